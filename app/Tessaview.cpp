@@ -1,0 +1,6 @@
+#include "app/Tessaview.h"
+
+int TessaviewMain(int, char *[])
+{
+    return 0;
+}
