@@ -1,0 +1,130 @@
+// Settings store: the program's registry of typed values under the current user.
+//
+// Values live under keys that are paths of components, below the one root
+// HKEY_CURRENT_USER. Three value types exist: DWORD (exactly 4 bytes, little-endian),
+// SZ (the bytes of a text plus its terminating NUL, which counts in its size) and
+// BINARY (any byte string; the program stores doubles as 8 bytes).
+//
+// Backing: the text file $XDG_CONFIG_HOME/Tessaview/settings (XDG_CONFIG_HOME unset,
+// empty or relative: $HOME/.config). Numbers in it are written and read without the C
+// library's locale. Every write takes an advisory lock (flock on "settings.lock" in the
+// same folder), re-reads the file, merges the one value into it, writes a temporary
+// file in the same folder, flushes and fsyncs it and renames it over the old one: a
+// crash never leaves a torn file, and two viewers running at once lose none of each
+// other's values. A store file that cannot be read or parsed is treated as empty by
+// the reads; the next write first moves it aside as "settings.corrupt-<time>" so that
+// nothing is destroyed unseen.
+//
+// Keys. A key may be given as one text with components separated by backslashes,
+// "Software\\Corvanel\\Tessaview": every backslash of such a text separates two
+// components. A Linux file name may itself hold a backslash, so a key that ends in file
+// names must not be built by pasting texts together ("%s\\%s"): build it with
+// RegKey(RegPath, FileName[, MapFileName]), which splits only the base path and keeps
+// each further argument whole as one component. Components are compared exactly, case
+// included ("Terrain.raw" and "terrain.raw" are two keys). Empty components and empty
+// value names are refused.
+//
+// Reads never change their output unless they succeed: a missing key or value, a value
+// of another type, a DWORD read of anything but 4 bytes, a binary read whose buffer
+// size differs from the stored size, or a text that with its NUL does not fit the
+// buffer size all return an error and leave the variable as it was. Writes create the
+// key when missing and replace the value. Every call returns WT_REG_OK (0) or one of
+// the negative codes below; the program may ignore them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+enum RegRoot : int { HKEY_CURRENT_USER = 1 };
+
+constexpr int WT_REG_OK = 0;
+constexpr int WT_REG_ERR_NOT_FOUND = -1;   // no such key or value
+constexpr int WT_REG_ERR_TYPE = -2;        // stored value has another type or size
+constexpr int WT_REG_ERR_TOO_SMALL = -3;   // text does not fit the buffer
+constexpr int WT_REG_ERR_IO = -4;          // the store file could not be written
+constexpr int WT_REG_ERR_BAD_KEY = -5;     // unknown root, empty key, component or name
+
+// A key: its path components from the root down.
+struct RegKeyPath {
+    std::vector<std::string> components;
+
+    RegKeyPath() = default;
+    // These split the text at every backslash.
+    RegKeyPath(const char* path);
+    RegKeyPath(const std::string& path);
+    RegKeyPath(std::string_view path);
+
+    bool operator==(const RegKeyPath&) const = default;
+};
+
+// The key below `base` whose further components are `parts`, each kept whole
+// (a backslash inside a file name stays inside its component).
+RegKeyPath RegKeyAppend(RegKeyPath base, const std::vector<std::string>& parts);
+
+template <class... Parts>
+RegKeyPath RegKey(const RegKeyPath& base, const Parts&... parts)
+{
+    return RegKeyAppend(base, std::vector<std::string>{std::string(std::string_view(parts))...});
+}
+
+// Full path of the store file for the current environment.
+std::string SettingsFilePath();
+
+// ---- DWORD -------------------------------------------------------------------------
+// `littleEndian` non-zero: the DWORD's 4 bytes are taken least significant first, as
+// the program always asks; zero: most significant first.
+int RegReadDword(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                 std::uint32_t& value, int littleEndian);
+int RegWriteDword(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                  std::uint32_t value, int littleEndian);
+
+// Any 4-byte plain variable (int, unsigned, float): its bits are stored unchanged, so a
+// float goes in as its IEEE-754 single-precision pattern.
+template <class T>
+concept RegDwordVariable = sizeof(T) == 4 && std::is_trivially_copyable_v<T>;
+
+template <RegDwordVariable T>
+int WT_RegReadULong(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                    T* variable, int littleEndian)
+{
+    std::uint32_t bits;
+    int status = RegReadDword(root, key, valueName, bits, littleEndian);
+    if (status == WT_REG_OK)
+        std::memcpy(variable, &bits, 4);
+    return status;
+}
+
+template <RegDwordVariable T>
+int WT_RegWriteULong(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                     T value, int littleEndian)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return RegWriteDword(root, key, valueName, bits, littleEndian);
+}
+
+// ---- SZ ----------------------------------------------------------------------------
+// Reads the text when its size with the terminating NUL is at most `bufferSize`.
+// `size` (optional) receives the stored size, NUL included, whenever a text value of
+// that name exists, even when it does not fit.
+int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                     std::string& buffer, std::size_t bufferSize, std::size_t* size = nullptr);
+// The same into a character array of `bufferSize` bytes; the copy ends with the NUL.
+int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                     char* buffer, std::size_t bufferSize, std::size_t* size = nullptr);
+// Stores the bytes of `text` and a terminating NUL (size = length + 1).
+int WT_RegWriteString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                      std::string_view text);
+
+// ---- BINARY ------------------------------------------------------------------------
+// Reads a binary value whose stored size is exactly `bufferSize` bytes. `size`
+// (optional) receives the stored size whenever a binary value of that name exists.
+int WT_RegReadBinary(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                     void* buffer, std::size_t bufferSize, std::size_t* size = nullptr);
+int WT_RegWriteBinary(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+                      const void* data, std::size_t dataSize);
