@@ -1,0 +1,129 @@
+#include "engine/Geometry.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int FileHandle = NoFile;
+uint32_t FileSize = 0;
+uint32_t Skip = 0;
+uint32_t Width = 0;
+uint32_t Height = 0;
+int FilePixDepth = 8;
+int ImgPixDepth = 8;
+int Align32 = 0;
+int Swapped = 0;
+int Signed = 0;
+int UseScaling = 0;
+int FromFloat = 0;
+int Effect = 0;
+uint32_t FileRowBytes = 0;
+
+uint32_t GetTotSize()
+{
+    // Unsigned 32-bit throughout: the product wraps before the division, on purpose.
+    FileRowBytes = (Width * static_cast<uint32_t>(FilePixDepth)) / 8u;
+    if (Align32)
+        FileRowBytes = (FileRowBytes + 3u) & ~3u;
+    return Skip + FileRowBytes * Height;
+}
+
+uint64_t GetExactTotSize()
+{
+    GetTotSize();
+    return static_cast<uint64_t>(Skip) + static_cast<uint64_t>(FileRowBytes) * static_cast<uint64_t>(Height);
+}
+
+uint64_t SamplePosition(uint32_t row, uint32_t column)
+{
+    if (Effect & EffectFlipVertical)
+        row = Height - 1u - row;
+    if (Effect & EffectFlipHorizontal)
+        column = Width - 1u - column;
+    return static_cast<uint64_t>(Skip) + static_cast<uint64_t>(row) * FileRowBytes
+           + (static_cast<uint64_t>(column) * static_cast<uint32_t>(FilePixDepth)) / 8u;
+}
+
+int SeekFile64(uint64_t position)
+{
+    if (FileHandle < 0)
+        return 1;
+    if (position > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+        return 1;
+    return 0;
+}
+
+long long SystemPositionedRead(int fd, void *buffer, size_t count, int64_t offset)
+{
+    return static_cast<long long>(::pread(fd, buffer, count, static_cast<off_t>(offset)));
+}
+
+PositionedRead RawPositionedRead = SystemPositionedRead;
+
+long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t count)
+{
+    const size_t total = itemSize * count;
+    std::memset(buffer, 0, total);
+    if (SeekFile64(position) != 0)
+        return -1;
+    // A run may end past the largest offset: read only what lies below it.
+    const uint64_t room = static_cast<uint64_t>(std::numeric_limits<off_t>::max()) - position;
+    const size_t wanted = room < total ? static_cast<size_t>(room) : total;
+
+    auto *out = static_cast<unsigned char *>(buffer);
+    size_t done = 0;
+    while (done < wanted) {
+        long long got = RawPositionedRead(FileHandle, out + done, wanted - done,
+                                          static_cast<int64_t>(position + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            if (done == 0) {
+                // Nothing arrived: the file could not be positioned there.
+                return -1;
+            }
+            break;
+        }
+        if (got == 0)
+            break;  // end of file: the rest stays zero
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<long long>(done);
+}
+
+long long ReadSample(uint32_t row, uint32_t column, void *sample)
+{
+    return ReadAt64(SamplePosition(row, column), sample, static_cast<size_t>(FilePixDepth / 8), 1);
+}
+
+uint32_t SaturatedFileSize(uint64_t size)
+{
+    return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+}
+
+int OpenRawFile(const char *path)
+{
+    CloseRawFile();
+    FileSize = 0;
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return 1;
+    }
+    FileHandle = fd;
+    FileSize = SaturatedFileSize(st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0u);
+    return 0;
+}
+
+void CloseRawFile()
+{
+    if (FileHandle >= 0)
+        ::close(FileHandle);
+    FileHandle = NoFile;
+}

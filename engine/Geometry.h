@@ -1,0 +1,82 @@
+#pragma once
+// The reading description of the open raw file, the size it implies, and the one way every
+// reader gets bytes out of the file.
+//
+// Reading convention (thumbnail, view, pointer readout, line profile): one positioned read per
+// sample, or per run of samples of one row. The buffer is zeroed first; when the file cannot be
+// positioned the buffer stays all zero and nothing is read; bytes past the end of the file stay
+// zero. The zeros are then decoded like stored bytes and nothing is reported to the user.
+//
+// The file is read with pread(2) on a file descriptor: no stdio buffer is refilled (and no seek is
+// made) for every single-sample read.
+
+#include <cstddef>
+#include <cstdint>
+
+// The open raw file: a read-only file descriptor, or NoFile while no file is open.
+constexpr int NoFile = -1;
+extern int FileHandle;
+
+extern uint32_t FileSize;      // bytes, as taken from the file system (saturated, see OpenRawFile)
+extern uint32_t Skip;          // header bytes before the first stored row
+extern uint32_t Width;         // pixels per row; 0 means no image
+extern uint32_t Height;        // rows
+extern int FilePixDepth;       // bits per stored sample: 8, 16, 24, 32 or 64
+extern int ImgPixDepth;        // bits per display pixel: 8, 24 or 32
+extern int Align32;            // each stored row is padded to a multiple of 4 bytes
+extern int Swapped;            // stored samples are byte-reversed (never set for 8-bit samples)
+extern int Signed;             // integer samples are two's complement
+extern int UseScaling;         // grey samples are mapped from ScaleMin..ScaleMax onto 0..255
+extern int FromFloat;          // 32-bit samples are IEEE singles
+extern int Effect;             // mirroring bits, see below
+extern uint32_t FileRowBytes;  // bytes per stored row; written only by GetTotSize
+
+constexpr int EffectFlipVertical = 1;    // row r is read from row Height-1-r
+constexpr int EffectFlipHorizontal = 2;  // column c is read from column Width-1-c
+
+// The largest stored sample, in bytes.
+constexpr size_t SampleBufferSize = 8;
+
+// Recomputes FileRowBytes and returns Skip + FileRowBytes x Height. Everything is unsigned 32-bit
+// and wraps, including Width x FilePixDepth before the division by 8; kept so for its users.
+uint32_t GetTotSize();
+
+// The same total without the final wrap: Skip + FileRowBytes x Height in 64 bits (FileRowBytes is
+// recomputed first, exactly as GetTotSize does). This is what a description must be checked
+// against before it is allowed to read the file, and what the footer is computed from.
+uint64_t GetExactTotSize();
+
+// File position of image row r and column c (0 <= r < Height, 0 <= c < Width), with the mirroring
+// of Effect applied; formed in 64 bits, so positions above 4 GiB are reached without loss.
+uint64_t SamplePosition(uint32_t row, uint32_t column);
+
+// Checks that the open file can be positioned at a 64-bit offset from its start: 0 when it can,
+// 1 when no file is open or the offset lies beyond the largest offset the system can address.
+// It uses no state but FileHandle and makes no system call: the read itself is positioned.
+int SeekFile64(uint64_t position);
+
+// Reads count items of itemSize bytes from the 64-bit position into buffer, by the reading
+// convention above. Returns the number of bytes delivered (0 .. itemSize x count), or -1 when the
+// file could not be positioned (the buffer is then all zero). A read error after some bytes have
+// arrived ends the read like the end of the file does.
+long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t count);
+
+// One sample of FilePixDepth/8 bytes at the position of image row r, column c into an 8-byte buffer.
+long long ReadSample(uint32_t row, uint32_t column, void *sample);
+
+// The positioned read itself, replaceable by tests to inject failures: reads up to count bytes at
+// offset, like pread(2) (bytes read, 0 at the end of the file, -1 with errno on failure).
+// Interrupted calls (EINTR) are retried by ReadAt64.
+using PositionedRead = long long (*)(int fd, void *buffer, size_t count, int64_t offset);
+extern PositionedRead RawPositionedRead;
+long long SystemPositionedRead(int fd, void *buffer, size_t count, int64_t offset);
+
+// The file system's size of a file, saturated to the 32-bit FileSize: a file of 4 GiB or more
+// reports 4,294,967,295 bytes, so a description of its first 4 GiB - 1 bytes can be read.
+uint32_t SaturatedFileSize(uint64_t size);
+
+// Opens path read-only into FileHandle and sets FileSize; 0 on success, 1 on failure (then no
+// file is open). Closes any previously open file first.
+int OpenRawFile(const char *path);
+// Closes FileHandle (if open); FileHandle becomes NoFile.
+void CloseRawFile();

@@ -1,0 +1,4 @@
+#include "engine/Panels.h"
+
+int PnlProp = 0;
+int PnlMap = 0;

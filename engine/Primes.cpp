@@ -1,0 +1,184 @@
+#include "engine/Primes.h"
+
+#include "engine/Geometry.h"
+#include "engine/Panels.h"
+#include "view3d/Mapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+uint32_t SQ = 0;
+uint32_t LastSQ = 0;
+uint32_t SQmap = 0;
+uint32_t LastSQmap = 0;
+uint32_t MinSide = 0;
+uint32_t MinSideMap = 0;
+
+namespace {
+
+void CountFactor(std::vector<PrimeFactor> &factors, uint32_t d)
+{
+    if (factors.empty() || factors.back().Prime != d)
+        factors.push_back({d, 0});
+    ++factors.back().Power;
+}
+
+// Largest integer not above the fourth root of count, plus one.
+uint32_t SideBound(uint32_t count)
+{
+    const double r = std::sqrt(std::sqrt(static_cast<double>(count)));
+    // count < 2^32, so r < 256: the conversion cannot leave the range.
+    return static_cast<uint32_t>(r) + 1u;
+}
+
+}  // namespace
+
+void PrimeFactors(uint32_t n, std::vector<PrimeFactor> &factors)
+{
+    factors.clear();
+    if (n < 2)
+        return;
+    while (n % 2u == 0) {
+        CountFactor(factors, 2);
+        n /= 2u;
+    }
+    while (n % 3u == 0) {
+        CountFactor(factors, 3);
+        n /= 3u;
+    }
+    uint32_t d = 5, step = 2;
+    while (n >= 2 && static_cast<uint64_t>(d) * d <= n) {
+        if (n % d == 0) {
+            CountFactor(factors, d);
+            n /= d;
+        } else {
+            d += step;
+            step = 6 - step;
+        }
+    }
+    if (n >= 2)
+        CountFactor(factors, n);  // what is left has no divisor up to its square root
+}
+
+uint32_t ipow(uint32_t base, int exp)
+{
+    uint32_t r = 1;
+    for (int i = 0; i < exp; ++i)
+        r *= base;
+    return r;
+}
+
+uint32_t CountUnits(int64_t n, int pixDepth, int align32)
+{
+    if (n < 0 || n > 0xFFFFFFFFll)
+        return 0;
+    const uint32_t b = static_cast<uint32_t>(n);
+    switch (pixDepth) {
+    case 8:
+        if (!align32)
+            return b;
+        return b % 4u == 0 ? b / 4u : 0;
+    case 16:
+        if (!align32)
+            return b / 2u;
+        return b % 4u == 0 ? b / 2u : 0;
+    case 24:
+        if (!align32)
+            return b % 3u == 0 ? b / 3u : 0;
+        return b % 4u == 0 ? b / 4u : 0;
+    case 32:
+        return b % 4u == 0 ? b / 4u : 0;
+    case 64:
+        return b % 8u == 0 ? b / 8u : 0;
+    default:
+        return 0;
+    }
+}
+
+uint32_t CountMapUnits(int64_t n, int mapPixDepth, int mapAlign32)
+{
+    if (mapPixDepth != 8 && mapPixDepth != 24 && mapPixDepth != 32)
+        return 0;
+    return CountUnits(n, mapPixDepth, mapAlign32);
+}
+
+PossibleSizeList ComputePossibleSizes(uint32_t count)
+{
+    PossibleSizeList list;
+    list.Items.push_back({"Manual", 0});
+    if (count == 0)
+        return list;
+    std::vector<PrimeFactor> factors;
+    PrimeFactors(count, factors);
+    if (factors.empty())
+        return list;
+
+    const uint32_t side = SideBound(count);
+    list.MinSide = side;
+
+    // Every divisor: one per combination of powers 0..Power of each prime, counted like an odometer.
+    std::vector<int> powers(factors.size(), 0);
+    std::vector<uint32_t> divisors;
+    for (;;) {
+        uint32_t d = 1;
+        for (size_t i = 0; i < factors.size(); ++i)
+            d *= ipow(factors[i].Prime, powers[i]);
+        if (d > side && count / d > side)
+            divisors.push_back(d);
+        size_t i = 0;
+        while (i < factors.size() && powers[i] == factors[i].Power)
+            powers[i++] = 0;
+        if (i == factors.size())
+            break;
+        ++powers[i];
+    }
+    std::sort(divisors.begin(), divisors.end());
+
+    auto sum = [count](uint32_t d) { return static_cast<uint64_t>(d) + count / d; };
+    char text[64];
+    for (size_t k = 0; k < divisors.size(); ++k) {
+        const uint32_t d = divisors[k];
+        const bool nearest = k > 0 && k + 1 < divisors.size() && sum(d) <= sum(divisors[k - 1])
+                             && sum(d) <= sum(divisors[k + 1]);
+        std::snprintf(text, sizeof text, nearest ? "< %u x %u >" : "%u x %u", d, count / d);
+        // d < count / MinSide < 2^31: it fits the item's value.
+        list.Items.push_back({text, static_cast<int>(d)});
+    }
+    return list;
+}
+
+uint32_t PossibleWidthPixels(uint32_t value, int pixDepth, int align32)
+{
+    if (!align32)
+        return value;
+    if (pixDepth == 8)
+        return value * 4u;
+    if (pixDepth == 24)
+        return static_cast<uint32_t>((static_cast<uint64_t>(value) * 4u) / 3u);
+    return value;
+}
+
+void GenerateWH(int64_t n)
+{
+    SQ = CountUnits(n, FilePixDepth, Align32);
+    if (SQ == LastSQ)
+        return;
+    LastSQ = SQ;
+    PossibleSizeList list = ComputePossibleSizes(SQ);
+    if (list.MinSide != 0)
+        MinSide = list.MinSide;
+    FillPossibleSizeList(PnlProp, PossibleSizeListControl, list.Items);
+}
+
+void GenerateWHmap(int64_t n)
+{
+    SQmap = CountMapUnits(n, MapPixDepth, MapAlign32);
+    if (SQmap == LastSQmap)
+        return;
+    LastSQmap = SQmap;
+    PossibleSizeList list = ComputePossibleSizes(SQmap);
+    if (list.MinSide != 0)
+        MinSideMap = list.MinSide;
+    FillPossibleSizeList(PnlMap, PossibleSizeListControl, list.Items);
+}
