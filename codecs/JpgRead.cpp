@@ -1,0 +1,153 @@
+// JPEG reading into pixel buffers, bitmaps and picture controls.
+#include "codecs/Jpg.h"
+#include "codecs/JpgModule.h"
+#include "codecs/PictureSource.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Opens the file and readies the decompression object up to jpeg_start_decompress.
+FILE *OpenJpeg(const char *path)
+{
+    FILE *fp = fopen(path, "rb");
+    if (!fp) fprintf(stderr, "can't open %s\n", path);
+    return fp;
+}
+
+void PrepareDecompress(jpeg_decompress_struct *cinfo, JpgErrorManager *err)
+{
+    memset(cinfo, 0, sizeof *cinfo);
+    cinfo->err = jpeg_std_error(&err->pub);
+    err->pub.error_exit = Jpg_ErrorExit;
+}
+
+} // namespace
+
+int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, int *pixelDepth,
+                           int *width, int *height, const char *path)
+{
+    if (!bits || !rowBytes || !pixelDepth || !width || !height || !path) return 1;
+    *bits = nullptr;
+    FILE *fp = OpenJpeg(path);
+    if (!fp) return 1;
+
+    JpgErrorManager err;
+    jpeg_decompress_struct cinfo;
+    PrepareDecompress(&cinfo, &err);
+    unsigned char *volatile buffer = nullptr;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        fclose(fp);
+        free(buffer);
+        return 1;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, fp);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+
+    // Only grey and three-component colour fit the buffer (CMYK files have four).
+    const int components = cinfo.output_components;
+    const size_t w = cinfo.output_width, h = cinfo.output_height;
+    const size_t rowLen = w * static_cast<size_t>(components);
+    if ((components != 1 && components != 3) || w == 0 || h == 0 || 3 * w > SIZE_MAX / h) {
+        jpeg_destroy_decompress(&cinfo);
+        fclose(fp);
+        return 1;
+    }
+    *rowBytes = static_cast<int>(rowLen);
+    *height = static_cast<int>(h);
+    *width = static_cast<int>(w);
+    *pixelDepth = 8 * components;
+
+    JSAMPARRAY sample = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                   JPOOL_IMAGE, static_cast<JDIMENSION>(rowLen), 1);
+    buffer = static_cast<unsigned char *>(malloc(3 * w * h));
+    if (!buffer) {
+        jpeg_destroy_decompress(&cinfo);
+        fclose(fp);
+        return 1;
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        size_t row = cinfo.output_scanline;
+        if (jpeg_read_scanlines(&cinfo, sample, 1) != 1) {
+            jpeg_destroy_decompress(&cinfo);
+            fclose(fp);
+            free(buffer);
+            return 1;
+        }
+        memcpy(buffer + row * rowLen, sample[0], rowLen);
+    }
+
+    int result = 0;
+    if (bitmapId) {
+        int status;
+        if (components > 1) {
+            *pixelDepth = 24;
+            *rowBytes = static_cast<int>(3 * w);
+            status = PicSource.newBitmap(*rowBytes, 24, *width, *height, nullptr, buffer, nullptr,
+                                         bitmapId);
+        } else {
+            int greyTable[256];
+            for (int i = 0; i < 256; i++) greyTable[i] = (i << 16) | (i << 8) | i;
+            status = PicSource.newBitmap(*rowBytes, 8, *width, *height, greyTable, buffer, nullptr,
+                                         bitmapId);
+        }
+        if (status < 0) result = 1;
+    }
+
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    fclose(fp);
+    if (result) free(buffer);
+    else *bits = buffer;
+    return result;
+}
+
+int Jpg_GetProperties(int *rowBytes, int *pixelDepth, int *components, int *width, int *height,
+                      const char *path)
+{
+    if (!rowBytes || !pixelDepth || !components || !width || !height || !path) return 1;
+    FILE *fp = OpenJpeg(path);
+    if (!fp) return 1;
+    JpgErrorManager err;
+    jpeg_decompress_struct cinfo;
+    PrepareDecompress(&cinfo, &err);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        fclose(fp);
+        return 1;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, fp);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    *rowBytes = static_cast<int>(cinfo.output_width * cinfo.output_components);
+    *height = static_cast<int>(cinfo.output_height);
+    *width = static_cast<int>(cinfo.output_width);
+    *pixelDepth = 8 * cinfo.output_components;
+    *components = cinfo.output_components;
+    jpeg_destroy_decompress(&cinfo);
+    fclose(fp);
+    return 0;
+}
+
+int Jpg_ReadControlFromFile(int panel, int control, int imageId, const char *path)
+{
+    int bitmap = 0, rowBytes, depth, width, height;
+    unsigned char *bits = nullptr;
+    if (Jpg_ReadBitmapFromFile(&bitmap, &bits, &rowBytes, &depth, &width, &height, path)) return 1;
+    int status = PicSource.setCtrlBitmap(panel, control, imageId, bitmap);
+    PicSource.discardBitmap(bitmap);
+    free(bits);
+    return status < 0 ? 1 : 0;
+}
+
+void Jpg_CopyRGBtoGray(unsigned char *dst, const unsigned char *src, int count, int bytesPerPixel)
+{
+    for (int i = 0; i < count; i++) dst[i] = src[1 + static_cast<size_t>(i) * bytesPerPixel];
+}

@@ -1,0 +1,326 @@
+// The reading half of the PNG module, which also holds the parameters and text slots
+// that both halves share.
+#include "codecs/Png.h"
+#include "codecs/PictureSource.h"
+#include "codecs/PngModule.h"
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+double _Gamma = DefaultGamma;
+double PPM = DefaultPPM;
+int _Interlaced = 0;
+int _Alpha32 = 0;
+int _CompressionLevel = -1;
+
+const char *const TextKeys[NumTextSlots] = {"Title",      "Author",   "Description", "Copyright",
+                                            "CreationTime", "Software", "Disclaimer",  "Warning",
+                                            "Source",     "Comment"};
+
+TextSlot TextSlots[NumTextSlots] = {};
+png_text TextChunks[NumTextSlots] = {};
+int NumTextChunks = 0;
+
+// What the last file read carried, one owned copy per slot (null = empty).
+static char *ReadTextSlots[NumTextSlots] = {};
+
+// ---------------------------------------------------------------- parameters
+
+void Png_SetParameters(double gamma, int interlaced, double resolution, int compressionLevel,
+                       int alpha32)
+{
+    _Gamma = (gamma == 0.0 || !std::isfinite(gamma)) ? DefaultGamma : gamma;
+    _Interlaced = interlaced;
+    PPM = (resolution == 0.0 || !std::isfinite(resolution)) ? 2800.0 : resolution * 100.0;
+    _CompressionLevel = (compressionLevel >= 0 && compressionLevel <= 9) ? compressionLevel : -1;
+    _Alpha32 = alpha32;
+}
+
+void Png_GetParameters(double *gamma, int *interlaced, double *resolution, int *compressionLevel,
+                       int *alpha32)
+{
+    if (gamma) *gamma = (_Gamma == 0.0) ? 1.0 : _Gamma;
+    if (interlaced) *interlaced = _Interlaced;
+    if (resolution) *resolution = (PPM == 0.0) ? 28.0 : PPM / 100.0;
+    if (compressionLevel) *compressionLevel = _CompressionLevel;
+    if (alpha32) *alpha32 = _Alpha32;
+}
+
+// ---------------------------------------------------------------- text slots
+
+static void SetTextSlot(int slot, const char *text, int compress)
+{
+    TextSlot &s = TextSlots[slot];
+    s.compression = compress ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
+    free(s.text);
+    s.text = nullptr;
+    s.key = nullptr;
+    if (!text || !text[0]) return;
+    size_t len = strlen(text);
+    char *copy = static_cast<char *>(malloc(len + 1));
+    if (!copy) return; // out of memory: the slot stays empty
+    memcpy(copy, text, len + 1);
+    s.text = copy;
+    s.key = TextKeys[slot];
+}
+
+void Png_SetTextTitle(const char *text, int compress) { SetTextSlot(0, text, compress); }
+void Png_SetTextAuthor(const char *text, int compress) { SetTextSlot(1, text, compress); }
+void Png_SetTextDescription(const char *text, int compress) { SetTextSlot(2, text, compress); }
+void Png_SetTextCopyright(const char *text, int compress) { SetTextSlot(3, text, compress); }
+void Png_SetTextCreationTime(const char *text, int compress) { SetTextSlot(4, text, compress); }
+void Png_SetTextSoftware(const char *text, int compress) { SetTextSlot(5, text, compress); }
+void Png_SetTextDisclaimer(const char *text, int compress) { SetTextSlot(6, text, compress); }
+void Png_SetTextWarning(const char *text, int compress) { SetTextSlot(7, text, compress); }
+void Png_SetTextSource(const char *text, int compress) { SetTextSlot(8, text, compress); }
+void Png_SetTextComment(const char *text, int compress) { SetTextSlot(9, text, compress); }
+
+void PackTextSlots(void)
+{
+    NumTextChunks = 0;
+    for (int i = 0; i < NumTextSlots; i++) {
+        const TextSlot &s = TextSlots[i];
+        if (!s.key) continue;
+        png_text &t = TextChunks[NumTextChunks++];
+        memset(&t, 0, sizeof t);
+        t.compression = s.compression;
+        t.key = const_cast<char *>(s.key);
+        t.text = s.text;
+        t.text_length = strlen(s.text);
+    }
+}
+
+static const char *ReadText(int slot) { return ReadTextSlots[slot] ? ReadTextSlots[slot] : ""; }
+
+const char *Png_GetTextTitle(void) { return ReadText(0); }
+const char *Png_GetTextAuthor(void) { return ReadText(1); }
+const char *Png_GetTextDescription(void) { return ReadText(2); }
+const char *Png_GetTextCopyright(void) { return ReadText(3); }
+const char *Png_GetTextCreationTime(void) { return ReadText(4); }
+const char *Png_GetTextSoftware(void) { return ReadText(5); }
+const char *Png_GetTextDisclaimer(void) { return ReadText(6); }
+const char *Png_GetTextWarning(void) { return ReadText(7); }
+const char *Png_GetTextSource(void) { return ReadText(8); }
+const char *Png_GetTextComment(void) { return ReadText(9); }
+
+// ---------------------------------------------------------------- reading
+
+// Resolution, gamma and the text entries that precede the image data.
+static void TakeFileValues(png_structp png, png_infop info)
+{
+    PPM = static_cast<double>(png_get_pixels_per_meter(png, info));
+    double gamma;
+    if (png_get_gAMA(png, info, &gamma)) _Gamma = gamma;
+
+    for (int i = 0; i < NumTextSlots; i++) {
+        free(ReadTextSlots[i]);
+        ReadTextSlots[i] = nullptr;
+    }
+    png_textp text = nullptr;
+    int count = 0;
+    png_get_text(png, info, &text, &count);
+    for (int n = 0; n < count; n++) {
+        const png_text &t = text[n];
+        if (t.compression != PNG_TEXT_COMPRESSION_NONE && t.compression != PNG_TEXT_COMPRESSION_zTXt)
+            break;
+        if (!t.key || !t.text || !t.text[0]) break;
+        for (int i = 0; i < NumTextSlots; i++) {
+            if (strcmp(t.key, TextKeys[i]) != 0) continue;
+            size_t len = strlen(t.text);
+            char *copy = static_cast<char *>(malloc(len + 1));
+            if (copy) memcpy(copy, t.text, len + 1);
+            free(ReadTextSlots[i]);
+            ReadTextSlots[i] = copy;
+            break;
+        }
+    }
+}
+
+// Opens the file and reads up to the image data. Only plain values live across the
+// recovery point: the callers arm their own setjmp right after this returns 0.
+static int OpenRead(const char *path, FILE **fp, png_structp *png, png_infop *info)
+{
+    *fp = fopen(path, "rb");
+    if (!*fp) return 1;
+    *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!*png) {
+        fclose(*fp);
+        return 1;
+    }
+    *info = png_create_info_struct(*png);
+    if (!*info) {
+        png_destroy_read_struct(png, nullptr, nullptr);
+        fclose(*fp);
+        return 1;
+    }
+    return 0;
+}
+
+int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, int *pixelDepth,
+                           int *width, int *height, const char *path)
+{
+    FILE *fp;
+    png_structp png;
+    png_infop info;
+    if (!bits || !rowBytes || !pixelDepth || !width || !height || !path) return 1;
+    if (OpenRead(path, &fp, &png, &info)) return 1;
+
+    unsigned char *volatile buffer = nullptr;
+    png_bytep *volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(fp);
+        free(buffer);
+        free(rows);
+        return 1;
+    }
+
+    png_init_io(png, fp);
+    png_set_sig_bytes(png, 0);
+    png_read_info(png, info);
+
+    png_uint_32 w, h;
+    int d, colorType, interlace, compression;
+    png_get_IHDR(png, info, &w, &h, &d, &colorType, &interlace, &compression, nullptr);
+    _Interlaced = interlace;
+    _CompressionLevel = compression;
+
+    if (d == 16) {
+        d = 8;
+        png_set_strip_16(png);
+    }
+    _Alpha32 = 0;
+    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) d *= 2;
+    else if (colorType == PNG_COLOR_TYPE_RGB) d *= 3;
+    else if (colorType == PNG_COLOR_TYPE_RGB_ALPHA) d *= 4;
+    png_set_strip_alpha(png);
+    if (d == 16) d = 8;
+    else if (d == 32) d = 24;
+    png_set_packing(png);
+    png_set_packswap(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_expand(png);
+        d = 24;
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY && d < 8) {
+        png_set_expand(png);
+        d = 8;
+    }
+    if (bitmapId && (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)) {
+        png_set_gray_to_rgb(png);
+        d = 24;
+    }
+
+    // Sizes in size_t: a header may claim up to 2^31 - 1 pixels per side.
+    size_t rowLen = static_cast<size_t>(w) * static_cast<size_t>(d / 8);
+    if (w == 0 || h == 0 || rowLen / w != static_cast<size_t>(d / 8) || rowLen > INT32_MAX ||
+        h > INT32_MAX || rowLen > SIZE_MAX / h) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(fp);
+        return 1;
+    }
+
+    png_color_16p fileBackground;
+    if (png_get_bKGD(png, info, &fileBackground)) {
+        png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+    } else {
+        png_color_16 black;
+        memset(&black, 0, sizeof black);
+        png_set_background(png, &black, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    // The transformations must produce exactly the row that the buffer is sized for.
+    if (png_get_rowbytes(png, info) != rowLen) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(fp);
+        return 1;
+    }
+
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    *rowBytes = static_cast<int>(rowLen);
+    TakeFileValues(png, info);
+
+    buffer = static_cast<unsigned char *>(calloc(rowLen * h, 1));
+    rows = static_cast<png_bytep *>(malloc(sizeof(png_bytep) * h));
+    if (!buffer || !rows) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(fp);
+        free(buffer);
+        free(rows);
+        return 1;
+    }
+    for (png_uint_32 r = 0; r < h; r++) rows[r] = buffer + r * rowLen;
+    png_read_image(png, rows);
+
+    int result = 0;
+    if (bitmapId) {
+        if (PicSource.newBitmap(static_cast<int>(rowLen), d, static_cast<int>(w),
+                                static_cast<int>(h), nullptr, buffer, nullptr, bitmapId) < 0)
+            result = 1;
+    }
+
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(fp);
+    free(rows);
+    *pixelDepth = d;
+    if (result) {
+        free(buffer);
+        *bits = nullptr;
+    } else {
+        *bits = buffer;
+    }
+    return result;
+}
+
+int Png_GetProperties(int *rowBytes, int *bitDepth, int *channels, int *width, int *height,
+                      const char *path)
+{
+    FILE *fp;
+    png_structp png;
+    png_infop info;
+    if (!rowBytes || !bitDepth || !channels || !width || !height || !path) return 1;
+    if (OpenRead(path, &fp, &png, &info)) return 1;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(fp);
+        return 1;
+    }
+    png_init_io(png, fp);
+    png_set_sig_bytes(png, 0);
+    png_read_info(png, info);
+
+    png_uint_32 w, h;
+    int depth, colorType, interlace, compression;
+    png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, &compression, nullptr);
+    _Interlaced = interlace;
+    _CompressionLevel = compression;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    *bitDepth = depth;
+    *channels = png_get_channels(png, info);
+    *rowBytes = static_cast<int>(static_cast<uint64_t>(w) * static_cast<unsigned>(depth) / 8);
+    TakeFileValues(png, info);
+
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(fp);
+    return 0;
+}
+
+int Png_ReadControlFromFile(int panel, int control, int imageId, const char *path)
+{
+    int bitmap = 0, rowBytes, depth, width, height;
+    unsigned char *bits = nullptr;
+    if (Png_ReadBitmapFromFile(&bitmap, &bits, &rowBytes, &depth, &width, &height, path)) return 1;
+    int status = PicSource.setCtrlBitmap(panel, control, imageId, bitmap);
+    PicSource.discardBitmap(bitmap);
+    free(bits);
+    return status < 0 ? 1 : 0;
+}
