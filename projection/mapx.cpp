@@ -89,7 +89,20 @@ bool bad_eccentricity(double e) { return std::isnan(e) || std::fabs(e) >= 1.0; }
 void print_unknown_projection(const std::string &name) {
   eprintf("mapx: unknown projection %s\n", name.c_str());
   eprintf("valid types are:\n");
-  for (const mapx_projection &p : mapx_projections) eprintf("%s\n", p.display);
+  // Listed by name, not in binding order.
+  static const char *const kValidTypes[] = {
+      "ALBERSCONICEQUALAREA",         "ALBERSCONICEQUALAREAELLIPSOID",  "AZIMUTHALEQUALAREA",
+      "AZIMUTHALEQUALAREAELLIPSOID",  "CYLINDRICALEQUALAREA",           "CYLINDRICALEQUALAREAELLIPSOID",
+      "CYLINDRICALEQUIDISTANT",       "INTEGERIZEDSINUSOIDAL",          "INTERUPTEDHOMOLOSINEEQUALAREA",
+      "LAMBERTCONICCONFORMALELLIPSOID", "MERCATOR",                     "MOLLWEIDE",
+      "ORTHOGRAPHIC",                 "POLARSTEREOGRAPHIC",             "POLARSTEREOGRAPHICELLIPSOID",
+      "SINUSOIDAL",                   "TRANSVERSEMERCATOR",             "TRANSVERSEMERCATORELLIPSOID",
+      "UNIVERSALTRANSVERSEMERCATOR"};
+  for (const char *type : kValidTypes) {
+    for (const mapx_projection &p : mapx_projections) {
+      if (std::string_view(p.name) == type) eprintf("%s\n", p.display);
+    }
+  }
 }
 
 }  // namespace
