@@ -167,6 +167,7 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
     png_structp png;
     png_infop info;
     if (!bits || !rowBytes || !pixelDepth || !width || !height || !path) return 1;
+    *bits = nullptr;
     if (OpenRead(path, &fp, &png, &info)) return 1;
 
     unsigned char *volatile buffer = nullptr;
