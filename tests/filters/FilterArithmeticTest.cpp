@@ -1,0 +1,46 @@
+// The divisions by a precomputed reciprocal must equal plain division truncated toward zero
+// over the whole range of sums the filters can produce.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "filters/FilterArithmetic.h"
+
+namespace {
+
+TEST(FilterArithmetic, DivideMatchesTruncatingDivision) {
+    const int64_t maxSum = int64_t(25) * 255 * (int64_t(1) << 31);  // 25 coefficients of -2^31
+    std::vector<int32_t> divisors = {1, -1, 2, -2, 3, 6, 7, 8, 13, 25, 255, 256, 257, -13, 1 << 30,
+                                     (1 << 30) + 1, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    uint64_t s = 99;
+    auto next = [&s] { s = s * 6364136223846793005ull + 1442695040888963407ull; return s; };
+    for (int i = 0; i < 40; ++i) divisors.push_back(int32_t(uint32_t(next() >> 32)) | 1);
+
+    for (int32_t d : divisors) {
+        const filter_arith::Divisor div = filter_arith::MakeDivisor(d);
+        const int64_t ad = d < 0 ? -int64_t(d) : d;
+        std::vector<int64_t> sums = {0, 1, 7, 255, ad - 1, ad, ad + 1, 2 * ad - 1, 2 * ad, maxSum, maxSum - 1,
+                                     ad * 1000 - 1, int64_t(INT32_MAX), int64_t(INT32_MAX) + 1};
+        for (int i = 0; i < 200; ++i) sums.push_back(int64_t(next() % uint64_t(maxSum + 1)));
+        for (int64_t n : sums) {
+            for (int64_t v : {n, -n}) {
+                ASSERT_EQ(filter_arith::Divide(v, div), v / d) << v << " / " << d;
+            }
+        }
+    }
+}
+
+TEST(FilterArithmetic, ValueAddsBiasAfterDivisionAndLimits) {
+    using filter_arith::MakeDivisor;
+    using filter_arith::Value;
+    EXPECT_EQ(Value(-7, MakeDivisor(2), 0), 0);
+    EXPECT_EQ(Value(-7, MakeDivisor(2), 100), 97);  // -3 + 100
+    EXPECT_EQ(Value(7, MakeDivisor(2), 100), 103);
+    EXPECT_EQ(Value(-1, MakeDivisor(2), 10), 10);   // -1 / 2 is 0
+    EXPECT_EQ(Value(800, MakeDivisor(1), 0), 255);
+    EXPECT_EQ(Value(7, MakeDivisor(-2), 10), 7);
+    EXPECT_EQ(Value(int64_t(1) << 40, MakeDivisor(1), INT32_MIN), 255);
+}
+
+}  // namespace
