@@ -37,6 +37,17 @@ uint64_t GetExactTotSize()
     return static_cast<uint64_t>(Skip) + static_cast<uint64_t>(FileRowBytes) * static_cast<uint64_t>(Height);
 }
 
+int64_t FooterBytes()
+{
+    // Both terms are below 2^34: the difference cannot overflow.
+    return static_cast<int64_t>(FileSize) - static_cast<int64_t>(GetExactTotSize());
+}
+
+int DescriptionFitsFile()
+{
+    return GetExactTotSize() <= FileSize ? 1 : 0;
+}
+
 uint64_t SamplePosition(uint32_t row, uint32_t column)
 {
     if (Effect & EffectFlipVertical)

@@ -46,6 +46,14 @@ uint32_t GetTotSize();
 // against before it is allowed to read the file, and what the footer is computed from.
 uint64_t GetExactTotSize();
 
+// FileSize minus the exact total: the footer after the described rows, negative when the
+// description reaches past the end of the file.
+int64_t FooterBytes();
+
+// 1 when the description (by its exact total) lies within the file, 0 when it would read past
+// its end.
+int DescriptionFitsFile();
+
 // File position of image row r and column c (0 <= r < Height, 0 <= c < Width), with the mirroring
 // of Effect applied; formed in 64 bits, so positions above 4 GiB are reached without loss.
 uint64_t SamplePosition(uint32_t row, uint32_t column);

@@ -58,6 +58,39 @@ TEST_F(GeometryTest, RowBytesAndTotals)
     }
 }
 
+TEST_F(GeometryTest, PastTheEndCheckUsesTheExactTotal)
+{
+    // 8-bit 65536 x 65537 over a 64 KiB file: the wrapped total (65536) would let it pass.
+    FileSize = 65536;
+    Width = 65536;
+    Height = 65537;
+    EXPECT_EQ(GetTotSize(), 65536u);
+    EXPECT_EQ(DescriptionFitsFile(), 0);
+    EXPECT_EQ(FooterBytes(), 65536ll - 4295032832ll);
+
+    // Exactly the file, one byte short of it, one byte more.
+    FileSize = 1000;
+    Skip = 100;
+    Width = 30;
+    Height = 30;
+    EXPECT_EQ(DescriptionFitsFile(), 1);
+    EXPECT_EQ(FooterBytes(), 0);
+    FileSize = 999;
+    EXPECT_EQ(DescriptionFitsFile(), 0);
+    EXPECT_EQ(FooterBytes(), -1);
+    FileSize = 1001;
+    EXPECT_EQ(DescriptionFitsFile(), 1);
+    EXPECT_EQ(FooterBytes(), 1);
+
+    // The largest file size and a description past 4 GiB.
+    FileSize = 0xFFFFFFFFu;
+    Skip = 0xFFFFFFFFu;
+    Width = 1;
+    Height = 1;
+    EXPECT_EQ(DescriptionFitsFile(), 0);
+    EXPECT_EQ(FooterBytes(), -1);
+}
+
 // A 3 x 2 image of 8-bit samples behind a 2-byte header, rows aligned to 4 bytes with a fill
 // byte 0xEE: sample (r, c) holds 10 x r + c + 1.
 TEST_F(GeometryTest, MirroringPicksTheStoredSample)
