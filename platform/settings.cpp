@@ -352,17 +352,50 @@ LoadResult ReadWholeFile(const std::string& path, std::string& text)
     return LoadResult::Ok;
 }
 
-LoadResult Load(Store& store)
-{
+// The last file parsed and its bytes: a series of reads re-reads the file (cheap) but
+// parses it only when its bytes changed.
+struct ParsedCache {
+    std::string path;
     std::string text;
-    LoadResult r = ReadWholeFile(SettingsFilePath(), text);
+    bool valid = false;
+    Store store;
+};
+ParsedCache g_cache;
+
+// Loads the store file into the cache; the result says whether it holds a sound store.
+LoadResult LoadCached()
+{
+    const std::string path = SettingsFilePath();
+    std::string text;
+    LoadResult r = ReadWholeFile(path, text);
     if (r != LoadResult::Ok)
         return r;
+    if (g_cache.valid && g_cache.path == path && g_cache.text == text)
+        return LoadResult::Ok;
     auto parsed = Parse(text);
+    g_cache.valid = false;
     if (!parsed)
         return LoadResult::Bad;
-    store = std::move(*parsed);
+    g_cache.path = path;
+    g_cache.text = std::move(text);
+    g_cache.store = std::move(*parsed);
+    g_cache.valid = true;
     return LoadResult::Ok;
+}
+
+LoadResult Load(Store& store)
+{
+    LoadResult r = LoadCached();
+    if (r == LoadResult::Ok)
+        store = g_cache.store;
+    return r;
+}
+
+// The store as the reads see it: empty when the file is missing or unsound.
+const Store& ReadView()
+{
+    static const Store empty;
+    return LoadCached() == LoadResult::Ok ? g_cache.store : empty;
 }
 
 bool WriteAll(int fd, const std::string& data)
@@ -462,6 +495,10 @@ int Put(const Key& key, const std::string& name, Value value)
         fsync(dfd);
         close(dfd);
     }
+    g_cache.path = path;
+    g_cache.text = data;
+    g_cache.store = std::move(store);
+    g_cache.valid = true;
     return WT_REG_OK;
 }
 
@@ -529,9 +566,7 @@ int RegReadDword(RegRoot root, const RegKeyPath& key, std::string_view valueName
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    Store store;
-    Load(store);
-    const Value* v = Find(store, key, valueName);
+    const Value* v = Find(ReadView(), key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Dword || v->bytes.size() != 4)
@@ -560,9 +595,7 @@ int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view value
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    Store store;
-    Load(store);
-    const Value* v = Find(store, key, valueName);
+    const Value* v = Find(ReadView(), key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Sz)
@@ -600,9 +633,7 @@ int WT_RegReadBinary(RegRoot root, const RegKeyPath& key, std::string_view value
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    Store store;
-    Load(store);
-    const Value* v = Find(store, key, valueName);
+    const Value* v = Find(ReadView(), key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Binary)

@@ -424,6 +424,30 @@ TEST_F(SettingsTest, CorruptFileIsKeptAsideBeforeTheNextWrite)
     }
 }
 
+// Reads see what the file holds now, even when another program rewrote it in place with
+// text of the same size.
+TEST_F(SettingsTest, ReadsFollowAFileChangedBehindTheirBack)
+{
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 0x11, 1), WT_REG_OK);
+    int v = 0;
+    ASSERT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+    ASSERT_EQ(v, 0x11);
+    std::string text = ReadFile(StoreFile());
+    const std::size_t at = text.find("0x00000011");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 10, "0x00000022");
+    {
+        std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+        f.write(text.data(), std::streamsize(text.size()));
+    }
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+    EXPECT_EQ(v, 0x22);
+    // And a write merges into that content, not into an older picture of it.
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 3, 1), WT_REG_OK);
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+    EXPECT_EQ(v, 0x22);
+}
+
 TEST_F(SettingsTest, WritesLeaveNoTemporaryFiles)
 {
     MakeValidStore();
