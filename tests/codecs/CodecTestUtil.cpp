@@ -96,14 +96,16 @@ const Chunk *FindChunk(const std::vector<Chunk> &chunks, const std::string &type
 
 Bytes MakeChunk(const std::string &type, const Bytes &data)
 {
-    Bytes out;
-    uint32_t len = static_cast<uint32_t>(data.size());
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(len >> s));
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(type.data()), 4);
-    crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(crc >> s));
+    const size_t len = data.size();
+    Bytes out(12 + len);
+    auto put32 = [&out](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; i++) out[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put32(0, static_cast<uint32_t>(len));
+    for (size_t i = 0; i < 4; i++) out[4 + i] = static_cast<uint8_t>(type[i]);
+    for (size_t i = 0; i < len; i++) out[8 + i] = data[i];
+    uLong crc = crc32(0, out.data() + 4, static_cast<uInt>(4 + len));
+    put32(8 + len, static_cast<uint32_t>(crc));
     return out;
 }
 
@@ -212,11 +214,10 @@ void TestJpegExit(j_common_ptr c) { longjmp(reinterpret_cast<TestJpegErr *>(c->e
 void TestJpegQuiet(j_common_ptr) {}
 } // namespace
 
-DecodedJpeg DecodeJpeg(const std::string &path)
+namespace {
+DecodedJpeg DecodeJpegFrom(FILE *fp)
 {
     DecodedJpeg out;
-    FILE *fp = fopen(path.c_str(), "rb");
-    if (!fp) return out;
     TestJpegErr err;
     jpeg_decompress_struct cinfo;
     memset(&cinfo, 0, sizeof cinfo);
@@ -225,7 +226,6 @@ DecodedJpeg DecodeJpeg(const std::string &path)
     err.pub.output_message = TestJpegQuiet;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        fclose(fp);
         return DecodedJpeg{};
     }
     jpeg_create_decompress(&cinfo);
@@ -245,8 +245,17 @@ DecodedJpeg DecodeJpeg(const std::string &path)
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    fclose(fp);
     out.ok = true;
+    return out;
+}
+} // namespace
+
+DecodedJpeg DecodeJpeg(const std::string &path)
+{
+    FILE *fp = fopen(path.c_str(), "rb");
+    if (!fp) return DecodedJpeg{};
+    DecodedJpeg out = DecodeJpegFrom(fp);
+    fclose(fp);
     return out;
 }
 

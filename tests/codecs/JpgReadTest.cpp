@@ -2,6 +2,7 @@
 #include "CodecTestUtil.h"
 #include "codecs/Jpg.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -33,7 +34,9 @@ protected:
     {
         Bytes px(size_t(w) * h * components);
         for (size_t i = 0; i < px.size(); i++) px[i] = static_cast<uint8_t>(components == 1 ? 90 : (i % 3) * 100);
-        std::string path = dir.path("f" + std::to_string(components) + ".jpg");
+        char name[16];
+        snprintf(name, sizeof name, "f%d.jpg", components);
+        std::string path = dir.path(name);
         WriteJpeg(path, w, h, components, px);
         return path;
     }
