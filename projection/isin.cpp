@@ -88,14 +88,17 @@ int Isin_fwd(const isin_grid *g, double lat_deg, double lon_deg, double *x, doub
   if (g == nullptr || !std::isfinite(lat_deg) || !std::isfinite(lon_deg)) return -1;
   if (lat_deg < -90.0 || lat_deg > 90.0) return -1;
   const double phi = lat_deg * kDeg;
-  const isin_row &r = g->rows[row_of(g, phi)];
+  const double y_out = g->radius * phi;
+  // The row comes from the latitude that the inverse will recover from y, so that a
+  // point on a row boundary goes back through the same row.
+  const isin_row &r = g->rows[row_of(g, y_out / g->radius)];
 
   // Fraction of the turn, counted eastward from the antimeridian of the central meridian.
   double f = (lon_deg * kDeg - g->lon_center) / kTwoPi + 0.5;
   f -= std::floor(f);
 
   *x = g->cell * (static_cast<double>(r.ncol) * f - r.col_center);
-  *y = g->radius * phi;
+  *y = y_out;
   return 0;
 }
 
