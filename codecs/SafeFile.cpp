@@ -1,30 +1,30 @@
 #include "codecs/SafeFile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 PendingFile OpenPendingFile(const char *path)
 {
     PendingFile file{nullptr, nullptr};
     if (!path || !*path) return file;
-    static const char suffix[] = ".tmpXXXXXX";
-    size_t len = strlen(path);
-    char *tmp = static_cast<char *>(malloc(len + sizeof suffix));
+    static unsigned counter = 0;
+    size_t size = strlen(path) + 40;
+    char *tmp = static_cast<char *>(malloc(size));
     if (!tmp) return file;
-    memcpy(tmp, path, len);
-    memcpy(tmp + len, suffix, sizeof suffix);
-    int fd = mkstemp(tmp);
+    // O_EXCL makes the name ours alone; the mode goes through the umask like fopen's.
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
+        snprintf(tmp, size, "%s.tmp%ld.%u", path, static_cast<long>(getpid()), counter++);
+        fd = open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         free(tmp);
         return file;
     }
-    // mkstemp makes the file private; give it the mode a plain fopen would have.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     FILE *fp = fdopen(fd, "wb");
     if (!fp) {
         close(fd);

@@ -189,6 +189,19 @@ void WritePng(const std::string &path, const PngSpec &spec)
         pal.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
     if (!pal.empty()) png_set_PLTE(png, info, pal.data(), static_cast<int>(pal.size()));
     if (spec.gamma > 0) png_set_gAMA(png, info, spec.gamma);
+    if (!spec.background.empty()) {
+        png_color_16 bk;
+        memset(&bk, 0, sizeof bk);
+        if (spec.background.size() == 3) {
+            bk.red = static_cast<png_uint_16>(spec.background[0]);
+            bk.green = static_cast<png_uint_16>(spec.background[1]);
+            bk.blue = static_cast<png_uint_16>(spec.background[2]);
+        } else {
+            bk.gray = static_cast<png_uint_16>(spec.background[0]);
+            bk.index = static_cast<png_byte>(spec.background[0]);
+        }
+        png_set_bKGD(png, info, &bk);
+    }
     if (spec.ppm) png_set_pHYs(png, info, spec.ppm, spec.ppm, PNG_RESOLUTION_METER);
     PutTexts(png, info, spec.before);
     png_write_info(png, info);

@@ -70,6 +70,7 @@ struct PngSpec {
     std::vector<uint8_t> palette; // r, g, b triples
     double gamma = 0;             // 0: no gAMA
     uint32_t ppm = 0;             // 0: no pHYs
+    std::vector<int> background;  // bKGD: one grey level or index, or red, green, blue
     std::vector<PngText> before, after;
 };
 void WritePng(const std::string &path, const PngSpec &spec);

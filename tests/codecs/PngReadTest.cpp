@@ -103,6 +103,33 @@ TEST_F(PngRead, DepthAndPixelsByFileLayout)
     }
 }
 
+TEST_F(PngRead, TransparentPixelsTakeTheFileBackground)
+{
+    struct Case {
+        const char *name;
+        int colorType;
+        Bytes row;
+        std::vector<int> background;
+        Bytes want;
+    } cases[] = {
+        {"grey alpha", PNG_COLOR_TYPE_GRAY_ALPHA, {200, 0, 200, 255}, {100}, {100, 200}},
+        {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 0, 4, 5, 6, 255}, {10, 20, 30}, {10, 20, 30, 4, 5, 6}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PngSpec spec;
+        spec.width = 2;
+        spec.colorType = c.colorType;
+        spec.rows = {c.row};
+        spec.background = c.background;
+        std::string path = dir.path("bk.png");
+        WritePng(path, spec);
+        Result r = Read(path, false);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(r.pixels, c.want);
+    }
+}
+
 TEST_F(PngRead, PaletteFileGivesRedGreenBlue)
 {
     PngSpec spec;

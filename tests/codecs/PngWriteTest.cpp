@@ -204,21 +204,23 @@ TEST_F(PngWrite, FailuresReturnOneAndLeaveTheTargetAlone)
     struct Case {
         const char *name;
         int depth, width, height, rowBytes;
-        double gamma;
+        double gamma, resolution;
         bool libraryMessage;
     } cases[] = {
-        {"depth 4", 4, 4, 4, 4, 0, false},
-        {"depth 15", 15, 4, 4, 8, 0, false},
-        {"width 0", 8, 0, 4, 4, 0, false},
-        {"height 0", 8, 4, 0, 4, 0, false},
-        {"short rows", 24, 4, 4, 11, 0, false},
-        {"negative gamma", 8, 4, 4, 4, -1.0, false},
-        {"beyond libpng's width limit", 8, 1000001, 1, 1000001, 0, true},
+        {"depth 4", 4, 4, 4, 4, 0, 0, false},
+        {"depth 15", 15, 4, 4, 8, 0, 0, false},
+        {"width 0", 8, 0, 4, 4, 0, 0, false},
+        {"height 0", 8, 4, 0, 4, 0, 0, false},
+        {"short rows", 24, 4, 4, 11, 0, 0, false},
+        {"negative gamma", 8, 4, 4, 4, -1.0, 0, false},
+        {"negative resolution", 8, 4, 4, 4, 0, -3.0, false},
+        {"resolution beyond 31 bits", 8, 4, 4, 4, 0, 3e7, false},
+        {"beyond libpng's width limit", 8, 1000001, 1, 1000001, 0, 0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(target, previous);
-        Png_SetParameters(c.gamma, 0, 0, -1, 0);
+        Png_SetParameters(c.gamma, 0, c.resolution, -1, 0);
         Bytes pixels(size_t(std::max(c.rowBytes, 1)) * std::max(c.height, 1), 3);
         ::testing::internal::CaptureStderr();
         int result = Png_SaveBitmapToFile(pixels.data(), c.rowBytes, c.depth, c.width, c.height,
