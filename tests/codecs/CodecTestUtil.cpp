@@ -169,7 +169,7 @@ void PutTexts(png_structp png, png_infop info, const std::vector<PngText> &texts
 }
 } // namespace
 
-void WritePng(const std::string &path, const PngSpec &spec)
+void WritePng(const std::string &path, const PngFixture &fx)
 {
     FILE *fp = fopen(path.c_str(), "wb");
     if (!fp) throw std::runtime_error("cannot write fixture");
@@ -181,35 +181,35 @@ void WritePng(const std::string &path, const PngSpec &spec)
         throw std::runtime_error("fixture write failed");
     }
     png_init_io(png, fp);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, fx.width, fx.height, fx.bitDepth, fx.colorType,
+                 fx.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> pal;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        pal.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < fx.palette.size(); i += 3)
+        pal.push_back({fx.palette[i], fx.palette[i + 1], fx.palette[i + 2]});
     if (!pal.empty()) png_set_PLTE(png, info, pal.data(), static_cast<int>(pal.size()));
-    if (spec.gamma > 0) png_set_gAMA(png, info, spec.gamma);
-    if (!spec.background.empty()) {
+    if (fx.gamma > 0) png_set_gAMA(png, info, fx.gamma);
+    if (!fx.background.empty()) {
         png_color_16 bk;
         memset(&bk, 0, sizeof bk);
-        if (spec.background.size() == 3) {
-            bk.red = static_cast<png_uint_16>(spec.background[0]);
-            bk.green = static_cast<png_uint_16>(spec.background[1]);
-            bk.blue = static_cast<png_uint_16>(spec.background[2]);
+        if (fx.background.size() == 3) {
+            bk.red = static_cast<png_uint_16>(fx.background[0]);
+            bk.green = static_cast<png_uint_16>(fx.background[1]);
+            bk.blue = static_cast<png_uint_16>(fx.background[2]);
         } else {
-            bk.gray = static_cast<png_uint_16>(spec.background[0]);
-            bk.index = static_cast<png_byte>(spec.background[0]);
+            bk.gray = static_cast<png_uint_16>(fx.background[0]);
+            bk.index = static_cast<png_byte>(fx.background[0]);
         }
         png_set_bKGD(png, info, &bk);
     }
-    if (spec.ppm) png_set_pHYs(png, info, spec.ppm, spec.ppm, PNG_RESOLUTION_METER);
-    PutTexts(png, info, spec.before);
+    if (fx.ppm) png_set_pHYs(png, info, fx.ppm, fx.ppm, PNG_RESOLUTION_METER);
+    PutTexts(png, info, fx.before);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto &r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+    for (const auto &r : fx.rows) rows.push_back(const_cast<png_bytep>(r.data()));
     png_write_image(png, rows.data());
     png_infop end = png_create_info_struct(png);
-    PutTexts(png, end, spec.after);
+    PutTexts(png, end, fx.after);
     png_write_end(png, end);
     png_destroy_info_struct(png, &end);
     png_destroy_write_struct(&png, &info);

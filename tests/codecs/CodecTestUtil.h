@@ -62,7 +62,7 @@ struct PngText {
     std::string key, text;
     int compression = -1;
 };
-struct PngSpec {
+struct PngFixture {
     uint32_t width = 1, height = 1;
     int bitDepth = 8, colorType = 0;
     bool interlace = false;
@@ -73,7 +73,7 @@ struct PngSpec {
     std::vector<int> background;  // bKGD: one grey level or index, or red, green, blue
     std::vector<PngText> before, after;
 };
-void WritePng(const std::string &path, const PngSpec &spec);
+void WritePng(const std::string &path, const PngFixture &fx);
 
 // JPEG decoding and writing with libjpeg directly.
 struct DecodedJpeg {

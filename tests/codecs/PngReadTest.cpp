@@ -71,13 +71,13 @@ TEST_F(PngRead, DepthAndPixelsByFileLayout)
     for (const auto &c : cases) {
         for (bool withBitmap : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (withBitmap ? " with bitmap" : ""));
-            PngSpec spec;
-            spec.width = 3;
-            spec.colorType = c.colorType;
-            spec.bitDepth = c.bitDepth;
-            spec.rows = c.rows;
+            PngFixture fx;
+            fx.width = 3;
+            fx.colorType = c.colorType;
+            fx.bitDepth = c.bitDepth;
+            fx.rows = c.rows;
             std::string path = dir.path("d.png");
-            WritePng(path, spec);
+            WritePng(path, fx);
             fake.made.clear();
             Result r = Read(path, withBitmap);
             ASSERT_EQ(r.status, 0);
@@ -117,13 +117,13 @@ TEST_F(PngRead, TransparentPixelsTakeTheFileBackground)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        PngSpec spec;
-        spec.width = 2;
-        spec.colorType = c.colorType;
-        spec.rows = {c.row};
-        spec.background = c.background;
+        PngFixture fx;
+        fx.width = 2;
+        fx.colorType = c.colorType;
+        fx.rows = {c.row};
+        fx.background = c.background;
         std::string path = dir.path("bk.png");
-        WritePng(path, spec);
+        WritePng(path, fx);
         Result r = Read(path, false);
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.pixels, c.want);
@@ -132,14 +132,14 @@ TEST_F(PngRead, TransparentPixelsTakeTheFileBackground)
 
 TEST_F(PngRead, PaletteFileGivesRedGreenBlue)
 {
-    PngSpec spec;
-    spec.width = 5;
-    spec.height = 3;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
-    spec.palette = {10, 20, 30, 40, 50, 60, 70, 80, 90};
-    for (int r = 0; r < 3; r++) spec.rows.push_back({0, 1, 2, 1, static_cast<uint8_t>(r % 3)});
+    PngFixture fx;
+    fx.width = 5;
+    fx.height = 3;
+    fx.colorType = PNG_COLOR_TYPE_PALETTE;
+    fx.palette = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+    for (int r = 0; r < 3; r++) fx.rows.push_back({0, 1, 2, 1, static_cast<uint8_t>(r % 3)});
     std::string path = dir.path("pal.png");
-    WritePng(path, spec);
+    WritePng(path, fx);
     Result r = Read(path, false);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.depth, 24);
@@ -153,12 +153,12 @@ TEST_F(PngRead, PaletteFileGivesRedGreenBlue)
 TEST_F(PngRead, ReadingSetsTheParametersFromTheFile)
 {
     Png_SetParameters(1.7, 1, 50.0, 9, 1);
-    PngSpec spec;
-    spec.width = 2;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    spec.rows = {{1, 2, 3, 255, 4, 5, 6, 255}};
+    PngFixture fx;
+    fx.width = 2;
+    fx.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    fx.rows = {{1, 2, 3, 255, 4, 5, 6, 255}};
     std::string path = dir.path("plain.png");
-    WritePng(path, spec);
+    WritePng(path, fx);
     ASSERT_EQ(Read(path, false).status, 0);
     double gamma, res;
     int inter, level, alpha;
@@ -169,19 +169,19 @@ TEST_F(PngRead, ReadingSetsTheParametersFromTheFile)
     EXPECT_DOUBLE_EQ(gamma, 1.7); // no gAMA chunk: kept
     EXPECT_EQ(alpha, 0);
 
-    spec.interlace = true;
-    spec.gamma = 0.5;
-    spec.ppm = 3000;
-    spec.width = 9;
-    spec.height = 9;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.rows.clear();
+    fx.interlace = true;
+    fx.gamma = 0.5;
+    fx.ppm = 3000;
+    fx.width = 9;
+    fx.height = 9;
+    fx.colorType = PNG_COLOR_TYPE_GRAY;
+    fx.rows.clear();
     for (int y = 0; y < 9; y++) {
         Bytes row;
         for (int x = 0; x < 9; x++) row.push_back(static_cast<uint8_t>(y * 9 + x));
-        spec.rows.push_back(row);
+        fx.rows.push_back(row);
     }
-    WritePng(path, spec);
+    WritePng(path, fx);
     Result r = Read(path, false);
     ASSERT_EQ(r.status, 0);
     for (size_t i = 0; i < r.pixels.size(); i++) ASSERT_EQ(r.pixels[i], i) << i;
@@ -193,17 +193,17 @@ TEST_F(PngRead, ReadingSetsTheParametersFromTheFile)
 
 TEST_F(PngRead, TextsBeforeTheImageFillTheReadSlots)
 {
-    PngSpec spec;
-    spec.rows = {{0}};
-    spec.before = {{"Title", "the title", -1},
+    PngFixture fx;
+    fx.rows = {{0}};
+    fx.before = {{"Title", "the title", -1},
                    {"title", "lower case", -1},
                    {"Author", "first", 0},
                    {"CreationTime", "today", -1},
                    {"Creation Time", "standard key", -1},
                    {"Author", "second", -1}};
-    spec.after = {{"Comment", "after the image", -1}};
+    fx.after = {{"Comment", "after the image", -1}};
     std::string path = dir.path("texts.png");
-    WritePng(path, spec);
+    WritePng(path, fx);
     ASSERT_EQ(Read(path, false).status, 0);
     EXPECT_STREQ(Png_GetTextTitle(), "the title");
     EXPECT_STREQ(Png_GetTextAuthor(), "second");
@@ -213,11 +213,11 @@ TEST_F(PngRead, TextsBeforeTheImageFillTheReadSlots)
 
     // An empty text or an international text ends the scan.
     for (int stopper : {-1, 1}) {
-        spec.before = {{"Title", "kept", -1},
+        fx.before = {{"Title", "kept", -1},
                        {"Copyright", stopper == -1 ? "" : "intl", stopper},
                        {"Source", "never seen", -1}};
-        spec.after.clear();
-        WritePng(path, spec);
+        fx.after.clear();
+        WritePng(path, fx);
         ASSERT_EQ(Read(path, false).status, 0);
         EXPECT_STREQ(Png_GetTextTitle(), "kept");
         EXPECT_STREQ(Png_GetTextCopyright(), "");
@@ -225,16 +225,16 @@ TEST_F(PngRead, TextsBeforeTheImageFillTheReadSlots)
     }
 
     // A file without texts empties every slot, and the properties reader reads them too.
-    spec.before.clear();
-    WritePng(path, spec);
+    fx.before.clear();
+    WritePng(path, fx);
     ASSERT_EQ(Read(path, false).status, 0);
     const char *(*getters[])() = {Png_GetTextTitle,   Png_GetTextAuthor,     Png_GetTextDescription,
                                   Png_GetTextCopyright, Png_GetTextCreationTime, Png_GetTextSoftware,
                                   Png_GetTextDisclaimer, Png_GetTextWarning,  Png_GetTextSource,
                                   Png_GetTextComment};
     for (auto get : getters) EXPECT_STREQ(get(), "");
-    spec.before = {{"Warning", "careful", 0}};
-    WritePng(path, spec);
+    fx.before = {{"Warning", "careful", 0}};
+    WritePng(path, fx);
     int rowBytes, depth, channels, w, h;
     ASSERT_EQ(Png_GetProperties(&rowBytes, &depth, &channels, &w, &h, path.c_str()), 0);
     EXPECT_STREQ(Png_GetTextWarning(), "careful");
@@ -248,15 +248,15 @@ TEST_F(PngRead, PropertiesGiveTheHeaderValues)
                  {PNG_COLOR_TYPE_GRAY, 1, 10, 1, 1}, {PNG_COLOR_TYPE_RGB_ALPHA, 16, 7, 4, 14}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
-        PngSpec spec;
-        spec.width = c.width;
-        spec.height = 2;
-        spec.colorType = c.colorType;
-        spec.bitDepth = c.bitDepth;
+        PngFixture fx;
+        fx.width = c.width;
+        fx.height = 2;
+        fx.colorType = c.colorType;
+        fx.bitDepth = c.bitDepth;
         size_t rowLen = (size_t(c.width) * c.channels * c.bitDepth + 7) / 8;
-        spec.rows = {Bytes(rowLen, 0x11), Bytes(rowLen, 0x22)};
+        fx.rows = {Bytes(rowLen, 0x11), Bytes(rowLen, 0x22)};
         std::string path = dir.path("p.png");
-        WritePng(path, spec);
+        WritePng(path, fx);
         int rowBytes = -1, depth = -1, channels = -1, w = -1, h = -1;
         ASSERT_EQ(Png_GetProperties(&rowBytes, &depth, &channels, &w, &h, path.c_str()), 0);
         EXPECT_EQ(depth, c.bitDepth);
@@ -286,12 +286,12 @@ Bytes HeaderOnlyPng(uint32_t w, uint32_t h, int colorType)
 
 TEST_F(PngRead, DamagedOrForeignFilesFailAndLeaveNothingOwned)
 {
-    PngSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.rows.assign(16, Bytes(16, 0x42));
+    PngFixture fx;
+    fx.width = 16;
+    fx.height = 16;
+    fx.rows.assign(16, Bytes(16, 0x42));
     std::string good = dir.path("good.png");
-    WritePng(good, spec);
+    WritePng(good, fx);
     Bytes file = ReadFile(good);
 
     Bytes truncated(file.begin(), file.begin() + file.size() / 2);
@@ -327,23 +327,23 @@ TEST_F(PngRead, DamagedOrForeignFilesFailAndLeaveNothingOwned)
 
 TEST_F(PngRead, FailedBitmapReleasesTheBuffer)
 {
-    PngSpec spec;
-    spec.width = 2;
-    spec.rows = {{5, 6}};
+    PngFixture fx;
+    fx.width = 2;
+    fx.rows = {{5, 6}};
     std::string path = dir.path("b.png");
-    WritePng(path, spec);
+    WritePng(path, fx);
     fake.newBitmapStatus = -1;
     EXPECT_EQ(Read(path, true).status, 1);
 }
 
 TEST_F(PngRead, ReadControlPutsTheBitmapInTheControlAndDiscardsIt)
 {
-    PngSpec spec;
-    spec.width = 2;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.rows = {{1, 2, 3, 4, 5, 6}};
+    PngFixture fx;
+    fx.width = 2;
+    fx.colorType = PNG_COLOR_TYPE_RGB;
+    fx.rows = {{1, 2, 3, 4, 5, 6}};
     std::string path = dir.path("c.png");
-    WritePng(path, spec);
+    WritePng(path, fx);
     ASSERT_EQ(Png_ReadControlFromFile(7, 8, 9, path.c_str()), 0);
     ASSERT_EQ(fake.setCtrl.size(), 1u);
     EXPECT_EQ(fake.setCtrl[0].panel, 7);
