@@ -52,4 +52,70 @@ inline unsigned char Value(int64_t sum, const Divisor& d, int32_t bias) {
     return Limit((d.IsOne ? sum : Divide(sum, d)) + bias);
 }
 
+// The same for sums known to lie within 32 bits, |n| < 2^31: floor(n / d) =
+// floor(n x m / 2^(31 + l)) with m = ceil(2^(31 + l) / d), which fits 32 bits, so that the
+// whole division is one 32 x 32 -> 64-bit product and a shift.
+struct NarrowDivisor {
+    uint32_t Magic;
+    int Shift;
+    int32_t SignMask;  // -1 for a negative divisor, else 0
+};
+
+inline NarrowDivisor MakeNarrowDivisor(int32_t d) {
+    const uint64_t ad = d < 0 ? uint64_t(-int64_t(d)) : uint64_t(d);
+    const int l = ad <= 1 ? 0 : 64 - std::countl_zero(ad - 1);
+    const int shift = 31 + l;
+    NarrowDivisor r;
+    r.Magic = uint32_t(((uint64_t(1) << shift) + ad - 1) / ad);
+    r.Shift = shift;
+    r.SignMask = d < 0 ? -1 : 0;
+    return r;
+}
+
+// n / d truncated toward zero, for |n| < 2^31.
+inline int32_t Divide(int32_t n, const NarrowDivisor& d) {
+    const int32_t sign = n >> 31;  // -1 or 0
+    const uint32_t an = uint32_t((n ^ sign) - sign);
+    const int32_t q = int32_t((uint64_t(an) * d.Magic) >> d.Shift);
+    const int32_t qs = sign ^ d.SignMask;
+    return (q ^ qs) - qs;
+}
+
+// And for sums within 16 bits, |n| < 2^15: m = ceil(2^(15 + l) / d) fits 16 bits when
+// d <= 2^15, so the product fits 32 bits; a larger divisor gives 0 for every such sum.
+struct SmallDivisor {
+    uint32_t Magic;
+    int Shift;
+    int32_t SignMask;
+};
+
+inline SmallDivisor MakeSmallDivisor(int32_t d) {
+    const uint64_t ad = d < 0 ? uint64_t(-int64_t(d)) : uint64_t(d);
+    SmallDivisor r{0, 0, d < 0 ? -1 : 0};
+    if (ad > (1u << 15)) return r;
+    const int l = ad <= 1 ? 0 : 64 - std::countl_zero(ad - 1);
+    r.Shift = 15 + l;
+    r.Magic = uint32_t(((uint64_t(1) << r.Shift) + ad - 1) / ad);
+    return r;
+}
+
+// n / d truncated toward zero, for |n| < 2^15.
+inline int32_t Divide(int32_t n, const SmallDivisor& d) {
+    const int32_t sign = n >> 31;
+    const uint32_t an = uint32_t((n ^ sign) - sign);
+    const int32_t q = int32_t((an * d.Magic) >> d.Shift);
+    const int32_t qs = sign ^ d.SignMask;
+    return (q ^ qs) - qs;
+}
+
+// A bias limited so that it can be added to a sum of magnitude below 2^15 in 32 bits with
+// the same limited result.
+inline int32_t SmallBias(int32_t bias) {
+    return bias < -40000 ? -40000 : bias > 40000 ? 40000 : bias;
+}
+
+inline unsigned char Limit32(int32_t v) {
+    return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
 }  // namespace filter_arith

@@ -25,9 +25,8 @@ int64_t PictureBytes(int32_t rowBytes, int32_t height) {
 template <int K>
 struct RowWindow {
     unsigned char* Rows[K] = {};
-    int32_t* Sum32 = nullptr;
-    int64_t* Sum64 = nullptr;
-    int32_t Capacity = 0;  // bytes per row buffer
+    int64_t* Sums = nullptr;  // one row of sums, used as 16-, 32- or 64-bit numbers
+    int32_t Capacity = 0;     // bytes per row buffer
 };
 
 RowWindow<3> Window3x3;
@@ -47,55 +46,59 @@ bool GrowWindow(RowWindow<K>& w, int32_t rowBytes) {
     if (rowBytes <= w.Capacity) return true;
     for (auto& row : w.Rows)
         if (!GrowBuffer(row, rowBytes)) return false;
-    if (!GrowBuffer(w.Sum32, rowBytes) || !GrowBuffer(w.Sum64, rowBytes)) return false;
+    if (!GrowBuffer(w.Sums, rowBytes)) return false;
     w.Capacity = rowBytes;
     return true;
 }
 
-// Sums of one output row: out[i] = sum over the window of coefficient x byte, where i runs
-// over the `count` bytes from the first filtered byte of the row. One pass per non-zero
-// coefficient keeps every pass a plain multiply-add over contiguous bytes.
+// Sums of one output row: out[i] = sum over the window of coefficient x byte, for the
+// `count` bytes from the first filtered byte of the row. Acc is the narrowest type that
+// holds every possible sum of the record, so that the loop runs on as many bytes at once as
+// the processor allows.
 template <int K, typename Acc>
-void RowSums(unsigned char* const* rows, int p, int first, int count, const int32_t* mat, Acc* out) {
-    constexpr int h = K / 2;
-    for (int i = 0; i < count; ++i) out[i] = 0;
-    for (int r = 0; r < K; ++r) {
+void RowSums(unsigned char* const* rows, int p, int count, const int32_t* mat, Acc* __restrict out) {
+    Acc coef[K * K];
+    const unsigned char* src[K * K];
+    for (int r = 0; r < K; ++r)
         for (int c = 0; c < K; ++c) {
-            const Acc coef = Acc(mat[r * K + c]);
-            if (coef == 0) continue;
-            const unsigned char* src = rows[r] + first + (c - h) * p;
-            for (int i = 0; i < count; ++i) out[i] += coef * Acc(src[i]);
+            coef[r * K + c] = Acc(mat[r * K + c]);
+            src[r * K + c] = rows[r] + c * p;  // column x - K/2 + c, for output column x
         }
+    for (int i = 0; i < count; ++i) {
+        Acc sum = 0;
+#pragma GCC unroll 25
+        for (int t = 0; t < K * K; ++t) sum = Acc(sum + coef[t] * Acc(src[t][i]));
+        out[i] = sum;
     }
 }
 
 template <typename Acc>
-void StoreRow(unsigned char* dst, const Acc* sums, int count, const Divisor& d, int32_t bias) {
-    if (d.IsOne) {
-        for (int i = 0; i < count; ++i) dst[i] = filter_arith::Limit(int64_t(sums[i]) + bias);
+void StoreRow(unsigned char* __restrict dst, const Acc* __restrict sums, int count, int32_t div, int32_t bias) {
+    using namespace filter_arith;
+    if constexpr (sizeof(Acc) == sizeof(int16_t)) {
+        const int32_t b = SmallBias(bias);
+        if (div == 1) {
+            for (int i = 0; i < count; ++i) dst[i] = Limit32(int32_t(sums[i]) + b);
+        } else {
+            const SmallDivisor d = MakeSmallDivisor(div);
+            for (int i = 0; i < count; ++i) dst[i] = Limit32(Divide(int32_t(sums[i]), d) + b);
+        }
+    } else if constexpr (sizeof(Acc) == sizeof(int32_t)) {
+        const NarrowDivisor d = MakeNarrowDivisor(div);
+        for (int i = 0; i < count; ++i) dst[i] = Limit(int64_t(Divide(sums[i], d)) + bias);
     } else {
+        const Divisor d = MakeDivisor(div);
         for (int i = 0; i < count; ++i) dst[i] = Value(sums[i], d, bias);
     }
 }
 
-// Convolves every channel of every pixel that has a full K x K neighbourhood; the others
-// keep their values. The caller has checked the record and the sizes.
-template <int K>
-void Convolve(RowWindow<K>& w, unsigned char* pixels, int32_t rowBytes, int p, int32_t width,
-              int32_t height, const int32_t* mat, int32_t div, int32_t bias) {
+template <int K, typename Acc>
+void ConvolveRows(RowWindow<K>& w, unsigned char* pixels, int32_t rowBytes, int p, int32_t width,
+                  int32_t height, const int32_t* mat, int32_t div, int32_t bias) {
     constexpr int h = K / 2;
-    if (!GrowWindow(w, rowBytes)) return;
-
-    // Largest possible |sum|: when it fits 32 bits the sums are accumulated in 32 bits,
-    // which gives the same values faster.
-    int64_t bound = 0;
-    for (int i = 0; i < K * K; ++i) bound += mat[i] < 0 ? -int64_t(mat[i]) : int64_t(mat[i]);
-    bound *= 255;
-    const bool narrowSums = bound <= INT32_MAX;
-
-    const Divisor d = MakeDivisor(div);
     const int first = h * p;
     const int count = (width - 2 * h) * p;
+    Acc* sums = reinterpret_cast<Acc*>(w.Sums);
 
     // The window's lower K - 1 places get the input rows 0 .. K - 2.
     for (int r = 0; r < K - 1; ++r)
@@ -109,15 +112,28 @@ void Convolve(RowWindow<K>& w, unsigned char* pixels, int32_t rowBytes, int p, i
         w.Rows[K - 1] = top;
         std::memcpy(top, pixels + int64_t(y + h) * rowBytes, size_t(rowBytes));
 
-        unsigned char* dst = pixels + int64_t(y) * rowBytes + first;
-        if (narrowSums) {
-            RowSums<K>(w.Rows, p, first, count, mat, w.Sum32);
-            StoreRow(dst, w.Sum32, count, d, bias);
-        } else {
-            RowSums<K>(w.Rows, p, first, count, mat, w.Sum64);
-            StoreRow(dst, w.Sum64, count, d, bias);
-        }
+        RowSums<K>(w.Rows, p, count, mat, sums);
+        StoreRow(pixels + int64_t(y) * rowBytes + first, sums, count, div, bias);
     }
+}
+
+// Convolves every channel of every pixel that has a full K x K neighbourhood; the others
+// keep their values. The caller has checked the record and the sizes.
+template <int K>
+void Convolve(RowWindow<K>& w, unsigned char* pixels, int32_t rowBytes, int p, int32_t width,
+              int32_t height, const int32_t* mat, int32_t div, int32_t bias) {
+    if (!GrowWindow(w, rowBytes)) return;
+
+    // Largest possible |sum| picks the width of the sums; every width gives the same values.
+    int64_t bound = 0;
+    for (int i = 0; i < K * K; ++i) bound += mat[i] < 0 ? -int64_t(mat[i]) : int64_t(mat[i]);
+    bound *= 255;
+    if (bound <= INT16_MAX)
+        ConvolveRows<K, int16_t>(w, pixels, rowBytes, p, width, height, mat, div, bias);
+    else if (bound <= INT32_MAX)
+        ConvolveRows<K, int32_t>(w, pixels, rowBytes, p, width, height, mat, div, bias);
+    else
+        ConvolveRows<K, int64_t>(w, pixels, rowBytes, p, width, height, mat, div, bias);
 }
 
 // Pixel size of a convolution, or 0 when the picture cannot be convolved with a K x K

@@ -208,6 +208,33 @@ TEST(Filter3x3, LargeCoefficientsDoNotOverflow) {
     EXPECT_EQ(q.Bytes, RefConvolve(before, 3, mixed.Mat, mixed.Div, mixed.Bias).Bytes);
 }
 
+// Coefficient scales whose sums need 16, 32 and 64 bits, with divisors and biases of every
+// size, against the direct computation.
+TEST(ConvolutionFilters, AllSumWidthsDivisorsAndBiases) {
+    const int32_t base[25] = {1, -2, 3, -1, 2, 0, 4, -3, 1, -1, 2, 1, 6, -2, 1, -1, 3, 0, -4, 2, 1, -1, 2, 1, -3};
+    for (int32_t scale : {1, 1000, 100000000}) {
+        for (int32_t div : {1, 7, -3, 40000, 1 << 20, INT32_MIN}) {
+            for (int32_t bias : {0, 100, -50, 40001, -40001, INT32_MAX, INT32_MIN}) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << " div " << div << " bias " << bias);
+                Filter3x3Def f3{"c", {}, div, bias};
+                for (int i = 0; i < 9; ++i) f3.Mat[i] = base[i] * scale;
+                Filter5x5Def f5{"c", {}, div, bias};
+                for (int i = 0; i < 25; ++i) f5.Mat[i] = base[i] * scale;
+
+                Picture p3 = Pattern(6, 5, 24, uint32_t(scale) + uint32_t(div));
+                const Picture e3 = RefConvolve(p3, 3, f3.Mat, div, bias);
+                Run3x3(p3, &f3);
+                ASSERT_EQ(p3.Bytes, e3.Bytes);
+
+                Picture p5 = Pattern(7, 6, 8, uint32_t(scale) - uint32_t(div));
+                const Picture e5 = RefConvolve(p5, 5, f5.Mat, div, bias);
+                Run5x5(p5, &f5);
+                ASSERT_EQ(p5.Bytes, e5.Bytes);
+            }
+        }
+    }
+}
+
 TEST(Filter3x3, NothingHappensWithoutRecordOrPicture) {
     Picture p = Pattern(5, 5, 8);
     const auto before = p.Bytes;

@@ -31,6 +31,32 @@ TEST(FilterArithmetic, DivideMatchesTruncatingDivision) {
     }
 }
 
+// The 32- and 16-bit forms used when a record's sums are known to be small.
+TEST(FilterArithmetic, NarrowAndSmallDivideMatchTruncatingDivision) {
+    std::vector<int32_t> divisors = {1, -1, 2, 3, 5, 6, 7, 8, 13, 25, 255, 256, 257, -25, 32767, 32768, 32769,
+                                     -32768, 65535, 1 << 30, (1 << 30) + 1, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    uint64_t s = 7;
+    auto next = [&s] { s = s * 6364136223846793005ull + 1442695040888963407ull; return uint32_t(s >> 33); };
+    for (int i = 0; i < 40; ++i) divisors.push_back(int32_t(next() >> (i % 24)) | 1);
+
+    for (int32_t d : divisors) {
+        const auto narrow = filter_arith::MakeNarrowDivisor(d);
+        const auto small = filter_arith::MakeSmallDivisor(d);
+        const int64_t ad = d < 0 ? -int64_t(d) : d;
+        std::vector<int32_t> sums = {0, 1, 7, 255, 32767, INT32_MAX, INT32_MAX - 1};
+        for (int64_t v : {ad - 1, ad, ad + 1, 3 * ad - 1})
+            if (v <= INT32_MAX) sums.push_back(int32_t(v));
+        for (int i = 0; i < 300; ++i) sums.push_back(int32_t(next() >> (i % 31)));
+        for (int32_t n : sums)
+            for (int32_t v : {n, -n}) {
+                ASSERT_EQ(filter_arith::Divide(v, narrow), v / d) << v << " / " << d;
+                if (v >= -32767 && v <= 32767) {
+                    ASSERT_EQ(filter_arith::Divide(v, small), v / d) << v << " / " << d;
+                }
+            }
+    }
+}
+
 TEST(FilterArithmetic, ValueAddsBiasAfterDivisionAndLimits) {
     using filter_arith::MakeDivisor;
     using filter_arith::Value;
