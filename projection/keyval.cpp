@@ -104,9 +104,27 @@ std::optional<std::string> get_label_keyval(const char *path, std::FILE *stream,
   return finish(std::move(text));
 }
 
+namespace {
+
+std::optional<std::string> find_field(std::string_view text, const char *key, const char *default_text);
+
+}  // namespace
+
 std::optional<std::string> get_field_keyval(std::string_view text, const char *key,
                                             const char *default_text) {
   if (key == nullptr) return std::nullopt;
+  try {
+    return find_field(text, key, default_text);
+  } catch (const std::bad_alloc &) {
+    errno = ENOMEM;
+    report_errno("get_field_keyval");
+    return std::nullopt;
+  }
+}
+
+namespace {
+
+std::optional<std::string> find_field(std::string_view text, const char *key, const char *default_text) {
   std::string ukey(key);
   std::string utext(text);
   for (char &c : ukey) c = upper_ascii(c);
@@ -140,9 +158,18 @@ std::optional<std::string> get_field_keyval(std::string_view text, const char *k
   return std::string(text.substr(start, stop - start));
 }
 
+}  // namespace
+
 int boolean_keyval(const char *value, int *target) {
   if (value == nullptr) return 0;
-  std::string v(value);
+  std::string v;
+  try {
+    v = value;
+  } catch (const std::bad_alloc &) {
+    errno = ENOMEM;
+    report_errno("boolean_keyval");
+    return 0;
+  }
   for (char &c : v) c = upper_ascii(c);
   if (v == "Y" || v == "ON" || v == "YES" || v == "TRUE") {
     *target = 1;

@@ -65,18 +65,22 @@ struct proj_text {
   }
 };
 
-// "+proj=NAME" with the map's false origin and the sphere of radius map_radius.
+// PROJ works on the size of the radius, without false origin; the sign of the map
+// scale (a mirrored map) and the false easting and northing are applied around it in
+// proj_forward and proj_inverse.
+double radius_sign(const mapx_record *map) { return map->map_radius < 0.0 ? -1.0 : 1.0; }
+
+// "+proj=NAME" on the sphere of radius map_radius.
 proj_text sphere(const mapx_record *map, const char *proj) {
   proj_text t{std::string("+proj=") + proj};
-  t("R", map->map_radius)("x_0", map->false_easting)("y_0", map->false_northing);
+  t("R", std::fabs(map->map_radius));
   return t;
 }
 
 // The same on the map's ellipsoid (semi-major axis map_radius).
 proj_text ellipsoid(const mapx_record *map, const char *proj) {
   proj_text t{std::string("+proj=") + proj};
-  t("a", map->map_radius)("es", map->eccentricity * map->eccentricity);
-  t("x_0", map->false_easting)("y_0", map->false_northing);
+  t("a", std::fabs(map->map_radius))("es", map->eccentricity * map->eccentricity);
   return t;
 }
 
@@ -94,14 +98,16 @@ int proj_forward(mapx_record *map, double lat, double lon, double *x, double *y)
     proj_errno_reset(map->proj);
     return -1;
   }
-  *x = out.xy.x;
-  *y = out.xy.y;
+  const double sign = radius_sign(map);
+  *x = sign * out.xy.x + map->false_easting;
+  *y = sign * out.xy.y + map->false_northing;
   return 0;
 }
 
 int proj_inverse(mapx_record *map, double x, double y, double *lat, double *lon) {
   if (!std::isfinite(x) || !std::isfinite(y)) return -1;
-  PJ_COORD in = proj_coord(x, y, 0.0, 0.0);
+  const double sign = radius_sign(map);
+  PJ_COORD in = proj_coord(sign * (x - map->false_easting), sign * (y - map->false_northing), 0.0, 0.0);
   PJ_COORD out = proj_trans(map->proj, PJ_INV, in);
   if (proj_errno(map->proj) != 0 || !std::isfinite(out.lp.lam) || !std::isfinite(out.lp.phi)) {
     proj_errno_reset(map->proj);
@@ -187,8 +193,7 @@ int init_albers_conic_equal_area(mapx_record *map) {
 int init_transverse_mercator(mapx_record *map) {
   map->map_radius = map->equatorial_radius / map->scale * map->center_scale;
   proj_text t{"+proj=tmerc +approx"};
-  t("R", map->map_radius)("k_0", 1.0)("lat_0", map->lat0)("lon_0", map->lon0);
-  t("x_0", map->false_easting)("y_0", map->false_northing);
+  t("R", std::fabs(map->map_radius))("k_0", 1.0)("lat_0", map->lat0)("lon_0", map->lon0);
   return set_proj(map, t.s);
 }
 
@@ -258,8 +263,8 @@ int init_transverse_mercator_ellipsoid(mapx_record *map) {
   map->inverse = inverse_transverse_mercator_ellipsoid;
   if (!ellipsoid_usable(map)) return -1;
   proj_text t{"+proj=tmerc +approx"};
-  t("a", map->map_radius)("es", map->eccentricity_squared)("k_0", map->center_scale);
-  t("lat_0", map->lat0)("lon_0", map->lon0)("x_0", map->false_easting)("y_0", map->false_northing);
+  t("a", std::fabs(map->map_radius))("es", map->eccentricity_squared)("k_0", map->center_scale);
+  t("lat_0", map->lat0)("lon_0", map->lon0);
   return set_proj(map, t.s);
 }
 

@@ -251,7 +251,8 @@ TEST(Projections, DoublingTheScaleHalvesXAndY) {
     const std::string zero = "Map False Easting: 0\nMap False Northing: 0\n";
     Map one = make_map(desc(s.name, s.keys + zero + "Map Scale: 1\n"));
     Map two = make_map(desc(s.name, s.keys + zero + "Map Scale: 2\n"));
-    ASSERT_TRUE(one && two) << s.name;
+    Map mirrored = make_map(desc(s.name, s.keys + "Map False Easting: 3\nMap False Northing: 4\nMap Scale: -2\n"));
+    ASSERT_TRUE(one && two && mirrored) << s.name;
     const bool isin = std::string(s.name) == "Integerized Sinusoidal";
     for (auto [lat, lon] : s.points) {
       XY a = fwd(one, lat, lon), b = fwd(two, lat, lon);
@@ -260,6 +261,15 @@ TEST(Projections, DoublingTheScaleHalvesXAndY) {
       const double f = isin ? 1.0 : 0.5;  // the grid keeps radius units
       EXPECT_NEAR(b.x, a.x * f, 1e-9 * std::max(1.0, std::fabs(a.x))) << s.name;
       EXPECT_NEAR(b.y, a.y * f, 1e-9 * std::max(1.0, std::fabs(a.y))) << s.name;
+      // A negative scale mirrors the map; the false origin is still added once.
+      XY c = fwd(mirrored, lat, lon);
+      ASSERT_EQ(c.status, 0) << s.name;
+      EXPECT_NEAR(c.x, (isin ? a.x : -a.x * f) + 3.0, 1e-9 * std::max(1.0, std::fabs(a.x))) << s.name;
+      EXPECT_NEAR(c.y, (isin ? a.y : -a.y * f) + 4.0, 1e-9 * std::max(1.0, std::fabs(a.y))) << s.name;
+      XY back = inv(mirrored, c.x, c.y);
+      ASSERT_EQ(back.status, 0) << s.name;
+      EXPECT_NEAR(back.x, lat, 1e-7) << s.name;
+      EXPECT_NEAR(back.y, lon, 1e-7) << s.name;
     }
   }
 }
