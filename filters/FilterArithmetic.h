@@ -81,6 +81,25 @@ inline int32_t Divide(int32_t n, const NarrowDivisor& d) {
     return (q ^ qs) - qs;
 }
 
+// Adding a bias to a 32-bit quotient q within 32 bits: only q in [-bias, 255 - bias] matters
+// to the limited result, so q is first held to [-bias - 1, 256 - bias] (itself held within
+// +-(2^31 - 1)); q + bias then cannot overflow and limits to the same byte.
+struct NarrowBias {
+    int32_t Low, High, Bias;
+};
+
+inline NarrowBias MakeNarrowBias(int32_t bias) {
+    auto hold = [](int64_t v) { return int32_t(v < -INT32_MAX ? -INT32_MAX : v > INT32_MAX ? INT32_MAX : v); };
+    return NarrowBias{hold(-int64_t(bias) - 1), hold(256 - int64_t(bias)), bias};
+}
+
+// Limited q + bias, for |q| <= 2^31 - 1.
+inline unsigned char AddBias(int32_t q, const NarrowBias& b) {
+    const int32_t held = q < b.Low ? b.Low : q > b.High ? b.High : q;
+    const int32_t v = held + b.Bias;
+    return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
 // And for sums within 16 bits, |n| < 2^15: m = ceil(2^(15 + l) / d) fits 16 bits when
 // d <= 2^15, so the product fits 32 bits; a larger divisor gives 0 for every such sum.
 struct SmallDivisor {

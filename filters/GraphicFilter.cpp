@@ -85,7 +85,12 @@ void StoreRow(unsigned char* __restrict dst, const Acc* __restrict sums, int cou
         }
     } else if constexpr (sizeof(Acc) == sizeof(int32_t)) {
         const NarrowDivisor d = MakeNarrowDivisor(div);
-        for (int i = 0; i < count; ++i) dst[i] = Limit(int64_t(Divide(sums[i], d)) + bias);
+        const NarrowBias b = MakeNarrowBias(bias);
+        if (div == 1) {
+            for (int i = 0; i < count; ++i) dst[i] = AddBias(sums[i], b);
+        } else {
+            for (int i = 0; i < count; ++i) dst[i] = AddBias(Divide(sums[i], d), b);
+        }
     } else {
         const Divisor d = MakeDivisor(div);
         for (int i = 0; i < count; ++i) dst[i] = Value(sums[i], d, bias);
@@ -148,25 +153,103 @@ int ConvolutionPixelBytes(int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
 // ---------------------------------------------------------------------------------------
 // Inter-channel filter over whole pixels of P bytes, P channels in and out.
 
+// 64-bit sums: one pixel at a time.
 template <int P>
-void MixChannels(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) {
+void MixPixelsWide(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) {
     Divisor d[P];
-    int64_t m[P][P];
-    for (int i = 0; i < P; ++i) {
-        d[i] = MakeDivisor(f.Div[i]);
-        for (int j = 0; j < P; ++j) m[i][j] = f.Mat[i][j];
-    }
+    for (int i = 0; i < P; ++i) d[i] = MakeDivisor(f.Div[i]);
     for (int64_t n = 0; n < nbPixels; ++n, pixels += P) {
         int64_t old[P];
         for (int j = 0; j < P; ++j) old[j] = pixels[j];
-        unsigned char out[P];
+        unsigned char out[P];  // every new channel comes from the old bytes
         for (int i = 0; i < P; ++i) {
             int64_t sum = 0;
-            for (int j = 0; j < P; ++j) sum += m[i][j] * old[j];
+            for (int j = 0; j < P; ++j) sum += int64_t(f.Mat[i][j]) * old[j];
             out[i] = Value(sum, d[i], f.Bias[i]);
         }
         for (int i = 0; i < P; ++i) pixels[i] = out[i];
     }
+}
+
+// 32-bit sums: the pixels are taken in runs, split into one plane per channel, and each new
+// channel is computed over the whole run at once.
+template <int P>
+void MixPixelsNarrow(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) {
+    constexpr int Run = 256;
+    int32_t old[P][Run];
+    int32_t sum[Run];
+    unsigned char out[P][Run];
+    filter_arith::NarrowDivisor d[P];
+    for (int i = 0; i < P; ++i) d[i] = filter_arith::MakeNarrowDivisor(f.Div[i]);
+
+    for (int64_t start = 0; start < nbPixels; start += Run) {
+        const int n = int(nbPixels - start < Run ? nbPixels - start : Run);
+        unsigned char* px = pixels + start * P;
+        for (int k = 0; k < n; ++k)
+            for (int j = 0; j < P; ++j) old[j][k] = px[k * P + j];
+        for (int i = 0; i < P; ++i) {
+            for (int k = 0; k < n; ++k) sum[k] = 0;
+            for (int j = 0; j < P; ++j) {
+                const int32_t m = f.Mat[i][j];
+                if (m == 0) continue;
+                for (int k = 0; k < n; ++k) sum[k] += m * old[j][k];
+            }
+            const filter_arith::NarrowBias bias = filter_arith::MakeNarrowBias(f.Bias[i]);
+            if (f.Div[i] == 1) {
+                for (int k = 0; k < n; ++k) out[i][k] = filter_arith::AddBias(sum[k], bias);
+            } else {
+                for (int k = 0; k < n; ++k) out[i][k] = filter_arith::AddBias(filter_arith::Divide(sum[k], d[i]), bias);
+            }
+        }
+        for (int k = 0; k < n; ++k)
+            for (int i = 0; i < P; ++i) px[k * P + i] = out[i][k];
+    }
+}
+
+// Inter-channel filter over whole pixels of P bytes, P channels in and out.
+
+template <int P, typename Acc, typename Div, bool plain>
+void MixPixels(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) {
+    Div d[P];
+    Acc m[P][P];
+    int32_t bias[P];
+    for (int i = 0; i < P; ++i) {
+        if constexpr (sizeof(Acc) == sizeof(int32_t))
+            d[i] = filter_arith::MakeNarrowDivisor(f.Div[i]);
+        else
+            d[i] = MakeDivisor(f.Div[i]);
+        bias[i] = f.Bias[i];
+        for (int j = 0; j < P; ++j) m[i][j] = Acc(f.Mat[i][j]);
+    }
+    for (int64_t n = 0; n < nbPixels; ++n, pixels += P) {
+        Acc old[P];
+        for (int j = 0; j < P; ++j) old[j] = pixels[j];
+        unsigned char out[P];  // every new channel comes from the old bytes
+        for (int i = 0; i < P; ++i) {
+            Acc sum = 0;
+            for (int j = 0; j < P; ++j) sum += m[i][j] * old[j];
+            if (plain)
+                out[i] = filter_arith::Limit(int64_t(sum) + bias[i]);
+            else
+                out[i] = filter_arith::Limit(int64_t(filter_arith::Divide(sum, d[i])) + bias[i]);
+        }
+        for (int i = 0; i < P; ++i) pixels[i] = out[i];
+    }
+}
+
+// Inter-channel filter over whole pixels of P bytes, P channels in and out.
+template <int P>
+void MixChannels(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) {
+    int64_t bound = 0;  // largest possible |sum| of any new channel
+    for (int i = 0; i < P; ++i) {
+        int64_t row = 0;
+        for (int j = 0; j < P; ++j) row += f.Mat[i][j] < 0 ? -int64_t(f.Mat[i][j]) : int64_t(f.Mat[i][j]);
+        if (row > bound) bound = row;
+    }
+    if (bound * 255 <= INT32_MAX)
+        MixPixelsNarrow<P>(pixels, nbPixels, f);
+    else
+        MixPixelsWide<P>(pixels, nbPixels, f);
 }
 
 }  // namespace

@@ -67,6 +67,21 @@ TEST(FilterArithmetic, ValueAddsBiasAfterDivisionAndLimits) {
     EXPECT_EQ(Value(800, MakeDivisor(1), 0), 255);
     EXPECT_EQ(Value(7, MakeDivisor(-2), 10), 7);
     EXPECT_EQ(Value(int64_t(1) << 40, MakeDivisor(1), INT32_MIN), 255);
+
+    // The 32-bit bias addition limits exactly like the 64-bit one.
+    const int32_t edges[] = {0, 1, -1, 100, 255, 256, -255, -256, 40000, -40000, 1 << 30, -(1 << 30),
+                             INT32_MAX, -INT32_MAX, INT32_MIN, INT32_MAX - 255, INT32_MIN + 256};
+    for (int32_t bias : edges) {
+        const auto b = filter_arith::MakeNarrowBias(bias);
+        for (int32_t q : edges) {
+            if (q == INT32_MIN) continue;  // quotients stay within +-(2^31 - 1)
+            for (int32_t dq : {0, 1, -1, 128}) {
+                const int64_t q2 = int64_t(q) + dq;
+                if (q2 > INT32_MAX || q2 < -INT32_MAX) continue;
+                ASSERT_EQ(filter_arith::AddBias(int32_t(q2), b), filter_arith::Limit(q2 + bias)) << q2 << " + " << bias;
+            }
+        }
+    }
 }
 
 }  // namespace

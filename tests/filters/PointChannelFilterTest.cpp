@@ -180,6 +180,23 @@ TEST(Filter1C, ZeroDivisorsBecomeOne) {
     }
 }
 
+// Biases and divisors of every size on records whose sums stay within 32 bits, at both
+// depths and over more pixels than one run of the filter.
+TEST(Filter1C, DivisorsAndBiasesOfEverySize) {
+    for (int32_t div : {1, 3, -7, 256, 1 << 20, INT32_MIN}) {
+        for (int32_t bias : {0, 100, -60, 255, 256, INT32_MAX, INT32_MIN, -INT32_MAX}) {
+            Filter1CDef f{"c", {{3, -1, 2, 1}, {0, 5, -2, 0}, {1, 1, 1, 1}, {-1, 0, 0, 4}}, {div, 1, div, 2}, {bias, 0, -(bias / 2), bias}};
+            f.Mat[1][3] = 1000000;  // sums beyond 16 bits, within 32
+            for (int bpp : {24, 32}) {
+                Picture p = Pattern(37, 9, bpp, uint32_t(div) ^ uint32_t(bias));
+                const Picture expected = RefMix(p, f);
+                Run1C(p, &f);
+                ASSERT_EQ(p.Bytes, expected.Bytes) << "div " << div << " bias " << bias << " at " << bpp;
+            }
+        }
+    }
+}
+
 TEST(Filter1C, LargeCoefficientsDoNotOverflow) {
     // Each sum of four products far beyond 32 bits; alpha channel mixes the colours in.
     Filter1CDef f{"big",
