@@ -1,0 +1,468 @@
+// Canvases, bitmaps and the clipboard.
+
+#include "platform/UiInternal.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tvui {
+
+namespace {
+
+class CanvasWidget : public QWidget {
+public:
+    CanvasWidget(QWidget *parent, int panel, int id) : QWidget(parent), panel(panel), id(id)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        Control *c = FindCtrl(panel, id);
+        if (!c) return;
+        QPainter painter(this);
+        painter.fillRect(event->rect(), ToQColor(c->canvas.bgColor));
+        painter.drawImage(0, 0, c->canvas.picture);
+    }
+
+private:
+    int panel, id;
+};
+
+int MaskRowBytes(int width) { return ((width + 15) / 16) * 2; }
+
+int CanvasOf(int panel, int control, Control **out)
+{
+    if (!FindPanel(panel)) return UIEBadPanelHandle;
+    Control *c = FindCtrl(panel, control);
+    if (!c) return UIEBadControlId;
+    if (c->style != CTRL_CANVAS) return UIEWrongType;
+    *out = c;
+    return 0;
+}
+
+// A rectangle with -1 sizes reaching to the edge of an area of the given size.
+QRect Resolve(const Rect &r, int width, int height)
+{
+    int w = r.width < 0 ? width - r.left : r.width;
+    int h = r.height < 0 ? height - r.top : r.height;
+    return QRect(r.left, r.top, std::max(0, w), std::max(0, h));
+}
+
+void Changed(Control &c, const QRect &area)
+{
+    if (c.widget) c.widget->update(area.adjusted(-1, -1, 1, 1));
+}
+
+void FillDot(QImage &picture, int x, int y, int width, int color)
+{
+    // A round dot of the pen's width, centred on the point (squares up to 2 pixels).
+    const int lo = -(width / 2), hi = (width - 1) / 2;
+    const double centre = (lo + hi) / 2.0, r2 = (width / 2.0) * (width / 2.0);
+    const QRgb rgb = 0xFF000000u | static_cast<QRgb>(color & 0xFFFFFF);
+    for (int dy = lo; dy <= hi; ++dy) {
+        for (int dx = lo; dx <= hi; ++dx) {
+            const double ex = dx - centre, ey = dy - centre;
+            if (width > 2 && ex * ex + ey * ey > r2) continue;
+            if (picture.valid(x + dx, y + dy)) picture.setPixel(x + dx, y + dy, rgb);
+        }
+    }
+}
+
+} // namespace
+
+QWidget *CreateCanvasWidget(QWidget *parent, Control &c) { return new CanvasWidget(parent, c.panel, c.id); }
+
+void ResizeCanvas(Control &c)
+{
+    QSize size(std::max(0, c.width), std::max(0, c.height));
+    if (c.canvas.picture.size() == size && !c.canvas.picture.isNull()) return;
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(ToQColor(c.canvas.bgColor));
+    if (!c.canvas.picture.isNull()) {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, c.canvas.picture);
+    }
+    c.canvas.picture = picture;
+    if (c.widget) c.widget->update();
+}
+
+QImage BitmapToImage(const Bitmap &b)
+{
+    QImage image(b.width, b.height, QImage::Format_ARGB32);
+    const bool masked = !b.mask.empty();
+    const int maskRow = MaskRowBytes(b.width);
+    for (int y = 0; y < b.height; ++y) {
+        const unsigned char *row = b.bits.data() + static_cast<size_t>(y) * b.rowBytes;
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < b.width; ++x) {
+            int color = 0;
+            switch (b.depth) {
+            case 32:
+                color = row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16);
+                break;
+            case 24:
+                color = (row[3 * x] << 16) | (row[3 * x + 1] << 8) | row[3 * x + 2];
+                break;
+            case 8:
+                color = b.colors.empty() ? MakeColor(row[x], row[x], row[x]) : b.colors[row[x]];
+                break;
+            case 4: {
+                int v = (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4);
+                color = b.colors.empty() ? MakeColor(v * 17, v * 17, v * 17) : b.colors[v];
+                break;
+            }
+            case 1: {
+                int v = (row[x / 8] >> (7 - (x & 7))) & 1;
+                color = b.colors.empty() ? (v ? VAL_WHITE : VAL_BLACK) : b.colors[v];
+                break;
+            }
+            default:
+                break;
+            }
+            int alpha = 255;
+            if (masked && !((b.mask[static_cast<size_t>(y) * maskRow + x / 8] >> (7 - (x & 7))) & 1)) alpha = 0;
+            out[x] = qRgba((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
+        }
+    }
+    return image;
+}
+
+int ImageToBitmap(const QImage &source, int *bitmapId)
+{
+    if (!bitmapId) return UIEBadAttributeValue;
+    QImage image = source.convertToFormat(QImage::Format_RGB32);
+    Bitmap b;
+    b.depth = 32;
+    b.width = image.width();
+    b.height = image.height();
+    b.rowBytes = 4 * b.width;
+    b.bits.resize(static_cast<size_t>(b.rowBytes) * b.height);
+    for (int y = 0; y < b.height; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        unsigned char *out = b.bits.data() + static_cast<size_t>(y) * b.rowBytes;
+        for (int x = 0; x < b.width; ++x) {
+            out[4 * x] = static_cast<unsigned char>(qBlue(in[x]));
+            out[4 * x + 1] = static_cast<unsigned char>(qGreen(in[x]));
+            out[4 * x + 2] = static_cast<unsigned char>(qRed(in[x]));
+            out[4 * x + 3] = 0xFF;
+        }
+    }
+    int id = S().nextBitmap++;
+    S().bitmaps[id] = std::move(b);
+    *bitmapId = id;
+    return 0;
+}
+
+} // namespace tvui
+
+using namespace tvui;
+
+// ---------------------------------------------------------------------------------------
+// Bitmaps
+
+int NewBitmap(int bytesPerRow, int pixelDepth, int width, int height, const int *colorTable,
+              const unsigned char *bits, const unsigned char *mask, int *bitmapId)
+{
+    if (!bitmapId) return UIEBadAttributeValue;
+    if (pixelDepth != 1 && pixelDepth != 4 && pixelDepth != 8 && pixelDepth != 24 && pixelDepth != 32)
+        return UIEBadAttributeValue;
+    if (width < 0 || height < 0) return UIEBadAttributeValue;
+    const long long minRow = (static_cast<long long>(width) * pixelDepth + 7) / 8;
+    if (bytesPerRow < 0 || (bytesPerRow == 0 && width > 0)) bytesPerRow = static_cast<int>(minRow);
+    if (bytesPerRow < minRow) return UIEBadAttributeValue;
+    const size_t size = static_cast<size_t>(bytesPerRow) * static_cast<size_t>(height);
+    if (size && !bits) return UIEBadAttributeValue;
+    Bitmap b;
+    b.depth = pixelDepth;
+    b.width = width;
+    b.height = height;
+    b.rowBytes = bytesPerRow;
+    try {
+        b.bits.assign(bits, bits + size);
+        if (pixelDepth <= 8) {
+            const int n = 1 << pixelDepth;
+            if (colorTable) {
+                b.colors.assign(colorTable, colorTable + n);
+            } else {
+                b.colors.resize(n);
+                for (int i = 0; i < n; ++i) {
+                    int g = n > 1 ? i * 255 / (n - 1) : 0;
+                    b.colors[i] = MakeColor(g, g, g);
+                }
+            }
+        }
+        if (mask) b.mask.assign(mask, mask + static_cast<size_t>(MaskRowBytes(width)) * height);
+    } catch (const std::bad_alloc &) {
+        return UIEOutOfMemory;
+    }
+    int id = S().nextBitmap++;
+    S().bitmaps[id] = std::move(b);
+    *bitmapId = id;
+    return 0;
+}
+
+int DiscardBitmap(int bitmapId)
+{
+    return S().bitmaps.erase(bitmapId) ? 0 : UIEBadBitmapHandle;
+}
+
+int GetBitmapInfo(int bitmapId, int *colorTableSize, int *bitsSize, int *maskSize)
+{
+    auto it = S().bitmaps.find(bitmapId);
+    if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+    const Bitmap &b = it->second;
+    if (colorTableSize) *colorTableSize = static_cast<int>(b.colors.size() * sizeof(int));
+    if (bitsSize) *bitsSize = static_cast<int>(b.bits.size());
+    if (maskSize) *maskSize = static_cast<int>(b.mask.size());
+    return 0;
+}
+
+int AllocBitmapData(int bitmapId, int **colorTable, unsigned char **bits, unsigned char **mask)
+{
+    int colorSize = 0, bitsSize = 0, maskSize = 0;
+    if (int rc = GetBitmapInfo(bitmapId, &colorSize, &bitsSize, &maskSize); rc < 0) return rc;
+    int *c = colorSize ? static_cast<int *>(std::malloc(colorSize)) : nullptr;
+    unsigned char *p = bitsSize ? static_cast<unsigned char *>(std::malloc(bitsSize)) : nullptr;
+    unsigned char *m = maskSize ? static_cast<unsigned char *>(std::malloc(maskSize)) : nullptr;
+    if ((colorSize && !c) || (bitsSize && !p) || (maskSize && !m)) {
+        std::free(c);
+        std::free(p);
+        std::free(m);
+        return UIEOutOfMemory;
+    }
+    if (colorTable) *colorTable = c; else std::free(c);
+    if (bits) *bits = p; else std::free(p);
+    if (mask) *mask = m; else std::free(m);
+    return 0;
+}
+
+int GetBitmapData(int bitmapId, int *bytesPerRow, int *pixelDepth, int *width, int *height, int *colorTable,
+                  unsigned char *bits, unsigned char *mask)
+{
+    auto it = S().bitmaps.find(bitmapId);
+    if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+    const Bitmap &b = it->second;
+    if (bytesPerRow) *bytesPerRow = b.rowBytes;
+    if (pixelDepth) *pixelDepth = b.depth;
+    if (width) *width = b.width;
+    if (height) *height = b.height;
+    if (colorTable && !b.colors.empty()) std::memcpy(colorTable, b.colors.data(), b.colors.size() * sizeof(int));
+    if (bits && !b.bits.empty()) std::memcpy(bits, b.bits.data(), b.bits.size());
+    if (mask && !b.mask.empty()) std::memcpy(mask, b.mask.data(), b.mask.size());
+    return 0;
+}
+
+int GetCtrlBitmap(int panel, int control, int, int *bitmapId)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    return ImageToBitmap(c->canvas.picture, bitmapId);
+}
+
+int SetCtrlBitmap(int panel, int control, int, int bitmapId)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    c->canvas.picture.fill(ToQColor(c->canvas.bgColor));
+    if (bitmapId) {
+        auto it = S().bitmaps.find(bitmapId);
+        if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+        QPainter painter(&c->canvas.picture);
+        painter.drawImage(0, 0, BitmapToImage(it->second));
+    }
+    Changed(*c, c->canvas.picture.rect());
+    return 0;
+}
+
+int GetCtrlDisplayBitmap(int panel, int control, int, int *bitmapId)
+{
+    if (!FindPanel(panel)) return UIEBadPanelHandle;
+    Control *c = FindCtrl(panel, control);
+    if (!c) return UIEBadControlId;
+    if (c->style == CTRL_CANVAS) return ImageToBitmap(c->canvas.picture, bitmapId);
+    if (!c->widget) return UIEWrongType;
+    return ImageToBitmap(c->widget->grab().toImage(), bitmapId);
+}
+
+int GetPanelDisplayBitmap(int panel, int, Rect area, int *bitmapId)
+{
+    Panel *p = FindPanel(panel);
+    if (!p || !p->client) return UIEBadPanelHandle;
+    QRect r = Resolve(area, p->width, p->height);
+    if (area.height == 0 && area.width == 0) r = QRect(0, 0, p->width, p->height);
+    QImage image = p->client->grab(r).toImage();
+    if (image.size() != r.size()) image = image.scaled(r.size());
+    return ImageToBitmap(image, bitmapId);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+int CanvasDrawBitmap(int panel, int control, int bitmapId, Rect source, Rect destination)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    auto it = S().bitmaps.find(bitmapId);
+    if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+    const Bitmap &b = it->second;
+    QRect src = Resolve(source, b.width, b.height);
+    QRect dst(destination.left, destination.top, destination.width < 0 ? src.width() : destination.width,
+              destination.height < 0 ? src.height() : destination.height);
+    QImage image = BitmapToImage(b);
+    QPainter painter(&c->canvas.picture);
+    if (dst.size() == src.size()) painter.drawImage(dst.topLeft(), image, src);
+    else painter.drawImage(dst, image, src);
+    Changed(*c, dst);
+    return 0;
+}
+
+int CanvasDrawLine(int panel, int control, Point start, Point end)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    const CanvasState &s = c->canvas;
+    QPainter painter(&c->canvas.picture);
+    QPen pen(ToQColor(s.penColor), s.penWidth);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setCosmetic(s.penWidth == 1);
+    if (s.penWidth == 1) pen.setWidth(0);
+    painter.setPen(pen);
+    painter.drawLine(QPoint(start.x, start.y), QPoint(end.x, end.y));
+    painter.drawPoint(QPoint(end.x, end.y));  // both end points belong to the line
+    Changed(*c, QRect(QPoint(start.x, start.y), QPoint(end.x, end.y)).normalized().adjusted(-s.penWidth, -s.penWidth, s.penWidth, s.penWidth));
+    return 0;
+}
+
+int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    const CanvasState &s = c->canvas;
+    QRect r = Resolve(rect, c->canvas.picture.width(), c->canvas.picture.height());
+    if (r.isEmpty()) return 0;
+    QPainter painter(&c->canvas.picture);
+    if (drawMode & VAL_DRAW_INTERIOR) painter.fillRect(r, ToQColor(s.penFillColor));
+    if (drawMode & VAL_DRAW_FRAME) {
+        const int t = std::min({s.penWidth, r.width(), r.height()});
+        const QColor color = ToQColor(s.penColor);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), t), color);
+        painter.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), color);
+        painter.fillRect(QRect(r.left(), r.top(), t, r.height()), color);
+        painter.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), color);
+    }
+    Changed(*c, r);
+    return 0;
+}
+
+int CanvasDrawOval(int panel, int control, Rect rect, int drawMode)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    const CanvasState &s = c->canvas;
+    QRect r = Resolve(rect, c->canvas.picture.width(), c->canvas.picture.height());
+    if (r.isEmpty()) return 0;
+    QPainter painter(&c->canvas.picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush((drawMode & VAL_DRAW_INTERIOR) ? QBrush(ToQColor(s.penFillColor)) : QBrush(Qt::NoBrush));
+    if (drawMode & VAL_DRAW_FRAME) painter.setPen(QPen(ToQColor(s.penColor), s.penWidth == 1 ? 0 : s.penWidth));
+    else painter.setPen(Qt::NoPen);
+    painter.drawEllipse(r.adjusted(0, 0, -1, -1));
+    Changed(*c, r);
+    return 0;
+}
+
+int CanvasDrawPoint(int panel, int control, Point point)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    const CanvasState &s = c->canvas;
+    FillDot(c->canvas.picture, point.x, point.y, s.penWidth, s.penColor);
+    Changed(*c, QRect(point.x - s.penWidth, point.y - s.penWidth, 2 * s.penWidth + 1, 2 * s.penWidth + 1));
+    return 0;
+}
+
+int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *, Point anchor, int alignment)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (alignment < VAL_UPPER_LEFT || alignment > VAL_LOWER_RIGHT) return UIEBadAttributeValue;
+    const CanvasState &s = c->canvas;
+    const QString t = FromLocal(text);
+    QFont font = QApplication::font();
+    QFontMetrics fm(font);
+    QRect box = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, t);
+    const int w = box.width(), h = box.height();
+    const int column = alignment / 3, row = alignment % 3;  // column: left, centre, right
+    int x = anchor.x - (column == 0 ? 0 : column == 1 ? w / 2 : w);
+    int y = anchor.y - (row == 0 ? 0 : row == 1 ? h / 2 : h);
+    QRect r(x, y, w, h);
+    QPainter painter(&c->canvas.picture);
+    if (s.penFillColor != VAL_TRANSPARENT) painter.fillRect(r, ToQColor(s.penFillColor));
+    painter.setFont(font);
+    painter.setPen(ToQColor(s.penColor));
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignTop, t);
+    Changed(*c, r);
+    return 0;
+}
+
+int CanvasClear(int panel, int control, Rect area)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    QRect r = Resolve(area, c->canvas.picture.width(), c->canvas.picture.height());
+    QPainter painter(&c->canvas.picture);
+    painter.fillRect(r, ToQColor(c->canvas.bgColor));
+    Changed(*c, r);
+    return 0;
+}
+
+int CanvasUpdate(int panel, int control, Rect area)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    QRect r = Resolve(area, c->canvas.picture.width(), c->canvas.picture.height());
+    if (area.width == 0 && area.height == 0) r = c->canvas.picture.rect();
+    if (c->widget && c->widget->isVisible()) c->widget->repaint(r);
+    return 0;
+}
+
+int CanvasGetPixel(int panel, int control, Point point, int *color)
+{
+    Control *c;
+    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (!c->canvas.picture.valid(point.x, point.y)) return UIEOutOfRange;
+    if (color) *color = static_cast<int>(c->canvas.picture.pixel(point.x, point.y) & 0xFFFFFF);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Clipboard
+
+int ClipboardPutBitmap(int bitmapId)
+{
+    if (!S().initialized) return UIENotInitialized;
+    auto it = S().bitmaps.find(bitmapId);
+    if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+    QGuiApplication::clipboard()->setImage(BitmapToImage(it->second).convertToFormat(QImage::Format_RGB32));
+    return 0;
+}
+
+int ClipboardGetBitmap(int *bitmapId, int *available)
+{
+    if (!S().initialized) return UIENotInitialized;
+    QImage image = QGuiApplication::clipboard()->image();
+    if (available) *available = image.isNull() ? 0 : 1;
+    if (image.isNull()) {
+        if (bitmapId) *bitmapId = 0;
+        return 0;
+    }
+    return ImageToBitmap(image, bitmapId);
+}

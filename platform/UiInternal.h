@@ -1,0 +1,246 @@
+#pragma once
+
+// The object model behind the handles of UserInterface.h; shared by the platform's sources
+// only.
+
+#include "platform/UserInterface.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+
+namespace tvui {
+
+// Texts cross this layer as UTF-8.
+QString FromLocal(const char *text);
+QString FromLocal(const std::string &text);
+std::string ToLocal(const QString &text);
+QColor ToQColor(int color);
+int FromQColor(const QColor &color);
+
+struct ListItem {
+    QString label;
+    UiValue value;
+};
+
+struct CanvasState {
+    QImage picture;  // Format_RGB32, the control's size
+    int penColor = VAL_BLACK;
+    int penFillColor = VAL_WHITE;
+    int penWidth = 1;
+    int penMode = VAL_COPY_MODE;
+    int penStyle = VAL_SOLID;
+    int bgColor = VAL_WHITE;
+};
+
+struct Control {
+    int panel = 0;
+    int id = 0;
+    int style = 0;  // CTRL_...
+    QString constName;
+    std::string callbackName;
+    CtrlCallbackPtr callback = nullptr;
+    void *callbackData = nullptr;
+
+    QPointer<QWidget> widget;  // null for timers
+    QPointer<QLabel> label;    // the label shown above the control, when it has one
+    QTimer *timer = nullptr;
+
+    int left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    bool dimmed = false;
+    QString labelText;
+    QString tooltip;
+    int labelColor = VAL_BLACK, labelPointSize = 0;
+    bool labelBold = false, labelItalic = false, labelUnderline = false, labelStrikeOut = false;
+
+    // numerics, strings, texts, toggles, rings, lists, colours
+    int dataType = VAL_INTEGER;
+    double minValue = 0, maxValue = 0, incrValue = 1;
+    int precision = 2;
+    int checkRange = VAL_COERCE;
+    int format = VAL_DECIMAL_FORMAT;
+    int mode = VAL_HOT;
+    int maxEntryLength = -1;
+    UiValue value;
+    std::vector<ListItem> items;
+    int index = -1;
+    int textColor = VAL_BLACK;
+    int textBgColor = -1;  // -1: the style's own background
+    int textPointSize = 0;
+    bool textBold = false;
+
+    // timers
+    double interval = 1.0;
+    bool enabled = false;
+
+    CanvasState canvas;
+};
+
+struct MenuNode {
+    int id = 0;
+    bool isMenu = false;    // a menu of the bar or a submenu
+    bool separator = false;
+    int parentMenu = 0;     // items and submenus: the menu they are in (0: the bar itself)
+    int submenu = 0;        // items: their submenu
+    int ownerItem = 0;      // submenus: the item they hang from
+    QString text;
+    int shortcut = 0;
+    std::string callbackName;
+    MenuCallbackPtr callback = nullptr;
+    void *callbackData = nullptr;
+    bool dimmed = false;
+    bool checked = false;
+    QPointer<QAction> action;  // items; menus: their menuAction
+    QPointer<QMenu> menu;      // menus
+};
+
+struct MenuBar {
+    int handle = 0;
+    int panel = 0;
+    QPointer<QMenuBar> bar;
+    std::map<int, MenuNode> nodes;
+    std::vector<int> topMenus;
+    int nextId = 1;
+};
+
+class PanelWindow;
+
+struct Panel {
+    int handle = 0;
+    int resourceId = 0;
+    int parent = 0;
+    QString constName;
+    std::string callbackName;
+    PanelCallbackPtr callback = nullptr;
+    void *callbackData = nullptr;
+    QPointer<PanelWindow> window;
+    QPointer<QWidget> client;
+    int menuBar = 0;
+    int menuHeight = 0;
+    int width = 0, height = 0;  // client area
+    bool sizable = true;
+    bool dragDrop = false;
+    bool popup = false;
+    bool sizePending = false;
+    QSize expectedWindowSize;
+    std::map<int, std::unique_ptr<Control>> controls;
+    std::vector<int> zorder;  // control ids, front first
+    std::vector<int> children;
+};
+
+struct Bitmap {
+    int depth = 32;
+    int width = 0, height = 0, rowBytes = 0;
+    std::vector<unsigned char> bits;
+    std::vector<int> colors;
+    std::vector<unsigned char> mask;  // rows of ((width + 15) / 16) * 2 bytes
+};
+
+struct State {
+    bool initialized = false;
+    int argc = 0;
+    std::vector<std::string> args;
+    std::vector<char *> argvPtrs;
+    std::map<int, std::unique_ptr<Panel>> panels;
+    std::map<int, std::unique_ptr<MenuBar>> menuBars;
+    std::map<int, Bitmap> bitmaps;
+    int nextPanel = 1, nextMenuBar = 1, nextBitmap = 1, nextDrop = 1, nextProgress = 1;
+    std::vector<QEventLoop *> loops;
+    int quitCount = 0, lastQuitCode = 0;
+    int activePanel = 0;
+    std::vector<int> popups;  // installed popups, innermost last
+    std::map<std::string, CtrlCallbackPtr> ctrlCallbacks;
+    std::map<std::string, PanelCallbackPtr> panelCallbacks;
+    std::map<std::string, MenuCallbackPtr> menuCallbacks;
+    std::function<int(PopupRequest &)> popupHandler;
+    std::map<int, std::vector<std::string>> dropFiles;
+    std::map<int, std::vector<char *>> dropPtrs;
+    std::map<int, QPointer<QWidget>> progress;
+    int waitCursor = 0;
+    int testKeys = -1;
+    int dispatchDepth = 0;
+    Qt::KeyboardModifiers eventModifiers;
+    std::map<QString, QJsonObject> resourceCache;
+};
+
+State &S();
+Panel *FindPanel(int handle);
+Control *FindCtrl(int panel, int control);
+MenuBar *FindMenuBar(int handle);
+// The (panel, control) a widget belongs to; control 0 for the panel's own area.
+bool LocateWidget(QWidget *widget, int *panel, int *control);
+
+// Callback dispatch. The callbacks may discard anything, so callers go by handles only.
+int CallCtrl(int panel, int control, int event, int eventData1, int eventData2);
+int CallPanel(int panel, int event, int eventData1, int eventData2);
+void CallMenu(int menuBar, int item);
+bool DispatchKey(int panel, int control, int keyCode);
+bool DispatchMenuShortcut(int menuBar, int keyCode);
+int KeyCodeFromQt(int key, Qt::KeyboardModifiers modifiers, const QString &text);
+QString ShortcutText(int keyCode);
+
+// Control construction (UiResource.cpp) and the widgets' view of the model (UiCore.cpp).
+void ApplyGeometry(Control &c);
+void ApplyLabel(Control &c);
+void ApplyValueToWidget(Control &c);
+void ApplyLook(Control &c);
+void ApplyZOrder(Panel &p);
+QWidget *CreateControlWidget(Panel &p, Control &c, const QJsonObject &json);
+void WireControl(Panel &p, Control &c);
+int SetNumeric(Control &c, double v, bool fromUser);
+double CoerceToType(int dataType, double v);
+
+// Menus (UiMenus.cpp)
+int BuildMenuBar(Panel &p, const QJsonObject &json);
+void DiscardMenuBar(int handle);
+
+// Canvases (UiCanvas.cpp)
+void ResizeCanvas(Control &c);
+QImage BitmapToImage(const Bitmap &b);
+int ImageToBitmap(const QImage &image, int *bitmapId);
+QWidget *CreateCanvasWidget(QWidget *parent, Control &c);
+
+// Resource files
+QString FindResourceFile(const char *fileName);
+
+} // namespace tvui
+
+namespace tvui {
+
+// The window (or, for child panels, the frame) of a panel: an optional menu bar at the top
+// and the client area below it, in which the controls sit at their own positions.
+class PanelWindow : public QWidget {
+public:
+    PanelWindow(int handle, QWidget *parent);
+    int handle;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool event(QEvent *event) override;
+};
+
+// Lays the menu bar and the client out in the window's current size.
+void LayoutPanel(Panel &p);
+// Gives the window the panel's client size plus its menu bar.
+void ResizePanelWindow(Panel &p);
+
+} // namespace tvui

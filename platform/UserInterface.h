@@ -1,0 +1,611 @@
+#pragma once
+
+// The user-interface library that the rest of Tessaview is written against: panels loaded
+// from ".uir" resource files (resources/FORMAT.md), their controls, menu bars, popups,
+// timers, canvases and bitmaps, and the event loop that calls the program's callbacks.
+//
+// The calls keep the shape of a classic C user-interface library: integer handles for
+// panels, menu bars and bitmaps, controls and menu items numbered by the resource file,
+// attributes and events by number, and results that are 0 (or a handle) on success and a
+// negative error code on failure. Nothing above this layer sees Qt.
+//
+// Texts are UTF-8. Everything here runs on the one user-interface thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------
+// Callbacks
+
+using CtrlCallbackPtr = int (*)(int panel, int control, int event, void *callbackData,
+                                int eventData1, int eventData2);
+using PanelCallbackPtr = int (*)(int panel, int event, void *callbackData, int eventData1,
+                                 int eventData2);
+using MenuCallbackPtr = void (*)(int menuBar, int menuItem, void *callbackData, int panel);
+
+// The resource files name their callbacks; the program registers each name before the
+// first LoadPanel that uses it. Registering a name again replaces the function.
+void RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn);
+void RegisterPanelCallback(const char *name, PanelCallbackPtr fn);
+void RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
+
+// ---------------------------------------------------------------------------------------
+// Events (the eventData meanings are given per event)
+
+inline constexpr int EVENT_NONE = 0;
+inline constexpr int EVENT_COMMIT = 1;  // the user changed or activated a control
+inline constexpr int EVENT_VAL_CHANGED = 2;  // the value changed (sent before EVENT_COMMIT)
+inline constexpr int EVENT_LEFT_CLICK = 3;  // eventData1 = y, eventData2 = x, panel coordinates
+inline constexpr int EVENT_LEFT_DOUBLE_CLICK = 4;  // as EVENT_LEFT_CLICK; the first click came before it
+inline constexpr int EVENT_RIGHT_CLICK = 5;
+inline constexpr int EVENT_RIGHT_DOUBLE_CLICK = 6;
+inline constexpr int EVENT_KEYPRESS = 7;  // eventData1 = key code (modifier bits | key); return 1 to swallow
+inline constexpr int EVENT_GOT_FOCUS = 8;
+inline constexpr int EVENT_LOST_FOCUS = 9;
+inline constexpr int EVENT_IDLE = 10;
+inline constexpr int EVENT_CLOSE = 11;  // the window's close box; the panel is not closed by itself
+inline constexpr int EVENT_PANEL_SIZE = 12;  // the user resized the panel (not sent for programmatic sizes)
+inline constexpr int EVENT_PANEL_MOVE = 13;
+inline constexpr int EVENT_END_TASK = 14;
+inline constexpr int EVENT_TIMER_TICK = 15;
+inline constexpr int EVENT_DISCARD = 16;  // the panel or control is about to be discarded
+inline constexpr int EVENT_FILES_DROPPED = 1005;  // eventData1 = drop id, see GetDroppedFiles
+
+// The files of an EVENT_FILES_DROPPED, as a null-terminated array of full paths, valid
+// until the callback returns. Unknown ids give an array holding only the terminator.
+char **GetDroppedFiles(int eventData1);
+// Lets files be dropped on the panel; 0 or an error code.
+int EnableDragAndDrop(int panel);
+int DisableDragAndDrop(int panel);
+
+// ---------------------------------------------------------------------------------------
+// Key codes: a key press is the OR of modifier bits and either a virtual key or a
+// character (its code point, 0x20 to 0xFF). Shift is part of a character's code only together with Ctrl or
+// Alt (Shift+a is 'A'); letters pressed with Ctrl or Alt are reported in upper case.
+
+inline constexpr int VAL_SHIFT_MODIFIER = 0x00010000;
+inline constexpr int VAL_UNDERLINE_MODIFIER = 0x00020000;  // Alt
+inline constexpr int VAL_MENUKEY_MODIFIER = 0x00040000;  // Ctrl
+inline constexpr int VAL_SHIFT_AND_MENUKEY = 0x00050000;
+inline constexpr int VAL_MODIFIER_MASK = 0x00FF0000;
+inline constexpr int VAL_VKEY_MASK = 0x0000FF00;
+inline constexpr int VAL_ASCII_KEY_MASK = 0x000000FF;
+
+inline constexpr int VAL_BACKSPACE_VKEY = 0x0100;
+inline constexpr int VAL_FWD_DELETE_VKEY = 0x0200;
+inline constexpr int VAL_INSERT_VKEY = 0x0300;
+inline constexpr int VAL_TAB_VKEY = 0x0400;
+inline constexpr int VAL_ENTER_VKEY = 0x0500;
+inline constexpr int VAL_UP_ARROW_VKEY = 0x0600;
+inline constexpr int VAL_DOWN_ARROW_VKEY = 0x0700;
+inline constexpr int VAL_LEFT_ARROW_VKEY = 0x0800;
+inline constexpr int VAL_RIGHT_ARROW_VKEY = 0x0900;
+inline constexpr int VAL_ESC_VKEY = 0x0A00;
+inline constexpr int VAL_HOME_VKEY = 0x0B00;
+inline constexpr int VAL_END_VKEY = 0x0C00;
+inline constexpr int VAL_PAGE_UP_VKEY = 0x0D00;
+inline constexpr int VAL_PAGE_DOWN_VKEY = 0x0E00;
+inline constexpr int VAL_F1_VKEY = 0x0F00;  // F2 .. F12 follow in steps of 0x100, up to 0x1A00
+inline constexpr int VAL_F12_VKEY = 0x1A00;
+
+// Sends the key code to the active panel as if it had been typed: the focused control's
+// callback, the panel callback, then the shortcuts of the panel's menu bar. The key is
+// posted and handled by the event loop (RunUserInterface or ProcessSystemEvents).
+int FakeKeystroke(int keyCode);
+
+// The held state of Shift (0x10), Ctrl (0x11) or Alt (0x12) as a 16-bit key state: the
+// high bit is set while the key is down. During the dispatch of a mouse or key event it is
+// the state that came with that event.
+short GetAsyncKeyState(int virtualKey);
+
+// ---------------------------------------------------------------------------------------
+// Attributes. Panels and controls share one numbering; each kind accepts its own subset.
+
+inline constexpr int ATTR_DIMMED = 500;  // int (boolean); also menu items and menus
+inline constexpr int ATTR_CONSTANT_NAME = 510;  // string, read only: the resource's "name"
+inline constexpr int ATTR_CALLBACK_DATA = 520;  // void *
+inline constexpr int ATTR_CALLBACK_NAME = 521;  // string, read only
+inline constexpr int ATTR_CALLBACK_FUNCTION_POINTER = 522;  // the callback (control, panel or menu item)
+inline constexpr int ATTR_VISIBLE = 530;  // int (boolean)
+inline constexpr int ATTR_LEFT = 531;  // int, panel: screen x of the client area
+inline constexpr int ATTR_TOP = 532;  // int
+inline constexpr int ATTR_WIDTH = 533;  // int, panel: client width
+inline constexpr int ATTR_HEIGHT = 540;  // int, panel: client height (below the menu bar)
+inline constexpr int ATTR_ZPLANE_POSITION = 610;  // int, 0 = in front of all other controls
+inline constexpr int ATTR_CTRL_VAL = 630;  // the control's value (also table cells)
+inline constexpr int ATTR_LABEL_COLOR = 640;
+inline constexpr int ATTR_LABEL_TEXT = 641;  // string
+inline constexpr int ATTR_LABEL_ITALIC = 643;
+inline constexpr int ATTR_LABEL_UNDERLINE = 644;
+inline constexpr int ATTR_LABEL_STRIKEOUT = 645;
+inline constexpr int ATTR_LABEL_POINT_SIZE = 646;
+inline constexpr int ATTR_LABEL_BOLD = 647;
+inline constexpr int ATTR_TEXT_COLOR = 650;  // int colour, text messages, strings, numerics
+inline constexpr int ATTR_TEXT_BGCOLOR = 652;  // int colour
+inline constexpr int ATTR_TEXT_POINT_SIZE = 656;
+inline constexpr int ATTR_TEXT_BOLD = 657;
+inline constexpr int ATTR_DATA_TYPE = 710;  // VAL_INTEGER, ...
+inline constexpr int ATTR_MAX_VALUE = 730;  // numeric's range, in its data type
+inline constexpr int ATTR_MIN_VALUE = 731;
+inline constexpr int ATTR_INCR_VALUE = 732;
+inline constexpr int ATTR_PRECISION = 735;  // digits after the point (float, double)
+inline constexpr int ATTR_CHECK_RANGE = 738;  // VAL_IGNORE, VAL_NOTIFY, VAL_COERCE
+inline constexpr int ATTR_FORMAT = 739;  // VAL_DECIMAL_FORMAT, VAL_HEX_FORMAT
+inline constexpr int ATTR_MAX_ENTRY_LENGTH = 760;  // string controls; -1 = no limit
+inline constexpr int ATTR_CTRL_MODE = 770;  // VAL_HOT, VAL_INDICATOR
+inline constexpr int ATTR_TOOLTIP_TEXT = 780;  // string
+
+inline constexpr int ATTR_TITLE = 900;  // string, panel title
+inline constexpr int ATTR_SIZABLE = 901;  // int (boolean)
+inline constexpr int ATTR_PANEL_PARENT = 902;  // int, read only, 0 for top-level panels
+inline constexpr int ATTR_PANEL_MENU_BAR = 903;  // int, read only, 0 without a menu bar
+inline constexpr int ATTR_RESOURCE_ID = 904;  // int, read only, the panel's "id" in the file
+inline constexpr int ATTR_ACTIVE = 905;  // int, read only: the panel is the active one
+
+inline constexpr int ATTR_INTERVAL = 910;  // double seconds, timers
+inline constexpr int ATTR_ENABLED = 911;  // int (boolean), timers
+
+inline constexpr int ATTR_CHECKED = 1040;  // int (boolean), menu items
+inline constexpr int ATTR_ITEM_NAME = 1041;  // string, menu items and menus
+inline constexpr int ATTR_SHORTCUT_KEY = 1042;  // int key code, menu items; 0 = none
+inline constexpr int ATTR_SUBMENU_ID = 1043;  // int, read only, menu items; 0 = none
+inline constexpr int ATTR_MENU_NAME = 1044;  // string, menus (same as ATTR_ITEM_NAME)
+
+inline constexpr int ATTR_PEN_COLOR = 1350;  // int colour, canvases
+inline constexpr int ATTR_PEN_FILL_COLOR = 1351;  // int colour: interiors and text backgrounds
+inline constexpr int ATTR_PEN_MODE = 1354;  // VAL_COPY_MODE (the only mode drawn)
+inline constexpr int ATTR_PEN_WIDTH = 1355;  // int pixels, 1..255
+inline constexpr int ATTR_PEN_STYLE = 1357;  // VAL_SOLID (the only style drawn)
+inline constexpr int ATTR_PICT_BGCOLOR = 1360;  // int colour, canvas background for CanvasClear
+
+// Values of attributes
+// data types (ATTR_DATA_TYPE)
+inline constexpr int VAL_CHAR = 0;
+inline constexpr int VAL_INTEGER = 1;
+inline constexpr int VAL_SHORT_INTEGER = 2;
+inline constexpr int VAL_FLOAT = 3;
+inline constexpr int VAL_DOUBLE = 4;
+inline constexpr int VAL_STRING = 5;
+inline constexpr int VAL_UNSIGNED_SHORT_INTEGER = 6;
+inline constexpr int VAL_UNSIGNED_INTEGER = 7;
+inline constexpr int VAL_UNSIGNED_CHAR = 8;
+inline constexpr int VAL_NO_TYPE = 9;
+// range checking (ATTR_CHECK_RANGE)
+inline constexpr int VAL_IGNORE = 0;
+inline constexpr int VAL_NOTIFY = 1;
+inline constexpr int VAL_COERCE = 2;
+// numeric formats (ATTR_FORMAT)
+inline constexpr int VAL_DECIMAL_FORMAT = 0;
+inline constexpr int VAL_HEX_FORMAT = 1;
+// control modes (ATTR_CTRL_MODE)
+inline constexpr int VAL_NORMAL = 0;
+inline constexpr int VAL_INDICATOR = 1;
+inline constexpr int VAL_HOT = 2;
+// canvas pens
+inline constexpr int VAL_COPY_MODE = 1;
+inline constexpr int VAL_SOLID = 0;
+// CanvasDrawRect / CanvasDrawOval draw modes
+inline constexpr int VAL_DRAW_FRAME = 1;
+inline constexpr int VAL_DRAW_INTERIOR = 2;
+inline constexpr int VAL_DRAW_FRAME_AND_INTERIOR = 3;
+// text alignment about an anchor point (CanvasDrawTextAtPoint)
+inline constexpr int VAL_UPPER_LEFT = 0;
+inline constexpr int VAL_CENTER_LEFT = 1;
+inline constexpr int VAL_LOWER_LEFT = 2;
+inline constexpr int VAL_UPPER_CENTER = 3;
+inline constexpr int VAL_CENTER_CENTER = 4;
+inline constexpr int VAL_LOWER_CENTER = 5;
+inline constexpr int VAL_UPPER_RIGHT = 6;
+inline constexpr int VAL_CENTER_RIGHT = 7;
+inline constexpr int VAL_LOWER_RIGHT = 8;
+
+// Control kinds, as GetCtrlAttribute(ATTR_CTRL_STYLE) reports them.
+inline constexpr int ATTR_CTRL_STYLE = 1000;  // int, read only: one of the CTRL_ values
+inline constexpr int CTRL_COMMAND = 1;
+inline constexpr int CTRL_NUMERIC = 2;
+inline constexpr int CTRL_STRING = 3;
+inline constexpr int CTRL_TEXT_MSG = 4;
+inline constexpr int CTRL_TOGGLE = 5;
+inline constexpr int CTRL_RING = 6;
+inline constexpr int CTRL_LIST = 7;
+inline constexpr int CTRL_COLOR = 8;
+inline constexpr int CTRL_TIMER = 9;
+inline constexpr int CTRL_CANVAS = 10;
+inline constexpr int CTRL_GRAPH = 11;
+inline constexpr int CTRL_TABLE = 12;
+inline constexpr int CTRL_PLACEHOLDER = 13;
+inline constexpr int CTRL_DECORATION = 14;
+
+// Colours are 0x00RRGGBB.
+inline constexpr int VAL_BLACK = 0x000000;
+inline constexpr int VAL_WHITE = 0xFFFFFF;
+inline constexpr int VAL_RED = 0xFF0000;
+inline constexpr int VAL_GREEN = 0x00FF00;
+inline constexpr int VAL_BLUE = 0x0000FF;
+inline constexpr int VAL_YELLOW = 0xFFFF00;
+inline constexpr int VAL_MAGENTA = 0xFF00FF;
+inline constexpr int VAL_CYAN = 0x00FFFF;
+inline constexpr int VAL_LT_GRAY = 0xCCCCCC;
+inline constexpr int VAL_GRAY = 0xA0A0A0;
+inline constexpr int VAL_DK_GRAY = 0x808080;
+inline constexpr int VAL_TRANSPARENT = 0x1000000;
+inline int MakeColor(int red, int green, int blue)
+{
+    return ((red & 0xFF) << 16) | ((green & 0xFF) << 8) | (blue & 0xFF);
+}
+
+// ---------------------------------------------------------------------------------------
+// Errors: every call returns a negative one of these on failure.
+
+inline constexpr int UIENoError = 0;
+inline constexpr int UIENotInitialized = -1;
+inline constexpr int UIEOutOfMemory = -2;
+inline constexpr int UIEBadPanelHandle = -3;
+inline constexpr int UIEBadControlId = -4;
+inline constexpr int UIEBadMenuBarHandle = -5;
+inline constexpr int UIEBadMenuItemId = -6;
+inline constexpr int UIEBadBitmapHandle = -7;
+inline constexpr int UIEInvalidAttribute = -8;
+inline constexpr int UIEBadAttributeValue = -9;
+inline constexpr int UIEWrongType = -10;
+inline constexpr int UIEFileNotFound = -11;
+inline constexpr int UIEBadResourceFile = -12;
+inline constexpr int UIEPanelNotInResource = -13;
+inline constexpr int UIEUnknownCallback = -14;
+inline constexpr int UIEValueNotInList = -15;
+inline constexpr int UIEIndexOutOfRange = -16;
+inline constexpr int UIEOutOfRange = -17;
+inline constexpr int UIENoPopupInstalled = -18;
+inline constexpr int UIEOperationFailed = -19;
+const char *GetUILErrorString(int errorCode);
+
+// ---------------------------------------------------------------------------------------
+// Start-up, event loop
+
+// Brings the library up (creates the application object); argv is null-terminated. Returns
+// 1 on success, 0 on failure. Further calls return 1 and change nothing.
+int InitCVIRTEEx(void *instance, char *argv[], void *reserved);
+
+// Runs the event loop until QuitUserInterface; returns its code. Loops nest: a callback may
+// run a loop of its own, and QuitUserInterface ends the innermost one.
+int RunUserInterface();
+// Ends the innermost running loop with the code. Outside any loop it does nothing (the
+// request is only counted, see UserInterfaceQuitCount).
+int QuitUserInterface(int code);
+// Handles the pending events once (timers, posted keys, repaints) and returns.
+int ProcessSystemEvents();
+// Depth of the running loops (0 outside RunUserInterface).
+int UserInterfaceLoopDepth();
+// How often QuitUserInterface has been called, and the code of the last call.
+int UserInterfaceQuitCount();
+int UserInterfaceLastQuitCode();
+
+// ---------------------------------------------------------------------------------------
+// Panels
+
+// Loads panel resourceId of the file as a new hidden panel: a window when parent is 0,
+// else a child panel placed in the parent's client area. The file name is taken as given
+// when it exists, else looked up in $TESSAVIEW_RESOURCES and then beside the executable.
+int LoadPanel(int parent, const char *fileName, int resourceId);
+int DisplayPanel(int panel);
+int HidePanel(int panel);
+// Sends EVENT_DISCARD to the panel's callback and to its controls' callbacks, then
+// discards its child panels and the panel.
+int DiscardPanel(int panel);
+int SetActivePanel(int panel);
+int GetActivePanel();
+int SetPanelPos(int panel, int top, int left);
+int SetPanelSize(int panel, int height, int width);
+int InstallPanelCallback(int panel, PanelCallbackPtr fn, void *callbackData);
+// Modal popups: the panel is shown and blocks input to every other window until it is
+// removed. Removing hides it again.
+int InstallPopup(int panel);
+int RemovePopup(int removeAll);
+
+// ---------------------------------------------------------------------------------------
+// Controls
+
+int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData);
+int DiscardCtrl(int panel, int control);
+int SetActiveCtrl(int panel, int control);
+int GetActiveCtrl(int panel);
+int SetCtrlPos(int panel, int control, int top, int left);
+int SetCtrlSize(int panel, int control, int height, int width);
+
+// The value and attribute calls take and return these; the typed overloads below wrap them.
+struct UiValue {
+    enum Kind { None, Number, Text, Pointer } kind = None;
+    double number = 0;
+    std::string text;
+    void *pointer = nullptr;
+    static UiValue Of(double v) { UiValue u; u.kind = Number; u.number = v; return u; }
+    static UiValue Of(std::string s) { UiValue u; u.kind = Text; u.text = std::move(s); return u; }
+    static UiValue Ptr(void *p) { UiValue u; u.kind = Pointer; u.pointer = p; return u; }
+};
+int SetCtrlValue(int panel, int control, const UiValue &value);
+int GetCtrlValue(int panel, int control, UiValue &value);
+int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &value);
+int GetCtrlAttributeValue(int panel, int control, int attribute, UiValue &value);
+int SetPanelAttributeValue(int panel, int attribute, const UiValue &value);
+int GetPanelAttributeValue(int panel, int attribute, UiValue &value);
+
+namespace tv_ui_detail {
+template <typename T> inline UiValue ToValue(T v)
+{
+    if constexpr (std::is_same_v<T, const char *> || std::is_same_v<T, char *>) {
+        return UiValue::Of(std::string(v ? v : ""));
+    } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
+        return UiValue::Ptr(nullptr);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return UiValue::Of(v);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+        return UiValue::Of(static_cast<double>(v));
+    } else if constexpr (std::is_pointer_v<T>) {
+        return UiValue::Ptr(reinterpret_cast<void *>(v));
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported value type");
+    }
+}
+// Stores a value into the caller's variable. Texts go into char buffers, which must be
+// large enough (use GetCtrlString for an unbounded copy).
+template <typename T> inline int FromValue(const UiValue &v, T *out)
+{
+    if (!out) return UIEBadAttributeValue;
+    if constexpr (std::is_same_v<T, std::string>) {
+        *out = v.kind == UiValue::Text ? v.text : std::string();
+        return v.kind == UiValue::Text ? 0 : UIEWrongType;
+    } else if constexpr (std::is_same_v<T, char>) {
+        std::string s = v.kind == UiValue::Text ? v.text : std::string();
+        s.copy(out, s.size());
+        out[s.size()] = '\0';
+        return v.kind == UiValue::Text ? 0 : UIEWrongType;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        if (v.kind != UiValue::Number) return UIEWrongType;
+        if constexpr (std::is_integral_v<T>) {
+            // Through a 64-bit integer so that unsigned 32-bit values keep their bits.
+            *out = static_cast<T>(static_cast<long long>(v.number));
+        } else {
+            *out = static_cast<T>(v.number);
+        }
+        return 0;
+    } else if constexpr (std::is_pointer_v<T>) {
+        if (v.kind != UiValue::Pointer && !(v.kind == UiValue::Number && v.number == 0))
+            return UIEWrongType;
+        *out = reinterpret_cast<T>(v.kind == UiValue::Pointer ? v.pointer : nullptr);
+        return 0;
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported value type");
+    }
+}
+} // namespace tv_ui_detail
+
+// SetCtrlVal(panel, control, value): numbers of any arithmetic type, or a text.
+template <typename T> inline int SetCtrlVal(int panel, int control, T value)
+{
+    return SetCtrlValue(panel, control, tv_ui_detail::ToValue(value));
+}
+// GetCtrlVal(panel, control, &variable), or a char buffer for texts.
+template <typename T> inline int GetCtrlVal(int panel, int control, T *out)
+{
+    UiValue v;
+    int rc = GetCtrlValue(panel, control, v);
+    if (rc < 0) return rc;
+    return tv_ui_detail::FromValue(v, out);
+}
+std::string GetCtrlString(int panel, int control);
+
+template <typename T> inline int SetCtrlAttribute(int panel, int control, int attribute, T value)
+{
+    return SetCtrlAttributeValue(panel, control, attribute, tv_ui_detail::ToValue(value));
+}
+template <typename T> inline int GetCtrlAttribute(int panel, int control, int attribute, T *out)
+{
+    UiValue v;
+    int rc = GetCtrlAttributeValue(panel, control, attribute, v);
+    if (rc < 0) return rc;
+    return tv_ui_detail::FromValue(v, out);
+}
+template <typename T> inline int SetPanelAttribute(int panel, int attribute, T value)
+{
+    return SetPanelAttributeValue(panel, attribute, tv_ui_detail::ToValue(value));
+}
+template <typename T> inline int GetPanelAttribute(int panel, int attribute, T *out)
+{
+    UiValue v;
+    int rc = GetPanelAttributeValue(panel, attribute, v);
+    if (rc < 0) return rc;
+    return tv_ui_detail::FromValue(v, out);
+}
+
+// Rings and list boxes: items with a label and a value (number or text).
+int ClearListCtrl(int panel, int control);
+int GetNumListItems(int panel, int control, int *count);
+int InsertListItemValue(int panel, int control, int index, const char *label, const UiValue &value);
+template <typename T>
+inline int InsertListItem(int panel, int control, int index, const char *label, T value)
+{
+    return InsertListItemValue(panel, control, index, label, tv_ui_detail::ToValue(value));
+}
+int DeleteListItem(int panel, int control, int index, int count);  // count -1: to the end
+int GetCtrlIndex(int panel, int control, int *index);              // -1 when empty
+int SetCtrlIndex(int panel, int control, int index);
+int GetLabelFromIndex(int panel, int control, int index, char *label);
+int GetValueFromIndexValue(int panel, int control, int index, UiValue &value);
+template <typename T> inline int GetValueFromIndex(int panel, int control, int index, T *out)
+{
+    UiValue v;
+    int rc = GetValueFromIndexValue(panel, control, index, v);
+    if (rc < 0) return rc;
+    return tv_ui_detail::FromValue(v, out);
+}
+int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value);
+template <typename T> inline int GetIndexFromValue(int panel, int control, int *index, T value)
+{
+    return GetIndexFromValueOf(panel, control, index, tv_ui_detail::ToValue(value));
+}
+
+// ---------------------------------------------------------------------------------------
+// Menu bars. Menus and items share one id space per menu bar.
+
+int GetPanelMenuBar(int panel);
+// A new menu at the end of the bar (before menu beforeMenuId when that is not -1).
+int NewMenu(int menuBar, const char *name, int beforeMenuId);
+// A new item of menu (or submenu) menuId, before item beforeItemId, or at the end for -1.
+// A null name makes a separator. Returns the new item's id.
+int NewMenuItem(int menuBar, int menuId, const char *name, int beforeItemId, int shortcutKey,
+                MenuCallbackPtr fn, void *callbackData);
+// Attaches a new empty submenu to the item; returns the submenu's id.
+int NewSubMenu(int menuBar, int menuItemId);
+int DiscardMenuItem(int menuBar, int menuItemId);
+int InstallMenuCallback(int menuBar, int menuItemId, MenuCallbackPtr fn, void *callbackData);
+int SetMenuBarAttributeValue(int menuBar, int menuOrItemId, int attribute, const UiValue &value);
+int GetMenuBarAttributeValue(int menuBar, int menuOrItemId, int attribute, UiValue &value);
+template <typename T>
+inline int SetMenuBarAttribute(int menuBar, int menuOrItemId, int attribute, T value)
+{
+    return SetMenuBarAttributeValue(menuBar, menuOrItemId, attribute, tv_ui_detail::ToValue(value));
+}
+template <typename T>
+inline int GetMenuBarAttribute(int menuBar, int menuOrItemId, int attribute, T *out)
+{
+    UiValue v;
+    int rc = GetMenuBarAttributeValue(menuBar, menuOrItemId, attribute, v);
+    if (rc < 0) return rc;
+    return tv_ui_detail::FromValue(v, out);
+}
+// Chooses the item as the user would: runs its callback unless it or its menu is dimmed.
+int ChooseMenuItem(int menuBar, int menuItemId);
+// Parses a shortcut as written in resource files ("Ctrl+Shift+X", "F5", "+"); 0 if invalid.
+int ParseShortcutKey(const char *text);
+
+// ---------------------------------------------------------------------------------------
+// Popups
+
+int MessagePopup(const char *title, const char *message);
+// 1 for yes, 0 for no.
+int ConfirmPopup(const char *title, const char *message);
+
+inline constexpr int VAL_NO_FILE_SELECTED = 0;
+inline constexpr int VAL_EXISTING_FILE_SELECTED = 1;
+inline constexpr int VAL_NEW_FILE_SELECTED = 2;
+inline constexpr int VAL_OK_BUTTON = 0;
+inline constexpr int VAL_SAVE_BUTTON = 1;
+inline constexpr int VAL_SELECT_BUTTON = 2;
+inline constexpr int VAL_LOAD_BUTTON = 3;
+// fileTypeList: "*.raw;*.bin" and the like. pathName receives the chosen path (at most
+// 1024 bytes with the terminator). Returns one of the VAL_..._FILE_SELECTED codes.
+int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,
+                    const char *fileTypeList, const char *title, int buttonLabel,
+                    int restrictDirectory, int restrictExtension, int allowCancel,
+                    int allowMakeDirectory, char *pathName);
+// The colour picker: 1 with *color set when chosen, 0 when cancelled.
+int ColorPopup(const char *title, int initialColor, int *color);
+
+// Tests and scripted runs answer popups through a handler instead of a person. Without a
+// handler, a popup on a display-less platform (offscreen, minimal) is answered at once
+// (message: OK, confirm: no, file and colour: cancelled) and reported on stderr.
+struct PopupRequest {
+    enum Kind { Message, Confirm, FileSelect, Color } kind = Message;
+    std::string title;
+    std::string message;
+    // FileSelect
+    std::string defaultDirectory, defaultFileSpec, fileTypeList;
+    int buttonLabel = 0;
+    int restrictDirectory = 0, restrictExtension = 0, allowCancel = 1, allowMakeDirectory = 0;
+    std::string path;  // the answer: the chosen path
+    // Color
+    int color = 0;     // in: the initial colour; the answer: the chosen colour
+};
+// The handler returns what the popup returns. An empty function removes the handler.
+void SetPopupHandler(std::function<int(PopupRequest &)> handler);
+
+// ---------------------------------------------------------------------------------------
+// Busy indication
+
+int SetWaitCursor(int on);
+int GetWaitCursorState();
+
+// A modal progress dialog: while it is shown no other event is handled (its updates do not
+// run the event loop). Returns a handle > 0.
+int CreateProgressDialog(const char *title, const char *label, int modal, int style,
+                         const char *cancelText);
+int UpdateProgressDialog(int dialog, int percent, int processEvents);
+int DiscardProgressDialog(int dialog);
+
+// ---------------------------------------------------------------------------------------
+// Canvases and bitmaps
+
+struct Point {
+    int x, y;
+};
+struct Rect {
+    int top, left, height, width;
+};
+inline Point MakePoint(int x, int y) { return Point{x, y}; }
+inline Rect MakeRect(int top, int left, int height, int width) { return Rect{top, left, height, width}; }
+inline constexpr int VAL_TO_EDGE = -1;
+inline constexpr int VAL_KEEP_SAME_SIZE = -1;
+// The whole of a bitmap or canvas: height and width -1 stand for "to the edge".
+inline constexpr Rect VAL_ENTIRE_OBJECT = {0, 0, -1, -1};
+inline constexpr Rect VAL_EMPTY_RECT = {0, 0, 0, 0};
+
+// Bitmaps: pixel depth 8 (a colour table of 256 ints, 0x00RRGGBB), 24 (bytes red, green,
+// blue) or 32 (a little-endian word 0xAARRGGBB: blue, green, red, alpha in memory; the
+// alpha byte is kept but not drawn). Rows are bytesPerRow apart. A mask (one bit per
+// pixel, rows padded to 16 bits, 1 = drawn) is optional.
+int NewBitmap(int bytesPerRow, int pixelDepth, int width, int height, const int *colorTable,
+              const unsigned char *bits, const unsigned char *mask, int *bitmapId);
+int DiscardBitmap(int bitmapId);
+int GetBitmapInfo(int bitmapId, int *colorTableSize, int *bitsSize, int *maskSize);
+// Allocates (malloc) the buffers that GetBitmapData fills; a part the bitmap lacks gives a
+// null pointer. The caller frees them.
+int AllocBitmapData(int bitmapId, int **colorTable, unsigned char **bits, unsigned char **mask);
+int GetBitmapData(int bitmapId, int *bytesPerRow, int *pixelDepth, int *width, int *height,
+                  int *colorTable, unsigned char *bits, unsigned char *mask);
+// The picture of a canvas as a 32-bit bitmap (no colour table, no mask).
+int GetCtrlBitmap(int panel, int control, int imageId, int *bitmapId);
+// Replaces a canvas's picture by the bitmap (a bitmapId of 0 clears it).
+int SetCtrlBitmap(int panel, int control, int imageId, int bitmapId);
+// What the control or panel shows on screen, as a 32-bit bitmap.
+int GetCtrlDisplayBitmap(int panel, int control, int includeLabel, int *bitmapId);
+int GetPanelDisplayBitmap(int panel, int scope, Rect area, int *bitmapId);
+inline constexpr int VAL_VISIBLE_AREA = 0;
+inline constexpr int VAL_FULL_PANEL = 1;
+
+int CanvasDrawBitmap(int panel, int control, int bitmapId, Rect source, Rect destination);
+int CanvasDrawLine(int panel, int control, Point start, Point end);
+int CanvasDrawRect(int panel, int control, Rect rect, int drawMode);
+int CanvasDrawOval(int panel, int control, Rect rect, int drawMode);
+int CanvasDrawPoint(int panel, int control, Point point);
+// The text in the pen colour on the pen fill colour (VAL_TRANSPARENT: no background),
+// placed about the anchor by the alignment (VAL_UPPER_LEFT ...). The font name
+// "NIAppMetaFont" (or any unknown name) is the application font.
+int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *fontName,
+                          Point anchor, int alignment);
+// Fills the area with the canvas's background colour (ATTR_PICT_BGCOLOR).
+int CanvasClear(int panel, int control, Rect area);
+// Shows what has been drawn in the area.
+int CanvasUpdate(int panel, int control, Rect area);
+// The colour of one pixel of the canvas's picture.
+int CanvasGetPixel(int panel, int control, Point point, int *color);
+
+int ClipboardPutBitmap(int bitmapId);
+// Whether the clipboard holds a picture, and the picture as a 32-bit bitmap.
+int ClipboardGetBitmap(int *bitmapId, int *available);
+
+// ---------------------------------------------------------------------------------------
+// For tests: the Qt objects behind the handles, as opaque pointers (QWidget * / QAction *),
+// or null. Tests include <QWidget> themselves and static_cast.
+void *PanelWidgetForTesting(int panel);
+void *PanelClientWidgetForTesting(int panel);
+void *CtrlWidgetForTesting(int panel, int control);
+void *MenuItemActionForTesting(int menuBar, int menuItemId);
+// While set (non-negative), GetAsyncKeyState reports these held keys: bits 1 Shift, 2 Ctrl,
+// 4 Alt. -1 returns to the real state.
+void SetKeyStateForTesting(int heldKeys);
+// Delivers files to the panel as a drop would.
+int DropFilesForTesting(int panel, const std::vector<std::string> &paths);

@@ -1,0 +1,303 @@
+// Events: mouse, keys, commits, timers and the event loop.
+
+#include "PlatformTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class EventTest : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        DisplayPanel(panel);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+        SetActivePanel(panel);
+        Rec().Clear();
+    }
+    QWidget *Window() { return static_cast<QWidget *>(PanelWidgetForTesting(panel)); }
+    QWidget *Ctrl(int id) { return static_cast<QWidget *>(CtrlWidgetForTesting(panel, id)); }
+    std::vector<int> ControlEvents(int id)
+    {
+        std::vector<int> out;
+        for (auto &e : Rec().events)
+            if (e.kind == 'c' && e.control == id) out.push_back(e.event);
+        return out;
+    }
+    std::vector<int> KeyCodes(char kind)
+    {
+        std::vector<int> out;
+        for (auto &e : Rec().Of(kind, EVENT_KEYPRESS)) out.push_back(e.data1);
+        return out;
+    }
+    std::vector<int> MenuItems()
+    {
+        std::vector<int> out;
+        for (auto &e : Rec().events)
+            if (e.kind == 'm') out.push_back(e.control);
+        return out;
+    }
+};
+
+TEST_F(EventTest, AButtonClickIsALeftClickThenACommit)
+{
+    QTest::mouseClick(Ctrl(2), Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    EXPECT_EQ(ControlEvents(2), (std::vector<int>{EVENT_LEFT_CLICK, EVENT_COMMIT}));
+    const Recorded &click = Rec().events.front();
+    EXPECT_EQ(click.panel, panel);
+    EXPECT_EQ(click.data1, 8 + 6);  // y in panel coordinates
+    EXPECT_EQ(click.data2, 8 + 5);  // x
+}
+
+TEST_F(EventTest, ARightClickDoesNotCommit)
+{
+    QTest::mouseClick(Ctrl(2), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    EXPECT_EQ(ControlEvents(2), (std::vector<int>{EVENT_RIGHT_CLICK}));
+}
+
+TEST_F(EventTest, CanvasClicksCarryPanelCoordinates)
+{
+    QTest::mouseClick(Ctrl(19), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
+    auto clicks = Rec().Of('c', EVENT_LEFT_CLICK);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].control, 19);
+    EXPECT_EQ(clicks[0].data1, 144 + 5);
+    EXPECT_EQ(clicks[0].data2, 140 + 10);
+}
+
+TEST_F(EventTest, ADoubleClickFollowsAClick)
+{
+    // As a person's double click reaches the widgets: a press, then a double-click press.
+    QTest::mouseClick(Ctrl(19), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    QTest::mouseDClick(Ctrl(19), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(ControlEvents(19), (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK}));
+}
+
+TEST_F(EventTest, DimmedControlsGetNoEvents)
+{
+    SetCtrlAttribute(panel, 2, ATTR_DIMMED, 1);
+    QTest::mouseClick(Ctrl(2), Qt::LeftButton);
+    QTest::mouseClick(Ctrl(2), Qt::RightButton);
+    EXPECT_TRUE(ControlEvents(2).empty());
+}
+
+TEST_F(EventTest, ClicksOnThePanelGoToThePanelCallback)
+{
+    QTest::mouseClick(static_cast<QWidget *>(PanelClientWidgetForTesting(panel)), Qt::RightButton, Qt::NoModifier,
+                      QPoint(395, 295));
+    auto clicks = Rec().Of('p', EVENT_RIGHT_CLICK);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].data1, 295);
+    EXPECT_EQ(clicks[0].data2, 395);
+}
+
+TEST_F(EventTest, ModifierStateDuringAClick)
+{
+    static short shift, ctrl, alt;
+    auto cb = [](int, int, int event, void *, int, int) -> int {
+        if (event == EVENT_LEFT_CLICK) {
+            shift = GetAsyncKeyState(0x10);
+            ctrl = GetAsyncKeyState(0x11);
+            alt = GetAsyncKeyState(0x12);
+        }
+        return 0;
+    };
+    InstallCtrlCallback(panel, 19, cb, nullptr);
+    QTest::mouseClick(Ctrl(19), Qt::LeftButton, Qt::ShiftModifier | Qt::AltModifier, QPoint(2, 2));
+    EXPECT_NE(shift & 0x8000, 0);
+    EXPECT_EQ(ctrl & 0x8000, 0);
+    EXPECT_NE(alt & 0x8000, 0);
+    SetKeyStateForTesting(2);
+    EXPECT_NE(GetAsyncKeyState(0x11) & 0x8000, 0);
+    EXPECT_EQ(GetAsyncKeyState(0x10), 0);
+    SetKeyStateForTesting(-1);
+}
+
+TEST_F(EventTest, UserEditsSendValChangedThenCommit)
+{
+    auto *box = static_cast<QDoubleSpinBox *>(Ctrl(11));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "25");
+    EXPECT_TRUE(ControlEvents(11).empty() ||
+                ControlEvents(11) == std::vector<int>(ControlEvents(11).size(), EVENT_KEYPRESS));
+    QTest::keyClick(box, Qt::Key_Return);
+    int zoom = 0;
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 25);
+    std::vector<int> changes;
+    for (int e : ControlEvents(11))
+        if (e != EVENT_KEYPRESS) changes.push_back(e);
+    EXPECT_EQ(changes, (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+}
+
+TEST_F(EventTest, ProgrammaticValuesSendNothing)
+{
+    SetCtrlVal(panel, 11, 33);
+    SetCtrlVal(panel, 15, "x");
+    SetCtrlVal(panel, 17, 0);
+    SetCtrlVal(panel, 18, 8);
+    SetCtrlIndex(panel, 20, 1);
+    ProcessSystemEvents();
+    EXPECT_TRUE(Rec().events.empty());
+}
+
+TEST_F(EventTest, TogglesRingsListsAndStringsCommit)
+{
+    static_cast<QCheckBox *>(Ctrl(17))->click();
+    int on = 1;
+    GetCtrlVal(panel, 17, &on);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(ControlEvents(17), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+
+    auto *combo = static_cast<QComboBox *>(Ctrl(18));
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    int mode = 0;
+    GetCtrlVal(panel, 18, &mode);
+    EXPECT_EQ(mode, 24);
+    EXPECT_EQ(ControlEvents(18), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+
+    auto *list = static_cast<QWidget *>(Ctrl(20));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    char value[16];
+    GetCtrlVal(panel, 20, value);
+    EXPECT_STREQ(value, "5x20");
+
+    auto *edit = static_cast<QLineEdit *>(Ctrl(15));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "xyz");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(GetCtrlString(panel, 15), "xyz");
+    int commits = 0;
+    for (int e : ControlEvents(15)) commits += e == EVENT_COMMIT;
+    EXPECT_EQ(commits, 1);
+}
+
+TEST_F(EventTest, KeyCodes)
+{
+    QWidget *w = Window();
+    QTest::keyClick(w, Qt::Key_Plus, Qt::NoModifier);
+    QTest::keyClick(w, Qt::Key_M, Qt::NoModifier);
+    QKeyEvent shiftM(QEvent::KeyPress, Qt::Key_M, Qt::ShiftModifier, QStringLiteral("M"));
+    QApplication::sendEvent(w, &shiftM);
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w, Qt::Key_Up, Qt::NoModifier);
+    QTest::keyClick(w, Qt::Key_PageDown, Qt::NoModifier);
+    QTest::keyClick(w, Qt::Key_F1, Qt::NoModifier);
+    QTest::keyClick(w, Qt::Key_8, Qt::KeypadModifier);
+    QTest::keyClick(w, Qt::Key_Shift, Qt::NoModifier);  // a modifier alone is no key press
+    EXPECT_EQ(KeyCodes('p'), (std::vector<int>{0x2B, 0x6D, 0x4D, 0x40043, 0x50043, 0x40400, 0x50400, 0x50900, 0x600,
+                                               0xE00, 0xF00, 0x38}));
+}
+
+TEST_F(EventTest, ThePanelCallbackSeesKeysBeforeTheMenuShortcuts)
+{
+    QWidget *w = Window();
+    QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(MenuItems(), (std::vector<int>{3}));
+    Rec().Clear();
+    Rec().panelKeyResult = 1;
+    QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(MenuItems().empty());
+    EXPECT_EQ(KeyCodes('p'), (std::vector<int>{0x4004F}));
+}
+
+TEST_F(EventTest, TheFocusedControlSeesKeysFirst)
+{
+    auto *box = static_cast<QDoubleSpinBox *>(Ctrl(11));
+    SetCtrlVal(panel, 11, 10);
+    SetActiveCtrl(panel, 11);
+    EXPECT_EQ(GetActiveCtrl(panel), 11);
+    Rec().ctrlKeyResult = 1;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(KeyCodes('c'), (std::vector<int>{0x600}));
+    EXPECT_TRUE(KeyCodes('p').empty());
+    EXPECT_EQ(box->value(), 10);  // swallowed: the spin box did not step
+    Rec().Clear();
+    Rec().ctrlKeyResult = 0;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(KeyCodes('c'), (std::vector<int>{0x600}));
+    EXPECT_EQ(KeyCodes('p'), (std::vector<int>{0x600}));
+    EXPECT_EQ(box->value(), 11);
+}
+
+TEST_F(EventTest, FakeKeystrokesGoToTheActivePanelThroughTheLoop)
+{
+    SetActivePanel(panel);
+    EXPECT_EQ(FakeKeystroke('+'), 0);
+    EXPECT_TRUE(Rec().events.empty());
+    ProcessSystemEvents();
+    EXPECT_EQ(KeyCodes('p'), (std::vector<int>{'+'}));
+    EXPECT_EQ(MenuItems(), (std::vector<int>{5}));
+}
+
+TEST_F(EventTest, TimersTickInTheLoopUntilQuit)
+{
+    Rec().quitAfterTicks = 3;
+    EXPECT_EQ(SetCtrlAttribute(panel, 25, ATTR_ENABLED, 1), 0);
+    EXPECT_EQ(RunUserInterface(), 3);
+    SetCtrlAttribute(panel, 25, ATTR_ENABLED, 0);
+    EXPECT_EQ(Rec().timerTicks, 3);
+    double interval = 0;
+    GetCtrlAttribute(panel, 25, ATTR_INTERVAL, &interval);
+    EXPECT_DOUBLE_EQ(interval, 0.01);
+    ProcessSystemEvents();
+    EXPECT_EQ(Rec().timerTicks, 3);
+}
+
+TEST_F(EventTest, LoopsNestAndQuitEndsTheInnermost)
+{
+    static int inner = -1, depthInside = -1;
+    QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [] {
+            depthInside = UserInterfaceLoopDepth();
+            QuitUserInterface(5);
+        });
+        inner = RunUserInterface();
+        QuitUserInterface(6);
+    });
+    EXPECT_EQ(UserInterfaceLoopDepth(), 0);
+    EXPECT_EQ(RunUserInterface(), 6);
+    EXPECT_EQ(inner, 5);
+    EXPECT_EQ(depthInside, 2);
+}
+
+TEST_F(EventTest, QuitOutsideALoopIsOnlyCounted)
+{
+    int before = UserInterfaceQuitCount();
+    QuitUserInterface(9);
+    EXPECT_EQ(UserInterfaceQuitCount(), before + 1);
+    EXPECT_EQ(UserInterfaceLastQuitCode(), 9);
+    QTimer::singleShot(0, [] { QuitUserInterface(4); });
+    EXPECT_EQ(RunUserInterface(), 4);
+}
+
+TEST_F(EventTest, AModalDialogRunsItsOwnLoop)
+{
+    int dialog = LoadPanel(0, TestUir().c_str(), 2);
+    ASSERT_GT(dialog, 0);
+    InstallPopup(dialog);
+    QTimer::singleShot(0, [dialog] {
+        static_cast<QPushButton *>(CtrlWidgetForTesting(dialog, 2))->click();
+    });
+    EXPECT_EQ(RunUserInterface(), 7);
+    RemovePopup(0);
+    DiscardPanel(dialog);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// Loading panels, panel attributes, showing, hiding, discarding.
+
+#include "PlatformTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+std::string WriteFile(const QTemporaryDir &dir, const char *name, const QByteArray &content)
+{
+    QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path.toStdString();
+}
+
+TEST_F(PanelTest, LoadsAHiddenPanelWithItsSizeTitleAndPosition)
+{
+    int visible = -1, width = 0, height = 0, left = 0, top = 0, resourceId = 0;
+    char title[256];
+    ASSERT_EQ(GetPanelAttribute(panel, ATTR_VISIBLE, &visible), 0);
+    EXPECT_EQ(visible, 0);
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+    GetPanelAttribute(panel, ATTR_TITLE, title);
+    EXPECT_STREQ(title, "Main panel");
+    GetPanelAttribute(panel, ATTR_LEFT, &left);
+    GetPanelAttribute(panel, ATTR_TOP, &top);
+    EXPECT_EQ(left, 30);
+    EXPECT_EQ(top, 40);
+    GetPanelAttribute(panel, ATTR_RESOURCE_ID, &resourceId);
+    EXPECT_EQ(resourceId, 1);
+    char name[64];
+    GetPanelAttribute(panel, ATTR_CONSTANT_NAME, name);
+    EXPECT_STREQ(name, "PnlMain");
+}
+
+TEST_F(PanelTest, EveryLoadMakesANewPanel)
+{
+    int second = LoadPanel(0, TestUir().c_str(), 1);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, panel);
+    SetCtrlVal(second, 11, 5);
+    int a = 0, b = 0;
+    GetCtrlVal(panel, 11, &a);
+    GetCtrlVal(second, 11, &b);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 5);
+    EXPECT_EQ(DiscardPanel(second), 0);
+}
+
+TEST_F(PanelTest, LoadFailuresAreNegativeCodes)
+{
+    EXPECT_EQ(LoadPanel(0, "NoSuchFile.uir", 1), UIEFileNotFound);
+    EXPECT_EQ(LoadPanel(0, TestUir().c_str(), 99), UIEPanelNotInResource);
+    EXPECT_EQ(LoadPanel(0, TestUir().c_str(), 3), UIEUnknownCallback);
+    EXPECT_EQ(LoadPanel(12345, TestUir().c_str(), 1), UIEBadPanelHandle);
+    QTemporaryDir dir;
+    std::string bad = WriteFile(dir, "Bad.uir", "{ not json");
+    EXPECT_EQ(LoadPanel(0, bad.c_str(), 1), UIEBadResourceFile);
+}
+
+TEST_F(PanelTest, FindsResourceFilesInTheResourceFolder)
+{
+    QTemporaryDir dir;
+    WriteFile(dir, "Found.uir", R"({"panels":[{"id":7,"width":50,"height":40,"controls":[]}]})");
+    const char *old = std::getenv("TESSAVIEW_RESOURCES");
+    std::string saved = old ? old : "";
+    setenv("TESSAVIEW_RESOURCES", dir.path().toLocal8Bit().constData(), 1);
+    int p = LoadPanel(0, "Found.uir", 7);
+    if (old) setenv("TESSAVIEW_RESOURCES", saved.c_str(), 1);
+    else unsetenv("TESSAVIEW_RESOURCES");
+    ASSERT_GT(p, 0);
+    int width = 0;
+    GetPanelAttribute(p, ATTR_WIDTH, &width);
+    EXPECT_EQ(width, 50);
+    DiscardPanel(p);
+}
+
+TEST_F(PanelTest, DisplayAndHide)
+{
+    int visible = 0;
+    EXPECT_EQ(DisplayPanel(panel), 0);
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+    EXPECT_TRUE(static_cast<QWidget *>(PanelWidgetForTesting(panel))->isVisible());
+    EXPECT_EQ(HidePanel(panel), 0);
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+    EXPECT_EQ(SetPanelAttribute(panel, ATTR_VISIBLE, 1), 0);
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(DisplayPanel(9999), UIEBadPanelHandle);
+}
+
+TEST_F(PanelTest, ProgrammaticSizesSendNoSizeEvent)
+{
+    DisplayPanel(panel);
+    EXPECT_EQ(SetPanelSize(panel, 120, 250), 0);
+    SetPanelAttribute(panel, ATTR_WIDTH, 260);
+    ProcessSystemEvents();
+    int width = 0, height = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
+    EXPECT_EQ(width, 260);
+    EXPECT_EQ(height, 120);
+    EXPECT_TRUE(Rec().Of('p', EVENT_PANEL_SIZE).empty());
+    // The client area keeps the panel's size below the menu bar.
+    auto *client = static_cast<QWidget *>(PanelClientWidgetForTesting(panel));
+    EXPECT_EQ(client->width(), 260);
+    EXPECT_EQ(client->height(), 120);
+}
+
+TEST_F(PanelTest, AResizeFromOutsideSendsOneSizeEvent)
+{
+    DisplayPanel(panel);
+    auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
+    auto *client = static_cast<QWidget *>(PanelClientWidgetForTesting(panel));
+    const int menu = window->height() - client->height();
+    window->resize(333, 222 + menu);
+    window->resize(334, 223 + menu);
+    ProcessSystemEvents();
+    EXPECT_EQ(Rec().Of('p', EVENT_PANEL_SIZE).size(), 1u);
+    int width = 0, height = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
+    EXPECT_EQ(width, 334);
+    EXPECT_EQ(height, 223);
+}
+
+TEST_F(PanelTest, TheCloseBoxIsAnEventAndLeavesThePanelOpen)
+{
+    DisplayPanel(panel);
+    auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
+    window->close();
+    ASSERT_EQ(Rec().Of('p', EVENT_CLOSE).size(), 1u);
+    EXPECT_EQ(Rec().Of('p', EVENT_CLOSE)[0].panel, panel);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(PanelTest, DiscardSendsDiscardEventsThenForgetsTheHandle)
+{
+    EXPECT_EQ(DiscardPanel(panel), 0);
+    EXPECT_EQ(Rec().Of('p', EVENT_DISCARD).size(), 1u);
+    // Every control with a callback hears of it too.
+    EXPECT_GE(Rec().Of('c', EVENT_DISCARD).size(), 5u);
+    int width;
+    EXPECT_EQ(GetPanelAttribute(panel, ATTR_WIDTH, &width), UIEBadPanelHandle);
+    EXPECT_EQ(SetCtrlVal(panel, 11, 2), UIEBadPanelHandle);
+    EXPECT_EQ(DiscardPanel(panel), UIEBadPanelHandle);
+    panel = 0;
+}
+
+TEST_F(PanelTest, ChildPanelsLiveInTheirParent)
+{
+    int child = LoadPanel(panel, TestUir().c_str(), 4);
+    ASSERT_GT(child, 0);
+    int parent = 0;
+    GetPanelAttribute(child, ATTR_PANEL_PARENT, &parent);
+    EXPECT_EQ(parent, panel);
+    auto *w = static_cast<QWidget *>(PanelWidgetForTesting(child));
+    EXPECT_EQ(w->parentWidget(), static_cast<QWidget *>(PanelClientWidgetForTesting(panel)));
+    DisplayPanel(panel);
+    DisplayPanel(child);
+    EXPECT_TRUE(w->isVisible());
+    // Discarding the parent discards the child.
+    DiscardPanel(panel);
+    panel = 0;
+    EXPECT_EQ(DisplayPanel(child), UIEBadPanelHandle);
+}
+
+TEST_F(PanelTest, NonSizablePanelsKeepTheSizeTheProgramGives)
+{
+    int dialog = LoadPanel(0, TestUir().c_str(), 2);
+    ASSERT_GT(dialog, 0);
+    auto *w = static_cast<QWidget *>(PanelWidgetForTesting(dialog));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    SetPanelSize(dialog, 150, 220);
+    EXPECT_EQ(w->size(), QSize(220, 150));
+    int sizable = 1;
+    GetPanelAttribute(dialog, ATTR_SIZABLE, &sizable);
+    EXPECT_EQ(sizable, 0);
+    DiscardPanel(dialog);
+}
+
+TEST_F(PanelTest, ActivePanel)
+{
+    int other = LoadPanel(0, TestUir().c_str(), 2);
+    DisplayPanel(panel);
+    DisplayPanel(other);
+    EXPECT_EQ(SetActivePanel(panel), 0);
+    EXPECT_EQ(GetActivePanel(), panel);
+    EXPECT_EQ(SetActivePanel(other), 0);
+    EXPECT_EQ(GetActivePanel(), other);
+    DiscardPanel(other);
+    EXPECT_NE(GetActivePanel(), other);
+    EXPECT_EQ(SetActivePanel(424242), UIEBadPanelHandle);
+}
+
+TEST_F(PanelTest, PopupsAreModalUntilRemoved)
+{
+    int dialog = LoadPanel(0, TestUir().c_str(), 2);
+    DisplayPanel(panel);
+    EXPECT_EQ(RemovePopup(0), UIENoPopupInstalled);
+    EXPECT_EQ(InstallPopup(dialog), 0);
+    auto *w = static_cast<QWidget *>(PanelWidgetForTesting(dialog));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(RemovePopup(0), 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->windowModality(), Qt::NonModal);
+    DiscardPanel(dialog);
+}
+
+TEST_F(PanelTest, PanelCallbacksAndDataCanBeInstalledInCode)
+{
+    static int calls = 0;
+    static void *seen = nullptr;
+    calls = 0;
+    auto cb = [](int, int event, void *data, int, int) -> int {
+        if (event == EVENT_CLOSE) {
+            ++calls;
+            seen = data;
+        }
+        return 0;
+    };
+    int marker = 0;
+    EXPECT_EQ(InstallPanelCallback(panel, cb, &marker), 0);
+    DisplayPanel(panel);
+    static_cast<QWidget *>(PanelWidgetForTesting(panel))->close();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, &marker);
+    void *data = nullptr;
+    GetPanelAttribute(panel, ATTR_CALLBACK_DATA, &data);
+    EXPECT_EQ(data, &marker);
+}
+
+TEST_F(PanelTest, DroppedFilesReachThePanelCallback)
+{
+    static std::vector<std::string> got;
+    got.clear();
+    auto cb = [](int, int event, void *, int d1, int) -> int {
+        if (event == EVENT_FILES_DROPPED)
+            for (char **f = GetDroppedFiles(d1); *f; ++f) got.emplace_back(*f);
+        return 0;
+    };
+    InstallPanelCallback(panel, cb, nullptr);
+    EXPECT_EQ(EnableDragAndDrop(panel), 0);
+    EXPECT_TRUE(static_cast<QWidget *>(PanelWidgetForTesting(panel))->acceptDrops());
+    DropFilesForTesting(panel, {"/tmp/a.raw", "/tmp/b.raw", "/tmp/c.raw"});
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], "/tmp/a.raw");
+    EXPECT_EQ(GetDroppedFiles(12345)[0], nullptr);
+}
+
+} // namespace

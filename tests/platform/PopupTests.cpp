@@ -1,0 +1,126 @@
+// Popups, answered by a handler or unattended; busy indication.
+
+#include "PlatformTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColor>
+#include <QCursor>
+#include <QWidget>
+#include <cstring>
+
+namespace {
+
+using PopupTest = PanelTest;
+
+TEST_F(PopupTest, AHandlerAnswersEveryKindOfPopup)
+{
+    std::vector<PopupRequest> seen;
+    SetPopupHandler([&seen](PopupRequest &r) {
+        seen.push_back(r);
+        switch (r.kind) {
+        case PopupRequest::Confirm: return 1;
+        case PopupRequest::FileSelect: r.path = "/data/file.raw"; return VAL_EXISTING_FILE_SELECTED;
+        case PopupRequest::Color: r.color = 0x123456; return 1;
+        default: return 0;
+        }
+    });
+    EXPECT_EQ(MessagePopup("Error", "Could not read file"), 0);
+    EXPECT_EQ(ConfirmPopup("Waypoints", "Save current waypoints ?"), 1);
+    char path[1024] = "untouched";
+    EXPECT_EQ(FileSelectPopup("", "*.raw", "*.raw;*.bin", "Open raw file", VAL_LOAD_BUTTON, 0, 0, 1, 0, path),
+              VAL_EXISTING_FILE_SELECTED);
+    EXPECT_STREQ(path, "/data/file.raw");
+    int color = 0;
+    EXPECT_EQ(ColorPopup("Colour", 0xFF0000, &color), 1);
+    EXPECT_EQ(color, 0x123456);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].kind, PopupRequest::Message);
+    EXPECT_EQ(seen[0].title, "Error");
+    EXPECT_EQ(seen[0].message, "Could not read file");
+    EXPECT_EQ(seen[2].fileTypeList, "*.raw;*.bin");
+    EXPECT_EQ(seen[2].defaultFileSpec, "*.raw");
+    EXPECT_EQ(seen[2].buttonLabel, VAL_LOAD_BUTTON);
+    EXPECT_EQ(seen[3].color, 0xFF0000);
+}
+
+TEST_F(PopupTest, WithoutAHandlerHeadlessPopupsAreAnsweredAtOnce)
+{
+    EXPECT_EQ(MessagePopup("Title", "Text"), 0);
+    EXPECT_EQ(ConfirmPopup("Title", "Question ?"), 0);
+    char path[1024] = "untouched";
+    EXPECT_EQ(FileSelectPopup("", "", "*.raw", "Open", VAL_OK_BUTTON, 0, 0, 1, 0, path), VAL_NO_FILE_SELECTED);
+    EXPECT_STREQ(path, "");
+    int color = 7;
+    EXPECT_EQ(ColorPopup("Colour", 1, &color), 0);
+    EXPECT_EQ(color, 7);
+}
+
+TEST_F(PopupTest, TheColourControlAsksThePicker)
+{
+    SetPopupHandler([](PopupRequest &r) {
+        if (r.kind != PopupRequest::Color) return 0;
+        r.color = 0x00FF00;
+        return 1;
+    });
+    static_cast<QAbstractButton *>(CtrlWidgetForTesting(panel, 21))->click();
+    int color = 0;
+    GetCtrlVal(panel, 21, &color);
+    EXPECT_EQ(color, 0x00FF00);
+}
+
+TEST_F(PopupTest, WaitCursor)
+{
+    EXPECT_EQ(SetWaitCursor(1), 0);
+    EXPECT_EQ(GetWaitCursorState(), 1);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(SetWaitCursor(1), 1);
+    EXPECT_EQ(SetWaitCursor(0), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PopupTest, ProgressDialogs)
+{
+    int dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
+    ASSERT_GT(dialog, 0);
+    for (int i = 0; i <= 100; i += 10) EXPECT_EQ(UpdateProgressDialog(dialog, i, 0), 0);
+    EXPECT_EQ(DiscardProgressDialog(dialog), 0);
+    EXPECT_EQ(UpdateProgressDialog(dialog, 5, 0), UIEBadPanelHandle);
+}
+
+TEST_F(PopupTest, ErrorStrings)
+{
+    EXPECT_STRNE(GetUILErrorString(UIEFileNotFound), GetUILErrorString(UIEBadPanelHandle));
+    EXPECT_GT(std::strlen(GetUILErrorString(-1000)), 0u);
+}
+
+} // namespace
+
+#include "platform/ProcessExit.h"
+
+namespace {
+
+struct ExitCalled {
+    int code;
+};
+
+TEST_F(PopupTest, FatalErrorsShowTheirMessageThenExit)
+{
+    std::vector<std::string> shown;
+    SetPopupHandler([&shown](PopupRequest &r) {
+        shown.push_back(r.title + "|" + r.message);
+        return 0;
+    });
+    SetExitHandlerForTesting([](int code) { throw ExitCalled{code}; });
+    try {
+        FatalError("Out of memory, sorry.\nApplication Exit.");
+        ADD_FAILURE() << "FatalError returned";
+    } catch (const ExitCalled &e) {
+        EXPECT_EQ(e.code, 1);
+    }
+    SetExitHandlerForTesting(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Error|Out of memory, sorry.\nApplication Exit."}));
+}
+
+} // namespace

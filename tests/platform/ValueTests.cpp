@@ -1,0 +1,283 @@
+// Control values and attributes.
+
+#include "PlatformTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstring>
+
+namespace {
+
+using ValueTest = PanelTest;
+
+TEST_F(ValueTest, NumericsStartWithTheirResourceValue)
+{
+    int zoom = 0;
+    unsigned size = 0;
+    double scale = 0;
+    EXPECT_EQ(GetCtrlVal(panel, 11, &zoom), 0);
+    EXPECT_EQ(zoom, 1);
+    GetCtrlVal(panel, 12, &size);
+    EXPECT_EQ(size, 4000000000u);
+    GetCtrlVal(panel, 13, &scale);
+    EXPECT_DOUBLE_EQ(scale, 0.25);
+}
+
+TEST_F(ValueTest, NumericsCoerceToTheirRangeAndType)
+{
+    int zoom = 0;
+    EXPECT_EQ(SetCtrlVal(panel, 11, 5000), 0);
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 4096);
+    SetCtrlVal(panel, 11, 0);
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 1);
+    SetCtrlVal(panel, 11, 12.9);  // an int numeric truncates
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 12);
+    unsigned size = 0;
+    SetCtrlVal(panel, 12, 4294967295u);
+    GetCtrlVal(panel, 12, &size);
+    EXPECT_EQ(size, 4294967295u);
+    // Shown in the widget too.
+    auto *box = static_cast<QDoubleSpinBox *>(CtrlWidgetForTesting(panel, 11));
+    EXPECT_EQ(box->value(), 12);
+}
+
+TEST_F(ValueTest, RangeCheckingModes)
+{
+    int zoom = 0;
+    SetCtrlAttribute(panel, 11, ATTR_CHECK_RANGE, VAL_NOTIFY);
+    SetCtrlVal(panel, 11, 7);
+    EXPECT_EQ(SetCtrlVal(panel, 11, 9000), UIEOutOfRange);
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 7);
+    SetCtrlAttribute(panel, 11, ATTR_CHECK_RANGE, VAL_IGNORE);
+    EXPECT_EQ(SetCtrlVal(panel, 11, 9000), 0);
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 9000);
+    SetCtrlAttribute(panel, 11, ATTR_CHECK_RANGE, VAL_COERCE);
+    SetCtrlAttribute(panel, 11, ATTR_MAX_VALUE, 100);
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 100);
+    double max = 0;
+    GetCtrlAttribute(panel, 11, ATTR_MAX_VALUE, &max);
+    EXPECT_EQ(max, 100);
+}
+
+TEST_F(ValueTest, DoubleNumericsKeepTheirPrecisionAttribute)
+{
+    int precision = 0, type = 0;
+    GetCtrlAttribute(panel, 13, ATTR_PRECISION, &precision);
+    GetCtrlAttribute(panel, 13, ATTR_DATA_TYPE, &type);
+    EXPECT_EQ(precision, 3);
+    EXPECT_EQ(type, VAL_DOUBLE);
+    SetCtrlVal(panel, 13, 1.23456);
+    double v = 0;
+    GetCtrlVal(panel, 13, &v);
+    EXPECT_DOUBLE_EQ(v, 1.23456);  // the value is kept whole; only the display rounds
+    auto *box = static_cast<QDoubleSpinBox *>(CtrlWidgetForTesting(panel, 13));
+    EXPECT_EQ(box->decimals(), 3);
+}
+
+TEST_F(ValueTest, HexNumericsShowHexadecimal)
+{
+    auto *box = static_cast<QDoubleSpinBox *>(CtrlWidgetForTesting(panel, 14));
+    EXPECT_EQ(box->text(), QStringLiteral("FF"));
+    SetCtrlVal(panel, 14, 0xDEADBEEFu);
+    EXPECT_EQ(box->text(), QStringLiteral("DEADBEEF"));
+    EXPECT_TRUE(box->isReadOnly());
+}
+
+TEST_F(ValueTest, StringsAndTexts)
+{
+    char buf[64];
+    GetCtrlVal(panel, 15, buf);
+    EXPECT_STREQ(buf, "abc");
+    SetCtrlVal(panel, 15, "much too long");
+    GetCtrlVal(panel, 15, buf);
+    EXPECT_STREQ(buf, "much too");  // maxlen 8
+    EXPECT_EQ(SetCtrlVal(panel, 15, 3), UIEWrongType);
+    SetCtrlVal(panel, 16, "View 10x20 pix");
+    EXPECT_EQ(GetCtrlString(panel, 16), "View 10x20 pix");
+    EXPECT_EQ(static_cast<QLabel *>(CtrlWidgetForTesting(panel, 16))->text(), QStringLiteral("View 10x20 pix"));
+}
+
+TEST_F(ValueTest, TextsAreUtf8)
+{
+    const std::string degrees = "45\u00B0N";
+    SetCtrlVal(panel, 16, degrees);
+    EXPECT_EQ(static_cast<QLabel *>(CtrlWidgetForTesting(panel, 16))->text(), QString::fromUtf8("45\u00B0N"));
+    std::string back;
+    EXPECT_EQ(GetCtrlVal(panel, 16, &back), 0);
+    EXPECT_EQ(back, degrees);
+    EXPECT_EQ(GetCtrlVal(panel, 11, &back), UIEWrongType);
+}
+
+TEST_F(ValueTest, TextColours)
+{
+    int color = 0;
+    GetCtrlAttribute(panel, 16, ATTR_TEXT_BGCOLOR, &color);
+    EXPECT_EQ(color, 0xD4D0C8);
+    GetCtrlAttribute(panel, 16, ATTR_TEXT_COLOR, &color);
+    EXPECT_EQ(color, 0xFF0000);
+    SetCtrlAttribute(panel, 16, ATTR_TEXT_BGCOLOR, MakeColor(1, 2, 3));
+    auto *label = static_cast<QLabel *>(CtrlWidgetForTesting(panel, 16));
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(1, 2, 3));
+    EXPECT_TRUE(label->autoFillBackground());
+}
+
+TEST_F(ValueTest, TogglesAreZeroOrOne)
+{
+    int on = -1;
+    GetCtrlVal(panel, 17, &on);
+    EXPECT_EQ(on, 1);
+    SetCtrlVal(panel, 17, 0);
+    GetCtrlVal(panel, 17, &on);
+    EXPECT_EQ(on, 0);
+    SetCtrlVal(panel, 17, 42);
+    GetCtrlVal(panel, 17, &on);
+    EXPECT_EQ(on, 1);
+    EXPECT_TRUE(static_cast<QCheckBox *>(CtrlWidgetForTesting(panel, 17))->isChecked());
+}
+
+TEST_F(ValueTest, RingsGoByTheirItemsValues)
+{
+    int mode = 0, index = -1;
+    GetCtrlVal(panel, 18, &mode);
+    EXPECT_EQ(mode, 16);
+    GetCtrlIndex(panel, 18, &index);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(SetCtrlVal(panel, 18, 24), 0);
+    GetCtrlIndex(panel, 18, &index);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(static_cast<QComboBox *>(CtrlWidgetForTesting(panel, 18))->currentIndex(), 2);
+    EXPECT_EQ(SetCtrlVal(panel, 18, 30), UIEValueNotInList);
+    int n = 0;
+    GetNumListItems(panel, 18, &n);
+    EXPECT_EQ(n, 3);
+    char label[32];
+    GetLabelFromIndex(panel, 18, 0, label);
+    EXPECT_STREQ(label, "Grey 8");
+    int found = -1;
+    EXPECT_EQ(GetIndexFromValue(panel, 18, &found, 8), 0);
+    EXPECT_EQ(found, 0);
+}
+
+TEST_F(ValueTest, ListsCanBeRefilled)
+{
+    char value[32];
+    GetCtrlVal(panel, 20, value);
+    EXPECT_STREQ(value, "10x10");
+    ClearListCtrl(panel, 20);
+    int n = -1, index = 0;
+    GetNumListItems(panel, 20, &n);
+    EXPECT_EQ(n, 0);
+    GetCtrlIndex(panel, 20, &index);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(GetCtrlVal(panel, 20, value), UIEIndexOutOfRange);
+    InsertListItem(panel, 20, -1, "2 x 50", "2x50");
+    InsertListItem(panel, 20, -1, "4 x 25", "4x25");
+    InsertListItem(panel, 20, 0, "1 x 100", "1x100");
+    GetNumListItems(panel, 20, &n);
+    EXPECT_EQ(n, 3);
+    GetCtrlIndex(panel, 20, &index);
+    EXPECT_EQ(index, 1);  // the selection follows its item
+    GetCtrlVal(panel, 20, value);
+    EXPECT_STREQ(value, "2x50");
+    DeleteListItem(panel, 20, 0, -1);
+    GetNumListItems(panel, 20, &n);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(ValueTest, CommonAttributes)
+{
+    int v = 0;
+    EXPECT_EQ(SetCtrlAttribute(panel, 2, ATTR_DIMMED, 1), 0);
+    GetCtrlAttribute(panel, 2, ATTR_DIMMED, &v);
+    EXPECT_EQ(v, 1);
+    EXPECT_FALSE(static_cast<QWidget *>(CtrlWidgetForTesting(panel, 2))->isEnabled());
+    SetCtrlAttribute(panel, 2, ATTR_VISIBLE, 0);
+    GetCtrlAttribute(panel, 2, ATTR_VISIBLE, &v);
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(static_cast<QWidget *>(CtrlWidgetForTesting(panel, 2))->isHidden());
+    SetCtrlAttribute(panel, 2, ATTR_LEFT, 20);
+    SetCtrlAttribute(panel, 2, ATTR_TOP, 30);
+    SetCtrlAttribute(panel, 2, ATTR_WIDTH, 70);
+    SetCtrlAttribute(panel, 2, ATTR_HEIGHT, 40);
+    EXPECT_EQ(static_cast<QWidget *>(CtrlWidgetForTesting(panel, 2))->geometry(), QRect(20, 30, 70, 40));
+    GetCtrlAttribute(panel, 2, ATTR_HEIGHT, &v);
+    EXPECT_EQ(v, 40);
+    GetCtrlAttribute(panel, 2, ATTR_CTRL_STYLE, &v);
+    EXPECT_EQ(v, CTRL_COMMAND);
+    GetCtrlAttribute(panel, 29, ATTR_VISIBLE, &v);
+    EXPECT_EQ(v, 0);
+    GetCtrlAttribute(panel, 30, ATTR_DIMMED, &v);
+    EXPECT_EQ(v, 1);
+    char name[64];
+    GetCtrlAttribute(panel, 2, ATTR_CALLBACK_NAME, name);
+    EXPECT_STREQ(name, "cb_Record");
+    SetCtrlAttribute(panel, 11, ATTR_LABEL_TEXT, "Reduction");
+    GetCtrlAttribute(panel, 11, ATTR_LABEL_TEXT, name);
+    EXPECT_STREQ(name, "Reduction");
+    EXPECT_EQ(SetCtrlAttribute(panel, 2, ATTR_PEN_WIDTH, 3), UIEInvalidAttribute);
+    EXPECT_EQ(SetCtrlAttribute(panel, 99, ATTR_DIMMED, 1), UIEBadControlId);
+    EXPECT_EQ(GetCtrlVal(panel, 2, &v), UIEWrongType);
+}
+
+TEST_F(ValueTest, ZPlaneOrderPutsLaterControlsInFront)
+{
+    int z19 = -1, z26 = -1;
+    GetCtrlAttribute(panel, 19, ATTR_ZPLANE_POSITION, &z19);
+    GetCtrlAttribute(panel, 26, ATTR_ZPLANE_POSITION, &z26);
+    EXPECT_LT(z26, z19);
+    SetCtrlAttribute(panel, 19, ATTR_ZPLANE_POSITION, 0);
+    GetCtrlAttribute(panel, 19, ATTR_ZPLANE_POSITION, &z19);
+    GetCtrlAttribute(panel, 26, ATTR_ZPLANE_POSITION, &z26);
+    EXPECT_EQ(z19, 0);
+    EXPECT_GT(z26, 0);
+    // Qt stacks the later child above: the front canvas is the client's last child of the two.
+    auto *client = static_cast<QWidget *>(PanelClientWidgetForTesting(panel));
+    auto children = client->children();
+    EXPECT_GT(children.indexOf(static_cast<QObject *>(CtrlWidgetForTesting(panel, 19))),
+              children.indexOf(static_cast<QObject *>(CtrlWidgetForTesting(panel, 26))));
+}
+
+TEST_F(ValueTest, CallbackDataAndFunction)
+{
+    static int calls = 0;
+    static void *seen = nullptr;
+    calls = 0;
+    auto cb = [](int, int, int event, void *data, int, int) -> int {
+        if (event == EVENT_COMMIT) {
+            ++calls;
+            seen = data;
+        }
+        return 0;
+    };
+    int marker = 0;
+    EXPECT_EQ(InstallCtrlCallback(panel, 2, cb, &marker), 0);
+    static_cast<QAbstractButton *>(CtrlWidgetForTesting(panel, 2))->click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, &marker);
+    SetCtrlAttribute(panel, 2, ATTR_CALLBACK_DATA, nullptr);
+    void *data = &marker;
+    GetCtrlAttribute(panel, 2, ATTR_CALLBACK_DATA, &data);
+    EXPECT_EQ(data, nullptr);
+    SetCtrlAttribute(panel, 2, ATTR_CALLBACK_FUNCTION_POINTER, static_cast<CtrlCallbackPtr>(nullptr));
+    static_cast<QAbstractButton *>(CtrlWidgetForTesting(panel, 2))->click();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ValueTest, DiscardCtrl)
+{
+    EXPECT_EQ(DiscardCtrl(panel, 2), 0);
+    EXPECT_EQ(Rec().Of('c', EVENT_DISCARD).size(), 1u);
+    EXPECT_EQ(SetCtrlAttribute(panel, 2, ATTR_DIMMED, 1), UIEBadControlId);
+}
+
+} // namespace
