@@ -1,6 +1,125 @@
 #include "app/Tessaview.h"
 
-int TessaviewMain(int, char *[])
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Buffers.h"
+#include "app/Commands.h"
+#include "app/Settings.h"
+#include "engine/Geometry.h"
+#include "filters/GraphicFilter.h"
+#include "geo/Grid.h"
+#include "platform/OglPlot.h"
+#include "platform/ProcessExit.h"
+#include "platform/UserInterface.h"
+#include "view3d/OglView.h"
+
+const char *ArgvFile = nullptr;
+int Filter1x1FirstItem = 0, Filter1CFirstItem = 0, Filter3x3FirstItem = 0, Filter5x5FirstItem = 0;
+
+namespace {
+
+// One submenu of the Filters menu: an item titled `title` at the end of the menu, with a
+// submenu listing the records of the table. Returns the first record's item, checked.
+template <typename Record>
+int AppendFilterSubmenu(const char *title, Record *const *table, int count,
+                        MenuCallbackPtr callback)
 {
+    int item = NewMenuItem(Menu, MENU_FILTERS, title, -1, 0, nullptr, nullptr);
+    int submenu = NewSubMenu(Menu, item);
+    int first = 0;
+    for (int i = 0; i < count; i++) {
+        int id = NewMenuItem(Menu, submenu, table[i]->Name, -1, 0, callback, table[i]);
+        if (i == 0)
+            first = id;
+    }
+    SetMenuBarAttribute(Menu, first, ATTR_CHECKED, 1);
+    return first;
+}
+
+struct PanelToLoad {
+    int *handle;
+    int resource;
+};
+
+} // namespace
+
+void CreateFilterMenus()
+{
+    Filter1x1FirstItem = AppendFilterSubmenu("1x1 Filters", Filters1x1, NbFilters1x1, cbm_Filter1x1);
+    Filter1CFirstItem = AppendFilterSubmenu("Channel Filters", Filters1C, NbFilters1C, cbm_Filter1C);
+    Filter3x3FirstItem = AppendFilterSubmenu("3x3 Filters", Filters3x3, NbFilters3x3, cbm_Filter3x3);
+    Filter5x5FirstItem = AppendFilterSubmenu("5x5 Filters", Filters5x5, NbFilters5x5, cbm_Filter5x5);
+}
+
+int cb_Argv(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_TIMER_TICK)
+        return 0;
+    SetCtrlAttribute(panel, control, ATTR_ENABLED, 0);
+    cbm_Open(0, 0, nullptr, 0);
+    return 0;
+}
+
+int TessaviewMain(int argc, char *argv[])
+{
+    if (!InitCVIRTEEx(nullptr, argv, nullptr))
+        return -1;
+    RegisterTessaviewCallbacks();
+
+    const PanelToLoad panels[] = {
+        {&PnlView, RES_PNL_VIEW}, {&PnlCtrl, RES_PNL_CTRL}, {&PnlHist, RES_PNL_HIST},
+        {&PnlOpt, RES_PNL_OPT},   {&PnlOgl, RES_PNL_OGL},   {&PnlMap, RES_PNL_MAP},
+        {&PnlPrf, RES_PNL_PRF},   {&PnlGrid, RES_PNL_GRID}, {&PnlWP, RES_PNL_WP},
+        {&PnlProp, RES_PNL_PROP},
+    };
+    for (const PanelToLoad &p : panels) {
+        *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
+        if (*p.handle < 0) {
+            MessagePopup("Error", "File Tessaview.uir missing !");
+            return -1;
+        }
+    }
+
+    Menu = GetPanelMenuBar(PnlCtrl);
+    DisplayPanel(PnlCtrl);
+    SetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_ENABLED, 1);
+    EnableDragAndDrop(PnlCtrl);
+    NextHistogram();
+    cbp_Profile(PnlPrf, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    cbp_Waypoints(PnlWP, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    CreateFilterMenus();
+    InitFromRegistry();
+    ArgvFile = argc > 1 ? argv[1] : nullptr;
+
+    OglCtrl = OGLConvertCtrl(PnlOgl, CTRL_OGL_PLACEHOLDER);
+    if (OglCtrl < 0) {
+        char text[256] = "";
+        OGLGetErrorString(OglCtrl, text, sizeof text - 1);
+        MessagePopup("OGLConvertCtrl Error", text);
+        ExitProgram(1);
+    }
+    SetOglControlAttributes();
+
+    RunUserInterface();
+
+    SaveToRegistry();
+    OGLDiscardCtrl(PnlOgl, OglCtrl);
+    CloseRawFile();
+    if (ThumbBitmap) {
+        DiscardBitmap(ThumbBitmap);
+        ThumbBitmap = 0;
+    }
+    if (ViewBitmap) {
+        DiscardBitmap(ViewBitmap);
+        ViewBitmap = 0;
+    }
+    ReleaseBuffer(ColorTable);
+    ReleaseBuffer(ViewBits);
+    ReleaseBuffer(FilteredBits);
+    ReleaseBuffer(ThumbBits);
+    DiscardPanel(PnlView);
+    DiscardPanel(PnlCtrl);
+    DiscardPanel(PnlProp);
     return 0;
 }

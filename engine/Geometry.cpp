@@ -34,7 +34,12 @@ uint32_t GetTotSize()
 uint64_t GetExactTotSize()
 {
     GetTotSize();
-    return static_cast<uint64_t>(Skip) + static_cast<uint64_t>(FileRowBytes) * static_cast<uint64_t>(Height);
+    // The row size itself without its wrap: a width whose row passes 4 GiB must not look
+    // like an empty row to the check.
+    uint64_t rowBytes = (static_cast<uint64_t>(Width) * static_cast<uint32_t>(FilePixDepth)) / 8u;
+    if (Align32)
+        rowBytes = (rowBytes + 3u) & ~static_cast<uint64_t>(3u);
+    return static_cast<uint64_t>(Skip) + rowBytes * static_cast<uint64_t>(Height);
 }
 
 int64_t FooterBytes()

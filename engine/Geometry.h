@@ -41,8 +41,9 @@ constexpr size_t SampleBufferSize = 8;
 // and wraps, including Width x FilePixDepth before the division by 8; kept so for its users.
 uint32_t GetTotSize();
 
-// The same total without the final wrap: Skip + FileRowBytes x Height in 64 bits (FileRowBytes is
-// recomputed first, exactly as GetTotSize does). This is what a description must be checked
+// The same total without any wrap: Skip + row bytes x Height in 64 bits, the row bytes taken
+// from Width x FilePixDepth / 8 unwrapped (FileRowBytes is recomputed first, exactly as
+// GetTotSize does, and keeps its wrapped value). This is what a description must be checked
 // against before it is allowed to read the file, and what the footer is computed from.
 uint64_t GetExactTotSize();
 

@@ -1,8 +1,10 @@
 #include "engine/Primes.h"
 
-// Not wired yet: the list controls of the image-properties and mapping dialogs come with the
-// user-interface layer. Until then the computed items go nowhere; GenerateWH and GenerateWHmap
-// still keep SQ, SQmap and the side bounds current.
-void FillPossibleSizeList(int, int, const std::vector<PossibleSizeItem> &)
+#include "platform/UserInterface.h"
+
+void FillPossibleSizeList(int panel, int control, const std::vector<PossibleSizeItem> &items)
 {
+    ClearListCtrl(panel, control);
+    for (const PossibleSizeItem &item : items)
+        InsertListItem(panel, control, -1, item.Label.c_str(), item.Value);
 }

@@ -36,8 +36,8 @@ TEST_F(GeometryTest, RowBytesAndTotals)
         {3, 8, 1, 2, 0, 4, 8, 8},                     // 3 x 2 aligned covers 8 bytes, not 6
         {3, 16, 0, 2, 10, 6, 22, 22},
         {7, 64, 1, 1, 0, 56, 56, 56},
-        {536870912, 8, 0, 5, 512, 0, 512, 512},       // Width x 8 wraps to 0
-        {536870913, 8, 0, 1, 0, 1, 1, 1},             // ... and to 8 bits
+        {536870912, 8, 0, 5, 512, 0, 512, 2684355072ull},  // Width x 8 wraps to 0; the exact total does not
+        {536870913, 8, 0, 1, 0, 1, 1, 536870913ull},     // ... and to 8 bits
         {65536, 8, 0, 65537, 0, 65536, 65536, 4295032832ull},  // the wrapped total looks tiny
         {100000, 32, 0, 100000, 0, 400000, 1345294336u, 40000000000ull},
         {16, 8, 0, 1, 0xFFFFFFF0u, 16, 0, 4294967296ull},       // header plus one row passes 4 GiB
@@ -89,6 +89,17 @@ TEST_F(GeometryTest, PastTheEndCheckUsesTheExactTotal)
     Height = 1;
     EXPECT_EQ(DescriptionFitsFile(), 0);
     EXPECT_EQ(FooterBytes(), -1);
+
+    // Width x FilePixDepth reaches 2^32 bits and wraps FileRowBytes to 0; the check still
+    // sees the real 512 MiB row.
+    FileSize = 4096;
+    Skip = 0;
+    Width = 536870912;
+    FilePixDepth = 8;
+    Height = 1;
+    EXPECT_EQ(GetTotSize(), 0u);
+    EXPECT_EQ(DescriptionFitsFile(), 0);
+    EXPECT_EQ(FooterBytes(), 4096ll - 536870912ll);
 }
 
 // A 3 x 2 image of 8-bit samples behind a 2-byte header, rows aligned to 4 bytes with a fill

@@ -1,0 +1,8 @@
+#include "app/Buffers.h"
+
+int ThumbBitmap = 0;
+int ViewBitmap = 0;
+int *ColorTable = nullptr;
+unsigned char *ViewBits = nullptr;
+unsigned char *FilteredBits = nullptr;
+unsigned char *ThumbBits = nullptr;

@@ -1,0 +1,246 @@
+// Start-up and shut-down of the whole program.
+
+#include <QTimer>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "AppTestSupport.h"
+#include "app/Settings.h"
+#include "app/Tessaview.h"
+#include "engine/Geometry.h"
+#include "engine/Primes.h"
+#include "filters/GraphicFilter.h"
+#include "platform/settings.h"
+
+extern std::string OpenedPath;
+
+namespace {
+
+int PanelVisible(int panel)
+{
+    int visible = -1;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    return visible;
+}
+
+std::string MenuItemName(int item)
+{
+    char name[256] = "";
+    GetMenuBarAttribute(Menu, item, ATTR_ITEM_NAME, name);
+    return name;
+}
+
+int MenuItemChecked(int item)
+{
+    int checked = -1;
+    GetMenuBarAttribute(Menu, item, ATTR_CHECKED, &checked);
+    return checked;
+}
+
+class StartupTest : public AppTest {
+protected:
+    int Run(std::vector<std::string> args)
+    {
+        storage = std::move(args);
+        argv.clear();
+        argv.push_back(const_cast<char *>("tessaview"));
+        for (std::string &a : storage)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        OpenedPath.clear();
+        return TessaviewMain(static_cast<int>(argv.size()) - 1, argv.data());
+    }
+    std::vector<std::string> storage;
+    std::vector<char *> argv;
+};
+
+TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrittenAfterTheLoop)
+{
+    bool storeExistedDuringLoop = true;
+    answers.push_back([&](PopupRequest &r) {
+        EXPECT_EQ(r.kind, PopupRequest::FileSelect);
+        EXPECT_EQ(r.fileTypeList, "*.raw;*.bin");
+        // Start-up state, seen from inside the event loop.
+        EXPECT_EQ(PanelVisible(PnlCtrl), 1);
+        for (int p : {PnlView, PnlHist, PnlOpt, PnlOgl, PnlMap, PnlPrf, PnlGrid, PnlWP, PnlProp})
+            EXPECT_EQ(PanelVisible(p), 0) << "panel " << p;
+        char title[256] = "";
+        GetPanelAttribute(PnlHist, ATTR_TITLE, title);
+        EXPECT_STREQ(title, "Thumbnail Histogram");
+        int timerOn = -1;
+        GetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_ENABLED, &timerOn);
+        EXPECT_EQ(timerOn, 0) << "the start-up timer acts once";
+        storeExistedDuringLoop = std::filesystem::exists(SettingsFilePath());
+        QuitUserInterface(0);
+        return VAL_NO_FILE_SELECTED;
+    });
+    EXPECT_EQ(Run({}), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(OpenedPath.empty()) << "a cancelled dialog opens nothing";
+    EXPECT_FALSE(storeExistedDuringLoop) << "nothing is stored before the loop ends";
+
+    // All 22 values are there after the loop, with their start values.
+    const RegKeyPath key(RegPath);
+    std::uint32_t bits = 0;
+    const std::pair<const char *, std::uint32_t> dwords[] = {
+        {"StretchThreshold", 0x3F000000}, {"StretchIgnore", 2}, {"ZBox", 0x41200000},
+        {"JpgComp", 75}, {"PngComp", 6}, {"PngGamma", 0x3EE8BAC7}, {"PngResolution", 0x41E00000},
+        {"PngInterlace", 0}, {"PngAlpha32", 1}, {"InterpolateColors", 0}, {"AutoUpdate", 0},
+        {"ScaleWidth", 40}, {"BoxColor", 0xFF0000}, {"ArrowColor", 0xFF0000},
+        {"ArrowTextColor", 0xFFFF00}, {"ArrowTextBackground", 0}, {"MissingColor", 0x404040},
+        {"GridColor", 0x00FF00}, {"GridBcgColor", 0x808080},
+    };
+    for (const auto &[name, value] : dwords) {
+        bits = 0xDEADBEEF;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, key, name, &bits, 1), WT_REG_OK) << name;
+        EXPECT_EQ(bits, value) << name;
+    }
+    for (const char *name : {"PathName", "TxtAuthor", "TxtDescription"}) {
+        std::string text = "unchanged";
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, key, name, text, 256), WT_REG_OK) << name;
+        EXPECT_EQ(text, "") << name;
+    }
+}
+
+TEST_F(StartupTest, FilterSubmenusListTheTablesWithTheirFirstItemChecked)
+{
+    answers.push_back([&](PopupRequest &) {
+        struct Row {
+            int first;
+            const char *name;
+        };
+        const Row rows[] = {
+            {Filter1x1FirstItem, Filters1x1[0]->Name},
+            {Filter1CFirstItem, Filters1C[0]->Name},
+            {Filter3x3FirstItem, Filters3x3[0]->Name},
+            {Filter5x5FirstItem, Filters5x5[0]->Name},
+        };
+        for (const Row &r : rows) {
+            EXPECT_GT(r.first, 0);
+            EXPECT_EQ(MenuItemName(r.first), r.name);
+            EXPECT_EQ(MenuItemChecked(r.first), 1);
+        }
+        EXPECT_EQ(MenuItemName(Filter1x1FirstItem), "No 1x1 filter");
+        // The second item of a submenu follows the first and is not checked.
+        EXPECT_EQ(MenuItemName(Filter5x5FirstItem + 1), Filters5x5[1]->Name);
+        EXPECT_EQ(MenuItemChecked(Filter5x5FirstItem + 1), 0);
+        QuitUserInterface(0);
+        return VAL_NO_FILE_SELECTED;
+    });
+    EXPECT_EQ(Run({}), 0);
+}
+
+TEST_F(StartupTest, AFileNamedOnTheCommandLineIsTakenAtTheFirstTickWithoutADialog)
+{
+    // No popup is expected: the fixture fails the test on any.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!OpenedPath.empty())
+            QuitUserInterface(0);
+    });
+    poll.start(20);
+    EXPECT_EQ(Run({"/data/some file.raw"}), 0);
+    EXPECT_EQ(OpenedPath, "/data/some file.raw");
+    EXPECT_EQ(ArgvFile, nullptr) << "the open command consumes the path";
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(StartupTest, StoredSettingsAreReadAtStartAndShownInTheOptionsDialog)
+{
+    const RegKeyPath key(RegPath);
+    WT_RegWriteULong(HKEY_CURRENT_USER, key, "JpgComp", 90, 1);
+    WT_RegWriteULong(HKEY_CURRENT_USER, key, "ZBox", 0x42480000u, 1);  // 50.0 as float bits
+    WT_RegWriteString(HKEY_CURRENT_USER, key, "TxtAuthor", "Ada");
+    answers.push_back([&](PopupRequest &) {
+        EXPECT_EQ(JpgComp, 90);
+        EXPECT_FLOAT_EQ(ZBox, 50.0f);
+        EXPECT_EQ(TxtAuthor, "Ada");
+        int shownJpg = 0;
+        double shownZBox = 0;
+        char author[256] = "";
+        GetCtrlVal(PnlOpt, 17, &shownJpg);
+        GetCtrlVal(PnlOpt, 15, &shownZBox);
+        GetCtrlVal(PnlOpt, 21, author);
+        EXPECT_EQ(shownJpg, 90);
+        EXPECT_DOUBLE_EQ(shownZBox, 50.0);
+        EXPECT_STREQ(author, "Ada");
+        JpgComp = 33;  // as the options dialog's OK would
+        QuitUserInterface(0);
+        return VAL_NO_FILE_SELECTED;
+    });
+    EXPECT_EQ(Run({}), 0);
+    int stored = 0;
+    WT_RegReadULong(HKEY_CURRENT_USER, key, "JpgComp", &stored, 1);
+    EXPECT_EQ(stored, 33);
+    JpgComp = 75;
+    ZBox = 10.0f;
+    TxtAuthor.clear();
+}
+
+// The program itself, started from a folder without its resource file.
+TEST_F(StartupTest, AMissingResourceFileIsReportedAndNothingIsStored)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(configHome) / "bin";
+    fs::create_directories(dir);
+    fs::copy_file(TV_TESSAVIEW_EXE, dir / "tessaview");
+    const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen TESSAVIEW_RESOURCES='" +
+                                dir.string() + "' XDG_CONFIG_HOME='" + configHome + "' ./tessaview 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 512> chunk;
+    while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe))
+        output.append(chunk.data(), n);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 255) << output;  // main's -1
+    EXPECT_NE(output.find("Error: File Tessaview.uir missing !"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(SettingsFilePath())) << "no setting is read or written";
+}
+
+} // namespace
+
+namespace {
+
+// The possible-size list of the image-properties dialog, filled from the file's byte count.
+TEST_F(StartupTest, ThePossibleSizeListOfThePropertiesDialogIsFilledFromTheByteCount)
+{
+    answers.push_back([&](PopupRequest &) {
+        const int prevDepth = FilePixDepth, prevAlign = Align32;
+        FilePixDepth = 8;
+        Align32 = 0;
+        LastSQ = 0;
+        GenerateWH(12 * 12);  // 144 bytes: 1 x 144 is not offered, 12 x 12 is the square
+        int count = 0;
+        GetNumListItems(PnlProp, PossibleSizeListControl, &count);
+        EXPECT_GT(count, 1);
+        char label[64] = "";
+        int value = -1;
+        GetLabelFromIndex(PnlProp, PossibleSizeListControl, 0, label);
+        GetValueFromIndex(PnlProp, PossibleSizeListControl, 0, &value);
+        EXPECT_STREQ(label, "Manual");
+        EXPECT_EQ(value, 0);
+        bool square = false;
+        for (int i = 1; i < count; i++) {
+            GetLabelFromIndex(PnlProp, PossibleSizeListControl, i, label);
+            GetValueFromIndex(PnlProp, PossibleSizeListControl, i, &value);
+            if (std::string(label) == "< 12 x 12 >") {
+                square = true;
+                EXPECT_EQ(value, 12);
+            }
+        }
+        EXPECT_TRUE(square);
+        FilePixDepth = prevDepth;
+        Align32 = prevAlign;
+        QuitUserInterface(0);
+        return VAL_NO_FILE_SELECTED;
+    });
+    EXPECT_EQ(Run({}), 0);
+}
+
+} // namespace
