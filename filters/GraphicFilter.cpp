@@ -151,7 +151,7 @@ int ConvolutionPixelBytes(int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
 }
 
 // ---------------------------------------------------------------------------------------
-// Inter-channel filter over whole pixels of P bytes, P channels in and out.
+// Inter-channel filter.
 
 // 64-bit sums: one pixel at a time.
 template <int P>
@@ -203,37 +203,6 @@ void MixPixelsNarrow(unsigned char* pixels, int64_t nbPixels, const Filter1CDef&
         }
         for (int k = 0; k < n; ++k)
             for (int i = 0; i < P; ++i) px[k * P + i] = out[i][k];
-    }
-}
-
-// Inter-channel filter over whole pixels of P bytes, P channels in and out.
-
-template <int P, typename Acc, typename Div, bool plain>
-void MixPixels(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) {
-    Div d[P];
-    Acc m[P][P];
-    int32_t bias[P];
-    for (int i = 0; i < P; ++i) {
-        if constexpr (sizeof(Acc) == sizeof(int32_t))
-            d[i] = filter_arith::MakeNarrowDivisor(f.Div[i]);
-        else
-            d[i] = MakeDivisor(f.Div[i]);
-        bias[i] = f.Bias[i];
-        for (int j = 0; j < P; ++j) m[i][j] = Acc(f.Mat[i][j]);
-    }
-    for (int64_t n = 0; n < nbPixels; ++n, pixels += P) {
-        Acc old[P];
-        for (int j = 0; j < P; ++j) old[j] = pixels[j];
-        unsigned char out[P];  // every new channel comes from the old bytes
-        for (int i = 0; i < P; ++i) {
-            Acc sum = 0;
-            for (int j = 0; j < P; ++j) sum += m[i][j] * old[j];
-            if (plain)
-                out[i] = filter_arith::Limit(int64_t(sum) + bias[i]);
-            else
-                out[i] = filter_arith::Limit(int64_t(filter_arith::Divide(sum, d[i])) + bias[i]);
-        }
-        for (int i = 0; i < P; ++i) pixels[i] = out[i];
     }
 }
 
