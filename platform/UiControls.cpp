@@ -105,6 +105,7 @@ bool ValuesEqual(const UiValue &a, const UiValue &b)
 // After the user changed a value: the two events, as the library sends them.
 void UserChanged(int panel, int control)
 {
+    if (!LoopEventsAllowed(panel)) return;
     CallCtrl(panel, control, EVENT_VAL_CHANGED, 0, 0);
     CallCtrl(panel, control, EVENT_COMMIT, 0, 0);
 }
@@ -347,7 +348,7 @@ void WireControl(Panel &p, Control &c)
         c.timer->setInterval(static_cast<int>(std::lround(std::max(0.0, c.interval) * 1000.0)));
         QObject::connect(c.timer, &QTimer::timeout, [panel, id] {
             Control *t = FindCtrl(panel, id);
-            if (t && t->enabled && !t->dimmed) CallCtrl(panel, id, EVENT_TIMER_TICK, 0, 0);
+            if (t && t->enabled && !t->dimmed && LoopEventsAllowed(panel)) CallCtrl(panel, id, EVENT_TIMER_TICK, 0, 0);
         });
         if (c.enabled) c.timer->start();
         return;
@@ -356,7 +357,7 @@ void WireControl(Panel &p, Control &c)
     switch (c.style) {
     case CTRL_COMMAND:
         QObject::connect(static_cast<QPushButton *>(w), &QPushButton::clicked, [panel, id] {
-            CallCtrl(panel, id, EVENT_COMMIT, 0, 0);
+            if (LoopEventsAllowed(panel)) CallCtrl(panel, id, EVENT_COMMIT, 0, 0);
         });
         break;
     case CTRL_NUMERIC: {
@@ -392,7 +393,7 @@ void WireControl(Panel &p, Control &c)
     case CTRL_RING:
         QObject::connect(static_cast<QComboBox *>(w), &QComboBox::activated, [panel, id](int index) {
             Control *r = FindCtrl(panel, id);
-            if (!r || index < 0 || index >= static_cast<int>(r->items.size())) return;
+            if (!r || index < 0 || index >= static_cast<int>(r->items.size()) || !LoopEventsAllowed(panel)) return;
             const bool changed = r->index != index;
             r->index = index;
             if (changed) CallCtrl(panel, id, EVENT_VAL_CHANGED, 0, 0);
@@ -410,7 +411,7 @@ void WireControl(Panel &p, Control &c)
     case CTRL_COLOR:
         QObject::connect(static_cast<QPushButton *>(w), &QPushButton::clicked, [panel, id] {
             Control *k = FindCtrl(panel, id);
-            if (!k) return;
+            if (!k || !LoopEventsAllowed(panel)) return;
             int chosen = 0;
             std::string title = ToLocal(k->labelText);
             if (ColorPopup(title.c_str(), static_cast<int>(k->value.number), &chosen) != 1) return;

@@ -129,8 +129,20 @@ int CallPanel(int panel, int event, int eventData1, int eventData2)
     return fn(panel, event, data, eventData1, eventData2);
 }
 
+bool LoopEventsAllowed(int panel)
+{
+    const State &s = S();
+    if (s.modalBoxes > 0) return false;
+    if (s.popups.empty()) return true;
+    for (Panel *p = FindPanel(panel); p; p = FindPanel(p->parent)) {
+        if (p->handle == s.popups.back()) return true;
+    }
+    return false;
+}
+
 bool DispatchKey(int panel, int control, int keyCode)
 {
+    if (!LoopEventsAllowed(panel)) return true;
     if (!PanelEnabled(panel)) return false;
     if (control) {
         Control *c = FindCtrl(panel, control);
@@ -255,6 +267,7 @@ private:
         else
             return false;
         Panel *p = FindPanel(panel);
+        if (!LoopEventsAllowed(panel)) return true;
         if (!p->client || !PanelEnabled(panel)) return false;
         QPoint pos = (w == p->client || p->client->isAncestorOf(w))
                          ? w->mapTo(p->client, event->position().toPoint())
@@ -363,7 +376,7 @@ void PanelWindow::closeEvent(QCloseEvent *event)
 {
     // A panel is only ever closed by the program; the close box is an event for it.
     event->ignore();
-    if (FindPanel(handle) && PanelEnabled(handle)) CallPanel(handle, EVENT_CLOSE, 0, 0);
+    if (FindPanel(handle) && PanelEnabled(handle) && LoopEventsAllowed(handle)) CallPanel(handle, EVENT_CLOSE, 0, 0);
 }
 
 void PanelWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -386,7 +399,7 @@ void PanelWindow::dropEvent(QDropEvent *event)
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile()) paths.push_back(ToLocal(QFileInfo(url.toLocalFile()).absoluteFilePath()));
     }
-    if (paths.empty()) return;
+    if (paths.empty() || !LoopEventsAllowed(handle)) return;
     event->acceptProposedAction();
     DropFilesForTesting(handle, paths);
 }
@@ -404,7 +417,13 @@ bool PanelWindow::event(QEvent *event)
     }
     if (event->type() == SizeDispatchEvent::Kind()) {
         Panel *p = FindPanel(handle);
-        if (p) {
+        if (p && !LoopEventsAllowed(handle)) {
+            // Held back until the popup or box is gone; the sizes coalesce meanwhile.
+            QPointer<PanelWindow> self(this);
+            QTimer::singleShot(50, [self] {
+                if (self) QCoreApplication::postEvent(self, new SizeDispatchEvent);
+            });
+        } else if (p) {
             p->sizePending = false;
             CallPanel(handle, EVENT_PANEL_SIZE, 0, 0);
         }
@@ -716,6 +735,10 @@ int AnswerUnattended(PopupRequest &r)
 
 int Ask(PopupRequest &r, const std::function<int(PopupRequest &)> &real)
 {
+    struct Up {
+        Up() { ++S().modalBoxes; }
+        ~Up() { --S().modalBoxes; }
+    } up;
     if (S().popupHandler) return S().popupHandler(r);
     if (!S().initialized || Headless()) return AnswerUnattended(r);
     return real(r);
@@ -849,6 +872,7 @@ int CreateProgressDialog(const char *title, const char *label, int modal, int, c
     w->repaint();
     int id = S().nextProgress++;
     S().progress[id] = w;
+    ++S().modalBoxes;
     return id;
 }
 
@@ -876,6 +900,7 @@ int DiscardProgressDialog(int dialog)
         it->second->deleteLater();
     }
     S().progress.erase(it);
+    --S().modalBoxes;
     return 0;
 }
 

@@ -172,6 +172,7 @@ struct State {
     std::map<int, std::vector<char *>> dropPtrs;
     std::map<int, QPointer<QWidget>> progress;
     int waitCursor = 0;
+    int modalBoxes = 0;  // message boxes and progress dialogs on screen
     int testKeys = -1;
     int dispatchDepth = 0;
     Qt::KeyboardModifiers eventModifiers;
@@ -190,6 +191,11 @@ int CallCtrl(int panel, int control, int event, int eventData1, int eventData2);
 int CallPanel(int panel, int event, int eventData1, int eventData2);
 void CallMenu(int menuBar, int item);
 bool DispatchKey(int panel, int control, int keyCode);
+// Whether events of the loop (input, signals, timers) may reach the panel's callbacks now:
+// not while a message box or progress dialog is up, and, while popups are installed, only
+// for the innermost popup and its child panels. Calls made by the program itself are not
+// held back.
+bool LoopEventsAllowed(int panel);
 bool DispatchMenuShortcut(int menuBar, int keyCode);
 int KeyCodeFromQt(int key, Qt::KeyboardModifiers modifiers, const QString &text);
 QString ShortcutText(int keyCode);

@@ -84,7 +84,7 @@ MenuNode &AddItem(MenuBar &mb, int menuId, int id, const QString &text, bool sep
             auto found = m->nodes.find(id);
             if (found == m->nodes.end()) return;
             Refresh(found->second);  // the check mark is the program's, not the click's
-            CallMenu(bar, id);
+            if (LoopEventsAllowed(m->panel)) CallMenu(bar, id);
         });
     }
     Refresh(n);
@@ -484,7 +484,7 @@ int ChooseMenuItem(int menuBar, int menuItemId)
     if (!mb) return UIEBadMenuBarHandle;
     auto it = mb->nodes.find(menuItemId);
     if (it == mb->nodes.end() || it->second.isMenu || it->second.separator) return UIEBadMenuItemId;
-    CallMenu(menuBar, menuItemId);
+    if (LoopEventsAllowed(mb->panel)) CallMenu(menuBar, menuItemId);
     return 0;
 }
 

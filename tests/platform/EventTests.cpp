@@ -2,6 +2,11 @@
 
 #include "PlatformTestSupport.h"
 
+#include "platform/test_responder.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -298,6 +303,117 @@ TEST_F(EventTest, AModalDialogRunsItsOwnLoop)
     EXPECT_EQ(RunUserInterface(), 7);
     RemovePopup(0);
     DiscardPanel(dialog);
+}
+
+// Runs the event loop for a while, as a person would leave the program running.
+void RunFor(int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < milliseconds) ProcessSystemEvents();
+}
+
+TEST_F(EventTest, TabReachesTheHandlersBeforeTheFocusChain)
+{
+    SetActiveCtrl(panel, 11);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    Rec().panelKeyResult = 1;
+    QTest::keyClick(focus, Qt::Key_Tab);
+    EXPECT_EQ(KeyCodes('c'), (std::vector<int>{VAL_TAB_VKEY}));
+    EXPECT_EQ(KeyCodes('p'), (std::vector<int>{VAL_TAB_VKEY}));
+    EXPECT_EQ(GetActiveCtrl(panel), 11);  // swallowed: the focus stayed
+}
+
+class ModalTest : public EventTest {
+protected:
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        dialog = LoadPanel(0, TestUir().c_str(), 2);
+        ASSERT_GT(dialog, 0);
+    }
+    void TearDown() override
+    {
+        SetCtrlAttribute(panel, 25, ATTR_ENABLED, 0);
+        DiscardPanel(dialog);
+        EventTest::TearDown();
+    }
+    int dialog = 0;
+};
+
+TEST_F(ModalTest, APopupHoldsBackOtherPanelsCallbacksAndTimers)
+{
+    ASSERT_EQ(InstallPopup(dialog), 0);
+    SetCtrlAttribute(panel, 25, ATTR_ENABLED, 1);
+    RunFor(80);
+    EXPECT_EQ(Rec().timerTicks, 0);
+    QTest::mouseClick(Ctrl(2), Qt::LeftButton);
+    static_cast<QAbstractButton *>(Ctrl(2))->click();
+    static_cast<QAction *>(MenuItemActionForTesting(GetPanelMenuBar(panel), 3))->trigger();
+    QTest::keyClick(Window(), Qt::Key_O, Qt::ControlModifier);
+    static_cast<QWidget *>(PanelWidgetForTesting(panel))->close();
+    EXPECT_TRUE(Rec().events.empty());
+    // The popup itself still works, and once it is removed everything runs again.
+    QTimer::singleShot(0, [this] { static_cast<QAbstractButton *>(CtrlWidgetForTesting(dialog, 2))->click(); });
+    EXPECT_EQ(RunUserInterface(), 7);
+    RemovePopup(0);
+    RunFor(80);
+    EXPECT_GT(Rec().timerTicks, 0);
+    static_cast<QAbstractButton *>(Ctrl(2))->click();
+    EXPECT_EQ(ControlEvents(2).back(), EVENT_COMMIT);
+}
+
+TEST_F(ModalTest, AMessageBoxHoldsBackTimersAndInput)
+{
+    SetCtrlAttribute(panel, 25, ATTR_ENABLED, 1);
+    static int ticksDuringBox = -1, clicksDuringBox = -1;
+    SetPopupHandler([this](PopupRequest &) {
+        RunFor(80);
+        static_cast<QAbstractButton *>(Ctrl(2))->click();
+        ticksDuringBox = Rec().timerTicks;
+        clicksDuringBox = static_cast<int>(ControlEvents(2).size());
+        return 0;
+    });
+    MessagePopup("Error", "Could not read file");
+    EXPECT_EQ(ticksDuringBox, 0);
+    EXPECT_EQ(clicksDuringBox, 0);
+    RunFor(80);
+    EXPECT_GT(Rec().timerTicks, 0);
+}
+
+TEST_F(ModalTest, AProgressDialogHoldsBackTimers)
+{
+    SetCtrlAttribute(panel, 25, ATTR_ENABLED, 1);
+    int progress = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
+    ASSERT_GT(progress, 0);
+    for (int i = 0; i < 8; ++i) {
+        UpdateProgressDialog(progress, i * 10, 1);  // even when it lets the loop run
+        RunFor(10);
+    }
+    EXPECT_EQ(Rec().timerTicks, 0);
+    DiscardProgressDialog(progress);
+    RunFor(80);
+    EXPECT_GT(Rec().timerTicks, 0);
+}
+
+TEST_F(ModalTest, DiscardEventsComeFirstAndMayAskQuestions)
+{
+    static int answer = -1, widthInside = -1;
+    auto cb = [](int p, int event, void *, int, int) -> int {
+        if (event == EVENT_DISCARD) {
+            GetPanelAttribute(p, ATTR_WIDTH, &widthInside);
+            answer = ConfirmPopup("Waypoints", "Save current waypoints ?");
+        }
+        return 0;
+    };
+    InstallPanelCallback(dialog, cb, nullptr);
+    QueueConfirm(1);
+    EXPECT_EQ(DiscardPanel(dialog), 0);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(widthInside, 200);  // the panel was still there
+    EXPECT_EQ(ShownPopups().at(0).message, "Save current waypoints ?");
+    dialog = LoadPanel(0, TestUir().c_str(), 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PlatformTestSupport.h"
 
+#include "platform/test_responder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,13 +55,15 @@ std::string TestUir() { return g_uir; }
 void PanelTest::SetUp()
 {
     Rec() = Recorder();
+    ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
     panel = LoadPanel(0, TestUir().c_str(), 1);
     ASSERT_GT(panel, 0) << GetUILErrorString(panel);
 }
 
 void PanelTest::TearDown()
 {
-    SetPopupHandler(nullptr);
+    EXPECT_EQ(UnusedPopupAnswers(), 0) << "answers queued for popups that never came";
+    StopScriptingPopups();
     SetKeyStateForTesting(-1);
     if (panel > 0) DiscardPanel(panel);
     ProcessSystemEvents();

@@ -2,6 +2,8 @@
 
 #include "PlatformTestSupport.h"
 
+#include "platform/test_responder.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
@@ -46,6 +48,7 @@ TEST_F(PopupTest, AHandlerAnswersEveryKindOfPopup)
 
 TEST_F(PopupTest, WithoutAHandlerHeadlessPopupsAreAnsweredAtOnce)
 {
+    StopScriptingPopups();
     EXPECT_EQ(MessagePopup("Title", "Text"), 0);
     EXPECT_EQ(ConfirmPopup("Title", "Question ?"), 0);
     char path[1024] = "untouched";
@@ -58,15 +61,54 @@ TEST_F(PopupTest, WithoutAHandlerHeadlessPopupsAreAnsweredAtOnce)
 
 TEST_F(PopupTest, TheColourControlAsksThePicker)
 {
-    SetPopupHandler([](PopupRequest &r) {
-        if (r.kind != PopupRequest::Color) return 0;
-        r.color = 0x00FF00;
-        return 1;
-    });
+    QueueColorChoice(1, 0x00FF00);
     static_cast<QAbstractButton *>(CtrlWidgetForTesting(panel, 21))->click();
     int color = 0;
     GetCtrlVal(panel, 21, &color);
     EXPECT_EQ(color, 0x00FF00);
+    QueueColorChoice(0);
+    static_cast<QAbstractButton *>(CtrlWidgetForTesting(panel, 21))->click();
+    GetCtrlVal(panel, 21, &color);
+    EXPECT_EQ(color, 0x00FF00);  // cancelled: unchanged
+    ASSERT_EQ(ShownPopups().size(), 2u);
+    EXPECT_EQ(ShownPopups()[0].kind, PopupRequest::Color);
+    EXPECT_EQ(ShownPopups()[0].title, "Box");
+}
+
+TEST_F(PopupTest, TheResponderAnswersInOrderAndKeepsWhatWasShown)
+{
+    QueueMessageOk();
+    QueueConfirm(1);
+    QueueConfirm(0);
+    QueueFileSelection(VAL_NEW_FILE_SELECTED, "/tmp/out.png");
+    EXPECT_EQ(MessagePopup("Warning !", "The width and height that you've set will try to read past the end of the file !"), 0);
+    EXPECT_EQ(ConfirmPopup("Waypoints", "Save current waypoints ?"), 1);
+    EXPECT_EQ(ConfirmPopup("Waypoints", "Again ?"), 0);
+    char path[1024];
+    EXPECT_EQ(FileSelectPopup("/tmp", "*.png", "*.png;*.jpg;*.jpeg", "Save View as...", VAL_SAVE_BUTTON, 0, 0, 1, 1, path),
+              VAL_NEW_FILE_SELECTED);
+    EXPECT_STREQ(path, "/tmp/out.png");
+    ASSERT_EQ(ShownPopups().size(), 4u);
+    EXPECT_EQ(ShownPopups()[0].title, "Warning !");
+    EXPECT_EQ(ShownPopups()[1].message, "Save current waypoints ?");
+    EXPECT_EQ(ShownPopups()[3].title, "Save View as...");
+    EXPECT_EQ(ShownPopups()[3].buttonLabel, VAL_SAVE_BUTTON);
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+}
+
+TEST_F(PopupTest, AnUnscriptedOrMismatchedPopupIsReportedAndCancelled)
+{
+    std::vector<std::string> failures;
+    ScriptPopups([&failures](const std::string &f) { failures.push_back(f); });
+    char path[1024] = "x";
+    EXPECT_EQ(FileSelectPopup("", "", "*.raw", "Open", VAL_LOAD_BUTTON, 0, 0, 1, 0, path), VAL_NO_FILE_SELECTED);
+    EXPECT_STREQ(path, "");
+    QueueConfirm(1);
+    EXPECT_EQ(MessagePopup("Error", "Could not read file"), 0);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("file-select box \"Open\""), std::string::npos);
+    EXPECT_NE(failures[1].find("confirm box answer was queued"), std::string::npos);
+    EXPECT_NE(failures[1].find("Could not read file"), std::string::npos);
 }
 
 TEST_F(PopupTest, WaitCursor)
@@ -107,11 +149,7 @@ struct ExitCalled {
 
 TEST_F(PopupTest, FatalErrorsShowTheirMessageThenExit)
 {
-    std::vector<std::string> shown;
-    SetPopupHandler([&shown](PopupRequest &r) {
-        shown.push_back(r.title + "|" + r.message);
-        return 0;
-    });
+    QueueMessageOk();
     SetExitHandlerForTesting([](int code) { throw ExitCalled{code}; });
     try {
         FatalError("Out of memory, sorry.\nApplication Exit.");
@@ -120,7 +158,9 @@ TEST_F(PopupTest, FatalErrorsShowTheirMessageThenExit)
         EXPECT_EQ(e.code, 1);
     }
     SetExitHandlerForTesting(nullptr);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Error|Out of memory, sorry.\nApplication Exit."}));
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].title, "Error");
+    EXPECT_EQ(ShownPopups()[0].message, "Out of memory, sorry.\nApplication Exit.");
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+#include "platform/test_responder.h"
+
+#include <deque>
+
+namespace {
+struct Script {
+    std::function<void(const std::string &)> failure;
+    std::deque<PopupAnswer> answers;
+    std::vector<PopupRequest> shown;
+};
+
+Script &Current()
+{
+    static Script script;
+    return script;
+}
+
+const char *KindName(PopupRequest::Kind kind)
+{
+    switch (kind) {
+    case PopupRequest::Message: return "message box";
+    case PopupRequest::Confirm: return "confirm box";
+    case PopupRequest::FileSelect: return "file-select box";
+    case PopupRequest::Color: return "colour box";
+    }
+    return "popup";
+}
+
+int Answer(PopupRequest &request)
+{
+    Script &s = Current();
+    s.shown.push_back(request);
+    const std::string what = std::string(KindName(request.kind)) + " \"" + request.title + "\": \"" + request.message + "\"";
+    if (s.answers.empty()) {
+        if (s.failure) s.failure("no answer queued for the " + what);
+        return 0;
+    }
+    PopupAnswer a = s.answers.front();
+    s.answers.pop_front();
+    if (a.kind != request.kind) {
+        if (s.failure) s.failure(std::string("a ") + KindName(a.kind) + " answer was queued, but up came the " + what);
+        return 0;
+    }
+    if (request.kind == PopupRequest::FileSelect) request.path = a.path;
+    if (request.kind == PopupRequest::Color) request.color = a.color;
+    return a.result;
+}
+} // namespace
+
+void ScriptPopups(std::function<void(const std::string &)> failure)
+{
+    Current() = Script{std::move(failure), {}, {}};
+    SetPopupHandler(Answer);
+}
+
+void StopScriptingPopups()
+{
+    SetPopupHandler(nullptr);
+    Current() = Script{};
+}
+
+void QueuePopupAnswer(const PopupAnswer &answer) { Current().answers.push_back(answer); }
+void QueueMessageOk() { QueuePopupAnswer({PopupRequest::Message, 0, {}, 0}); }
+void QueueConfirm(int yes) { QueuePopupAnswer({PopupRequest::Confirm, yes ? 1 : 0, {}, 0}); }
+void QueueFileSelection(int result, const std::string &path) { QueuePopupAnswer({PopupRequest::FileSelect, result, path, 0}); }
+void QueueColorChoice(int chosen, int color) { QueuePopupAnswer({PopupRequest::Color, chosen ? 1 : 0, {}, color}); }
+const std::vector<PopupRequest> &ShownPopups() { return Current().shown; }
+int UnusedPopupAnswers() { return static_cast<int>(Current().answers.size()); }
