@@ -1,53 +1,26 @@
 #include "codecs/PictureSource.h"
 
-// Stand-ins used until the platform layer provides on-screen pictures and bitmaps:
-// each picture call reports failure, the message box is dropped.
+#include "platform/UserInterface.h"
+
+// The platform's own calls; tests put fakes in their place.
 namespace {
 
-int NoCtrlBitmap(int, int, int, int *bitmap)
+int PanelBitmap(int panel, int scope, int top, int left, int height, int width, int *bitmap)
 {
-    if (bitmap) *bitmap = 0;
-    return -1;
+    return GetPanelDisplayBitmap(panel, scope, MakeRect(top, left, height, width), bitmap);
 }
 
-int NoPanelBitmap(int, int, int, int, int, int, int *bitmap)
+void Message(const char *title, const char *message)
 {
-    if (bitmap) *bitmap = 0;
-    return -1;
+    MessagePopup(title, message);
 }
 
-int NoBitmapAlloc(int, int **colorTable, unsigned char **bits, unsigned char **mask)
-{
-    if (colorTable) *colorTable = nullptr;
-    if (bits) *bits = nullptr;
-    if (mask) *mask = nullptr;
-    return -1;
-}
-
-int NoBitmapData(int, int *, int *, int *, int *, int *, unsigned char *, unsigned char *)
-{
-    return -1;
-}
-
-int NoDiscard(int) { return -1; }
-
-int NoNewBitmap(int, int, int, int, const int *, const unsigned char *, const unsigned char *,
-                int *bitmap)
-{
-    if (bitmap) *bitmap = 0;
-    return -1;
-}
-
-int NoSetCtrlBitmap(int, int, int, int) { return -1; }
-
-void NoMessage(const char *, const char *) {}
+const PictureSource PlatformPictures{GetCtrlDisplayBitmap, PanelBitmap,    AllocBitmapData,
+                                     GetBitmapData,        DiscardBitmap,  NewBitmap,
+                                     SetCtrlBitmap,        Message};
 
 } // namespace
 
-// Constant-initialised, so the platform may replace it from any start-up code.
-constinit const PictureSource StandIns{NoCtrlBitmap, NoPanelBitmap, NoBitmapAlloc, NoBitmapData,
-                                       NoDiscard,    NoNewBitmap,   NoSetCtrlBitmap, NoMessage};
+PictureSource PicSource = PlatformPictures;
 
-constinit PictureSource PicSource = StandIns;
-
-PictureSource DefaultPictureSource() { return StandIns; }
+PictureSource DefaultPictureSource() { return PlatformPictures; }

@@ -1,7 +1,7 @@
 // What the codecs need from the user-interface layer: the on-screen picture of a
 // panel or control as a bitmap, making a bitmap from pixels, putting a bitmap into a
 // picture control, and a message box. The codecs call the platform only through
-// PicSource, so they carry no user-interface header and tests can put a fake in.
+// PicSource, so that tests can put fakes in.
 #pragma once
 
 struct PictureSource {
@@ -25,9 +25,8 @@ struct PictureSource {
     void (*messagePopup)(const char *title, const char *message);
 };
 
-// The calls in use. Until the platform layer installs its own, every picture call fails
-// (negative status) and the message box shows nothing.
+// The calls in use: the platform's own, unless a test has put fakes in.
 extern PictureSource PicSource;
 
-// The stand-in calls PicSource starts with (for restoring it after a replacement).
+// The platform's calls that PicSource starts with (for restoring it after a replacement).
 PictureSource DefaultPictureSource();

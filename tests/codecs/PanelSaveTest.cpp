@@ -171,7 +171,7 @@ TEST_F(PanelSave, PictureFailuresReturnOneAndReleaseTheBitmap)
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST(PanelSaveStandIns, FailWithoutAPlatform)
+TEST(PanelSavePlatform, AnUnknownPanelFailsAndWritesNothing)
 {
     ScratchDir dir;
     std::string path = dir.path("x.png");
