@@ -423,6 +423,20 @@ TEST_F(UirContent, ControlsFitTheirPanelAndDialogsDoNotOverlap)
             if (Str(c, "type") != "decoration")
                 solid.emplace_back(id, r);
         }
+        // A control that starts inside a group frame ends inside it.
+        for (const auto& f : Controls(pid)) {
+            if (Str(f, "type") != "decoration")
+                continue;
+            const Rect g = RectOf(f);
+            for (const auto& [id, r] : solid) {
+                const bool startsInside =
+                    r.left >= g.left && r.left < g.right() && r.top >= g.top && r.top < g.bottom();
+                if (startsInside) {
+                    EXPECT_LE(r.right(), g.right()) << "panel " << pid << ": " << id;
+                    EXPECT_LE(r.bottom(), g.bottom()) << "panel " << pid << ": " << id;
+                }
+            }
+        }
         // Dialogs and the control window: no control lies on another one.
         if (pid == 3 || pid == 5 || pid == 8 || pid == 10)
             continue;   // windows whose buttons sit over a full-size picture
