@@ -8,6 +8,7 @@ tv_install_deps
 if [ "${TESSAVIEW_SANITIZE:-0}" = "1" ]; then
   dir="$TV_ROOT/build/asan"
   tv_build "$dir" Debug -DTESSAVIEW_SANITIZE=ON
+  export LSAN_OPTIONS="suppressions=$TV_ROOT/tests/lsan.supp:print_suppressions=0"
 else
   dir="$TV_ROOT/build/test"
   tv_build "$dir" RelWithDebInfo
