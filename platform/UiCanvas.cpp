@@ -15,6 +15,22 @@ namespace tvui {
 
 namespace {
 
+struct CanvasState {
+    QImage picture;  // Format_RGB32, the control's size
+    int penColor = VAL_BLACK;
+    int penFillColor = VAL_WHITE;
+    int penWidth = 1;
+    int penMode = VAL_COPY_MODE;
+    int penStyle = VAL_SOLID;
+    int bgColor = VAL_WHITE;
+};
+
+CanvasState &Canvas(Control &c)
+{
+    if (!c.data.has_value()) c.data = CanvasState{};
+    return *std::any_cast<CanvasState>(&c.data);
+}
+
 class CanvasWidget : public QWidget {
 public:
     CanvasWidget(QWidget *parent, int panel, int id) : QWidget(parent), panel(panel), id(id)
@@ -28,8 +44,8 @@ protected:
         Control *c = FindCtrl(panel, id);
         if (!c) return;
         QPainter painter(this);
-        painter.fillRect(event->rect(), ToQColor(c->canvas.bgColor));
-        painter.drawImage(0, 0, c->canvas.picture);
+        painter.fillRect(event->rect(), ToQColor(Canvas(*c).bgColor));
+        painter.drawImage(0, 0, Canvas(*c).picture);
     }
 
 private:
@@ -78,20 +94,75 @@ void FillDot(QImage &picture, int x, int y, int width, int color)
 
 } // namespace
 
-QWidget *CreateCanvasWidget(QWidget *parent, Control &c) { return new CanvasWidget(parent, c.panel, c.id); }
-
 void ResizeCanvas(Control &c)
 {
     QSize size(std::max(0, c.width), std::max(0, c.height));
-    if (c.canvas.picture.size() == size && !c.canvas.picture.isNull()) return;
+    if (Canvas(c).picture.size() == size && !Canvas(c).picture.isNull()) return;
     QImage picture(size, QImage::Format_RGB32);
-    picture.fill(ToQColor(c.canvas.bgColor));
-    if (!c.canvas.picture.isNull()) {
+    picture.fill(ToQColor(Canvas(c).bgColor));
+    if (!Canvas(c).picture.isNull()) {
         QPainter painter(&picture);
-        painter.drawImage(0, 0, c.canvas.picture);
+        painter.drawImage(0, 0, Canvas(c).picture);
     }
-    c.canvas.picture = picture;
+    Canvas(c).picture = picture;
     if (c.widget) c.widget->update();
+}
+
+namespace {
+
+void ReadCanvas(Control &c, const QJsonObject &json)
+{
+    Canvas(c).bgColor = JsonInt(json.value(QLatin1String("bgcolor")), VAL_WHITE);
+}
+
+QWidget *CreateCanvas(Control &c, QWidget *parent) { return new CanvasWidget(parent, c.panel, c.id); }
+
+int SetCanvasAttribute(Control &c, int attribute, const UiValue &v)
+{
+    if (v.kind != UiValue::Number) return UIEWrongType;
+    const int n = static_cast<int>(static_cast<long long>(v.number));
+    CanvasState &s = Canvas(c);
+    switch (attribute) {
+    case ATTR_PEN_COLOR: s.penColor = n; return 0;
+    case ATTR_PEN_FILL_COLOR: s.penFillColor = n; return 0;
+    case ATTR_PEN_MODE: s.penMode = n; return 0;
+    case ATTR_PEN_STYLE: s.penStyle = n; return 0;
+    case ATTR_PEN_WIDTH:
+        if (n < 1 || n > 255) return UIEBadAttributeValue;
+        s.penWidth = n;
+        return 0;
+    case ATTR_PICT_BGCOLOR: s.bgColor = n; return 0;
+    default: return UIEInvalidAttribute;
+    }
+}
+
+int GetCanvasAttribute(Control &c, int attribute, UiValue &v)
+{
+    const CanvasState &s = Canvas(c);
+    switch (attribute) {
+    case ATTR_PEN_COLOR: v = UiValue::Of(s.penColor); return 0;
+    case ATTR_PEN_FILL_COLOR: v = UiValue::Of(s.penFillColor); return 0;
+    case ATTR_PEN_MODE: v = UiValue::Of(s.penMode); return 0;
+    case ATTR_PEN_STYLE: v = UiValue::Of(s.penStyle); return 0;
+    case ATTR_PEN_WIDTH: v = UiValue::Of(s.penWidth); return 0;
+    case ATTR_PICT_BGCOLOR: v = UiValue::Of(s.bgColor); return 0;
+    default: return UIEInvalidAttribute;
+    }
+}
+
+} // namespace
+
+void RegisterCanvasControlType()
+{
+    ControlType t;
+    t.name = QStringLiteral("canvas");
+    t.style = CTRL_CANVAS;
+    t.read = ReadCanvas;
+    t.create = CreateCanvas;
+    t.setAttribute = SetCanvasAttribute;
+    t.getAttribute = GetCanvasAttribute;
+    t.resized = ResizeCanvas;
+    RegisterControlType(t);
 }
 
 QImage BitmapToImage(const Bitmap &b)
@@ -264,21 +335,21 @@ int GetCtrlBitmap(int panel, int control, int, int *bitmapId)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    return ImageToBitmap(c->canvas.picture, bitmapId);
+    return ImageToBitmap(Canvas(*c).picture, bitmapId);
 }
 
 int SetCtrlBitmap(int panel, int control, int, int bitmapId)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    c->canvas.picture.fill(ToQColor(c->canvas.bgColor));
+    Canvas(*c).picture.fill(ToQColor(Canvas(*c).bgColor));
     if (bitmapId) {
         auto it = S().bitmaps.find(bitmapId);
         if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
-        QPainter painter(&c->canvas.picture);
+        QPainter painter(&Canvas(*c).picture);
         painter.drawImage(0, 0, BitmapToImage(it->second));
     }
-    Changed(*c, c->canvas.picture.rect());
+    Changed(*c, Canvas(*c).picture.rect());
     return 0;
 }
 
@@ -287,7 +358,7 @@ int GetCtrlDisplayBitmap(int panel, int control, int, int *bitmapId)
     if (!FindPanel(panel)) return UIEBadPanelHandle;
     Control *c = FindCtrl(panel, control);
     if (!c) return UIEBadControlId;
-    if (c->style == CTRL_CANVAS) return ImageToBitmap(c->canvas.picture, bitmapId);
+    if (c->style == CTRL_CANVAS) return ImageToBitmap(Canvas(*c).picture, bitmapId);
     if (!c->widget) return UIEWrongType;
     return ImageToBitmap(c->widget->grab().toImage(), bitmapId);
 }
@@ -317,7 +388,7 @@ int CanvasDrawBitmap(int panel, int control, int bitmapId, Rect source, Rect des
     QRect dst(destination.left, destination.top, destination.width < 0 ? src.width() : destination.width,
               destination.height < 0 ? src.height() : destination.height);
     QImage image = BitmapToImage(b);
-    QPainter painter(&c->canvas.picture);
+    QPainter painter(&Canvas(*c).picture);
     if (dst.size() == src.size()) painter.drawImage(dst.topLeft(), image, src);
     else painter.drawImage(dst, image, src);
     Changed(*c, dst);
@@ -328,8 +399,8 @@ int CanvasDrawLine(int panel, int control, Point start, Point end)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    const CanvasState &s = c->canvas;
-    QPainter painter(&c->canvas.picture);
+    const CanvasState &s = Canvas(*c);
+    QPainter painter(&Canvas(*c).picture);
     QPen pen(ToQColor(s.penColor), s.penWidth);
     pen.setCapStyle(Qt::SquareCap);
     pen.setCosmetic(s.penWidth == 1);
@@ -345,10 +416,10 @@ int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    const CanvasState &s = c->canvas;
-    QRect r = Resolve(rect, c->canvas.picture.width(), c->canvas.picture.height());
+    const CanvasState &s = Canvas(*c);
+    QRect r = Resolve(rect, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     if (r.isEmpty()) return 0;
-    QPainter painter(&c->canvas.picture);
+    QPainter painter(&Canvas(*c).picture);
     if (drawMode & VAL_DRAW_INTERIOR) painter.fillRect(r, ToQColor(s.penFillColor));
     if (drawMode & VAL_DRAW_FRAME) {
         const int t = std::min({s.penWidth, r.width(), r.height()});
@@ -366,10 +437,10 @@ int CanvasDrawOval(int panel, int control, Rect rect, int drawMode)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    const CanvasState &s = c->canvas;
-    QRect r = Resolve(rect, c->canvas.picture.width(), c->canvas.picture.height());
+    const CanvasState &s = Canvas(*c);
+    QRect r = Resolve(rect, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     if (r.isEmpty()) return 0;
-    QPainter painter(&c->canvas.picture);
+    QPainter painter(&Canvas(*c).picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush((drawMode & VAL_DRAW_INTERIOR) ? QBrush(ToQColor(s.penFillColor)) : QBrush(Qt::NoBrush));
     if (drawMode & VAL_DRAW_FRAME) painter.setPen(QPen(ToQColor(s.penColor), s.penWidth == 1 ? 0 : s.penWidth));
@@ -383,8 +454,8 @@ int CanvasDrawPoint(int panel, int control, Point point)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    const CanvasState &s = c->canvas;
-    FillDot(c->canvas.picture, point.x, point.y, s.penWidth, s.penColor);
+    const CanvasState &s = Canvas(*c);
+    FillDot(Canvas(*c).picture, point.x, point.y, s.penWidth, s.penColor);
     Changed(*c, QRect(point.x - s.penWidth, point.y - s.penWidth, 2 * s.penWidth + 1, 2 * s.penWidth + 1));
     return 0;
 }
@@ -394,7 +465,7 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
     if (alignment < VAL_UPPER_LEFT || alignment > VAL_LOWER_RIGHT) return UIEBadAttributeValue;
-    const CanvasState &s = c->canvas;
+    const CanvasState &s = Canvas(*c);
     const QString t = FromLocal(text);
     QFont font = QApplication::font();
     QFontMetrics fm(font);
@@ -404,7 +475,7 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
     int x = anchor.x - (column == 0 ? 0 : column == 1 ? w / 2 : w);
     int y = anchor.y - (row == 0 ? 0 : row == 1 ? h / 2 : h);
     QRect r(x, y, w, h);
-    QPainter painter(&c->canvas.picture);
+    QPainter painter(&Canvas(*c).picture);
     if (s.penFillColor != VAL_TRANSPARENT) painter.fillRect(r, ToQColor(s.penFillColor));
     painter.setFont(font);
     painter.setPen(ToQColor(s.penColor));
@@ -417,9 +488,9 @@ int CanvasClear(int panel, int control, Rect area)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    QRect r = Resolve(area, c->canvas.picture.width(), c->canvas.picture.height());
-    QPainter painter(&c->canvas.picture);
-    painter.fillRect(r, ToQColor(c->canvas.bgColor));
+    QRect r = Resolve(area, Canvas(*c).picture.width(), Canvas(*c).picture.height());
+    QPainter painter(&Canvas(*c).picture);
+    painter.fillRect(r, ToQColor(Canvas(*c).bgColor));
     Changed(*c, r);
     return 0;
 }
@@ -428,8 +499,8 @@ int CanvasUpdate(int panel, int control, Rect area)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    QRect r = Resolve(area, c->canvas.picture.width(), c->canvas.picture.height());
-    if (area.width == 0 && area.height == 0) r = c->canvas.picture.rect();
+    QRect r = Resolve(area, Canvas(*c).picture.width(), Canvas(*c).picture.height());
+    if (area.width == 0 && area.height == 0) r = Canvas(*c).picture.rect();
     if (c->widget && c->widget->isVisible()) c->widget->repaint(r);
     return 0;
 }
@@ -438,8 +509,8 @@ int CanvasGetPixel(int panel, int control, Point point, int *color)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    if (!c->canvas.picture.valid(point.x, point.y)) return UIEOutOfRange;
-    if (color) *color = static_cast<int>(c->canvas.picture.pixel(point.x, point.y) & 0xFFFFFF);
+    if (!Canvas(*c).picture.valid(point.x, point.y)) return UIEOutOfRange;
+    if (color) *color = static_cast<int>(Canvas(*c).picture.pixel(point.x, point.y) & 0xFFFFFF);
     return 0;
 }
 

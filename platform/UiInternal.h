@@ -4,6 +4,7 @@
 // only.
 
 #include "platform/UserInterface.h"
+#include "platform/control_model.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,72 +25,6 @@ class QMenuBar;
 class QTimer;
 
 namespace tvui {
-
-// Texts cross this layer as UTF-8.
-QString FromLocal(const char *text);
-QString FromLocal(const std::string &text);
-std::string ToLocal(const QString &text);
-QColor ToQColor(int color);
-int FromQColor(const QColor &color);
-
-struct ListItem {
-    QString label;
-    UiValue value;
-};
-
-struct CanvasState {
-    QImage picture;  // Format_RGB32, the control's size
-    int penColor = VAL_BLACK;
-    int penFillColor = VAL_WHITE;
-    int penWidth = 1;
-    int penMode = VAL_COPY_MODE;
-    int penStyle = VAL_SOLID;
-    int bgColor = VAL_WHITE;
-};
-
-struct Control {
-    int panel = 0;
-    int id = 0;
-    int style = 0;  // CTRL_...
-    QString constName;
-    std::string callbackName;
-    CtrlCallbackPtr callback = nullptr;
-    void *callbackData = nullptr;
-
-    QPointer<QWidget> widget;  // null for timers
-    QPointer<QLabel> label;    // the label shown above the control, when it has one
-    QTimer *timer = nullptr;
-
-    int left = 0, top = 0, width = 0, height = 0;
-    bool visible = true;
-    bool dimmed = false;
-    QString labelText;
-    QString tooltip;
-    int labelColor = VAL_BLACK, labelPointSize = 0;
-    bool labelBold = false, labelItalic = false, labelUnderline = false, labelStrikeOut = false;
-
-    // numerics, strings, texts, toggles, rings, lists, colours
-    int dataType = VAL_INTEGER;
-    double minValue = 0, maxValue = 0, incrValue = 1;
-    int precision = 2;
-    int checkRange = VAL_COERCE;
-    int format = VAL_DECIMAL_FORMAT;
-    int mode = VAL_HOT;
-    int maxEntryLength = -1;
-    UiValue value;
-    std::vector<ListItem> items;
-    int index = -1;
-    int textColor = VAL_BLACK;
-    int textBgColor = -1;  // -1: the style's own background
-    int textPointSize = 0;
-    bool textBold = false;
-
-    // timers
-    double interval = 1.0;
-    bool enabled = false;
-
-    CanvasState canvas;
-};
 
 struct MenuNode {
     int id = 0;
@@ -181,45 +116,34 @@ struct State {
 
 State &S();
 Panel *FindPanel(int handle);
-Control *FindCtrl(int panel, int control);
 MenuBar *FindMenuBar(int handle);
 // The (panel, control) a widget belongs to; control 0 for the panel's own area.
 bool LocateWidget(QWidget *widget, int *panel, int *control);
 
 // Callback dispatch. The callbacks may discard anything, so callers go by handles only.
-int CallCtrl(int panel, int control, int event, int eventData1, int eventData2);
 int CallPanel(int panel, int event, int eventData1, int eventData2);
 void CallMenu(int menuBar, int item);
 bool DispatchKey(int panel, int control, int keyCode);
-// Whether events of the loop (input, signals, timers) may reach the panel's callbacks now:
-// not while a message box or progress dialog is up, and, while popups are installed, only
-// for the innermost popup and its child panels. Calls made by the program itself are not
-// held back.
-bool LoopEventsAllowed(int panel);
+// LoopEventsAllowed (control_model.h): whether events of the loop (input, signals,
+// timers) may reach the panel's callbacks now: not while a message box or progress dialog
+// is up, and, while popups are installed, only for the innermost popup and its child
+// panels. Calls made by the program itself are not held back.
 bool DispatchMenuShortcut(int menuBar, int keyCode);
 int KeyCodeFromQt(int key, Qt::KeyboardModifiers modifiers, const QString &text);
 QString ShortcutText(int keyCode);
 
-// Control construction (UiResource.cpp) and the widgets' view of the model (UiCore.cpp).
-void ApplyGeometry(Control &c);
-void ApplyLabel(Control &c);
-void ApplyValueToWidget(Control &c);
-void ApplyLook(Control &c);
+// Controls (UiControls.cpp): a control built from its resource entry into the panel;
+// 0 or a negative error (an unknown type).
+int BuildControl(Panel &p, const QJsonObject &json);
 void ApplyZOrder(Panel &p);
-QWidget *CreateControlWidget(Panel &p, Control &c, const QJsonObject &json);
-void WireControl(Panel &p, Control &c);
-int SetNumeric(Control &c, double v, bool fromUser);
-double CoerceToType(int dataType, double v);
 
 // Menus (UiMenus.cpp)
 int BuildMenuBar(Panel &p, const QJsonObject &json);
 void DiscardMenuBar(int handle);
 
-// Canvases (UiCanvas.cpp)
-void ResizeCanvas(Control &c);
+// Bitmaps (UiCanvas.cpp)
 QImage BitmapToImage(const Bitmap &b);
 int ImageToBitmap(const QImage &image, int *bitmapId);
-QWidget *CreateCanvasWidget(QWidget *parent, Control &c);
 
 // Resource files
 QString FindResourceFile(const char *fileName);

@@ -434,6 +434,7 @@ int DeleteListItem(int panel, int control, int index, int count);  // count -1: 
 int GetCtrlIndex(int panel, int control, int *index);              // -1 when empty
 int SetCtrlIndex(int panel, int control, int index);
 int GetLabelFromIndex(int panel, int control, int index, char *label);
+std::string GetLabelFromIndex(int panel, int control, int index);  // "" when out of range
 int GetValueFromIndexValue(int panel, int control, int index, UiValue &value);
 template <typename T> inline int GetValueFromIndex(int panel, int control, int index, T *out)
 {

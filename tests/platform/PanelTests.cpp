@@ -2,6 +2,10 @@
 
 #include "PlatformTestSupport.h"
 
+#include "platform/control_model.h"
+
+#include <QLabel>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +70,12 @@ TEST_F(PanelTest, LoadFailuresAreNegativeCodes)
     QTemporaryDir dir;
     std::string bad = WriteFile(dir, "Bad.uir", "{ not json");
     EXPECT_EQ(LoadPanel(0, bad.c_str(), 1), UIEBadResourceFile);
+    std::string unknownType = WriteFile(dir, "Type.uir", R"({"panels":[{"id":1,"controls":[{"id":2,"type":"dial"}]}]})");
+    EXPECT_EQ(LoadPanel(0, unknownType.c_str(), 1), UIEBadResourceFile);
+    std::string notPanels = WriteFile(dir, "Array.uir", "[1, 2, 3]");
+    EXPECT_EQ(LoadPanel(0, notPanels.c_str(), 1), UIEBadResourceFile);
+    std::string empty = WriteFile(dir, "Empty.uir", "");
+    EXPECT_EQ(LoadPanel(0, empty.c_str(), 1), UIEBadResourceFile);
 }
 
 TEST_F(PanelTest, FindsResourceFilesInTheResourceFolder)
@@ -99,6 +109,46 @@ TEST_F(PanelTest, DisplayAndHide)
     GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 1);
     EXPECT_EQ(DisplayPanel(9999), UIEBadPanelHandle);
+    ProcessSystemEvents();
+    EXPECT_TRUE(Rec().Of('p', EVENT_PANEL_SIZE).empty());  // showing a panel is no resize
+}
+
+TEST_F(PanelTest, LabelsSitBesideTheirControls)
+{
+    auto *box = static_cast<QWidget *>(CtrlWidgetForTesting(panel, 11));
+    QLabel *label = nullptr;
+    for (QLabel *l : box->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (l->text() == QStringLiteral("Zoom")) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->geometry().right(), box->geometry().left());
+    EXPECT_LT(std::abs(label->geometry().center().y() - box->geometry().center().y()), 3);
+}
+
+// A control type added from outside the built-in files, as a later type file does.
+TEST_F(PanelTest, ControlTypesAreAddedByRegistration)
+{
+    tvui::ControlType dial;
+    dial.name = QStringLiteral("dial");
+    dial.style = 99;
+    dial.create = [](tvui::Control &, QWidget *parent) -> QWidget * { return new QLabel(QStringLiteral("dial"), parent); };
+    dial.setValue = [](tvui::Control &c, const UiValue &v) { c.value = v; return 0; };
+    dial.getValue = [](tvui::Control &c, UiValue &v) { v = c.value; return 0; };
+    tvui::RegisterControlType(dial);
+    QTemporaryDir dir;
+    std::string file = WriteFile(dir, "Dial.uir", R"({"panels":[{"id":1,"controls":[{"id":2,"type":"dial","left":5,"top":6,"width":30,"height":20}]}]})");
+    int p = LoadPanel(0, file.c_str(), 1);
+    ASSERT_GT(p, 0);
+    int style = 0, width = 0;
+    GetCtrlAttribute(p, 2, ATTR_CTRL_STYLE, &style);
+    GetCtrlAttribute(p, 2, ATTR_WIDTH, &width);
+    EXPECT_EQ(style, 99);
+    EXPECT_EQ(width, 30);
+    EXPECT_EQ(SetCtrlVal(p, 2, 42), 0);
+    int v = 0;
+    GetCtrlVal(p, 2, &v);
+    EXPECT_EQ(v, 42);
+    EXPECT_EQ(static_cast<QWidget *>(CtrlWidgetForTesting(p, 2))->geometry(), QRect(5, 6, 30, 20));
+    DiscardPanel(p);
 }
 
 TEST_F(PanelTest, ProgrammaticSizesSendNoSizeEvent)

@@ -1,0 +1,137 @@
+#pragma once
+
+// The control model of the platform layer, for the sources that implement control types.
+//
+// Every control of a panel is a Control record; what a resource file's "type" makes of it
+// is a ControlType: how the type reads its own fields, builds its widget, keeps its value
+// and answers its own attributes. The common attributes (position, size, visibility,
+// dimming, label, z-plane order, callback) are handled once for all types.
+//
+// Adding a control type: write its source file with a Register...ControlType() function
+// that fills a ControlType and calls RegisterControlType, and add that function to the
+// list in RegisterBuiltInControlTypes (UiControls.cpp). The resource loader then accepts
+// its name.
+
+#include "platform/UserInterface.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <any>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace tvui {
+
+struct ControlType;
+
+struct ListItem {
+    QString label;
+    UiValue value;
+};
+
+struct Control {
+    int panel = 0;
+    int id = 0;
+    int style = 0;  // CTRL_..., from the type
+    const ControlType *type = nullptr;
+    QString constName;
+    std::string callbackName;
+    CtrlCallbackPtr callback = nullptr;
+    void *callbackData = nullptr;
+
+    QPointer<QWidget> widget;  // null for controls without one (timers)
+    QPointer<QLabel> label;    // the label beside the control, for types that show one
+    QTimer *timer = nullptr;
+
+    int left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    bool dimmed = false;
+    QString labelText;
+    QString tooltip;
+    int labelColor = VAL_BLACK, labelPointSize = 0;
+    bool labelBold = false, labelItalic = false, labelUnderline = false, labelStrikeOut = false;
+
+    // Fields of the built-in value controls (numerics, strings, texts, toggles, rings,
+    // lists, colours, timers).
+    int dataType = VAL_INTEGER;
+    double minValue = 0, maxValue = 0, incrValue = 1;
+    int precision = 2;
+    int checkRange = VAL_COERCE;
+    int format = VAL_DECIMAL_FORMAT;
+    int mode = VAL_HOT;
+    int maxEntryLength = -1;
+    UiValue value;
+    std::vector<ListItem> items;
+    int index = -1;
+    int textColor = VAL_BLACK;
+    int textBgColor = -1;  // -1: the style's own background
+    int textPointSize = 0;
+    bool textBold = false;
+    double interval = 1.0;
+    bool enabled = false;
+
+    // Whatever else a type keeps for its controls (for example a canvas's picture and pens).
+    std::any data;
+};
+
+struct ControlType {
+    QString name;                // "type" in the resource file
+    int style = 0;               // what ATTR_CTRL_STYLE reports
+    bool labelOnWidget = false;  // the label is the widget's own text (buttons, check boxes)
+    bool showsLabel = true;      // otherwise a label beside the control, when it has text
+    // Reads the type's own fields of the resource entry; may be null.
+    void (*read)(Control &c, const QJsonObject &json) = nullptr;
+    // Builds the widget as a child of parent; null for controls without a widget.
+    QWidget *(*create)(Control &c, QWidget *parent) = nullptr;
+    // Connects the widget to the control's events; may be null. owner is the panel's window.
+    void (*wire)(Control &c, QWidget *owner) = nullptr;
+    // The value; null when the type has none (the value calls then report UIEWrongType).
+    int (*setValue)(Control &c, const UiValue &value) = nullptr;
+    int (*getValue)(Control &c, UiValue &value) = nullptr;
+    // Shows the model's value in the widget, raising no event; may be null.
+    void (*showValue)(Control &c) = nullptr;
+    // The type's own attributes: UIEInvalidAttribute for those it does not know.
+    int (*setAttribute)(Control &c, int attribute, const UiValue &value) = nullptr;
+    int (*getAttribute)(Control &c, int attribute, UiValue &value) = nullptr;
+    // After the control's look (dimming, visibility, colours) or its size changed.
+    void (*look)(Control &c) = nullptr;
+    void (*resized)(Control &c) = nullptr;
+    // Before the control goes.
+    void (*discarded)(Control &c) = nullptr;
+};
+
+void RegisterControlType(const ControlType &type);
+const ControlType *FindControlType(const QString &name);
+void RegisterBuiltInControlTypes();
+
+// The built-in type files.
+void RegisterValueControlTypes();
+void RegisterCanvasControlType();
+void RegisterPlaceholderControlTypes();
+
+// What the type files use.
+Control *FindCtrl(int panel, int control);
+int CallCtrl(int panel, int control, int event, int eventData1, int eventData2);
+bool LoopEventsAllowed(int panel);
+// A change the user made: EVENT_VAL_CHANGED, then EVENT_COMMIT (when events may run).
+void UserChanged(int panel, int control);
+double CoerceToType(int dataType, double v);
+QString FromLocal(const char *text);
+QString FromLocal(const std::string &text);
+std::string ToLocal(const QString &text);
+QColor ToQColor(int color);
+int FromQColor(const QColor &color);
+
+// Reading resource fields.
+int JsonInt(const QJsonValue &v, int fallback);
+double JsonDouble(const QJsonValue &v, double fallback);
+bool JsonBool(const QJsonValue &v, bool fallback);
+
+} // namespace tvui
