@@ -116,12 +116,12 @@ void ApplyLabel(Control &c)
     QPalette pal = c.label->palette();
     pal.setColor(QPalette::WindowText, ToQColor(c.labelColor));
     c.label->setPalette(pal);
-    // Beside the control on its left, right-aligned and centred on its first line; above
-    // it when there is no room on the left.
+    // Beside a one-line control on its left, right-aligned and centred on its line; above
+    // taller controls (lists, canvases, graphs, tables) and where the left has no room.
     const QFontMetrics fm = c.label->fontMetrics();
     const int w = fm.horizontalAdvance(c.labelText) + 2, h = fm.height();
-    const int lineHeight = std::min(std::max(c.height, h), 24);
-    if (c.left - w - 6 >= 0) {
+    const int lineHeight = std::max(c.height, h);
+    if (c.height <= 30 && c.left - w - 6 >= 0) {
         c.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c.label->setGeometry(c.left - w - 6, c.top + (lineHeight - h) / 2, w, h);
     } else {

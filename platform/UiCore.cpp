@@ -674,6 +674,12 @@ char **GetDroppedFiles(int eventData1)
     return it == S().dropPtrs.end() ? empty : it->second.data();
 }
 
+std::vector<std::string> GetDroppedFileList(int eventData1)
+{
+    auto it = S().dropFiles.find(eventData1);
+    return it == S().dropFiles.end() ? std::vector<std::string>() : it->second;
+}
+
 int DropFilesForTesting(int panel, const std::vector<std::string> &paths)
 {
     if (!FindPanel(panel)) return UIEBadPanelHandle;
@@ -821,6 +827,18 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
             pathName[n] = '\0';
         }
     }
+    return rc;
+}
+
+int FileSelectPopup(const std::string &defaultDirectory, const std::string &defaultFileSpec,
+                    const std::string &fileTypeList, const std::string &title, int buttonLabel, int restrictDirectory,
+                    int restrictExtension, int allowCancel, int allowMakeDirectory, std::string &pathName)
+{
+    std::vector<char> path(1024, '\0');
+    int rc = FileSelectPopup(defaultDirectory.c_str(), defaultFileSpec.c_str(), fileTypeList.c_str(), title.c_str(),
+                             buttonLabel, restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory,
+                             path.data());
+    pathName = path.data();
     return rc;
 }
 

@@ -58,6 +58,8 @@ inline constexpr int EVENT_FILES_DROPPED = 1005;  // eventData1 = drop id, see G
 // The files of an EVENT_FILES_DROPPED, as a null-terminated array of full paths, valid
 // until the callback returns. Unknown ids give an array holding only the terminator.
 char **GetDroppedFiles(int eventData1);
+// The same files as a list.
+std::vector<std::string> GetDroppedFileList(int eventData1);
 // Lets files be dropped on the panel; 0 or an error code.
 int EnableDragAndDrop(int panel);
 int DisableDragAndDrop(int panel);
@@ -503,6 +505,13 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,
                     const char *fileTypeList, const char *title, int buttonLabel,
                     int restrictDirectory, int restrictExtension, int allowCancel,
                     int allowMakeDirectory, char *pathName);
+// The same, with the chosen path in a string ("" when cancelled).
+int FileSelectPopup(const std::string &defaultDirectory, const std::string &defaultFileSpec,
+                    const std::string &fileTypeList, const std::string &title, int buttonLabel,
+                    int restrictDirectory, int restrictExtension, int allowCancel,
+                    int allowMakeDirectory, std::string &pathName);
+inline int MessagePopup(const std::string &title, const std::string &message);
+inline int ConfirmPopup(const std::string &title, const std::string &message);
 // The colour picker: 1 with *color set when chosen, 0 when cancelled.
 int ColorPopup(const char *title, int initialColor, int *color);
 
@@ -610,3 +619,12 @@ void *MenuItemActionForTesting(int menuBar, int menuItemId);
 void SetKeyStateForTesting(int heldKeys);
 // Delivers files to the panel as a drop would.
 int DropFilesForTesting(int panel, const std::vector<std::string> &paths);
+
+inline int MessagePopup(const std::string &title, const std::string &message)
+{
+    return MessagePopup(title.c_str(), message.c_str());
+}
+inline int ConfirmPopup(const std::string &title, const std::string &message)
+{
+    return ConfirmPopup(title.c_str(), message.c_str());
+}

@@ -308,6 +308,14 @@ TEST_F(PanelTest, DroppedFilesReachThePanelCallback)
     DropFilesForTesting(panel, {"/tmp/a.raw", "/tmp/b.raw", "/tmp/c.raw"});
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0], "/tmp/a.raw");
+    static std::vector<std::string> list;
+    auto listed = [](int, int event, void *, int d1, int) -> int {
+        if (event == EVENT_FILES_DROPPED) list = GetDroppedFileList(d1);
+        return 0;
+    };
+    InstallPanelCallback(panel, listed, nullptr);
+    DropFilesForTesting(panel, {"/tmp/ä b.raw"});
+    EXPECT_EQ(list, (std::vector<std::string>{"/tmp/ä b.raw"}));
     EXPECT_EQ(GetDroppedFiles(12345)[0], nullptr);
 }
 

@@ -88,7 +88,12 @@ TEST_F(PopupTest, TheResponderAnswersInOrderAndKeepsWhatWasShown)
     EXPECT_EQ(FileSelectPopup("/tmp", "*.png", "*.png;*.jpg;*.jpeg", "Save View as...", VAL_SAVE_BUTTON, 0, 0, 1, 1, path),
               VAL_NEW_FILE_SELECTED);
     EXPECT_STREQ(path, "/tmp/out.png");
-    ASSERT_EQ(ShownPopups().size(), 4u);
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, "/tmp/in.raw");
+    std::string chosen;
+    EXPECT_EQ(FileSelectPopup(std::string(), "*.raw", "*.raw;*.bin", "Open", VAL_LOAD_BUTTON, 0, 0, 1, 0, chosen),
+              VAL_EXISTING_FILE_SELECTED);
+    EXPECT_EQ(chosen, "/tmp/in.raw");
+    ASSERT_EQ(ShownPopups().size(), 5u);
     EXPECT_EQ(ShownPopups()[0].title, "Warning !");
     EXPECT_EQ(ShownPopups()[1].message, "Save current waypoints ?");
     EXPECT_EQ(ShownPopups()[3].title, "Save View as...");
