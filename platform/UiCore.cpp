@@ -463,7 +463,8 @@ int InitCVIRTEEx(void *, char *argv[], void *)
         s.argvPtrs.push_back(nullptr);
         s.argc = static_cast<int>(s.args.size());
         new Application(s.argc, s.argvPtrs.data());
-    } else if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    } else if (!dynamic_cast<Application *>(QCoreApplication::instance())) {
+        // An application made elsewhere would not route input to the callbacks.
         return 0;
     }
     // Qt switches the C library to the user's locale; numbers are read and written in C.

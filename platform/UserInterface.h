@@ -269,7 +269,8 @@ const char *GetUILErrorString(int errorCode);
 // Start-up, event loop
 
 // Brings the library up (creates the application object); argv is null-terminated. Returns
-// 1 on success, 0 on failure. Further calls return 1 and change nothing.
+// 1 on success, 0 on failure (also when a Qt application object was made elsewhere first).
+// Further calls return 1 and change nothing. Numbers stay in the C locale (LC_NUMERIC).
 int InitCVIRTEEx(void *instance, char *argv[], void *reserved);
 
 // Runs the event loop until QuitUserInterface; returns its code. Loops nest: a callback may

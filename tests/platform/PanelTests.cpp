@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -317,6 +319,13 @@ TEST_F(PanelTest, DroppedFilesReachThePanelCallback)
     DropFilesForTesting(panel, {"/tmp/ä b.raw"});
     EXPECT_EQ(list, (std::vector<std::string>{"/tmp/ä b.raw"}));
     EXPECT_EQ(GetDroppedFiles(12345)[0], nullptr);
+}
+
+TEST(Startup, InitialisesOnceAndKeepsNumbersInTheCLocale)
+{
+    char *argv[] = {nullptr};
+    EXPECT_EQ(InitCVIRTEEx(nullptr, argv, nullptr), 1);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
 } // namespace
