@@ -12,7 +12,7 @@ if [ -z "$file" ] && [ -f "$bin/samples/terrain.raw" ]; then
   file="$bin/samples/terrain.raw"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): run it under a virtual one, e.g. 'apt-get install xvfb && xvfb-run -a ./run.sh ${file:+\"$file\"}'." >&2
+  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): run it under a virtual one, e.g. 'apt-get install xvfb && xvfb-run -a ./run.sh${1:+ \"$1\"}'." >&2
   exit 1
 fi
 if [ -n "$file" ]; then
