@@ -333,9 +333,20 @@ int GetBitmapData(int bitmapId, int *bytesPerRow, int *pixelDepth, int *width, i
 
 int GetCtrlBitmap(int panel, int control, int, int *bitmapId)
 {
-    Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
-    return ImageToBitmap(Canvas(*c).picture, bitmapId);
+    if (!FindPanel(panel)) return UIEBadPanelHandle;
+    Control *c = FindCtrl(panel, control);
+    if (!c) return UIEBadControlId;
+    if (c->style == CTRL_CANVAS) return ImageToBitmap(Canvas(*c).picture, bitmapId);
+    // Graphs and the controls that others draw into (the 3D view): what they show.
+    if ((c->style != CTRL_GRAPH && c->style != CTRL_PLACEHOLDER) || !c->widget) return UIEWrongType;
+    return ImageToBitmap(c->widget->grab().toImage(), bitmapId);
+}
+
+QImage ControlPicture(Control &c)
+{
+    if (c.style == CTRL_CANVAS) return Canvas(c).picture;
+    if (!c.widget) return QImage();
+    return c.widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 int SetCtrlBitmap(int panel, int control, int, int bitmapId)
@@ -460,6 +471,26 @@ int CanvasDrawPoint(int panel, int control, Point point)
     return 0;
 }
 
+namespace {
+// The box a text takes as the canvases draw it: the application font's bounding box of
+// its lines.
+QSize TextBox(const QString &text)
+{
+    QFontMetrics fm(QApplication::font());
+    QRect box = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
+    return QSize(box.width(), std::max(box.height(), fm.height()));
+}
+} // namespace
+
+int GetTextDisplaySize(const char *text, const char *, int *height, int *width)
+{
+    if (!S().initialized) return UIENotInitialized;
+    const QSize box = TextBox(FromLocal(text));
+    if (height) *height = box.height();
+    if (width) *width = box.width();
+    return 0;
+}
+
 int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *, Point anchor, int alignment)
 {
     Control *c;
@@ -467,17 +498,16 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
     if (alignment < VAL_UPPER_LEFT || alignment > VAL_LOWER_RIGHT) return UIEBadAttributeValue;
     const CanvasState &s = Canvas(*c);
     const QString t = FromLocal(text);
-    QFont font = QApplication::font();
-    QFontMetrics fm(font);
-    QRect box = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, t);
+    const QSize box = TextBox(t);
     const int w = box.width(), h = box.height();
-    const int column = alignment / 3, row = alignment % 3;  // column: left, centre, right
+    // Codes go down each column first: left, centre, right; top, middle, bottom.
+    const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
     int x = anchor.x - (column == 0 ? 0 : column == 1 ? w / 2 : w);
     int y = anchor.y - (row == 0 ? 0 : row == 1 ? h / 2 : h);
     QRect r(x, y, w, h);
     QPainter painter(&Canvas(*c).picture);
     if (s.penFillColor != VAL_TRANSPARENT) painter.fillRect(r, ToQColor(s.penFillColor));
-    painter.setFont(font);
+    painter.setFont(QApplication::font());
     painter.setPen(ToQColor(s.penColor));
     painter.drawText(r, Qt::AlignLeft | Qt::AlignTop, t);
     Changed(*c, r);

@@ -40,6 +40,9 @@ void RegisterBuiltInControlTypes()
     RegisterValueControlTypes();
     RegisterCanvasControlType();
     RegisterPlaceholderControlTypes();
+    RegisterGraphControlType();
+    RegisterTableControlType();
+    RegisterTabControlType();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -565,4 +568,46 @@ int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value
         }
     }
     return UIEValueNotInList;
+}
+
+// ---------------------------------------------------------------------------------------
+// Callback chaining
+
+int ChainCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData, const char *typeName)
+{
+    if (!FindPanel(panel)) return UIEBadPanelHandle;
+    Control *c = FindCtrl(panel, control);
+    if (!c) return UIEBadControlId;
+    if (!fn || !typeName || !*typeName) return UIEBadAttributeValue;
+    for (const ChainLink &link : c->chain)
+        if (link.typeName == typeName) return UIEBadAttributeValue;
+    c->chain.push_back(ChainLink{typeName, fn, callbackData});
+    return 0;
+}
+
+int UnchainCtrlCallback(int panel, int control, const char *typeName)
+{
+    if (!FindPanel(panel)) return UIEBadPanelHandle;
+    Control *c = FindCtrl(panel, control);
+    if (!c) return UIEBadControlId;
+    auto &chain = c->chain;
+    auto it = std::find_if(chain.begin(), chain.end(),
+                           [&](const ChainLink &l) { return typeName && l.typeName == typeName; });
+    if (it == chain.end()) return UIEBadAttributeValue;
+    chain.erase(it);
+    return 0;
+}
+
+int GetChainedCallbackData(int panel, int control, const char *typeName, void **callbackData)
+{
+    if (!FindPanel(panel)) return UIEBadPanelHandle;
+    Control *c = FindCtrl(panel, control);
+    if (!c) return UIEBadControlId;
+    for (const ChainLink &link : c->chain) {
+        if (typeName && link.typeName == typeName) {
+            if (callbackData) *callbackData = link.data;
+            return 0;
+        }
+    }
+    return UIEBadAttributeValue;
 }

@@ -3,7 +3,14 @@
 #include "platform/UiInternal.h"
 
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -23,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -114,7 +122,16 @@ bool PanelEnabled(int panel)
 int CallCtrl(int panel, int control, int event, int eventData1, int eventData2)
 {
     Control *c = FindCtrl(panel, control);
-    if (!c || !c->callback) return 0;
+    if (!c) return 0;
+    // A link may unchain itself or discard the control: go by copies and look again.
+    const std::vector<ChainLink> chain = c->chain;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!it->fn) continue;
+        if (int rc = it->fn(panel, control, event, it->data, eventData1, eventData2)) return rc;
+        c = FindCtrl(panel, control);
+        if (!c) return 0;
+    }
+    if (!c->callback) return 0;
     CtrlCallbackPtr fn = c->callback;
     void *data = c->callbackData;
     return fn(panel, control, event, data, eventData1, eventData2);
@@ -303,11 +320,17 @@ public:
     SizeDispatchEvent() : QEvent(Kind()) {}
 };
 
-bool Headless()
+} // namespace
+
+bool HeadlessPlatform()
 {
     const QString name = QGuiApplication::platformName();
     return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
 }
+
+namespace {
+
+bool Headless() { return HeadlessPlatform(); }
 
 // The offscreen platform cannot raise windows and says so at every call.
 void Raise(QWidget *w)
@@ -329,6 +352,8 @@ QWidget *DialogParent()
     return p && p->window && p->window->isVisible() ? p->window.data() : nullptr;
 }
 } // namespace
+
+QWidget *DialogOwner() { return DialogParent(); }
 
 // ---------------------------------------------------------------------------------------
 // Panel windows
@@ -734,7 +759,7 @@ void SetPopupHandler(std::function<int(PopupRequest &)> handler) { S().popupHand
 namespace {
 int AnswerUnattended(PopupRequest &r)
 {
-    static const char *kinds[] = {"message", "confirm", "file", "colour"};
+    static const char *kinds[] = {"message", "confirm", "file", "colour", "font"};
     std::fprintf(stderr, "[%s popup answered unattended] %s: %s\n", kinds[r.kind], r.title.c_str(),
                  r.message.c_str());
     return 0;
@@ -859,6 +884,132 @@ int ColorPopup(const char *title, int initialColor, int *color)
     return rc;
 }
 
+namespace {
+// The font dialog of FontSelectPopup: the style as check boxes, the colour as a button, the
+// size within its range and a sample that shows the result.
+int RunFontDialog(PopupRequest &q)
+{
+    QDialog dialog(DialogParent());
+    dialog.setWindowTitle(FromLocal(q.title));
+    auto *form = new QFormLayout;
+    QFontComboBox *family = nullptr;
+    if (q.editTypeface) {
+        family = new QFontComboBox(&dialog);
+        family->setFontFilters(q.monospacedOnly ? QFontComboBox::MonospacedFonts
+                                                : QFontComboBox::AllFonts);
+        if (!q.typeface.empty()) family->setCurrentFont(QFont(FromLocal(q.typeface)));
+        form->addRow(QStringLiteral("Font:"), family);
+    }
+    auto *size = new QSpinBox(&dialog);
+    size->setRange(std::max(1, q.minPointSize), std::max(q.minPointSize, q.maxPointSize));
+    size->setValue(q.pointSize);
+    form->addRow(QStringLiteral("Size:"), size);
+    auto *styles = new QHBoxLayout;
+    auto *bold = new QCheckBox(QStringLiteral("Bold"), &dialog);
+    auto *italic = new QCheckBox(QStringLiteral("Italic"), &dialog);
+    auto *underline = new QCheckBox(QStringLiteral("Underline"), &dialog);
+    auto *strike = new QCheckBox(QStringLiteral("Strike out"), &dialog);
+    bold->setChecked(q.bold);
+    italic->setChecked(q.italic);
+    underline->setChecked(q.underline);
+    strike->setChecked(q.strikeOut);
+    for (QCheckBox *b : {bold, italic, underline, strike}) styles->addWidget(b);
+    form->addRow(QStringLiteral("Style:"), styles);
+    int color = q.color;
+    auto *colorButton = new QPushButton(&dialog);
+    colorButton->setFixedSize(48, 22);
+    form->addRow(QStringLiteral("Colour:"), colorButton);
+    auto *sample = new QLabel(FromLocal(q.message.empty() ? std::string("Sample Text") : q.message), &dialog);
+    sample->setMinimumHeight(48);
+    sample->setAlignment(Qt::AlignCenter);
+    sample->setFrameShape(QFrame::StyledPanel);
+    auto refresh = [&] {
+        QFont f = family ? family->currentFont() : QApplication::font();
+        f.setPointSize(size->value());
+        f.setBold(bold->isChecked());
+        f.setItalic(italic->isChecked());
+        f.setUnderline(underline->isChecked());
+        f.setStrikeOut(strike->isChecked());
+        sample->setFont(f);
+        sample->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(color).name()));
+        colorButton->setStyleSheet(QStringLiteral("background: %1").arg(ToQColor(color).name()));
+    };
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        QColor c = QColorDialog::getColor(ToQColor(color), &dialog, QStringLiteral("Text colour"));
+        if (c.isValid()) color = FromQColor(c);
+        refresh();
+    });
+    for (QCheckBox *b : {bold, italic, underline, strike}) QObject::connect(b, &QCheckBox::toggled, &dialog, refresh);
+    QObject::connect(size, qOverload<int>(&QSpinBox::valueChanged), &dialog, refresh);
+    if (family) QObject::connect(family, &QFontComboBox::currentFontChanged, &dialog, refresh);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    if (q.defaultFontButton) {
+        QPushButton *reset = buttons->addButton(QStringLiteral("Default Font"), QDialogButtonBox::ResetRole);
+        QObject::connect(reset, &QPushButton::clicked, &dialog, [&] {
+            const QFont app = QApplication::font();
+            if (family) family->setCurrentFont(app);
+            size->setValue(std::clamp(app.pointSize(), size->minimum(), size->maximum()));
+            bold->setChecked(false);
+            italic->setChecked(false);
+            underline->setChecked(false);
+            strike->setChecked(false);
+            color = VAL_BLACK;
+            refresh();
+        });
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(sample);
+    layout->addWidget(buttons);
+    refresh();
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    if (family) q.typeface = ToLocal(family->currentFont().family());
+    q.pointSize = size->value();
+    q.bold = bold->isChecked();
+    q.italic = italic->isChecked();
+    q.underline = underline->isChecked();
+    q.strikeOut = strike->isChecked();
+    q.color = color;
+    return 1;
+}
+} // namespace
+
+int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnly, std::string *typefaceName,
+                    int *bold, int *underline, int *strikeOut, int *italic, int *, int *textColor,
+                    int *pointSize, int minPointSize, int maxPointSize, int showDefaultFontButton, int anyFont)
+{
+    if (minPointSize < 1 || maxPointSize < minPointSize) return UIEBadAttributeValue;
+    PopupRequest r;
+    r.kind = PopupRequest::Font;
+    r.title = title ? title : "";
+    r.message = sampleText ? sampleText : "";
+    r.monospacedOnly = monospacedOnly != 0;
+    r.editTypeface = typefaceName != nullptr;
+    if (typefaceName) r.typeface = *typefaceName;
+    r.bold = bold ? *bold != 0 : 0;
+    r.underline = underline ? *underline != 0 : 0;
+    r.strikeOut = strikeOut ? *strikeOut != 0 : 0;
+    r.italic = italic ? *italic != 0 : 0;
+    r.color = textColor ? *textColor : VAL_BLACK;
+    r.minPointSize = minPointSize;
+    r.maxPointSize = maxPointSize;
+    r.pointSize = std::clamp(pointSize ? *pointSize : QApplication::font().pointSize(), minPointSize, maxPointSize);
+    r.defaultFontButton = showDefaultFontButton != 0;
+    r.anyFont = anyFont != 0;
+    int rc = Ask(r, RunFontDialog);
+    if (rc != 1) return rc < 0 ? rc : 0;
+    if (typefaceName) *typefaceName = r.typeface;
+    if (bold) *bold = r.bold ? 1 : 0;
+    if (underline) *underline = r.underline ? 1 : 0;
+    if (strikeOut) *strikeOut = r.strikeOut ? 1 : 0;
+    if (italic) *italic = r.italic ? 1 : 0;
+    if (textColor) *textColor = r.color & 0xFFFFFF;
+    if (pointSize) *pointSize = std::clamp(r.pointSize, minPointSize, maxPointSize);
+    return 1;
+}
+
 // ---------------------------------------------------------------------------------------
 // Busy indication
 
@@ -949,6 +1100,7 @@ const char *GetUILErrorString(int errorCode)
     case UIEOutOfRange: return "The value is out of range.";
     case UIENoPopupInstalled: return "No popup is installed.";
     case UIEOperationFailed: return "The operation failed.";
+    case UIEUserCancelled: return "The user cancelled the operation.";
     default: return "Unknown error.";
     }
 }

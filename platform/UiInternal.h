@@ -144,9 +144,16 @@ void DiscardMenuBar(int handle);
 // Bitmaps (UiCanvas.cpp)
 QImage BitmapToImage(const Bitmap &b);
 int ImageToBitmap(const QImage &image, int *bitmapId);
+// What a control shows: a canvas's own picture, else its widget drawn (no label).
+QImage ControlPicture(Control &c);
 
 // Resource files
 QString FindResourceFile(const char *fileName);
+
+// Whether the platform has no display (offscreen, minimal): no dialog can be answered.
+bool HeadlessPlatform();
+// The window that dialogs belong to: the active panel's.
+QWidget *DialogOwner();
 
 } // namespace tvui
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -194,16 +195,18 @@ inline constexpr int VAL_SOLID = 0;
 inline constexpr int VAL_DRAW_FRAME = 1;
 inline constexpr int VAL_DRAW_INTERIOR = 2;
 inline constexpr int VAL_DRAW_FRAME_AND_INTERIOR = 3;
-// text alignment about an anchor point (CanvasDrawTextAtPoint)
-inline constexpr int VAL_UPPER_LEFT = 0;
-inline constexpr int VAL_CENTER_LEFT = 1;
-inline constexpr int VAL_LOWER_LEFT = 2;
-inline constexpr int VAL_UPPER_CENTER = 3;
-inline constexpr int VAL_CENTER_CENTER = 4;
-inline constexpr int VAL_LOWER_CENTER = 5;
-inline constexpr int VAL_UPPER_RIGHT = 6;
-inline constexpr int VAL_CENTER_RIGHT = 7;
-inline constexpr int VAL_LOWER_RIGHT = 8;
+// text alignment about an anchor point (CanvasDrawTextAtPoint): column by column, the
+// anchor on the text box's left edge, centre, then right edge; in each column the anchor at
+// the box's top, vertical centre, then bottom.
+inline constexpr int VAL_UPPER_LEFT = 1;
+inline constexpr int VAL_CENTER_LEFT = 2;
+inline constexpr int VAL_LOWER_LEFT = 3;
+inline constexpr int VAL_UPPER_CENTER = 4;
+inline constexpr int VAL_CENTER_CENTER = 5;
+inline constexpr int VAL_LOWER_CENTER = 6;
+inline constexpr int VAL_UPPER_RIGHT = 7;
+inline constexpr int VAL_CENTER_RIGHT = 8;
+inline constexpr int VAL_LOWER_RIGHT = 9;
 
 // Control kinds, as GetCtrlAttribute(ATTR_CTRL_STYLE) reports them.
 inline constexpr int ATTR_CTRL_STYLE = 1000;  // int, read only: one of the CTRL_ values
@@ -221,6 +224,7 @@ inline constexpr int CTRL_GRAPH = 11;
 inline constexpr int CTRL_TABLE = 12;
 inline constexpr int CTRL_PLACEHOLDER = 13;
 inline constexpr int CTRL_DECORATION = 14;
+inline constexpr int CTRL_TAB = 15;
 
 // Colours are 0x00RRGGBB.
 inline constexpr int VAL_BLACK = 0x000000;
@@ -263,6 +267,7 @@ inline constexpr int UIEIndexOutOfRange = -16;
 inline constexpr int UIEOutOfRange = -17;
 inline constexpr int UIENoPopupInstalled = -18;
 inline constexpr int UIEOperationFailed = -19;
+inline constexpr int UIEUserCancelled = -20;  // the user cancelled a dialog (printing)
 const char *GetUILErrorString(int errorCode);
 
 // ---------------------------------------------------------------------------------------
@@ -515,12 +520,21 @@ inline int MessagePopup(const std::string &title, const std::string &message);
 inline int ConfirmPopup(const std::string &title, const std::string &message);
 // The colour picker: 1 with *color set when chosen, 0 when cancelled.
 int ColorPopup(const char *title, int initialColor, int *color);
+// The font dialog: shows the style passed in and, when chosen (result 1), writes the user's
+// choice back; 0 when cancelled, nothing changed. A null pointer leaves that part out of
+// the dialog (typefaceName and justification may be null). The point size stays within
+// minPointSize..maxPointSize; the default-font button resets to the application's font.
+// anyFont offers every installed family rather than the common ones.
+int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnly,
+                    std::string *typefaceName, int *bold, int *underline, int *strikeOut,
+                    int *italic, int *justification, int *textColor, int *pointSize,
+                    int minPointSize, int maxPointSize, int showDefaultFontButton, int anyFont);
 
 // Tests and scripted runs answer popups through a handler instead of a person. Without a
 // handler, a popup on a display-less platform (offscreen, minimal) is answered at once
 // (message: OK, confirm: no, file and colour: cancelled) and reported on stderr.
 struct PopupRequest {
-    enum Kind { Message, Confirm, FileSelect, Color } kind = Message;
+    enum Kind { Message, Confirm, FileSelect, Color, Font } kind = Message;
     std::string title;
     std::string message;
     // FileSelect
@@ -530,6 +544,13 @@ struct PopupRequest {
     std::string path;  // the answer: the chosen path
     // Color
     int color = 0;     // in: the initial colour; the answer: the chosen colour
+    // Font: in, the shown font (color above is its colour); the answer, the chosen one.
+    // message holds the sample text.
+    std::string typeface;
+    int bold = 0, underline = 0, strikeOut = 0, italic = 0, pointSize = 10;
+    int minPointSize = 1, maxPointSize = 72;
+    bool editTypeface = false;   // a typeface was passed: the dialog offers the choice
+    bool monospacedOnly = false, defaultFontButton = false, anyFont = false;
 };
 // The handler returns what the popup returns. An empty function removes the handler.
 void SetPopupHandler(std::function<int(PopupRequest &)> handler);
@@ -607,6 +628,322 @@ int CanvasGetPixel(int panel, int control, Point point, int *color);
 int ClipboardPutBitmap(int bitmapId);
 // Whether the clipboard holds a picture, and the picture as a 32-bit bitmap.
 int ClipboardGetBitmap(int *bitmapId, int *available);
+
+// The size of a text as CanvasDrawTextAtPoint draws it (the box filled with the pen fill
+// colour), in pixels.
+int GetTextDisplaySize(const char *text, const char *fontName, int *height, int *width);
+
+// ---------------------------------------------------------------------------------------
+// Printing
+
+// Prints the control's on-screen picture (a canvas's own picture) on one page. outputFile
+// "" prints on a printer: the print dialog first when confirmDialog is set (cancelled:
+// UIEUserCancelled), else the default printer; a file name writes the page as a PDF file
+// there instead. scaling 1 fits the picture to the page keeping its proportions, 0 prints it
+// at 96 pixels to the inch. On a display-less platform without a print sink there is no
+// printer: the call reports UIEOperationFailed.
+int PrintCtrl(int panel, int control, const char *outputFile, int scaling, int confirmDialog);
+
+struct PrintJob {
+    int panel = 0, control = 0;
+    std::string outputFile;
+    int scaling = 0, confirmDialog = 0;
+    int width = 0, height = 0;
+    std::vector<unsigned char> bits;  // the page's picture, 32-bit rows of 4 x width bytes
+};
+// Tests print into a sink instead of a printer: it receives every job that PrintCtrl makes
+// (outputFile "" included) and its result is PrintCtrl's. An empty function removes it.
+void SetPrintSinkForTesting(std::function<int(const PrintJob &)> sink);
+// Writes the job's page to a PDF file as PrintCtrl writes a file; 0 or an error code.
+int WritePrintJobToPdf(const PrintJob &job, const std::string &path);
+
+// ---------------------------------------------------------------------------------------
+// Callback chaining: a callback of our own in front of a control's callback. The chained
+// callback runs first with its own data; unless it returns non-zero (which swallows the
+// event) the control's own callback runs after it. The last one chained runs first. The
+// type name identifies a chain link; a name already chained on the control is refused.
+
+int ChainCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData,
+                      const char *typeName);
+int UnchainCtrlCallback(int panel, int control, const char *typeName);
+int GetChainedCallbackData(int panel, int control, const char *typeName, void **callbackData);
+
+// ---------------------------------------------------------------------------------------
+// Graphs: plots of series against the index or a uniform x, on the X axis and a left or a
+// right Y axis, with cursors the user can drag. Drawn by the platform; plots are copies.
+
+// axes
+inline constexpr int VAL_XAXIS = 0;
+inline constexpr int VAL_LEFT_YAXIS = 1;
+inline constexpr int VAL_RIGHT_YAXIS = 2;
+// scaling modes (SetAxisScalingMode)
+inline constexpr int VAL_MANUAL = 0;
+inline constexpr int VAL_AUTOSCALE = 1;
+inline constexpr int VAL_LOCK = 2;  // keeps the range autoscaling last gave
+// axis mapping (ATTR_XMAP_MODE, ATTR_YMAP_MODE)
+inline constexpr int VAL_LINEAR = 0;
+inline constexpr int VAL_LOG = 1;
+// automatic divisions and precision
+inline constexpr int VAL_AUTO = -1;
+// axis label formats (ATTR_XFORMAT, ATTR_YFORMAT; VAL_DECIMAL_FORMAT and VAL_HEX_FORMAT too)
+inline constexpr int VAL_SCIENTIFIC_FORMAT = 2;
+inline constexpr int VAL_ENGINEERING_FORMAT = 3;
+// plot styles
+inline constexpr int VAL_THIN_LINE = 0;
+inline constexpr int VAL_SCATTER = 1;
+inline constexpr int VAL_VERTICAL_BAR = 2;
+inline constexpr int VAL_THICK_LINE = 3;
+inline constexpr int VAL_FAT_LINE = 4;
+inline constexpr int VAL_THIN_STEP = 5;
+inline constexpr int VAL_CONNECTED_POINTS = 6;  // a thin line with the point style's marks
+// point styles (plots and cursors)
+inline constexpr int VAL_EMPTY_SQUARE = 0;
+inline constexpr int VAL_SOLID_SQUARE = 1;
+inline constexpr int VAL_SIMPLE_DOT = 2;
+inline constexpr int VAL_EMPTY_CIRCLE = 3;
+inline constexpr int VAL_SOLID_CIRCLE = 4;
+inline constexpr int VAL_CROSS = 5;
+inline constexpr int VAL_X = 6;
+inline constexpr int VAL_SOLID_DIAMOND = 7;
+inline constexpr int VAL_NO_POINT = 24;
+// line styles (VAL_SOLID = 0 above)
+inline constexpr int VAL_DASH = 1;
+inline constexpr int VAL_DOT = 2;
+inline constexpr int VAL_DASH_DOT = 3;
+// DeleteGraphPlot
+inline constexpr int VAL_ALL_PLOTS = -1;
+inline constexpr int VAL_DELAYED_DRAW = 0;
+inline constexpr int VAL_IMMEDIATE_DRAW = 1;
+inline constexpr int VAL_NO_DRAW = 2;
+// cross-hair styles (ATTR_CROSS_HAIR_STYLE)
+inline constexpr int VAL_LONG_CROSS = 0;
+inline constexpr int VAL_VERTICAL_LINE = 1;  // a new cursor's style
+inline constexpr int VAL_HORIZONTAL_LINE = 2;
+inline constexpr int VAL_NO_CROSS = 3;
+inline constexpr int VAL_SHORT_CROSS = 4;
+// cursor modes (ATTR_CURSOR_MODE)
+inline constexpr int VAL_SNAP_TO_POINT = 0;  // a dragged cursor jumps to the nearest plot point
+inline constexpr int VAL_FREE_FORM = 1;      // it stays where it is put
+
+// Graph attributes (SetCtrlAttribute / GetCtrlAttribute). The Y attributes act on the
+// active Y axis (ATTR_ACTIVE_YAXIS).
+inline constexpr int ATTR_GRAPH_BGCOLOR = 1080;  // int colour: around the plot area
+inline constexpr int ATTR_PLOT_BGCOLOR = 1081;   // int colour: the plot area
+inline constexpr int ATTR_GRID_COLOR = 1082;
+inline constexpr int ATTR_XYNAME_COLOR = 1083;   // the axis names' font (set 2) ...
+inline constexpr int ATTR_XYLABEL_COLOR = 1085;  // ... and the axis numbers' font (set 3)
+inline constexpr int ATTR_XNAME = 1086;          // string
+inline constexpr int ATTR_XGRID_VISIBLE = 1087;
+inline constexpr int ATTR_XLABEL_VISIBLE = 1088;  // the axis's numbers and its name
+inline constexpr int ATTR_XFORMAT = 1089;
+inline constexpr int ATTR_XDIVISIONS = 1090;      // VAL_AUTO or 1..100
+inline constexpr int ATTR_XPRECISION = 1091;      // VAL_AUTO or 0..15 digits
+inline constexpr int ATTR_XREVERSE = 1092;        // values grow to the left
+inline constexpr int ATTR_YNAME = 1093;
+inline constexpr int ATTR_YGRID_VISIBLE = 1094;
+inline constexpr int ATTR_YLABEL_VISIBLE = 1095;
+inline constexpr int ATTR_YMAP_MODE = 1096;  // VAL_LINEAR / VAL_LOG
+inline constexpr int ATTR_YFORMAT = 1097;
+inline constexpr int ATTR_YDIVISIONS = 1098;
+inline constexpr int ATTR_YPRECISION = 1099;
+inline constexpr int ATTR_YREVERSE = 1100;  // values grow downwards
+inline constexpr int ATTR_BORDER_VISIBLE = 1101;  // a frame around the plot area
+inline constexpr int ATTR_INNER_MARKERS_VISIBLE = 1102;  // tick marks inside the plot area
+inline constexpr int ATTR_XYNAME_BOLD = 1103;
+inline constexpr int ATTR_XYNAME_ITALIC = 1104;
+inline constexpr int ATTR_XYNAME_UNDERLINE = 1105;
+inline constexpr int ATTR_XYNAME_STRIKEOUT = 1106;
+inline constexpr int ATTR_XYNAME_POINT_SIZE = 1107;
+inline constexpr int ATTR_XYLABEL_BOLD = 1111;
+inline constexpr int ATTR_XYLABEL_ITALIC = 1112;
+inline constexpr int ATTR_XYLABEL_UNDERLINE = 1113;
+inline constexpr int ATTR_XYLABEL_STRIKEOUT = 1114;
+inline constexpr int ATTR_XYLABEL_POINT_SIZE = 1115;
+inline constexpr int ATTR_REFRESH_GRAPH = 1117;   // 1: redraw after every change, 0: at RefreshGraph
+inline constexpr int ATTR_ACTIVE_YAXIS = 1118;    // VAL_LEFT_YAXIS / VAL_RIGHT_YAXIS
+inline constexpr int ATTR_SMOOTH_LINES = 1120;    // anti-aliased plot lines
+inline constexpr int ATTR_YMARK_ORIGIN = 1121;    // a line at y = 0
+inline constexpr int ATTR_XAXIS_GAIN = 1124;      // double: shown value = gain x value + offset
+inline constexpr int ATTR_YAXIS_GAIN = 1125;
+inline constexpr int ATTR_XAXIS_OFFSET = 1126;
+inline constexpr int ATTR_YAXIS_OFFSET = 1127;
+inline constexpr int ATTR_NUM_CURSORS = 1140;     // 0..10
+inline constexpr int ATTR_XMAP_MODE = 1141;
+inline constexpr int ATTR_XENG_UNITS = 1144;      // numbers shown divided by 10^n (linear axes)
+inline constexpr int ATTR_YENG_UNITS = 1145;
+inline constexpr int ATTR_XMARK_ORIGIN = 1150;    // a line at x = 0
+// cursor attributes (SetCursorAttribute / GetCursorAttribute)
+inline constexpr int ATTR_CROSS_HAIR_STYLE = 1200;
+inline constexpr int ATTR_CURSOR_POINT_STYLE = 1201;
+inline constexpr int ATTR_CURSOR_MODE = 1202;
+inline constexpr int ATTR_CURSOR_COLOR = 1203;
+inline constexpr int ATTR_CURSOR_YAXIS = 1204;
+inline constexpr int ATTR_CURSOR_ENABLED = 1205;  // 0: shown, but the user cannot move it
+
+// Graph events: the clicks as on other controls; a cursor the user dragged raises
+// EVENT_COMMIT when it is let go (eventData1 = the cursor's number). A click that moves no
+// cursor raises no commit.
+
+namespace tv_ui_detail {
+template <typename T> constexpr int PlotTypeCode()
+{
+    if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char>) return VAL_CHAR;
+    else if constexpr (std::is_same_v<T, unsigned char>) return VAL_UNSIGNED_CHAR;
+    else if constexpr (std::is_same_v<T, short>) return VAL_SHORT_INTEGER;
+    else if constexpr (std::is_same_v<T, unsigned short>) return VAL_UNSIGNED_SHORT_INTEGER;
+    else if constexpr (std::is_same_v<T, int>) return VAL_INTEGER;
+    else if constexpr (std::is_same_v<T, unsigned int>) return VAL_UNSIGNED_INTEGER;
+    else if constexpr (std::is_same_v<T, float>) return VAL_FLOAT;
+    else if constexpr (std::is_same_v<T, double>) return VAL_DOUBLE;
+    else static_assert(sizeof(T) == 0, "unsupported plot data type");
+}
+} // namespace tv_ui_detail
+
+struct PlotSpec {
+    int plotStyle = VAL_THIN_LINE, pointStyle = VAL_NO_POINT, lineStyle = VAL_SOLID;
+    int pointFrequency = 1, color = VAL_BLACK;
+};
+// The untyped forms behind PlotY and PlotWaveform: the points as doubles.
+int PlotSeries(int panel, int control, std::vector<double> y, double x0, double dx,
+               const PlotSpec &spec);
+
+// y against its index 0 .. n-1; yDataType must name T (VAL_UNSIGNED_INTEGER for uint32_t,
+// VAL_DOUBLE for double, ...), else UIEWrongType. Returns the plot's handle (> 0).
+template <typename T>
+inline int PlotY(int panel, int control, const T *y, int numPoints, int yDataType, int plotStyle,
+                 int pointStyle, int lineStyle, int pointFrequency, int color)
+{
+    if (yDataType != tv_ui_detail::PlotTypeCode<T>()) return UIEWrongType;
+    if (numPoints < 0 || (numPoints > 0 && !y)) return UIEBadAttributeValue;
+    std::vector<double> v(y, y + numPoints);
+    return PlotSeries(panel, control, std::move(v), 0.0, 1.0,
+                      PlotSpec{plotStyle, pointStyle, lineStyle, pointFrequency, color});
+}
+// Point i at x = x0 + i dx, y = gain x y[i] + offset.
+template <typename T>
+inline int PlotWaveform(int panel, int control, const T *y, int numPoints, int yDataType, double gain,
+                        double offset, double x0, double dx, int plotStyle, int pointStyle,
+                        int lineStyle, int pointFrequency, int color)
+{
+    if (yDataType != tv_ui_detail::PlotTypeCode<T>()) return UIEWrongType;
+    if (numPoints < 0 || (numPoints > 0 && !y)) return UIEBadAttributeValue;
+    std::vector<double> v(static_cast<size_t>(numPoints));
+    for (int i = 0; i < numPoints; ++i) v[i] = gain * static_cast<double>(y[i]) + offset;
+    return PlotSeries(panel, control, std::move(v), x0, dx,
+                      PlotSpec{plotStyle, pointStyle, lineStyle, pointFrequency, color});
+}
+// plotHandle VAL_ALL_PLOTS removes every plot.
+int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh);
+int GetNumGraphPlots(int panel, int control, int *count);
+int RefreshGraph(int panel, int control);
+// Manual scaling needs min < max, and min > 0 on a logarithmic axis; refused settings
+// change nothing. With VAL_AUTOSCALE or VAL_LOCK min and max are not used.
+int SetAxisScalingMode(int panel, int control, int axis, int mode, double min, double max);
+// The mode and the range in use (autoscaled ranges as last drawn or computed).
+int GetAxisScalingMode(int panel, int control, int axis, int *mode, double *min, double *max);
+// Cursors are numbered from 1 to ATTR_NUM_CURSORS; positions in axis values.
+int SetGraphCursor(int panel, int control, int cursor, double x, double y);
+int GetGraphCursor(int panel, int control, int cursor, double *x, double *y);
+int SetCursorAttribute(int panel, int control, int cursor, int attribute, int value);
+int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value);
+
+// ---------------------------------------------------------------------------------------
+// Tables: rows of typed cells; rows and columns are numbered from 1. A cell is addressed by
+// MakePoint(column, row), a range of cells by MakeRect(top row, left column, rows, columns).
+// An edit by the user raises EVENT_COMMIT (eventData1 = row, eventData2 = column) once the
+// edit is over, so the callback may rebuild the table; values set in code raise nothing.
+
+inline constexpr int ATTR_CELL_TYPE = 1580;
+inline constexpr int ATTR_COLUMN_WIDTH = 1700;         // int pixels, set and read
+inline constexpr int ATTR_COLUMN_ACTUAL_WIDTH = 1701;  // int pixels as shown, read only
+inline constexpr int VAL_CELL_NUMERIC = 0;
+inline constexpr int VAL_CELL_STRING = 1;
+inline constexpr int VAL_USE_MASTER_CELL_TYPE = -1;  // InsertTableRows: the columns' kinds
+inline constexpr int VAL_TABLE_MAX_STRING = 254;     // longest text of a cell
+
+// Inserts count rows before row index (index rows + 1 or -1: at the end).
+int InsertTableRows(int panel, int control, int index, int count, int cellType);
+// Deletes count rows from row index on (-1: to the last row).
+int DeleteTableRows(int panel, int control, int index, int count);
+int GetNumTableRows(int panel, int control, int *rows);
+int GetNumTableColumns(int panel, int control, int *columns);
+int SetTableCellValue(int panel, int control, Point cell, const UiValue &value);
+int GetTableCellValue(int panel, int control, Point cell, UiValue &value);
+template <typename T> inline int SetTableCellVal(int panel, int control, Point cell, T value)
+{
+    return SetTableCellValue(panel, control, cell, tv_ui_detail::ToValue(value));
+}
+template <typename T> inline int GetTableCellVal(int panel, int control, Point cell, T *out)
+{
+    UiValue v;
+    int rc = GetTableCellValue(panel, control, cell, v);
+    if (rc < 0) return rc;
+    return tv_ui_detail::FromValue(v, out);
+}
+// Cell attributes: ATTR_CELL_TYPE, ATTR_DATA_TYPE (VAL_INTEGER or VAL_DOUBLE for numbers),
+// ATTR_PRECISION, ATTR_MIN_VALUE, ATTR_MAX_VALUE, ATTR_CHECK_RANGE (VAL_IGNORE keeps a
+// typed value outside the range, VAL_NOTIFY refuses it, VAL_COERCE brings it into the
+// range), ATTR_MAX_ENTRY_LENGTH (texts), ATTR_CTRL_VAL.
+int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attribute, const UiValue &value);
+int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute, UiValue &value);
+template <typename T>
+inline int SetTableCellRangeAttribute(int panel, int control, Rect range, int attribute, T value)
+{
+    return SetTableCellRangeAttributeValue(panel, control, range, attribute, tv_ui_detail::ToValue(value));
+}
+template <typename T>
+inline int SetTableCellAttribute(int panel, int control, Point cell, int attribute, T value)
+{
+    return SetTableCellRangeAttributeValue(panel, control, Rect{cell.y, cell.x, 1, 1}, attribute,
+                                           tv_ui_detail::ToValue(value));
+}
+template <typename T>
+inline int GetTableCellAttribute(int panel, int control, Point cell, int attribute, T *out)
+{
+    UiValue v;
+    int rc = GetTableCellAttributeValue(panel, control, cell, attribute, v);
+    if (rc < 0) return rc;
+    return tv_ui_detail::FromValue(v, out);
+}
+// Column attributes: ATTR_COLUMN_WIDTH, ATTR_COLUMN_ACTUAL_WIDTH, ATTR_LABEL_TEXT (header).
+int SetTableColumnAttributeValue(int panel, int control, int column, int attribute, const UiValue &value);
+int GetTableColumnAttributeValue(int panel, int control, int column, int attribute, UiValue &value);
+template <typename T>
+inline int SetTableColumnAttribute(int panel, int control, int column, int attribute, T value)
+{
+    return SetTableColumnAttributeValue(panel, control, column, attribute, tv_ui_detail::ToValue(value));
+}
+template <typename T>
+inline int GetTableColumnAttribute(int panel, int control, int column, int attribute, T *out)
+{
+    UiValue v;
+    int rc = GetTableColumnAttributeValue(panel, control, column, attribute, v);
+    if (rc < 0) return rc;
+    return tv_ui_detail::FromValue(v, out);
+}
+int SetActiveTableCell(int panel, int control, Point cell);
+int GetActiveTableCell(int panel, int control, Point *cell);
+
+// ---------------------------------------------------------------------------------------
+// Tab sheets: a canvas turned into a tab control whose sheets are child panels.
+
+inline constexpr int ATTR_EASY_TAB_ACTIVE_PANEL = 1900;  // int panel handle of the shown sheet
+
+// Turns the canvas into a tab control at its place; returns the tab control's id (the
+// canvas's own) or an error.
+int EasyTab_ConvertFromCanvas(int panel, int canvas);
+struct EasyTabSheet {
+    int resourceId;
+    int *panelHandle;  // receives the loaded panel's handle
+};
+// Loads the panels of the file as child panels of `panel` and adds them as sheets, in
+// order (each tab shows its panel's title). On a failure the sheets loaded so far stay.
+int EasyTab_LoadPanels(int panel, int tabCtrl, int row, const char *fileName,
+                       std::initializer_list<EasyTabSheet> sheets);
+// Adds child panels of `panel` already loaded as sheets.
+int EasyTab_AddPanels(int panel, int tabCtrl, int row, std::initializer_list<int> panels);
+int EasyTab_SetAttribute(int panel, int tabCtrl, int attribute, int value);
+int EasyTab_GetAttribute(int panel, int tabCtrl, int attribute, int *value);
 
 // ---------------------------------------------------------------------------------------
 // For tests: the Qt objects behind the handles, as opaque pointers (QWidget * / QAction *),

@@ -36,6 +36,13 @@ struct ListItem {
     UiValue value;
 };
 
+// A callback chained in front of a control's own (ChainCtrlCallback).
+struct ChainLink {
+    std::string typeName;
+    CtrlCallbackPtr fn = nullptr;
+    void *data = nullptr;
+};
+
 struct Control {
     int panel = 0;
     int id = 0;
@@ -45,6 +52,7 @@ struct Control {
     std::string callbackName;
     CtrlCallbackPtr callback = nullptr;
     void *callbackData = nullptr;
+    std::vector<ChainLink> chain;  // run last to first, before callback
 
     QPointer<QWidget> widget;  // null for controls without one (timers)
     QPointer<QLabel> label;    // the label beside the control, for types that show one
@@ -115,9 +123,13 @@ void RegisterBuiltInControlTypes();
 void RegisterValueControlTypes();
 void RegisterCanvasControlType();
 void RegisterPlaceholderControlTypes();
+void RegisterGraphControlType();
+void RegisterTableControlType();
+void RegisterTabControlType();
 
 // What the type files use.
 Control *FindCtrl(int panel, int control);
+// Runs the control's chained callbacks and then its own, as an event of the control.
 int CallCtrl(int panel, int control, int event, int eventData1, int eventData2);
 bool LoopEventsAllowed(int panel);
 // A change the user made: EVENT_VAL_CHANGED, then EVENT_COMMIT (when events may run).

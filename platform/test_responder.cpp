@@ -22,6 +22,7 @@ const char *KindName(PopupRequest::Kind kind)
     case PopupRequest::Confirm: return "confirm box";
     case PopupRequest::FileSelect: return "file-select box";
     case PopupRequest::Color: return "colour box";
+    case PopupRequest::Font: return "font box";
     }
     return "popup";
 }
@@ -43,7 +44,26 @@ int Answer(PopupRequest &request)
     }
     if (request.kind == PopupRequest::FileSelect) request.path = a.path;
     if (request.kind == PopupRequest::Color) request.color = a.color;
+    if (request.kind == PopupRequest::Font && a.result == 1) {
+        const FontChoice &f = a.font;
+        if (request.editTypeface) request.typeface = f.typeface;
+        request.bold = f.bold;
+        request.underline = f.underline;
+        request.strikeOut = f.strikeOut;
+        request.italic = f.italic;
+        request.color = f.color;
+        request.pointSize = f.pointSize;
+    }
     return a.result;
+}
+PopupAnswer Make(PopupRequest::Kind kind, int result, const std::string &path, int color)
+{
+    PopupAnswer a;
+    a.kind = kind;
+    a.result = result;
+    a.path = path;
+    a.color = color;
+    return a;
 }
 } // namespace
 
@@ -60,9 +80,15 @@ void StopScriptingPopups()
 }
 
 void QueuePopupAnswer(const PopupAnswer &answer) { Current().answers.push_back(answer); }
-void QueueMessageOk() { QueuePopupAnswer({PopupRequest::Message, 0, {}, 0}); }
-void QueueConfirm(int yes) { QueuePopupAnswer({PopupRequest::Confirm, yes ? 1 : 0, {}, 0}); }
-void QueueFileSelection(int result, const std::string &path) { QueuePopupAnswer({PopupRequest::FileSelect, result, path, 0}); }
-void QueueColorChoice(int chosen, int color) { QueuePopupAnswer({PopupRequest::Color, chosen ? 1 : 0, {}, color}); }
+void QueueMessageOk() { QueuePopupAnswer(Make(PopupRequest::Message, 0, {}, 0)); }
+void QueueConfirm(int yes) { QueuePopupAnswer(Make(PopupRequest::Confirm, yes ? 1 : 0, {}, 0)); }
+void QueueFileSelection(int result, const std::string &path) { QueuePopupAnswer(Make(PopupRequest::FileSelect, result, path, 0)); }
+void QueueColorChoice(int chosen, int color) { QueuePopupAnswer(Make(PopupRequest::Color, chosen ? 1 : 0, {}, color)); }
+void QueueFontChoice(int chosen, const FontChoice &font)
+{
+    PopupAnswer a = Make(PopupRequest::Font, chosen ? 1 : 0, {}, 0);
+    a.font = font;
+    QueuePopupAnswer(a);
+}
 const std::vector<PopupRequest> &ShownPopups() { return Current().shown; }
 int UnusedPopupAnswers() { return static_cast<int>(Current().answers.size()); }

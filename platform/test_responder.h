@@ -11,11 +11,19 @@
 #include <string>
 #include <vector>
 
+// What a font box answers: the style the "user" leaves in the dialog.
+struct FontChoice {
+    std::string typeface;
+    int bold = 0, underline = 0, strikeOut = 0, italic = 0;
+    int color = 0, pointSize = 10;
+};
+
 struct PopupAnswer {
     PopupRequest::Kind kind = PopupRequest::Message;
     int result = 0;     // what the popup returns
     std::string path;   // file-select boxes: the chosen path
     int color = 0;      // colour boxes: the chosen colour
+    FontChoice font;    // font boxes
 };
 
 // Starts scripting (again: the queue and the record are emptied). failure receives a
@@ -31,6 +39,8 @@ void QueueMessageOk();
 void QueueConfirm(int yes);
 void QueueFileSelection(int result, const std::string &path = std::string());
 void QueueColorChoice(int chosen, int color = 0);
+// A font box's OK with the font (chosen 1) or its Cancel (chosen 0).
+void QueueFontChoice(int chosen, const FontChoice &font = FontChoice());
 
 // The popups shown since scripting started, in order, as they were asked.
 const std::vector<PopupRequest> &ShownPopups();

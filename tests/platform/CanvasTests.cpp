@@ -87,7 +87,8 @@ TEST_F(CanvasTest, TextSitsAboutItsAnchorOnTheFillColour)
     EXPECT_EQ(Pixel(50, 39), Pixel(50, 39) == VAL_BLACK ? VAL_BLACK : VAL_YELLOW);
     EXPECT_NE(Pixel(45, 38), VAL_WHITE);
     EXPECT_NE(Pixel(55, 38), VAL_WHITE);
-    EXPECT_EQ(CanvasDrawTextAtPoint(panel, 19, "x", "", MakePoint(0, 0), 9), UIEBadAttributeValue);
+    EXPECT_EQ(CanvasDrawTextAtPoint(panel, 19, "x", "", MakePoint(0, 0), 0), UIEBadAttributeValue);
+    EXPECT_EQ(CanvasDrawTextAtPoint(panel, 19, "x", "", MakePoint(0, 0), 10), UIEBadAttributeValue);
 }
 
 TEST_F(CanvasTest, BitmapsOfEachDepthDrawTheirColours)
