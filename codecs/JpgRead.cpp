@@ -82,6 +82,11 @@ int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
         }
         memcpy(buffer + row * rowLen, sample[0], rowLen);
     }
+    // The rest of the file is read before the bitmap is made: damage found there jumps back to
+    // the recovery point, which knows nothing of a bitmap.
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    fclose(fp);
 
     int result = 0;
     if (bitmapId) {
@@ -99,10 +104,6 @@ int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
         }
         if (status < 0) result = 1;
     }
-
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    fclose(fp);
     if (result) free(buffer);
     else *bits = buffer;
     return result;

@@ -259,6 +259,12 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
     }
     for (png_uint_32 r = 0; r < h; r++) rows[r] = buffer + r * rowLen;
     png_read_image(png, rows);
+    // The end chunk is read before the bitmap is made: damage found there jumps back to the
+    // recovery point, which knows nothing of a bitmap.
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(fp);
+    free(rows);
 
     int result = 0;
     if (bitmapId) {
@@ -266,11 +272,6 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
                                 static_cast<int>(h), nullptr, buffer, nullptr, bitmapId) < 0)
             result = 1;
     }
-
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    fclose(fp);
-    free(rows);
     *pixelDepth = d;
     if (result) {
         free(buffer);

@@ -147,6 +147,42 @@ TEST_F(JpgRead, FailuresReturnOneAndLeaveNothingOwned)
     EXPECT_EQ(Read(Fixture(1), true).status, 1);
 }
 
+// A single-scan file that carries a second scan header after its image: the library finds it
+// only when it looks for the end marker, after the pixels have arrived. The read fails and leaves
+// no bitmap behind either.
+TEST_F(JpgRead, DamageAfterTheImageLeavesNoBitmap)
+{
+    Bytes file = ReadFile(Fixture(3));
+    ASSERT_GE(file.size(), 4u);
+    ASSERT_EQ(file[file.size() - 2], 0xFF);
+    ASSERT_EQ(file[file.size() - 1], 0xD9); // the end marker
+    size_t sos = 0;
+    for (size_t i = 2; i + 3 < file.size(); i++)
+        if (file[i] == 0xFF && file[i + 1] == 0xDA) {
+            sos = i;
+            break;
+        }
+    ASSERT_NE(sos, 0u);
+    const size_t sosLength = size_t(file[sos + 2]) << 8 | file[sos + 3];
+    Bytes damaged(file.begin(), file.end() - 2);
+    damaged.insert(damaged.end(), file.begin() + sos, file.begin() + sos + 2 + sosLength);
+    damaged.insert(damaged.end(), {0x00, 0x00, 0xFF, 0xD9});
+    std::string path = dir.path("two_scans.jpg");
+    WriteFile(path, damaged);
+
+    for (bool withBitmap : {false, true}) {
+        SCOPED_TRACE(withBitmap);
+        fake.made.clear();
+        fake.discarded.clear();
+        ::testing::internal::CaptureStderr();
+        Result r = Read(path, withBitmap);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_FALSE(err.empty()); // the library's own message
+        EXPECT_EQ(fake.made.size(), fake.discarded.size()) << "a bitmap outlived the failed read";
+    }
+}
+
 TEST_F(JpgRead, ReadControlPutsTheBitmapInTheControlAndDiscardsIt)
 {
     std::string path = Fixture(3);

@@ -336,6 +336,33 @@ TEST_F(PngRead, FailedBitmapReleasesTheBuffer)
     EXPECT_EQ(Read(path, true).status, 1);
 }
 
+// Damage after the image data shows only when the reader looks for the end chunk, after the
+// pixels have arrived: the read fails and leaves no bitmap behind either.
+TEST_F(PngRead, DamageAfterTheImageLeavesNoBitmap)
+{
+    PngFixture fx;
+    fx.width = 4;
+    fx.rows.assign(3, Bytes{1, 2, 3, 4});
+    std::string good = dir.path("whole.png");
+    WritePng(good, fx);
+    Bytes file = ReadFile(good);
+    ASSERT_GE(file.size(), 12u);
+    ASSERT_EQ(std::string(file.end() - 8, file.end() - 4), "IEND");
+    std::string path = dir.path("no_end.png");
+    WriteFile(path, Bytes(file.begin(), file.end() - 12)); // no IEND chunk
+
+    for (bool withBitmap : {false, true}) {
+        SCOPED_TRACE(withBitmap);
+        fake.made.clear();
+        fake.discarded.clear();
+        ::testing::internal::CaptureStderr();
+        Result r = Read(path, withBitmap);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(fake.made.size(), fake.discarded.size()) << "a bitmap outlived the failed read";
+    }
+}
+
 TEST_F(PngRead, ReadControlPutsTheBitmapInTheControlAndDiscardsIt)
 {
     PngFixture fx;
