@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cstring>
 #include <optional>
@@ -172,7 +173,23 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"yes", "%bool", true, 1.0}, Conversion{"On", "%bool", true, 1.0},
         Conversion{"TRUE", "%bool", true, 1.0}, Conversion{"y", "%bool", true, 1.0},
         Conversion{"off", "%bool", true, 0.0}, Conversion{"False", "%bool", true, 0.0},
-        Conversion{"t", "%bool", false, 0}, Conversion{"yes ", "%bool", false, 0}));
+        Conversion{"t", "%bool", false, 0}, Conversion{"yes ", "%bool", false, 0}),
+    // Readable test names: the format, then the text, e.g. "lat_minus45p5S" for "-45.5S".
+    [](const testing::TestParamInfo<Conversion> &info) {
+      std::string name = std::string(info.param.format + 1) + "_";
+      for (const char *p = info.param.value; *p; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (std::isalnum(ch))
+          name += *p;
+        else if (ch == '-')
+          name += "minus";
+        else if (ch == '.')
+          name += "p";
+        else
+          name += "_";
+      }
+      return name;
+    });
 
 TEST(ValueConversionDefaults, DefaultTextStandsInForAbsentKey) {
   double x = 0.0;
