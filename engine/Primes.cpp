@@ -159,26 +159,30 @@ uint32_t PossibleWidthPixels(uint32_t value, int pixDepth, int align32)
     return value;
 }
 
+namespace {
+
+// Rebuilds one builder's list when its count differs from the count of its previous call.
+void RebuildWhenChanged(uint32_t count, uint32_t &lastCount, uint32_t &minSide, int panel)
+{
+    if (count == lastCount)
+        return;
+    lastCount = count;
+    PossibleSizeList list = ComputePossibleSizes(count);
+    if (list.MinSide != 0)
+        minSide = list.MinSide;
+    FillPossibleSizeList(panel, PossibleSizeListControl, list.Items);
+}
+
+}  // namespace
+
 void GenerateWH(int64_t n)
 {
     SQ = CountUnits(n, FilePixDepth, Align32);
-    if (SQ == LastSQ)
-        return;
-    LastSQ = SQ;
-    PossibleSizeList list = ComputePossibleSizes(SQ);
-    if (list.MinSide != 0)
-        MinSide = list.MinSide;
-    FillPossibleSizeList(PnlProp, PossibleSizeListControl, list.Items);
+    RebuildWhenChanged(SQ, LastSQ, MinSide, PnlProp);
 }
 
 void GenerateWHmap(int64_t n)
 {
     SQmap = CountMapUnits(n, MapPixDepth, MapAlign32);
-    if (SQmap == LastSQmap)
-        return;
-    LastSQmap = SQmap;
-    PossibleSizeList list = ComputePossibleSizes(SQmap);
-    if (list.MinSide != 0)
-        MinSideMap = list.MinSide;
-    FillPossibleSizeList(PnlMap, PossibleSizeListControl, list.Items);
+    RebuildWhenChanged(SQmap, LastSQmap, MinSideMap, PnlMap);
 }
