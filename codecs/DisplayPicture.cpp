@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 
 int TakeDisplayPicture(int panel, int control, DisplayPicture *pic)
 {
@@ -45,4 +46,35 @@ void PackRows32to24(unsigned char *bits, int rowBytes, int width, int height)
     for (int r = 0; r < height; r++)
         Jpg_CopyRGB32to24(bits + static_cast<size_t>(r) * 3 * width,
                           bits + static_cast<size_t>(r) * rowBytes, width);
+}
+
+int RefuseDisplayPicture(const DisplayPicture &pic, const char *saverName)
+{
+    const std::string saver = saverName;
+    if (pic.colorTable || pic.pixelDepth < 16) {
+        PicSource.messagePopup("PNG Error",
+                               (saver + " can handle only 16/24 or 32 bits colors.\n"
+                                        "Change you color setting with "
+                                        "[Control Panel][Display][Settings][Colors]\nSorry...")
+                                   .c_str());
+        return 1;
+    }
+    if (pic.mask) {
+        PicSource.messagePopup("PNG Error",
+                               (saver + " can handle only unmasked 24-bits bitmaps.\nSorry...").c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int ReadFileIntoControl(PictureFileReader read, int panel, int control, int imageId,
+                        const char *path)
+{
+    int bitmap = 0, rowBytes, depth, width, height;
+    unsigned char *bits = nullptr;
+    if (read(&bitmap, &bits, &rowBytes, &depth, &width, &height, path)) return 1;
+    int status = PicSource.setCtrlBitmap(panel, control, imageId, bitmap);
+    PicSource.discardBitmap(bitmap);
+    free(bits);
+    return status < 0 ? 1 : 0;
 }

@@ -1,4 +1,5 @@
 // JPEG reading into pixel buffers, bitmaps and picture controls.
+#include "codecs/DisplayPicture.h"
 #include "codecs/Jpg.h"
 #include "codecs/JpgModule.h"
 #include "codecs/PictureSource.h"
@@ -139,13 +140,7 @@ int Jpg_GetProperties(int *rowBytes, int *pixelDepth, int *components, int *widt
 
 int Jpg_ReadControlFromFile(int panel, int control, int imageId, const char *path)
 {
-    int bitmap = 0, rowBytes, depth, width, height;
-    unsigned char *bits = nullptr;
-    if (Jpg_ReadBitmapFromFile(&bitmap, &bits, &rowBytes, &depth, &width, &height, path)) return 1;
-    int status = PicSource.setCtrlBitmap(panel, control, imageId, bitmap);
-    PicSource.discardBitmap(bitmap);
-    free(bits);
-    return status < 0 ? 1 : 0;
+    return ReadFileIntoControl(Jpg_ReadBitmapFromFile, panel, control, imageId, path);
 }
 
 void Jpg_CopyRGBtoGray(unsigned char *dst, const unsigned char *src, int count, int bytesPerPixel)

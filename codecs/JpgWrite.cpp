@@ -2,7 +2,6 @@
 #include "codecs/DisplayPicture.h"
 #include "codecs/Jpg.h"
 #include "codecs/JpgModule.h"
-#include "codecs/PictureSource.h"
 #include "codecs/SafeFile.h"
 
 #include <cstddef>
@@ -78,24 +77,9 @@ int Jpg_SaveBitmapToFile(unsigned char *bits, int rowBytes, int pixelDepth, int 
 
 int Jpg_SavePanelControlToFile(int panel, int control, const char *path, int quality)
 {
-    DisplayPicture pic;
-    if (TakeDisplayPicture(panel, control, &pic)) return 1;
-    int result;
-    if (pic.colorTable || pic.pixelDepth < 16) {
-        PicSource.messagePopup("PNG Error",
-                               "SaveAsJpeg can handle only 16/24 or 32 bits colors.\n"
-                               "Change you color setting with "
-                               "[Control Panel][Display][Settings][Colors]\nSorry...");
-        result = 1;
-    } else if (pic.mask) {
-        PicSource.messagePopup("PNG Error",
-                               "SaveAsJpeg can handle only unmasked 24-bits bitmaps.\nSorry...");
-        result = 1;
-    } else {
-        // A 32-bit picture is repacked to 24 bits by the writer itself.
-        result = Jpg_SaveBitmapToFile(pic.bits, pic.rowBytes, pic.pixelDepth, pic.width,
-                                      pic.height, path, quality);
-    }
-    ReleaseDisplayPicture(&pic);
-    return result;
+    // A 32-bit picture is repacked to 24 bits by the writer itself.
+    return SaveDisplayPicture(panel, control, "SaveAsJpeg", [&](const DisplayPicture &pic) {
+        return Jpg_SaveBitmapToFile(pic.bits, pic.rowBytes, pic.pixelDepth, pic.width, pic.height,
+                                    path, quality);
+    });
 }

@@ -1,5 +1,6 @@
 // The reading half of the PNG module, which also holds the parameters and text slots
 // that both halves share.
+#include "codecs/DisplayPicture.h"
 #include "codecs/Png.h"
 #include "codecs/PictureSource.h"
 #include "codecs/PngModule.h"
@@ -160,6 +161,20 @@ static int OpenRead(const char *path, FILE **fp, png_structp *png, png_infop *in
     return 0;
 }
 
+// Reads the chunks up to the image data; the interlace method and the compression method
+// of the header become the module's parameters. Called after the recovery point is armed.
+static void ReadHeader(png_structp png, png_infop info, FILE *fp, png_uint_32 *width,
+                       png_uint_32 *height, int *bitDepth, int *colorType)
+{
+    png_init_io(png, fp);
+    png_set_sig_bytes(png, 0);
+    png_read_info(png, info);
+    int interlace, compression;
+    png_get_IHDR(png, info, width, height, bitDepth, colorType, &interlace, &compression, nullptr);
+    _Interlaced = interlace;
+    _CompressionLevel = compression;
+}
+
 int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, int *pixelDepth,
                            int *width, int *height, const char *path)
 {
@@ -180,15 +195,9 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
         return 1;
     }
 
-    png_init_io(png, fp);
-    png_set_sig_bytes(png, 0);
-    png_read_info(png, info);
-
     png_uint_32 w, h;
-    int d, colorType, interlace, compression;
-    png_get_IHDR(png, info, &w, &h, &d, &colorType, &interlace, &compression, nullptr);
-    _Interlaced = interlace;
-    _CompressionLevel = compression;
+    int d, colorType;
+    ReadHeader(png, info, fp, &w, &h, &d, &colorType);
 
     if (d == 16) {
         d = 8;
@@ -295,15 +304,9 @@ int Png_GetProperties(int *rowBytes, int *bitDepth, int *channels, int *width, i
         fclose(fp);
         return 1;
     }
-    png_init_io(png, fp);
-    png_set_sig_bytes(png, 0);
-    png_read_info(png, info);
-
     png_uint_32 w, h;
-    int depth, colorType, interlace, compression;
-    png_get_IHDR(png, info, &w, &h, &depth, &colorType, &interlace, &compression, nullptr);
-    _Interlaced = interlace;
-    _CompressionLevel = compression;
+    int depth, colorType;
+    ReadHeader(png, info, fp, &w, &h, &depth, &colorType);
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
     *bitDepth = depth;
@@ -318,11 +321,5 @@ int Png_GetProperties(int *rowBytes, int *bitDepth, int *channels, int *width, i
 
 int Png_ReadControlFromFile(int panel, int control, int imageId, const char *path)
 {
-    int bitmap = 0, rowBytes, depth, width, height;
-    unsigned char *bits = nullptr;
-    if (Png_ReadBitmapFromFile(&bitmap, &bits, &rowBytes, &depth, &width, &height, path)) return 1;
-    int status = PicSource.setCtrlBitmap(panel, control, imageId, bitmap);
-    PicSource.discardBitmap(bitmap);
-    free(bits);
-    return status < 0 ? 1 : 0;
+    return ReadFileIntoControl(Png_ReadBitmapFromFile, panel, control, imageId, path);
 }

@@ -1,6 +1,5 @@
 // The writing half of the PNG module: pixel buffers and on-screen pictures to PNG files.
 #include "codecs/DisplayPicture.h"
-#include "codecs/PictureSource.h"
 #include "codecs/Png.h"
 #include "codecs/PngModule.h"
 #include "codecs/SafeFile.h"
@@ -180,25 +179,10 @@ int Png_SaveBitmapToFile(unsigned char *bits, int rowBytes, int pixelDepth, int 
 
 int Png_SavePanelControlToFile(int panel, int control, const char *path)
 {
-    DisplayPicture pic;
-    if (TakeDisplayPicture(panel, control, &pic)) return 1;
-    int result;
-    if (pic.colorTable || pic.pixelDepth < 16) {
-        PicSource.messagePopup("PNG Error",
-                               "SaveAsPng can handle only 16/24 or 32 bits colors.\n"
-                               "Change you color setting with "
-                               "[Control Panel][Display][Settings][Colors]\nSorry...");
-        result = 1;
-    } else if (pic.mask) {
-        PicSource.messagePopup("PNG Error",
-                               "SaveAsPng can handle only unmasked 24-bits bitmaps.\nSorry...");
-        result = 1;
-    } else {
-        result = Png_SaveBitmapToFile(pic.bits, pic.rowBytes, pic.pixelDepth, pic.width,
-                                      pic.height, path);
-    }
-    ReleaseDisplayPicture(&pic);
-    return result;
+    return SaveDisplayPicture(panel, control, "SaveAsPng", [&](const DisplayPicture &pic) {
+        return Png_SaveBitmapToFile(pic.bits, pic.rowBytes, pic.pixelDepth, pic.width, pic.height,
+                                    path);
+    });
 }
 
 // ---------------------------------------------------------------- conversions
