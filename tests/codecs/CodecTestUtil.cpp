@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <fstream>
 #include <jpeglib.h>
 #include <png.h>
@@ -14,6 +15,22 @@
 #include <zlib.h>
 
 namespace codectest {
+
+ReadResult ReadPicture(PictureFileReader read, const std::string &path, bool withBitmap)
+{
+    ReadResult r;
+    unsigned char *bits = reinterpret_cast<unsigned char *>(&r); // must be replaced or cleared
+    r.status = read(withBitmap ? &r.bitmap : nullptr, &bits, &r.rowBytes, &r.depth, &r.width,
+                    &r.height, path.c_str());
+    if (r.status == 0) {
+        r.pixels.assign(bits, bits + size_t(r.rowBytes) * r.height);
+        free(bits);
+    } else {
+        EXPECT_EQ(bits, nullptr);
+    }
+    return r;
+}
+
 
 ScratchDir::ScratchDir()
 {

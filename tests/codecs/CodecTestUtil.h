@@ -2,6 +2,7 @@
 // building PNG and JPEG files with the libraries directly, and a fake picture source.
 #pragma once
 
+#include "codecs/DisplayPicture.h"
 #include "codecs/PictureSource.h"
 
 #include <cstdint>
@@ -24,6 +25,14 @@ public:
 private:
     std::string dir_;
 };
+
+// What a picture file reader handed back; the pixels are copied out and the buffer freed.
+struct ReadResult {
+    int status = -1, bitmap = -1, rowBytes = -1, depth = -1, width = -1, height = -1;
+    Bytes pixels;
+};
+// Runs `read` on `path` (with a bitmap when asked); a failed read must hand back no buffer.
+ReadResult ReadPicture(PictureFileReader read, const std::string &path, bool withBitmap);
 
 Bytes ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const Bytes &data);

@@ -12,23 +12,10 @@ namespace {
 
 class JpgRead : public ::testing::Test {
 protected:
-    struct Result {
-        int status = -1, bitmap = -1, rowBytes = -1, depth = -1, width = -1, height = -1;
-        Bytes pixels;
-    };
+    using Result = ReadResult;
     Result Read(const std::string &path, bool withBitmap)
     {
-        Result r;
-        unsigned char *bits = reinterpret_cast<unsigned char *>(this);
-        r.status = Jpg_ReadBitmapFromFile(withBitmap ? &r.bitmap : nullptr, &bits, &r.rowBytes,
-                                          &r.depth, &r.width, &r.height, path.c_str());
-        if (r.status == 0) {
-            r.pixels.assign(bits, bits + size_t(r.rowBytes) * r.height);
-            free(bits);
-        } else {
-            EXPECT_EQ(bits, nullptr);
-        }
-        return r;
+        return ReadPicture(Jpg_ReadBitmapFromFile, path, withBitmap);
     }
     std::string Fixture(int components, int w = 24, int h = 8)
     {

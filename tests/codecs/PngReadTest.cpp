@@ -20,23 +20,10 @@ class PngRead : public ::testing::Test {
 protected:
     void SetUp() override { ResetPngModule(); }
 
-    struct Result {
-        int status = -1, bitmap = -1, rowBytes = -1, depth = -1, width = -1, height = -1;
-        Bytes pixels;
-    };
+    using Result = ReadResult;
     Result Read(const std::string &path, bool withBitmap)
     {
-        Result r;
-        unsigned char *bits = reinterpret_cast<unsigned char *>(this); // must be replaced or cleared
-        r.status = Png_ReadBitmapFromFile(withBitmap ? &r.bitmap : nullptr, &bits, &r.rowBytes,
-                                          &r.depth, &r.width, &r.height, path.c_str());
-        if (r.status == 0) {
-            r.pixels.assign(bits, bits + size_t(r.rowBytes) * r.height);
-            free(bits);
-        } else {
-            EXPECT_EQ(bits, nullptr);
-        }
-        return r;
+        return ReadPicture(Png_ReadBitmapFromFile, path, withBitmap);
     }
     ScratchDir dir;
     FakePictures fake;
