@@ -342,7 +342,7 @@ int GetCtrlBitmap(int panel, int control, int, int *bitmapId)
     return ImageToBitmap(c->widget->grab().toImage(), bitmapId);
 }
 
-QImage ControlPicture(Control &c)
+QImage tvui::ControlPicture(Control &c)
 {
     if (c.style == CTRL_CANVAS) return Canvas(c).picture;
     if (!c.widget) return QImage();
@@ -406,20 +406,53 @@ int CanvasDrawBitmap(int panel, int control, int bitmapId, Rect source, Rect des
     return 0;
 }
 
+namespace {
+long long FloorDiv(long long a, long long b)  // b > 0
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The pixels of the line from a to b, both ends included, each widened into a dot of the
+// pen's width. The pixel of each column (or row, for steep lines) is the one nearest the
+// exact line, found from the end points alone, so that only the part of the line near the
+// picture is walked however far the ends lie outside it.
+void DrawPixelLine(QImage &picture, Point a, Point b, int width, int color)
+{
+    const long long x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+    const long long dx = x1 - x0, dy = y1 - y0;
+    const long long reach = width;  // how far a dot reaches beyond its pixel
+    const bool steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
+    // Walk the major axis from its lower end.
+    long long m0 = steep ? y0 : x0, m1 = steep ? y1 : x1, n0 = steep ? x0 : y0, n1 = steep ? x1 : y1;
+    if (m0 > m1) {
+        std::swap(m0, m1);
+        std::swap(n0, n1);
+    }
+    const long long span = m1 - m0, rise = n1 - n0;
+    const long long limit = steep ? picture.height() : picture.width();
+    const long long from = std::max(m0, -reach), to = std::min(m1, limit + reach);
+    for (long long m = from; m <= to; ++m) {
+        // n = n0 + rise * (m - m0) / span, rounded half up.
+        const long long n = span == 0 ? n0 : n0 + FloorDiv(2 * rise * (m - m0) + span, 2 * span);
+        const int px = static_cast<int>(steep ? n : m), py = static_cast<int>(steep ? m : n);
+        if (px < -reach || py < -reach || px > picture.width() + reach || py > picture.height() + reach) continue;
+        FillDot(picture, px, py, width, color);
+    }
+}
+} // namespace
+
 int CanvasDrawLine(int panel, int control, Point start, Point end)
 {
     Control *c;
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
     const CanvasState &s = Canvas(*c);
-    QPainter painter(&Canvas(*c).picture);
-    QPen pen(ToQColor(s.penColor), s.penWidth);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setCosmetic(s.penWidth == 1);
-    if (s.penWidth == 1) pen.setWidth(0);
-    painter.setPen(pen);
-    painter.drawLine(QPoint(start.x, start.y), QPoint(end.x, end.y));
-    painter.drawPoint(QPoint(end.x, end.y));  // both end points belong to the line
-    Changed(*c, QRect(QPoint(start.x, start.y), QPoint(end.x, end.y)).normalized().adjusted(-s.penWidth, -s.penWidth, s.penWidth, s.penWidth));
+    DrawPixelLine(Canvas(*c).picture, start, end, s.penWidth, s.penColor);
+    const long long w = s.penWidth;
+    QRect area = QRect(QPoint(std::clamp<long long>(std::min(start.x, end.x) - w, -1, 1 << 20),
+                              std::clamp<long long>(std::min(start.y, end.y) - w, -1, 1 << 20)),
+                       QPoint(std::clamp<long long>(std::max(start.x, end.x) + w, -1, 1 << 20),
+                              std::clamp<long long>(std::max(start.y, end.y) + w, -1, 1 << 20)));
+    Changed(*c, area);
     return 0;
 }
 

@@ -87,6 +87,50 @@ const char *TestResourceText()
       "controls": [
         { "id": 2, "type": "command", "label": "Inner", "left": 4, "top": 4, "width": 60, "height": 24, "callback": "cb_Record" }
       ]
+    },
+    {
+      "id": 5,
+      "name": "PnlPictures",
+      "title": "Pictures",
+      "width": 440, "height": 340,
+      "controls": [
+        { "id": 2, "type": "canvas", "left": 10, "top": 10, "width": 20, "height": 12, "callback": "cb_Record" },
+        { "id": 3, "type": "canvas", "left": 10, "top": 10, "width": 20, "height": 12, "bgcolor": "0x000000", "callback": "cb_Record" },
+        { "id": 6, "type": "canvas", "left": 10, "top": 40, "width": 120, "height": 40 },
+        { "id": 4, "type": "graph", "left": 140, "top": 10, "width": 290, "height": 200, "xname": "Level", "yname": "Count", "callback": "cb_Record" },
+        { "id": 5, "type": "table", "left": 10, "top": 220, "width": 420, "height": 110, "callback": "cb_Record",
+          "columns": [{"label": "Display", "width": 56, "type": "int"}, {"label": "Lat / X", "width": 90, "type": "double"},
+                      {"label": "Lon / Y", "width": 90, "type": "double"}, {"label": "Label", "width": 150, "type": "string"}] },
+        { "id": 7, "type": "command", "label": "Go", "left": 10, "top": 90, "width": 60, "height": 24, "callback": "cb_Record" }
+      ]
+    },
+    {
+      "id": 6,
+      "name": "PnlTabs",
+      "title": "Graph properties",
+      "width": 320, "height": 240,
+      "controls": [
+        { "id": 2, "type": "canvas", "left": 8, "top": 8, "width": 100, "height": 50 },
+        { "id": 3, "type": "command", "label": "OK", "left": 8, "top": 200, "width": 60, "height": 24, "callback": "cb_Record" }
+      ]
+    },
+    {
+      "id": 7,
+      "name": "PnlSheetGeneral",
+      "title": "General",
+      "width": 200, "height": 120,
+      "controls": [
+        { "id": 2, "type": "numeric", "label": "Height", "left": 60, "top": 8, "width": 80, "height": 22, "datatype": "int", "min": 0, "max": 2000, "value": 10 }
+      ]
+    },
+    {
+      "id": 8,
+      "name": "PnlSheetCursors",
+      "title": "Cursors",
+      "width": 260, "height": 160,
+      "controls": [
+        { "id": 2, "type": "command", "label": "Count", "left": 8, "top": 8, "width": 70, "height": 24, "callback": "cb_Record" }
+      ]
     }
   ]
 }

@@ -1,0 +1,357 @@
+// Graphs: plots, axes and their refusals, cursors placed in code and dragged by the mouse.
+
+#include "PlatformTestSupport.h"
+
+#include "platform/test_responder.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kGraph = 4;
+
+class GraphTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Rec() = Recorder();
+        ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
+        panel = LoadPanel(0, TestUir().c_str(), 5);
+        ASSERT_GT(panel, 0) << GetUILErrorString(panel);
+    }
+    void TearDown() override
+    {
+        if (panel > 0) DiscardPanel(panel);
+        StopScriptingPopups();
+    }
+    QWidget *Widget() { return static_cast<QWidget *>(CtrlWidgetForTesting(panel, kGraph)); }
+    void Show()
+    {
+        DisplayPanel(panel);
+        SetActivePanel(panel);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget()->window()));
+    }
+    // The graph's picture as 0x00RRGGBB pixels.
+    std::vector<int> Picture(int *width, int *height)
+    {
+        int b = 0, rowBytes = 0, size = 0;
+        EXPECT_EQ(GetCtrlDisplayBitmap(panel, kGraph, 0, &b), 0);
+        GetBitmapInfo(b, nullptr, &size, nullptr);
+        std::vector<unsigned char> bits(size);
+        GetBitmapData(b, &rowBytes, nullptr, width, height, nullptr, bits.data(), nullptr);
+        std::vector<int> out;
+        for (int y = 0; y < *height; ++y)
+            for (int x = 0; x < *width; ++x) {
+                const unsigned char *p = bits.data() + y * rowBytes + 4 * x;
+                out.push_back(MakeColor(p[2], p[1], p[0]));
+            }
+        DiscardBitmap(b);
+        return out;
+    }
+    // A line at y = 5 over x = 0..10 on fixed axes of 0..10, and one free cursor at x = 5.
+    void LineAndCursor()
+    {
+        ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_XAXIS, VAL_MANUAL, 0, 10), 0);
+        ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 0, 10), 0);
+        const std::vector<double> y(11, 5.0);
+        ASSERT_GT(PlotY(panel, kGraph, y.data(), 11, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1, VAL_RED), 0);
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 1), 0);
+        ASSERT_EQ(SetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_POINT_STYLE, VAL_NO_POINT), 0);
+        ASSERT_EQ(SetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_COLOR, VAL_MAGENTA), 0);
+        ASSERT_EQ(SetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_MODE, VAL_FREE_FORM), 0);
+        ASSERT_EQ(SetGraphCursor(panel, kGraph, 1, 5.0, 0.0), 0);
+    }
+    struct Found {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1, count = 0;
+    };
+    static Found Where(const std::vector<int> &px, int w, int color)
+    {
+        Found f;
+        for (size_t i = 0; i < px.size(); ++i) {
+            if (px[i] != color) continue;
+            const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+            f.left = std::min(f.left, x);
+            f.right = std::max(f.right, x);
+            f.top = std::min(f.top, y);
+            f.bottom = std::max(f.bottom, y);
+            ++f.count;
+        }
+        return f;
+    }
+    int Commits()
+    {
+        int n = 0;
+        for (const Recorded &e : Rec().events) n += e.control == kGraph && e.event == EVENT_COMMIT;
+        return n;
+    }
+    int panel = 0;
+};
+
+TEST_F(GraphTest, PlotsAndCursorsLandWhereTheirValuesSayInThePicture)
+{
+    LineAndCursor();
+    int w = 0, h = 0;
+    const std::vector<int> px = Picture(&w, &h);
+    ASSERT_EQ(w, 290);
+    ASSERT_EQ(h, 200);
+    const Found plot = Where(px, w, VAL_WHITE);     // the plot area
+    const Found line = Where(px, w, VAL_RED);
+    const Found cursor = Where(px, w, VAL_MAGENTA);
+    ASSERT_GT(plot.count, 100 * 100);
+    ASSERT_GT(line.count, 0);
+    ASSERT_GT(cursor.count, 0);
+    // The line spans the plot area at half its height; the cursor is a bar across it at half its width.
+    EXPECT_EQ(line.top, line.bottom);
+    EXPECT_LE(std::abs(line.left - plot.left), 1);
+    EXPECT_LE(std::abs(line.right - plot.right), 1);
+    EXPECT_LE(std::abs(line.top - (plot.top + plot.bottom) / 2), 1);
+    EXPECT_EQ(cursor.left, cursor.right);
+    EXPECT_LE(std::abs(cursor.left - (plot.left + plot.right) / 2), 1);
+    EXPECT_LE(cursor.top, plot.top + 1);
+    EXPECT_GE(cursor.bottom, plot.bottom - 1);
+    // Deleting every plot leaves the cursor.
+    ASSERT_EQ(DeleteGraphPlot(panel, kGraph, VAL_ALL_PLOTS, VAL_IMMEDIATE_DRAW), 0);
+    const std::vector<int> after = Picture(&w, &h);
+    EXPECT_EQ(Where(after, w, VAL_RED).count, 0);
+    EXPECT_EQ(Where(after, w, VAL_MAGENTA).count, cursor.count);
+}
+
+TEST_F(GraphTest, HistogramsOfCountersAutoscaleToTheirBins)
+{
+    std::vector<uint32_t> grey(256), red(256);
+    for (int i = 0; i < 256; ++i) {
+        grey[i] = static_cast<uint32_t>(i * 10);
+        red[i] = 4000000000u;  // counters beyond the signed range keep their value
+    }
+    ASSERT_GT(PlotY(panel, kGraph, red.data(), 256, VAL_UNSIGNED_INTEGER, VAL_CONNECTED_POINTS, VAL_NO_POINT, VAL_SOLID, 1, VAL_RED), 0);
+    const int last = PlotY(panel, kGraph, grey.data(), 256, VAL_UNSIGNED_INTEGER, VAL_CONNECTED_POINTS, VAL_NO_POINT, VAL_SOLID, 1, VAL_BLACK);
+    ASSERT_GT(last, 0);
+    int mode = -1, count = 0;
+    double lo = -1, hi = -1;
+    ASSERT_EQ(GetAxisScalingMode(panel, kGraph, VAL_XAXIS, &mode, &lo, &hi), 0);
+    EXPECT_EQ(mode, VAL_AUTOSCALE);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 255.0);
+    GetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 4000000000.0);
+    GetNumGraphPlots(panel, kGraph, &count);
+    EXPECT_EQ(count, 2);
+    // The data type code must name the data.
+    EXPECT_EQ(PlotY(panel, kGraph, grey.data(), 256, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1, 0), UIEWrongType);
+    EXPECT_EQ(PlotY(panel, kGraph, grey.data(), 256, VAL_UNSIGNED_INTEGER, 99, VAL_NO_POINT, VAL_SOLID, 1, 0), UIEBadAttributeValue);
+    EXPECT_EQ(DeleteGraphPlot(panel, kGraph, last, VAL_DELAYED_DRAW), 0);
+    EXPECT_EQ(DeleteGraphPlot(panel, kGraph, last, VAL_DELAYED_DRAW), UIEBadAttributeValue);
+    EXPECT_EQ(DeleteGraphPlot(panel, kGraph, VAL_ALL_PLOTS, VAL_DELAYED_DRAW), 0);
+    GetNumGraphPlots(panel, kGraph, &count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(PlotY(panel, 7, grey.data(), 256, VAL_UNSIGNED_INTEGER, 0, VAL_NO_POINT, VAL_SOLID, 1, 0), UIEWrongType);
+}
+
+TEST_F(GraphTest, WaveformsOnTheRightAxisLeaveTheLeftOneAlone)
+{
+    const std::vector<double> left = {1.0, 3.0};
+    PlotY(panel, kGraph, left.data(), 2, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1, VAL_BLUE);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_RIGHT_YAXIS), 0);
+    const unsigned char bytes[4] = {0, 50, 200, 255};
+    ASSERT_GT(PlotWaveform(panel, kGraph, bytes, 4, VAL_UNSIGNED_CHAR, 2.0, 1.0, 10.0, 0.5, VAL_THIN_LINE,
+                           VAL_NO_POINT, VAL_SOLID, 1, VAL_YELLOW),
+              0);
+    double lo, hi;
+    int mode;
+    GetAxisScalingMode(panel, kGraph, VAL_RIGHT_YAXIS, &mode, &lo, &hi);
+    EXPECT_EQ(lo, 1.0);
+    EXPECT_EQ(hi, 511.0);
+    GetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, &mode, &lo, &hi);
+    EXPECT_EQ(lo, 1.0);
+    EXPECT_EQ(hi, 3.0);
+    GetAxisScalingMode(panel, kGraph, VAL_XAXIS, &mode, &lo, &hi);
+    EXPECT_EQ(lo, 0.0);  // the left plot starts at index 0
+    EXPECT_EQ(hi, 11.5);
+    // The Y attributes act on the active Y axis.
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YLABEL_VISIBLE, 0), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YNAME, "Mapping"), 0);
+    SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_LEFT_YAXIS);
+    int visible = -1;
+    std::string name;
+    GetCtrlAttribute(panel, kGraph, ATTR_YLABEL_VISIBLE, &visible);
+    GetCtrlAttribute(panel, kGraph, ATTR_YNAME, &name);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(name, "Count");
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_XAXIS), UIEBadAttributeValue);
+}
+
+TEST_F(GraphTest, InvalidAxisSettingsAreRefusedWithoutEffect)
+{
+    ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_XAXIS, VAL_MANUAL, 2, 8), 0);
+    struct Case {
+        const char *what;
+        int axis, mode;
+        double min, max;
+    };
+    for (const Case &k : {Case{"min = max", VAL_XAXIS, VAL_MANUAL, 5, 5}, Case{"min > max", VAL_XAXIS, VAL_MANUAL, 9, 1},
+                          Case{"not a number", VAL_XAXIS, VAL_MANUAL, NAN, 1}, Case{"no such mode", VAL_XAXIS, 7, 0, 1},
+                          Case{"no such axis", 5, VAL_MANUAL, 0, 1}}) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(SetAxisScalingMode(panel, kGraph, k.axis, k.mode, k.min, k.max), UIEBadAttributeValue);
+        int mode = -1;
+        double lo, hi;
+        GetAxisScalingMode(panel, kGraph, VAL_XAXIS, &mode, &lo, &hi);
+        EXPECT_EQ(mode, VAL_MANUAL);
+        EXPECT_EQ(lo, 2.0);
+        EXPECT_EQ(hi, 8.0);
+    }
+    // A logarithmic axis needs a positive minimum, whichever comes first.
+    ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 0, 100), 0);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, VAL_LOG), UIEBadAttributeValue);
+    int log = -1;
+    GetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, &log);
+    EXPECT_EQ(log, VAL_LINEAR);
+    ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 1, 100), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, VAL_LOG), 0);
+    EXPECT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, -1, 100), UIEBadAttributeValue);
+    EXPECT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_AUTOSCALE, 0, 0), 0);
+    // Divisions and precision: automatic (-1) or in range.
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XDIVISIONS, 0), UIEBadAttributeValue);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XDIVISIONS, VAL_AUTO), 0);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YPRECISION, 16), UIEBadAttributeValue);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YPRECISION, 3), 0);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XAXIS_GAIN, 0.0), UIEBadAttributeValue);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 11), UIEBadAttributeValue);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, 1084, 0), UIEInvalidAttribute);
+    // Values set take hold and read back.
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XAXIS_OFFSET, 2.5), 0);
+    double offset = 0;
+    GetCtrlAttribute(panel, kGraph, ATTR_XAXIS_OFFSET, &offset);
+    EXPECT_EQ(offset, 2.5);
+}
+
+TEST_F(GraphTest, CursorAttributesAreKeptPerCursor)
+{
+    // The histogram-stretch bounds: two magenta bars at the bounds.
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 2), 0);
+    for (int cursor : {1, 2}) ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1201, 24), 0);
+    for (int cursor : {1, 2}) ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1203, 0xFF00FF), 0);
+    for (int cursor : {1, 2}) ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1202, 1), 0);
+    for (int cursor : {1, 2}) ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1205, 0), 0);
+    ASSERT_EQ(SetGraphCursor(panel, kGraph, 1, 10, 0.0), 0);
+    ASSERT_EQ(SetGraphCursor(panel, kGraph, 2, 200, 0.0), 0);
+    ASSERT_EQ(SetCursorAttribute(panel, kGraph, 2, ATTR_CROSS_HAIR_STYLE, VAL_LONG_CROSS), 0);
+    int v = -1;
+    GetCursorAttribute(panel, kGraph, 1, ATTR_CROSS_HAIR_STYLE, &v);
+    EXPECT_EQ(v, VAL_VERTICAL_LINE);
+    GetCursorAttribute(panel, kGraph, 2, ATTR_CROSS_HAIR_STYLE, &v);
+    EXPECT_EQ(v, VAL_LONG_CROSS);
+    GetCursorAttribute(panel, kGraph, 2, ATTR_CURSOR_COLOR, &v);
+    EXPECT_EQ(v, 0xFF00FF);
+    double x = 0, y = -1;
+    GetGraphCursor(panel, kGraph, 2, &x, &y);
+    EXPECT_EQ(x, 200.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(SetCursorAttribute(panel, kGraph, 3, 1203, 0), UIEIndexOutOfRange);
+    EXPECT_EQ(SetGraphCursor(panel, kGraph, 0, 1, 1), UIEIndexOutOfRange);
+    EXPECT_EQ(SetCursorAttribute(panel, kGraph, 1, 1201, 23), UIEBadAttributeValue);
+    EXPECT_EQ(SetCursorAttribute(panel, kGraph, 1, 1202, 2), UIEBadAttributeValue);
+    // Fewer cursors drop the last ones; more add fresh ones.
+    SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 1);
+    SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 2);
+    GetCursorAttribute(panel, kGraph, 2, ATTR_CURSOR_COLOR, &v);
+    EXPECT_NE(v, 0xFF00FF);
+    GetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_COLOR, &v);
+    EXPECT_EQ(v, 0xFF00FF);
+}
+
+TEST_F(GraphTest, DraggingACursorCommitsAndAClickDoesNot)
+{
+    LineAndCursor();
+    Show();
+    int w = 0, h = 0;
+    const std::vector<int> px = Picture(&w, &h);
+    const Found plot = Where(px, w, VAL_WHITE);
+    const Found bar = Where(px, w, VAL_MAGENTA);
+    const QPoint on(bar.left, (plot.top + plot.bottom) / 2 + 20);
+    Rec().Clear();
+    // A click on the cursor: the click event, no commit, no move.
+    QTest::mouseClick(Widget(), Qt::LeftButton, Qt::NoModifier, on);
+    EXPECT_EQ(Rec().Of('c', EVENT_LEFT_CLICK).size(), 1u);
+    EXPECT_EQ(Commits(), 0);
+    double x = 0, y = 0;
+    GetGraphCursor(panel, kGraph, 1, &x, &y);
+    EXPECT_EQ(x, 5.0);
+    // A drag of 40 pixels to the right.
+    const QPoint to = on + QPoint(40, 0);
+    QTest::mousePress(Widget(), Qt::LeftButton, Qt::NoModifier, on);
+    QTest::mouseMove(Widget(), on + QPoint(20, 0));
+    QTest::mouseMove(Widget(), to);
+    EXPECT_EQ(Commits(), 0);  // not while the button is held
+    QTest::mouseRelease(Widget(), Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_EQ(Commits(), 1);
+    EXPECT_EQ(Rec().Of('c', EVENT_COMMIT)[0].data1, 1);  // the cursor's number
+    GetGraphCursor(panel, kGraph, 1, &x, &y);
+    const double perPixel = 10.0 / (plot.right - plot.left + 1);
+    EXPECT_NEAR(x, 5.0 + 40 * perPixel, 2 * perPixel);
+    // A drag that starts away from every cursor moves none.
+    Rec().Clear();
+    const QPoint away(plot.left + 5, plot.top + 5);
+    QTest::mousePress(Widget(), Qt::LeftButton, Qt::NoModifier, away);
+    QTest::mouseMove(Widget(), away + QPoint(30, 30));
+    QTest::mouseRelease(Widget(), Qt::LeftButton, Qt::NoModifier, away + QPoint(30, 30));
+    EXPECT_EQ(Commits(), 0);
+    double after = 0;
+    GetGraphCursor(panel, kGraph, 1, &after, &y);
+    EXPECT_EQ(after, x);
+}
+
+TEST_F(GraphTest, FixedCursorsStayAndSnappingCursorsJumpToPoints)
+{
+    LineAndCursor();
+    Show();
+    int w = 0, h = 0;
+    const std::vector<int> px = Picture(&w, &h);
+    const Found plot = Where(px, w, VAL_WHITE);
+    const Found bar = Where(px, w, VAL_MAGENTA);
+    const QPoint on(bar.left, (plot.top + plot.bottom) / 2 + 20);
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(Widget(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(Widget(), to);
+        QTest::mouseRelease(Widget(), Qt::LeftButton, Qt::NoModifier, to);
+    };
+    // Attribute 1205 = 0: the user cannot move it.
+    SetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_ENABLED, 0);
+    Rec().Clear();
+    drag(on, on + QPoint(40, 0));
+    EXPECT_EQ(Commits(), 0);
+    double x = 0, y = 0;
+    GetGraphCursor(panel, kGraph, 1, &x, &y);
+    EXPECT_EQ(x, 5.0);
+    // Snapping: the cursor lands on a point of the line (whole x, y = 5).
+    SetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_ENABLED, 1);
+    SetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_MODE, VAL_SNAP_TO_POINT);
+    drag(on, on + QPoint(35, -20));
+    EXPECT_EQ(Commits(), 1);
+    GetGraphCursor(panel, kGraph, 1, &x, &y);
+    EXPECT_EQ(x, std::round(x));
+    EXPECT_GT(x, 5.0);
+    EXPECT_EQ(y, 5.0);
+}
+
+TEST_F(GraphTest, GraphsAreClickedLikeOtherControls)
+{
+    Show();
+    QTest::mouseClick(Widget(), Qt::RightButton, Qt::NoModifier, QPoint(30, 40));
+    QTest::mouseDClick(Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    const auto right = Rec().Of('c', EVENT_RIGHT_CLICK);
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_EQ(right[0].control, kGraph);
+    EXPECT_EQ(right[0].data1, 10 + 40);
+    EXPECT_EQ(right[0].data2, 140 + 30);
+    EXPECT_EQ(Rec().Of('c', EVENT_LEFT_DOUBLE_CLICK).size(), 1u);
+    EXPECT_EQ(Commits(), 0);
+}
+
+} // namespace
