@@ -895,8 +895,9 @@ int RunFontDialog(PopupRequest &q)
     QFontComboBox *family = nullptr;
     if (q.editTypeface) {
         family = new QFontComboBox(&dialog);
-        family->setFontFilters(q.monospacedOnly ? QFontComboBox::MonospacedFonts
-                                                : QFontComboBox::AllFonts);
+        QFontComboBox::FontFilters filters = q.anyFont ? QFontComboBox::AllFonts : QFontComboBox::ScalableFonts;
+        if (q.monospacedOnly) filters |= QFontComboBox::MonospacedFonts;
+        family->setFontFilters(filters);
         if (!q.typeface.empty()) family->setCurrentFont(QFont(FromLocal(q.typeface)));
         form->addRow(QStringLiteral("Font:"), family);
     }

@@ -275,7 +275,12 @@ int SetCell(Cell &cell, int attribute, const UiValue &v)
     case ATTR_MAX_VALUE: {
         if (cell.cellType == VAL_CELL_STRING) return UIEWrongType;
         if (!std::isfinite(v.number)) return UIEBadAttributeValue;
-        (attribute == ATTR_MIN_VALUE ? cell.min : cell.max) = CoerceToType(cell.dataType, v.number);
+        // A bound beyond the data type's range stands for the end of that range.
+        double lo, hi;
+        TypeRange(cell.dataType, &lo, &hi);
+        double bound = std::clamp(v.number, lo, hi);
+        if (cell.dataType != VAL_FLOAT && cell.dataType != VAL_DOUBLE) bound = std::trunc(bound);
+        (attribute == ATTR_MIN_VALUE ? cell.min : cell.max) = bound;
         return 0;
     }
     case ATTR_CHECK_RANGE:

@@ -524,7 +524,7 @@ int ColorPopup(const char *title, int initialColor, int *color);
 // choice back; 0 when cancelled, nothing changed. A null pointer leaves that part out of
 // the dialog (typefaceName and justification may be null). The point size stays within
 // minPointSize..maxPointSize; the default-font button resets to the application's font.
-// anyFont offers every installed family rather than the common ones.
+// anyFont offers every installed family rather than the scalable ones only.
 int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnly,
                     std::string *typefaceName, int *bold, int *underline, int *strikeOut,
                     int *italic, int *justification, int *textColor, int *pointSize,

@@ -138,6 +138,13 @@ TEST_F(TableTest, CellsKeepTheirTypeRangeAndPrecision)
     ASSERT_EQ(SetTableCellVal(panel, kTable, MakePoint(2, 1), 700), 0);  // coerced into the range
     EXPECT_EQ(Number(2, 1), 640.0);
     EXPECT_EQ(Widget()->item(0, 1)->text(), QStringLiteral("640"));
+    // An image wider than the int range: the bound is the int range's end, not a wrapped number.
+    ASSERT_EQ(SetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_MAX_VALUE, 4000000000u), 0);
+    double max3 = 0;
+    GetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_MAX_VALUE, &max3);
+    EXPECT_EQ(max3, 2147483647.0);
+    ASSERT_EQ(SetTableCellVal(panel, kTable, MakePoint(3, 1), -5), 0);
+    EXPECT_EQ(Number(3, 1), 0.0);
     // Wrong kinds and ranges outside the table are refused, and a refused range changes no cell.
     EXPECT_EQ(SetTableCellVal(panel, kTable, MakePoint(4, 1), 5), UIEWrongType);
     EXPECT_EQ(SetTableCellVal(panel, kTable, MakePoint(2, 1), "5"), UIEWrongType);
