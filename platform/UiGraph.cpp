@@ -202,8 +202,15 @@ std::vector<double> Ticks(const Axis &a, int lengthPx, int spacingPx)
         step = m * p;
         if (step >= raw) break;
     }
+    if (!(step > 0) || !Finite(step)) return ticks;
     const double start = std::ceil(a.lo / step - 1e-9) * step;
-    for (double v = start; v <= a.hi + step * 1e-9; v += step) ticks.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+    // By count, so that a step below the values' resolution cannot stall the walk.
+    for (int i = 0; i <= 2 * wanted + 2; ++i) {
+        const double v = start + i * step;
+        if (!(v <= a.hi + step * 1e-9)) break;
+        if (!ticks.empty() && v == ticks.back()) break;
+        ticks.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+    }
     return ticks;
 }
 

@@ -340,6 +340,26 @@ TEST_F(GraphTest, FixedCursorsStayAndSnappingCursorsJumpToPoints)
     EXPECT_EQ(y, 5.0);
 }
 
+TEST_F(GraphTest, ExtremeDataStillDraws)
+{
+    // Ranges below the values' resolution, denormal ranges, ranges wider than a double holds,
+    // and points that are no numbers at all: each is drawn (and the drawing ends).
+    const std::vector<std::vector<double>> cases = {
+        {1e17, 1e17 + 16}, {1e-310, 2e-310}, {-1e308, 1e308}, {NAN, 1.0, INFINITY, -INFINITY, 2.0}, {}};
+    for (const auto &y : cases) {
+        DeleteGraphPlot(panel, kGraph, VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
+        ASSERT_GT(PlotY(panel, kGraph, y.data(), static_cast<int>(y.size()), VAL_DOUBLE, VAL_CONNECTED_POINTS,
+                        VAL_SOLID_CIRCLE, VAL_SOLID, 1, VAL_RED),
+                  0);
+        for (int log : {VAL_LINEAR, VAL_LOG}) {
+            SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, log);
+            int w = 0, h = 0;
+            EXPECT_EQ(Picture(&w, &h).size(), 290u * 200u);
+        }
+        SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, VAL_LINEAR);
+    }
+}
+
 TEST_F(GraphTest, GraphsAreClickedLikeOtherControls)
 {
     Show();
