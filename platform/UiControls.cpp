@@ -107,7 +107,11 @@ void ApplyLabel(Control &c)
         if (auto *b = qobject_cast<QAbstractButton *>(c.widget.data())) b->setText(c.labelText);
         return;
     }
-    if (!c.label) return;
+    if (!c.label) {
+        // Types that draw their own label (graphs) show the change at their next paint.
+        if (c.widget) c.widget->update();
+        return;
+    }
     c.label->setText(c.labelText);
     QFont f = c.label->font();
     f.setBold(c.labelBold);

@@ -241,7 +241,28 @@ QString FormatTick(const Axis &a, double v, double step)
     }
 }
 
-Frame Layout(GraphState &g, QSize size)
+// The graph's own label (its label text and label font), drawn at the top of the control.
+struct Title {
+    QString text;
+    QFont font;
+    int color = VAL_BLACK;
+};
+
+Title TitleOf(const Control &c)
+{
+    Title t;
+    t.text = c.labelText;
+    t.font = QApplication::font();
+    if (c.labelPointSize > 0) t.font.setPointSize(c.labelPointSize);
+    t.font.setBold(c.labelBold);
+    t.font.setItalic(c.labelItalic);
+    t.font.setUnderline(c.labelUnderline);
+    t.font.setStrikeOut(c.labelStrikeOut);
+    t.color = c.labelColor;
+    return t;
+}
+
+Frame Layout(GraphState &g, QSize size, const Title &title = Title())
 {
     Frame f;
     f.right = false;
@@ -262,7 +283,7 @@ Frame Layout(GraphState &g, QSize size)
     const int right = f.right ? yWidth(g.yr) : 12;
     int bottom = 8;
     if (g.x.labelVisible) bottom = lm.height() + 6 + (g.x.name.isEmpty() ? 0 : nm.height() + 2);
-    const int top = lm.height() / 2 + 4;
+    const int top = lm.height() / 2 + 4 + (title.text.isEmpty() ? 0 : QFontMetrics(title.font).height() + 2);
     f.plot = QRect(left, top, std::max(1, size.width() - left - right), std::max(1, size.height() - top - bottom));
     return f;
 }
@@ -393,12 +414,17 @@ void DrawAxes(QPainter &p, GraphState &g, const Frame &f)
     }
 }
 
-void Render(QPainter &p, GraphState &g, QSize size)
+void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
 {
     ComputeRanges(g);
-    const Frame f = Layout(g, size);
+    const Frame f = Layout(g, size, title);
     const QRect &r = f.plot;
     p.fillRect(QRect(QPoint(0, 0), size), ToQColor(g.graphBg));
+    if (!title.text.isEmpty()) {
+        p.setFont(title.font);
+        p.setPen(ToQColor(title.color));
+        p.drawText(QRect(0, 2, size.width(), QFontMetrics(title.font).height()), Qt::AlignHCenter | Qt::AlignTop, title.text);
+    }
     p.fillRect(r, ToQColor(g.plotBg));
     DrawAxes(p, g, f);
     p.save();
@@ -494,7 +520,7 @@ protected:
         Control *c = FindCtrl(panel, id);
         if (!c) return;
         QPainter painter(this);
-        Render(painter, Graph(*c), size());
+        Render(painter, Graph(*c), size(), TitleOf(*c));
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -503,7 +529,7 @@ protected:
         if (!c || event->button() != Qt::LeftButton) return;
         GraphState &g = Graph(*c);
         ComputeRanges(g);
-        const QRect r = Layout(g, size()).plot;
+        const QRect r = Layout(g, size(), TitleOf(*c)).plot;
         const QPointF at = event->position();
         // The nearest enabled cursor within a few pixels of the press.
         double best = 5;
@@ -532,7 +558,7 @@ protected:
         GraphState &g = Graph(*c);
         if (!g.dragging || !(event->buttons() & Qt::LeftButton) || g.dragging > static_cast<int>(g.cursors.size())) return;
         ComputeRanges(g);
-        const QRect r = Layout(g, size()).plot;
+        const QRect r = Layout(g, size(), TitleOf(*c)).plot;
         Cursor &cu = g.cursors[g.dragging - 1];
         const double fx = std::clamp((event->position().x() - r.left()) / std::max(1, r.width() - 1), 0.0, 1.0);
         const double fy = std::clamp((r.bottom() - event->position().y()) / std::max(1, r.height() - 1), 0.0, 1.0);
@@ -790,6 +816,7 @@ void RegisterGraphControlType()
     ControlType t;
     t.name = QStringLiteral("graph");
     t.style = CTRL_GRAPH;
+    t.showsLabel = false;  // drawn inside, above the plot area
     t.read = ReadGraph;
     t.create = CreateGraph;
     t.setAttribute = SetGraphAttribute;

@@ -340,6 +340,58 @@ TEST_F(GraphTest, FixedCursorsStayAndSnappingCursorsJumpToPoints)
     EXPECT_EQ(y, 5.0);
 }
 
+TEST_F(GraphTest, EveryAttributeThePropertiesDialogCopiesWritesBackAsRead)
+{
+    // The graph-properties dialog reads these into its snapshot and writes them back.
+    const int numbers[] = {540, 533, 1101, 1117, 1080, 1120, 1081, 1102, 647, 640, 643, 646, 645, 644,
+                           1103, 1083, 1104, 1107, 1106, 1105, 1111, 1085, 1112, 1115, 1114, 1113,
+                           1124, 1126, 1090, 1092, 1089, 1141, 1144, 1091, 1150, 1088, 1087,
+                           1125, 1127, 1098, 1100, 1097, 1096, 1145, 1099, 1121, 1095, 1094, 1140};
+    SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 2);
+    for (int attribute : numbers) {
+        SCOPED_TRACE(attribute);
+        double value = -12345;
+        ASSERT_EQ(GetCtrlAttribute(panel, kGraph, attribute, &value), 0);
+        EXPECT_EQ(SetCtrlAttribute(panel, kGraph, attribute, value), 0);
+        double again = -1;
+        GetCtrlAttribute(panel, kGraph, attribute, &again);
+        EXPECT_EQ(again, value);
+    }
+    for (int attribute : {ATTR_XNAME, ATTR_YNAME, ATTR_LABEL_TEXT}) {
+        std::string text;
+        ASSERT_EQ(GetCtrlAttribute(panel, kGraph, attribute, &text), 0);
+        EXPECT_EQ(SetCtrlAttribute(panel, kGraph, attribute, text), 0);
+    }
+    for (int cursor : {1, 2})
+        for (int attribute : {1203, 1202, 1200, 1201}) {
+            int value = -1;
+            ASSERT_EQ(GetCursorAttribute(panel, kGraph, cursor, attribute, &value), 0);
+            EXPECT_EQ(SetCursorAttribute(panel, kGraph, cursor, attribute, value), 0);
+        }
+    // The picture of a graph is what it shows.
+    int copy = 0, w = 0, h = 0;
+    ASSERT_EQ(GetCtrlBitmap(panel, kGraph, 0, &copy), 0);
+    GetBitmapData(copy, nullptr, nullptr, &w, &h, nullptr, nullptr, nullptr);
+    EXPECT_EQ(w, 290);
+    EXPECT_EQ(h, 200);
+    DiscardBitmap(copy);
+}
+
+TEST_F(GraphTest, TheGraphsLabelIsDrawnAboveItsPlotArea)
+{
+    int w = 0, h = 0;
+    const std::vector<int> before = Picture(&w, &h);
+    const Found bare = Where(before, w, VAL_WHITE);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_LABEL_TEXT, "Thumbnail Histogram"), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_LABEL_COLOR, VAL_BLUE), 0);
+    const std::vector<int> px = Picture(&w, &h);
+    const Found plot = Where(px, w, VAL_WHITE);
+    const Found ink = Where(px, w, VAL_BLUE);
+    ASSERT_GT(ink.count, 0);
+    EXPECT_GT(plot.top, bare.top);
+    EXPECT_LT(ink.bottom, plot.top);
+}
+
 TEST_F(GraphTest, ExtremeDataStillDraws)
 {
     // Ranges below the values' resolution, denormal ranges, ranges wider than a double holds,
