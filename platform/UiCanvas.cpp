@@ -120,7 +120,7 @@ QWidget *CreateCanvas(Control &c, QWidget *parent) { return new CanvasWidget(par
 int SetCanvasAttribute(Control &c, int attribute, const UiValue &v)
 {
     if (v.kind != UiValue::Number) return UIEWrongType;
-    const int n = static_cast<int>(static_cast<long long>(v.number));
+    const int n = static_cast<int>(tv_ui_detail::WholeOf(v.number));
     CanvasState &s = Canvas(c);
     switch (attribute) {
     case ATTR_PEN_COLOR: s.penColor = n; return 0;

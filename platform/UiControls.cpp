@@ -57,7 +57,7 @@ void UserChanged(int panel, int control)
 
 int JsonInt(const QJsonValue &v, int fallback)
 {
-    if (v.isDouble()) return static_cast<int>(static_cast<long long>(v.toDouble()));
+    if (v.isDouble()) return static_cast<int>(tv_ui_detail::WholeOf(v.toDouble()));
     if (v.isBool()) return v.toBool() ? 1 : 0;
     if (v.isString()) {
         bool ok = false;
@@ -265,7 +265,7 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
     Control *c = FindCtrl(panel, control);
     if (!c) return UIEBadControlId;
     const bool isNumber = v.kind == UiValue::Number;
-    const int n = isNumber ? static_cast<int>(static_cast<long long>(v.number)) : 0;
+    const int n = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
     switch (attribute) {
     case ATTR_CTRL_VAL:
         return SetCtrlValue(panel, control, v);
@@ -280,6 +280,7 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
     case ATTR_WIDTH:
     case ATTR_HEIGHT:
         if (!isNumber) return UIEWrongType;
+        if (!(v.number >= -2147483648.0 && v.number <= 2147483647.0)) return UIEBadAttributeValue;
         if ((attribute == ATTR_WIDTH || attribute == ATTR_HEIGHT) && n < 0) return UIEBadAttributeValue;
         (attribute == ATTR_LEFT ? c->left : attribute == ATTR_TOP ? c->top : attribute == ATTR_WIDTH ? c->width : c->height) = n;
         ApplyGeometry(*c);

@@ -97,13 +97,18 @@ void ScaleAxis(Axis &a, double lo, double hi, bool any)
         hi = 10;
     }
     if (lo == hi) {
+        // Widened, but never beyond the largest double.
         if (a.log) {
-            lo /= 10;
-            hi *= 10;
+            lo = lo / 10 > 0 ? lo / 10 : lo;
+            hi = Finite(hi * 10) ? hi * 10 : hi;
         } else {
             const double d = lo == 0 ? 1 : std::fabs(lo) * 0.1;
-            lo -= d;
-            hi += d;
+            lo = Finite(lo - d) ? lo - d : lo;
+            hi = Finite(hi + d) ? hi + d : hi;
+        }
+        if (lo == hi) {  // nothing left to widen into: one unit around it
+            lo = std::nextafter(lo, -std::numeric_limits<double>::infinity());
+            hi = std::nextafter(hi, std::numeric_limits<double>::infinity());
         }
     }
     a.lo = lo;
@@ -178,8 +183,10 @@ std::vector<double> Ticks(const Axis &a, int lengthPx, int spacingPx)
     std::vector<double> ticks;
     if (!(a.hi > a.lo)) return ticks;
     if (a.log) {
-        const int first = static_cast<int>(std::ceil(std::log10(a.lo) - 1e-9));
-        const int last = static_cast<int>(std::floor(std::log10(a.hi) + 1e-9));
+        if (!(a.lo > 0) || !Finite(a.hi)) return ticks;
+        // Decades of doubles lie within +-330.
+        const int first = static_cast<int>(std::clamp(std::ceil(std::log10(a.lo) - 1e-9), -330.0, 330.0));
+        const int last = static_cast<int>(std::clamp(std::floor(std::log10(a.hi) + 1e-9), -330.0, 330.0));
         const bool fine = last - first < 2;
         for (int e = first - 1; e <= last; ++e) {
             for (double m : {1.0, 2.0, 5.0}) {
@@ -220,11 +227,16 @@ QString FormatTick(const Axis &a, double v, double step)
     if (!a.log && a.engUnits) shown /= std::pow(10.0, a.engUnits);
     switch (a.format) {
     case VAL_HEX_FORMAT:
-        return QStringLiteral("0x%1").arg(static_cast<qlonglong>(std::llround(shown)), 0, 16).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+        if (!Finite(shown) || std::fabs(shown) > 9e18) return QString::number(shown);
+    {
+        const long long n = std::llround(shown);
+        return QLatin1String(n < 0 ? "-0x" : "0x") + QString::number(n < 0 ? -n : n, 16).toUpper();
+    }
     case VAL_SCIENTIFIC_FORMAT:
         return QString::number(shown, 'e', a.precision >= 0 ? a.precision : 1);
     case VAL_ENGINEERING_FORMAT: {
         if (shown == 0) return QStringLiteral("0");
+        if (!Finite(shown)) return QString::number(shown);
         int e = static_cast<int>(std::floor(std::log10(std::fabs(shown)) / 3)) * 3;
         return QStringLiteral("%1e%2").arg(QString::number(shown / std::pow(10.0, e), 'f', a.precision >= 0 ? a.precision : 1)).arg(e);
     }
@@ -232,8 +244,11 @@ QString FormatTick(const Axis &a, double v, double step)
         int digits = a.precision;
         if (digits < 0) {
             const double s = std::fabs(a.gain * step);
-            digits = s > 0 && s < 1 ? static_cast<int>(std::ceil(-std::log10(s) - 1e-9)) : 0;
-            if (a.log) digits = std::fabs(shown) < 1 ? static_cast<int>(std::ceil(-std::log10(std::fabs(shown)) - 1e-9)) : 0;
+            digits = s > 0 && s < 1 ? static_cast<int>(std::clamp(std::ceil(-std::log10(s) - 1e-9), 0.0, 10.0)) : 0;
+            if (a.log) {
+                const double m = std::fabs(shown);
+                digits = m > 0 && m < 1 ? static_cast<int>(std::clamp(std::ceil(-std::log10(m) - 1e-9), 0.0, 10.0)) : 0;
+            }
             digits = std::clamp(digits, 0, 10);
         }
         return QString::number(shown, 'f', digits);
@@ -620,7 +635,7 @@ void ReadGraph(Control &c, const QJsonObject &json)
 
 QWidget *CreateGraph(Control &c, QWidget *parent) { return new GraphWidget(parent, c.panel, c.id); }
 
-int Int(const UiValue &v) { return static_cast<int>(static_cast<long long>(v.number)); }
+int Int(const UiValue &v) { return static_cast<int>(tv_ui_detail::WholeOf(v.number)); }
 
 // Whether an axis may take a mapping and a manual range: a logarithmic axis needs a
 // positive lower bound when its range is fixed.

@@ -412,7 +412,7 @@ int SetMenuBarAttributeValue(int menuBar, int id, int attribute, const UiValue &
     if (it == mb->nodes.end()) return UIEBadMenuItemId;
     MenuNode &n = it->second;
     const bool isNumber = v.kind == UiValue::Number;
-    const int num = isNumber ? static_cast<int>(static_cast<long long>(v.number)) : 0;
+    const int num = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
     switch (attribute) {
     case ATTR_DIMMED:
         if (!isNumber) return UIEWrongType;

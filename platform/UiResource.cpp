@@ -160,7 +160,7 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
     Panel *p = FindPanel(panel);
     if (!p || !p->window) return UIEBadPanelHandle;
     const bool isNumber = v.kind == UiValue::Number;
-    const int n = isNumber ? static_cast<int>(static_cast<long long>(v.number)) : 0;
+    const int n = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
     switch (attribute) {
     case ATTR_TITLE:
         if (v.kind != UiValue::Text) return UIEWrongType;

@@ -81,7 +81,7 @@ QString Shown(const Cell &cell)
 {
     if (cell.cellType == VAL_CELL_STRING) return cell.text;
     if (cell.dataType == VAL_FLOAT || cell.dataType == VAL_DOUBLE) return QString::number(cell.number, 'f', cell.precision);
-    return QString::number(static_cast<long long>(cell.number));
+    return QString::number(tv_ui_detail::WholeOf(cell.number));
 }
 
 // A value into the cell's range by its range rule: kept, refused (false) or brought in.
@@ -226,7 +226,7 @@ QWidget *CreateTable(Control &c, QWidget *parent)
     return w;
 }
 
-int Int(const UiValue &v) { return static_cast<int>(static_cast<long long>(v.number)); }
+int Int(const UiValue &v) { return static_cast<int>(tv_ui_detail::WholeOf(v.number)); }
 
 int SetCell(Cell &cell, int attribute, const UiValue &v)
 {

@@ -54,7 +54,7 @@ int DataTypeOf(const QString &name)
 bool Number(const UiValue &v, int *out)
 {
     if (v.kind != UiValue::Number) return false;
-    *out = static_cast<int>(static_cast<long long>(v.number));
+    *out = static_cast<int>(tv_ui_detail::WholeOf(v.number));
     return true;
 }
 

@@ -342,6 +342,12 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &value);
 int GetPanelAttributeValue(int panel, int attribute, UiValue &value);
 
 namespace tv_ui_detail {
+// A number as a whole number: truncated, held within the 64-bit range, 0 for not-a-number.
+inline long long WholeOf(double v)
+{
+    if (v != v) return 0;
+    return static_cast<long long>(v < -9.2e18 ? -9.2e18 : v > 9.2e18 ? 9.2e18 : v);
+}
 template <typename T> inline UiValue ToValue(T v)
 {
     if constexpr (std::is_same_v<T, const char *> || std::is_same_v<T, char *>) {
@@ -375,7 +381,7 @@ template <typename T> inline int FromValue(const UiValue &v, T *out)
         if (v.kind != UiValue::Number) return UIEWrongType;
         if constexpr (std::is_integral_v<T>) {
             // Through a 64-bit integer so that unsigned 32-bit values keep their bits.
-            *out = static_cast<T>(static_cast<long long>(v.number));
+            *out = static_cast<T>(WholeOf(v.number));
         } else {
             *out = static_cast<T>(v.number);
         }

@@ -224,6 +224,13 @@ TEST_F(GraphTest, InvalidAxisSettingsAreRefusedWithoutEffect)
     EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XAXIS_GAIN, 0.0), UIEBadAttributeValue);
     EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 11), UIEBadAttributeValue);
     EXPECT_EQ(SetCtrlAttribute(panel, kGraph, 1084, 0), UIEInvalidAttribute);
+    // Numbers that are no whole numbers are refused or held in range, never undefined.
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XDIVISIONS, NAN), UIEBadAttributeValue);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_WIDTH, 1e300), UIEBadAttributeValue);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_LEFT, NAN), UIEBadAttributeValue);
+    int width = 0;
+    GetCtrlAttribute(panel, kGraph, ATTR_WIDTH, &width);
+    EXPECT_EQ(width, 290);
     // Values set take hold and read back.
     ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XAXIS_OFFSET, 2.5), 0);
     double offset = 0;
@@ -403,11 +410,14 @@ TEST_F(GraphTest, ExtremeDataStillDraws)
         ASSERT_GT(PlotY(panel, kGraph, y.data(), static_cast<int>(y.size()), VAL_DOUBLE, VAL_CONNECTED_POINTS,
                         VAL_SOLID_CIRCLE, VAL_SOLID, 1, VAL_RED),
                   0);
-        for (int log : {VAL_LINEAR, VAL_LOG}) {
-            SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, log);
-            int w = 0, h = 0;
-            EXPECT_EQ(Picture(&w, &h).size(), 290u * 200u);
-        }
+        for (int log : {VAL_LINEAR, VAL_LOG})
+            for (int format : {VAL_DECIMAL_FORMAT, VAL_HEX_FORMAT, VAL_SCIENTIFIC_FORMAT, VAL_ENGINEERING_FORMAT}) {
+                SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, log);
+                ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YFORMAT, format), 0);
+                SetCtrlAttribute(panel, kGraph, ATTR_YAXIS_OFFSET, log == VAL_LOG ? -1.0 : 0.0);  // a zero label on a log axis
+                int w = 0, h = 0;
+                EXPECT_EQ(Picture(&w, &h).size(), 290u * 200u);
+            }
         SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, VAL_LINEAR);
     }
 }
