@@ -80,6 +80,7 @@ void Changed(Control &c, const QRect &area)
 void FillDot(QImage &picture, int x, int y, int width, int color)
 {
     // A round dot of the pen's width, centred on the point (squares up to 2 pixels).
+    if (x < -width || y < -width || x > picture.width() + width || y > picture.height() + width) return;
     const int lo = -(width / 2), hi = (width - 1) / 2;
     const double centre = (lo + hi) / 2.0, r2 = (width / 2.0) * (width / 2.0);
     const QRgb rgb = 0xFF000000u | static_cast<QRgb>(color & 0xFFFFFF);
@@ -90,6 +91,13 @@ void FillDot(QImage &picture, int x, int y, int width, int color)
             if (picture.valid(x + dx, y + dy)) picture.setPixel(x + dx, y + dy, rgb);
         }
     }
+}
+
+// The area from (left, top) to (right, bottom), both included, held where QRect can hold it.
+QRect AreaOf(long long left, long long top, long long right, long long bottom)
+{
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1 << 24), 1 << 24)); };
+    return QRect(QPoint(clamp(left), clamp(top)), QPoint(clamp(right), clamp(bottom)));
 }
 
 } // namespace
@@ -448,11 +456,8 @@ int CanvasDrawLine(int panel, int control, Point start, Point end)
     const CanvasState &s = Canvas(*c);
     DrawPixelLine(Canvas(*c).picture, start, end, s.penWidth, s.penColor);
     const long long w = s.penWidth;
-    QRect area = QRect(QPoint(std::clamp<long long>(std::min(start.x, end.x) - w, -1, 1 << 20),
-                              std::clamp<long long>(std::min(start.y, end.y) - w, -1, 1 << 20)),
-                       QPoint(std::clamp<long long>(std::max(start.x, end.x) + w, -1, 1 << 20),
-                              std::clamp<long long>(std::max(start.y, end.y) + w, -1, 1 << 20)));
-    Changed(*c, area);
+    Changed(*c, AreaOf(static_cast<long long>(std::min(start.x, end.x)) - w, static_cast<long long>(std::min(start.y, end.y)) - w,
+                       static_cast<long long>(std::max(start.x, end.x)) + w, static_cast<long long>(std::max(start.y, end.y)) + w));
     return 0;
 }
 
@@ -500,7 +505,8 @@ int CanvasDrawPoint(int panel, int control, Point point)
     if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
     const CanvasState &s = Canvas(*c);
     FillDot(Canvas(*c).picture, point.x, point.y, s.penWidth, s.penColor);
-    Changed(*c, QRect(point.x - s.penWidth, point.y - s.penWidth, 2 * s.penWidth + 1, 2 * s.penWidth + 1));
+    Changed(*c, AreaOf(static_cast<long long>(point.x) - s.penWidth, static_cast<long long>(point.y) - s.penWidth,
+                       static_cast<long long>(point.x) + s.penWidth, static_cast<long long>(point.y) + s.penWidth));
     return 0;
 }
 
@@ -535,9 +541,11 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
     const int w = box.width(), h = box.height();
     // Codes go down each column first: left, centre, right; top, middle, bottom.
     const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
-    int x = anchor.x - (column == 0 ? 0 : column == 1 ? w / 2 : w);
-    int y = anchor.y - (row == 0 ? 0 : row == 1 ? h / 2 : h);
-    QRect r(x, y, w, h);
+    const long long x = static_cast<long long>(anchor.x) - (column == 0 ? 0 : column == 1 ? w / 2 : w);
+    const long long y = static_cast<long long>(anchor.y) - (row == 0 ? 0 : row == 1 ? h / 2 : h);
+    // A text wholly off the picture draws nothing.
+    if (x >= Canvas(*c).picture.width() || y >= Canvas(*c).picture.height() || x + w <= 0 || y + h <= 0) return 0;
+    const QRect r(static_cast<int>(x), static_cast<int>(y), w, h);
     QPainter painter(&Canvas(*c).picture);
     if (s.penFillColor != VAL_TRANSPARENT) painter.fillRect(r, ToQColor(s.penFillColor));
     painter.setFont(QApplication::font());

@@ -13,6 +13,7 @@
 
 #include <png.h>
 
+#include <climits>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -163,6 +164,11 @@ TEST_F(PictureTest, LinesFarOutsideAreClippedAndQuick)
     EXPECT_EQ(Not(kSmall, VAL_WHITE), row);
     CanvasClear(panel, kSmall, VAL_ENTIRE_OBJECT);
     ASSERT_EQ(CanvasDrawLine(panel, kSmall, MakePoint(-50, -50), MakePoint(-10, -1)), 0);
+    // Points and texts at the ends of the int range fall off the picture.
+    Pen(kSmall, VAL_RED, 5);
+    ASSERT_EQ(CanvasDrawPoint(panel, kSmall, MakePoint(INT_MIN, INT_MAX)), 0);
+    ASSERT_EQ(CanvasDrawTextAtPoint(panel, kSmall, "far", "NIAppMetaFont", MakePoint(INT_MIN, INT_MIN), VAL_LOWER_RIGHT), 0);
+    ASSERT_EQ(CanvasDrawTextAtPoint(panel, kSmall, "far", "NIAppMetaFont", MakePoint(INT_MAX, 0), VAL_UPPER_LEFT), 0);
     EXPECT_TRUE(Not(kSmall, VAL_WHITE).empty());
 }
 
