@@ -14,21 +14,10 @@
 
 namespace {
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public LoadedPanelTest {
 protected:
-    void SetUp() override
-    {
-        Rec() = Recorder();
-        ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
-        dialog = LoadPanel(0, TestUir().c_str(), 6);
-        ASSERT_GT(dialog, 0) << GetUILErrorString(dialog);
-    }
-    void TearDown() override
-    {
-        if (dialog > 0) DiscardPanel(dialog);
-        StopScriptingPopups();
-    }
-    int dialog = 0;
+    DialogTest() : LoadedPanelTest(6) {}
+    const int &dialog = panel;
 };
 
 TEST_F(DialogTest, ACanvasBecomesTabSheetsOfChildPanels)

@@ -15,27 +15,10 @@ namespace {
 
 constexpr int kGraph = 4;
 
-class GraphTest : public ::testing::Test {
+class GraphTest : public LoadedPanelTest {
 protected:
-    void SetUp() override
-    {
-        Rec() = Recorder();
-        ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
-        panel = LoadPanel(0, TestUir().c_str(), 5);
-        ASSERT_GT(panel, 0) << GetUILErrorString(panel);
-    }
-    void TearDown() override
-    {
-        if (panel > 0) DiscardPanel(panel);
-        StopScriptingPopups();
-    }
+    GraphTest() : LoadedPanelTest(5) {}
     QWidget *Widget() { return static_cast<QWidget *>(CtrlWidgetForTesting(panel, kGraph)); }
-    void Show()
-    {
-        DisplayPanel(panel);
-        SetActivePanel(panel);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget()->window()));
-    }
     // The graph's picture as 0x00RRGGBB pixels.
     std::vector<int> Picture(int *width, int *height)
     {
@@ -89,7 +72,6 @@ protected:
         for (const Recorded &e : Rec().events) n += e.control == kGraph && e.event == EVENT_COMMIT;
         return n;
     }
-    int panel = 0;
 };
 
 TEST_F(GraphTest, PlotsAndCursorsLandWhereTheirValuesSayInThePicture)

@@ -53,20 +53,13 @@ constexpr int kSmall = 2;   // 20 x 12 canvas, white
 constexpr int kBlack = 3;   // 20 x 12 canvas at the same place, black
 constexpr int kWide = 6;    // 120 x 40 canvas
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public LoadedPanelTest {
 protected:
-    void SetUp() override
-    {
-        Rec() = Recorder();
-        ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
-        panel = LoadPanel(0, TestUir().c_str(), 5);
-        ASSERT_GT(panel, 0) << GetUILErrorString(panel);
-    }
+    PictureTest() : LoadedPanelTest(5) {}
     void TearDown() override
     {
         SetPrintSinkForTesting(nullptr);
-        if (panel > 0) DiscardPanel(panel);
-        StopScriptingPopups();
+        LoadedPanelTest::TearDown();
     }
     int Pixel(int control, int x, int y)
     {
@@ -112,7 +105,6 @@ protected:
         if (height) *height = h;
         return out;
     }
-    int panel = 0;
 };
 
 TEST_F(PictureTest, ThinLinesCoverTheNearestPixelOfEachColumnWithBothEnds)

@@ -1,5 +1,8 @@
 #include "PlatformTestSupport.h"
 
+#include <QTest>
+#include <QWidget>
+
 #include "platform/test_responder.h"
 
 #include <QDir>
@@ -52,15 +55,22 @@ std::string g_uir;
 
 std::string TestUir() { return g_uir; }
 
-void PanelTest::SetUp()
+void LoadedPanelTest::SetUp()
 {
     Rec() = Recorder();
     ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
-    panel = LoadPanel(0, TestUir().c_str(), 1);
+    panel = LoadPanel(0, TestUir().c_str(), resourcePanel);
     ASSERT_GT(panel, 0) << GetUILErrorString(panel);
 }
 
-void PanelTest::TearDown()
+void LoadedPanelTest::Show()
+{
+    DisplayPanel(panel);
+    SetActivePanel(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(static_cast<QWidget *>(PanelWidgetForTesting(panel))));
+}
+
+void LoadedPanelTest::TearDown()
 {
     EXPECT_EQ(UnusedPopupAnswers(), 0) << "answers queued for popups that never came";
     StopScriptingPopups();

@@ -41,9 +41,20 @@ Recorder &Rec();
 std::string TestUir();  // the path of the test resource file, written at start-up
 const char *TestResourceText();
 
-class PanelTest : public ::testing::Test {
+// Loads panel `resourcePanel` of the test resource file with popups scripted (an unexpected
+// popup fails the test) and discards it afterwards.
+class LoadedPanelTest : public ::testing::Test {
 protected:
+    explicit LoadedPanelTest(int resourcePanel) : resourcePanel(resourcePanel) {}
     void SetUp() override;
     void TearDown() override;
+    // Shows the panel, makes it the active one and waits until it is on screen.
+    void Show();
+    const int resourcePanel;
     int panel = 0;
+};
+
+class PanelTest : public LoadedPanelTest {
+protected:
+    PanelTest() : LoadedPanelTest(1) {}
 };

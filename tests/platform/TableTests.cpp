@@ -17,27 +17,10 @@ namespace {
 
 constexpr int kTable = 5;  // columns: 1 int, 2 double, 3 double, 4 text
 
-class TableTest : public ::testing::Test {
+class TableTest : public LoadedPanelTest {
 protected:
-    void SetUp() override
-    {
-        Rec() = Recorder();
-        ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
-        panel = LoadPanel(0, TestUir().c_str(), 5);
-        ASSERT_GT(panel, 0) << GetUILErrorString(panel);
-    }
-    void TearDown() override
-    {
-        if (panel > 0) DiscardPanel(panel);
-        StopScriptingPopups();
-    }
+    TableTest() : LoadedPanelTest(5) {}
     QTableWidget *Widget() { return static_cast<QTableWidget *>(CtrlWidgetForTesting(panel, kTable)); }
-    void Show()
-    {
-        DisplayPanel(panel);
-        SetActivePanel(panel);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget()->window()));
-    }
     // Rows as the waypoint list makes them: the flag, two numbers, the label.
     void Rows(int n)
     {
@@ -88,7 +71,6 @@ protected:
         EXPECT_EQ(GetTableCellVal(panel, kTable, MakePoint(column, row), &s), 0);
         return s;
     }
-    int panel = 0;
 };
 
 TEST_F(TableTest, RowsComeAndGoByNumber)
