@@ -602,7 +602,13 @@ void ReadTimer(Control &c, const QJsonObject &json)
     c.enabled = JsonBool(json.value(QLatin1String("enabled")), false);
 }
 
-int IntervalMs(double seconds) { return static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0)); }
+// The interval in whole milliseconds, held within what a Qt timer takes: an interval of
+// weeks must not wrap round to a short one.
+int IntervalMs(double seconds)
+{
+    const double ms = std::round(std::max(0.0, seconds) * 1000.0);
+    return ms >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
+}
 
 void WireTimer(Control &c, QWidget *owner)
 {
@@ -621,7 +627,7 @@ int SetTimerAttribute(Control &c, int attribute, const UiValue &v)
     int n;
     switch (attribute) {
     case ATTR_INTERVAL:
-        if (v.kind != UiValue::Number || v.number < 0) return UIEBadAttributeValue;
+        if (v.kind != UiValue::Number || !(v.number >= 0) || std::isinf(v.number)) return UIEBadAttributeValue;
         c.interval = v.number;
         c.timer->setInterval(IntervalMs(c.interval));
         return 0;

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 class EventTest : public PanelTest {
@@ -263,6 +265,23 @@ TEST_F(EventTest, TimersTickInTheLoopUntilQuit)
     EXPECT_DOUBLE_EQ(interval, 0.01);
     ProcessSystemEvents();
     EXPECT_EQ(Rec().timerTicks, 3);
+}
+
+TEST_F(EventTest, TimerIntervalsOfWeeksDoNotWrapToShortOnes)
+{
+    // 2^32 + 1 milliseconds: cut to 32 bits it would be a tick every millisecond.
+    EXPECT_EQ(SetCtrlAttribute(panel, 25, ATTR_INTERVAL, 4294967.297), 0);
+    EXPECT_EQ(SetCtrlAttribute(panel, 25, ATTR_ENABLED, 1), 0);
+    QTest::qWait(30);
+    SetCtrlAttribute(panel, 25, ATTR_ENABLED, 0);
+    EXPECT_EQ(Rec().timerTicks, 0);
+    // Intervals that are no length of time are refused and change nothing.
+    for (double bad : {-1.0, std::nan(""), HUGE_VAL}) {
+        EXPECT_EQ(SetCtrlAttribute(panel, 25, ATTR_INTERVAL, bad), UIEBadAttributeValue) << bad;
+        double interval = 0;
+        GetCtrlAttribute(panel, 25, ATTR_INTERVAL, &interval);
+        EXPECT_DOUBLE_EQ(interval, 4294967.297) << bad;
+    }
 }
 
 TEST_F(EventTest, LoopsNestAndQuitEndsTheInnermost)
