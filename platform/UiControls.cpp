@@ -280,7 +280,7 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
     case ATTR_WIDTH:
     case ATTR_HEIGHT:
         if (!isNumber) return UIEWrongType;
-        if (!(v.number >= -2147483648.0 && v.number <= 2147483647.0)) return UIEBadAttributeValue;
+        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
         if ((attribute == ATTR_WIDTH || attribute == ATTR_HEIGHT) && n < 0) return UIEBadAttributeValue;
         (attribute == ATTR_LEFT ? c->left : attribute == ATTR_TOP ? c->top : attribute == ATTR_WIDTH ? c->width : c->height) = n;
         ApplyGeometry(*c);

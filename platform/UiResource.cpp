@@ -175,13 +175,16 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
         return 0;
     case ATTR_WIDTH:
         if (!isNumber) return UIEWrongType;
+        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
         return SetPanelSize(panel, p->height, n);
     case ATTR_HEIGHT:
         if (!isNumber) return UIEWrongType;
+        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
         return SetPanelSize(panel, n, p->width);
     case ATTR_LEFT:
     case ATTR_TOP: {
         if (!isNumber) return UIEWrongType;
+        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
         UiValue left, top;
         GetPanelAttributeValue(panel, ATTR_LEFT, left);
         GetPanelAttributeValue(panel, ATTR_TOP, top);

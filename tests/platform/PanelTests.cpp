@@ -2,6 +2,8 @@
 
 #include "PlatformTestSupport.h"
 
+#include <cmath>
+
 #include "platform/control_model.h"
 
 #include <QLabel>
@@ -169,6 +171,26 @@ TEST_F(PanelTest, ProgrammaticSizesSendNoSizeEvent)
     auto *client = static_cast<QWidget *>(PanelClientWidgetForTesting(panel));
     EXPECT_EQ(client->width(), 260);
     EXPECT_EQ(client->height(), 120);
+}
+
+TEST_F(PanelTest, SizesAndPositionsBeyondTheIntRangeAreRefused)
+{
+    DisplayPanel(panel);
+    SetPanelSize(panel, 120, 250);
+    SetPanelPos(panel, 30, 40);
+    for (int attribute : {ATTR_WIDTH, ATTR_HEIGHT, ATTR_LEFT, ATTR_TOP}) {
+        for (double bad : {5e9, -5e9, std::nan("")})
+            EXPECT_EQ(SetPanelAttribute(panel, attribute, bad), UIEBadAttributeValue) << attribute << " " << bad;
+    }
+    int width = 0, height = 0, left = 0, top = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
+    GetPanelAttribute(panel, ATTR_LEFT, &left);
+    GetPanelAttribute(panel, ATTR_TOP, &top);
+    EXPECT_EQ(width, 250);
+    EXPECT_EQ(height, 120);
+    EXPECT_EQ(left, 40);
+    EXPECT_EQ(top, 30);
 }
 
 TEST_F(PanelTest, AResizeFromOutsideSendsOneSizeEvent)
