@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -148,13 +149,25 @@ TEST_F(EventTest, UserEditsSendValChangedThenCommit)
 
 TEST_F(EventTest, ProgrammaticValuesSendNothing)
 {
-    SetCtrlVal(panel, 11, 33);
-    SetCtrlVal(panel, 15, "x");
-    SetCtrlVal(panel, 17, 0);
-    SetCtrlVal(panel, 18, 8);
-    SetCtrlIndex(panel, 20, 1);
+    // Every call takes effect, down to what the widgets show, and none raises an event.
+    EXPECT_EQ(SetCtrlVal(panel, 11, 33), 0);
+    EXPECT_EQ(SetCtrlAttribute(panel, 12, ATTR_CTRL_VAL, 7u), 0);
+    EXPECT_EQ(SetCtrlVal(panel, 15, "x"), 0);
+    EXPECT_EQ(SetCtrlVal(panel, 17, 0), 0);
+    EXPECT_EQ(SetCtrlVal(panel, 18, 8), 0);
+    EXPECT_EQ(InsertListItem(panel, 20, 0, "1 x 100", "1x100"), 0);
+    EXPECT_EQ(SetCtrlIndex(panel, 20, 2), 0);
+    EXPECT_EQ(SetCtrlAttribute(panel, 2, ATTR_LABEL_TEXT, "Down"), 0);
+    EXPECT_EQ(SetCtrlAttribute(panel, 2, ATTR_WIDTH, 70), 0);
     ProcessSystemEvents();
     EXPECT_TRUE(Rec().events.empty());
+    EXPECT_EQ(static_cast<QAbstractSpinBox *>(Ctrl(11))->text(), QStringLiteral("33"));
+    EXPECT_EQ(static_cast<QAbstractSpinBox *>(Ctrl(12))->text(), QStringLiteral("7"));
+    EXPECT_EQ(static_cast<QLineEdit *>(Ctrl(15))->text(), QStringLiteral("x"));
+    EXPECT_FALSE(static_cast<QCheckBox *>(Ctrl(17))->isChecked());
+    EXPECT_EQ(static_cast<QComboBox *>(Ctrl(18))->currentIndex(), 0);
+    EXPECT_EQ(static_cast<QListWidget *>(Ctrl(20))->currentRow(), 2);
+    EXPECT_EQ(static_cast<QPushButton *>(Ctrl(2))->text(), QStringLiteral("Down"));
 }
 
 TEST_F(EventTest, TogglesRingsListsAndStringsCommit)
