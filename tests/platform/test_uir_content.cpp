@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TessaviewCallbackNames.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QJsonArray>
@@ -535,39 +537,22 @@ TEST_F(UirContent, NoShortcutIsOneTheControlWindowSwallows)
 
 TEST_F(UirContent, EveryCallbackNameIsOneTheProgramProvides)
 {
-    const std::set<std::string> known = {
-        "cbp_Ctrl", "cbp_View", "cbp_Histograms", "cbp_OGL", "cbp_Profile", "cbp_Waypoints",
-        "cbp_Properties", "cb_Move", "cb_Zoom", "cb_MinMax", "cb_Click", "cb_Thumbnail",
-        "cb_Extrema", "cb_Argv", "cb_UpdateView", "cb_Quit", "cb_View", "cb_HistT", "cb_HistV",
-        "cb_HistF", "cb_CloseHist", "cb_OptionsHelp", "cb_OptionsOK", "cb_OptionsCancel",
-        "cb_OglClose", "cb_OglProperties", "cb_MappingPixDepth", "cb_MappingPossibleWH",
-        "cb_MappingWidth", "cb_MappingHeight", "cb_MappingSkip", "cb_MappingSkipF",
-        "cb_MappingAlign", "cb_MappingSwap", "cb_MappingEffect", "cb_MissingColor",
-        "cb_MappingTransform", "cb_MappingInterpolate", "cb_MappingOK", "cb_MappingCancel",
-        "cb_ProfileClose", "cb_ProfileProperties", "cb_Grid", "cb_GridOK", "cb_GridCancel",
-        "cb_LoadGrid", "cb_Table", "cb_WaypointColor", "cb_WaypointBcg", "cb_WaypointsOK",
-        "cb_LoadWaypoints", "cb_SaveWaypoints", "cb_PixDepth", "cb_PossibleWH", "cb_Width",
-        "cb_Height", "cb_Skip", "cb_SkipF", "cb_Align", "cb_Swap", "cb_Scaling", "cb_Signed",
-        "cb_Effect", "cb_OptionsUnit", "cb_PropOK", "cb_Cancel", "cbm_Open", "cbm_Properties",
-        "cbm_Grid", "cbm_Waypoints", "cbm_OGL", "cbm_ApplyMapping", "cbm_PrintOgl",
-        "cbm_SaveOglAs", "cbm_CopyOGL", "cbm_Skip", "cbm_Resample", "cbm_GreyPalette",
-        "cbm_LoadPalette", "cbm_Histograms", "cbm_Options", "cbm_SaveViewAs",
-        "cbm_SaveThumbnailAs", "cbm_PrintView", "cbm_PrintThumbnail", "cbm_CopyView",
-        "cbm_CopyThumbnail", "cbm_Quit", "cbm_QuickHelp", "cbm_Website", "cbm_About"};
-    auto check = [&](const QJsonObject& o, const char* prefix) {
+    auto names = [](const auto& list) { return std::set<std::string>(std::begin(list), std::end(list)); };
+    const std::set<std::string> ctrl = names(kTessaviewCtrlCallbacks), panel = names(kTessaviewPanelCallbacks),
+                                menu = names(kTessaviewMenuCallbacks);
+    auto check = [&](const QJsonObject& o, const std::set<std::string>& known) {
         if (!o.contains("callback"))
             return;
         const std::string cb = Str(o, "callback");
         EXPECT_TRUE(known.count(cb)) << cb;
-        EXPECT_TRUE(cb.starts_with(prefix)) << cb;
     };
     for (const auto& p : Panels()) {
-        check(p.toObject(), "cbp_");
+        check(p.toObject(), panel);
         for (const auto& c : Controls(p.toObject().value("id").toInt()))
-            check(c, "cb_");
+            check(c, ctrl);
     }
     for (const auto& e : MenuEntries())
-        check(e, "cbm_");
+        check(e, menu);
 }
 
 }  // namespace

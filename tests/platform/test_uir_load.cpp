@@ -1,6 +1,7 @@
 // Tessaview.uir through the real loader: every panel loads with the program's callback
 // names registered, and the states the program starts from come out as laid down.
 
+#include "TessaviewCallbackNames.h"
 #include "platform/UserInterface.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +16,6 @@ int CtrlCb(int, int, int, void*, int, int) { return 0; }
 int PanelCb(int, int, void*, int, int) { return 0; }
 void MenuCb(int, int, void*, int) {}
 
-const char* const kCtrlCallbacks[] = {
-    "cb_Move", "cb_Zoom", "cb_MinMax", "cb_Click", "cb_Thumbnail", "cb_Extrema", "cb_Argv",
-    "cb_UpdateView", "cb_Quit", "cb_View", "cb_HistT", "cb_HistV", "cb_HistF", "cb_CloseHist",
-    "cb_OptionsHelp", "cb_OptionsOK", "cb_OptionsCancel", "cb_OglClose", "cb_OglProperties",
-    "cb_MappingPixDepth", "cb_MappingPossibleWH", "cb_MappingWidth", "cb_MappingHeight",
-    "cb_MappingSkip", "cb_MappingSkipF", "cb_MappingAlign", "cb_MappingSwap", "cb_MappingEffect",
-    "cb_MissingColor", "cb_MappingTransform", "cb_MappingInterpolate", "cb_MappingOK",
-    "cb_MappingCancel", "cb_ProfileClose", "cb_ProfileProperties", "cb_Grid", "cb_GridOK",
-    "cb_GridCancel", "cb_LoadGrid", "cb_Table", "cb_WaypointColor", "cb_WaypointBcg",
-    "cb_WaypointsOK", "cb_LoadWaypoints", "cb_SaveWaypoints", "cb_PixDepth", "cb_PossibleWH",
-    "cb_Width", "cb_Height", "cb_Skip", "cb_SkipF", "cb_Align", "cb_Swap", "cb_Scaling",
-    "cb_Signed", "cb_Effect", "cb_OptionsUnit", "cb_PropOK", "cb_Cancel"};
-const char* const kPanelCallbacks[] = {"cbp_Ctrl", "cbp_View", "cbp_Histograms", "cbp_OGL",
-                                       "cbp_Profile", "cbp_Waypoints", "cbp_Properties"};
-const char* const kMenuCallbacks[] = {
-    "cbm_Open", "cbm_Properties", "cbm_Grid", "cbm_Waypoints", "cbm_OGL", "cbm_ApplyMapping",
-    "cbm_PrintOgl", "cbm_SaveOglAs", "cbm_CopyOGL", "cbm_Skip", "cbm_Resample",
-    "cbm_GreyPalette", "cbm_LoadPalette", "cbm_Histograms", "cbm_Options", "cbm_SaveViewAs",
-    "cbm_SaveThumbnailAs", "cbm_PrintView", "cbm_PrintThumbnail", "cbm_CopyView",
-    "cbm_CopyThumbnail", "cbm_Quit", "cbm_QuickHelp", "cbm_Website", "cbm_About"};
-
 class UirLoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -43,11 +23,11 @@ protected:
         static char prog[] = "test_uir_load";
         static char* argv[] = {prog, nullptr};
         ASSERT_NE(InitCVIRTEEx(nullptr, argv, nullptr), 0);
-        for (const char* n : kCtrlCallbacks)
+        for (const char* n : kTessaviewCtrlCallbacks)
             RegisterCtrlCallback(n, CtrlCb);
-        for (const char* n : kPanelCallbacks)
+        for (const char* n : kTessaviewPanelCallbacks)
             RegisterPanelCallback(n, PanelCb);
-        for (const char* n : kMenuCallbacks)
+        for (const char* n : kTessaviewMenuCallbacks)
             RegisterMenuCallback(n, MenuCb);
         // The order in which start-up loads them.
         for (int id : {10, 1, 3, 6, 5, 4, 8, 2, 11, 9})
