@@ -71,6 +71,12 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
         char title[256] = "";
         GetPanelAttribute(PnlHist, ATTR_TITLE, title);
         EXPECT_STREQ(title, "Thumbnail Histogram");
+        // Of the three stacked histogram graphs only the thumbnail's (4) is shown.
+        for (const auto &[graph, visible] : {std::pair{4, 1}, std::pair{3, 0}, std::pair{2, 0}}) {
+            int shown = -1;
+            GetCtrlAttribute(PnlHist, graph, ATTR_VISIBLE, &shown);
+            EXPECT_EQ(shown, visible) << "graph " << graph;
+        }
         int timerOn = -1;
         GetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_ENABLED, &timerOn);
         EXPECT_EQ(timerOn, 0) << "the start-up timer acts once";
