@@ -236,12 +236,17 @@ public:
     {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (HandleKey(receiver, static_cast<QKeyEvent *>(event))) return true;
-            break;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (HandleMouse(receiver, static_cast<QMouseEvent *>(event))) return true;
+        case QEvent::MouseButtonDblClick: {
+            // The callback may discard the receiver's panel and run a loop of its own, in
+            // which the widgets are deleted: then the event has nowhere left to go.
+            const QPointer<QObject> alive(receiver);
+            const bool swallowed = event->type() == QEvent::KeyPress
+                                       ? HandleKey(receiver, static_cast<QKeyEvent *>(event))
+                                       : HandleMouse(receiver, static_cast<QMouseEvent *>(event));
+            if (swallowed || !alive) return true;
             break;
+        }
         default:
             break;
         }

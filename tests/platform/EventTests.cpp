@@ -449,3 +449,57 @@ TEST_F(ModalTest, DiscardEventsComeFirstAndMayAskQuestions)
 }
 
 } // namespace
+
+namespace {
+
+// A callback that discards its own panel from a loop it runs itself: the widgets go while
+// the event that called it is still being delivered.
+int g_discardOn = 0;
+int DiscardFromANestedLoop(int panel, int, int event, void *, int, int)
+{
+    if (event == g_discardOn) {
+        QTimer::singleShot(0, [panel] {
+            DiscardPanel(panel);
+            QTimer::singleShot(5, [] { QuitUserInterface(0); });
+        });
+        RunUserInterface();
+    }
+    return 0;
+}
+
+QWidget *CtrlOf(int panel, int control) { return static_cast<QWidget *>(CtrlWidgetForTesting(panel, control)); }
+
+TEST_F(EventTest, ACallbackMayDiscardItsPanelInsideALoopOfItsOwn)
+{
+    struct Case {
+        const char *what;
+        int event;
+        void (*deliver)(int panel);
+    };
+    const Case cases[] = {
+        {"mouse press", EVENT_LEFT_CLICK, [](int p) { QTest::mousePress(CtrlOf(p, 2), Qt::LeftButton); }},
+        {"key press", EVENT_KEYPRESS,
+         [](int p) {
+             SetActiveCtrl(p, 11);
+             QTest::keyPress(QApplication::focusWidget(), Qt::Key_A);
+         }},
+        {"button commit", EVENT_COMMIT, [](int p) { QTest::mouseClick(CtrlOf(p, 2), Qt::LeftButton); }},
+        {"toggle change", EVENT_VAL_CHANGED, [](int p) { QTest::mouseClick(CtrlOf(p, 17), Qt::LeftButton); }},
+        {"timer tick", EVENT_TIMER_TICK, [](int p) { SetCtrlAttribute(p, 25, ATTR_ENABLED, 1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int other = LoadPanel(0, TestUir().c_str(), 1);
+        ASSERT_GT(other, 0);
+        DisplayPanel(other);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(static_cast<QWidget *>(PanelWidgetForTesting(other))));
+        SetActivePanel(other);
+        g_discardOn = c.event;
+        for (int id : {2, 11, 17, 25}) InstallCtrlCallback(other, id, DiscardFromANestedLoop, nullptr);
+        c.deliver(other);
+        QTest::qWait(30);
+        EXPECT_EQ(PanelWidgetForTesting(other), nullptr);
+    }
+}
+
+} // namespace
