@@ -6,7 +6,11 @@
 
 #include "platform/control_model.h"
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 
 #include <QDir>
 #include <QFile>
@@ -341,6 +345,39 @@ TEST_F(PanelTest, DroppedFilesReachThePanelCallback)
     DropFilesForTesting(panel, {"/tmp/ä b.raw"});
     EXPECT_EQ(list, (std::vector<std::string>{"/tmp/ä b.raw"}));
     EXPECT_EQ(GetDroppedFiles(12345)[0], nullptr);
+}
+
+TEST_F(PanelTest, FilesDroppedOnTheWindowArriveAsFullLocalPaths)
+{
+    static std::vector<std::vector<std::string>> drops;
+    drops.clear();
+    InstallPanelCallback(panel, [](int, int event, void *, int d1, int) -> int {
+        if (event == EVENT_FILES_DROPPED) drops.push_back(GetDroppedFileList(d1));
+        return 0;
+    }, nullptr);
+    auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
+    auto drop = [window](const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    const QList<QUrl> urls = {QUrl::fromLocalFile(QStringLiteral("/tmp/data/../a.raw")),
+                              QUrl(QStringLiteral("https://example.org/b.raw")),
+                              QUrl::fromLocalFile(QString::fromUtf8("/tmp/\xC3\xA4 b.raw"))};
+    drop(urls);
+    EXPECT_TRUE(drops.empty()) << "drops are off until enabled";
+    ASSERT_EQ(EnableDragAndDrop(panel), 0);
+    drop(urls);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0], (std::vector<std::string>{"/tmp/a.raw", "/tmp/\xC3\xA4 b.raw"}));
+    drop({QUrl(QStringLiteral("https://example.org/only.raw"))});
+    EXPECT_EQ(drops.size(), 1u) << "a drop without local files raises nothing";
+    ASSERT_EQ(DisableDragAndDrop(panel), 0);
+    drop(urls);
+    EXPECT_EQ(drops.size(), 1u);
 }
 
 TEST(Startup, InitialisesOnceAndKeepsNumbersInTheCLocale)
