@@ -66,6 +66,19 @@ protected:
         }
         return f;
     }
+    // Shows the graph of LineAndCursor; returns where its plot area is drawn, and in *on a
+    // point on the cursor's line, below the plotted line.
+    Found ShowLineAndCursor(QPoint *on)
+    {
+        LineAndCursor();
+        Show();
+        int w = 0, h = 0;
+        const std::vector<int> px = Picture(&w, &h);
+        const Found plot = Where(px, w, VAL_WHITE);
+        const Found bar = Where(px, w, VAL_MAGENTA);
+        *on = QPoint(bar.left, (plot.top + plot.bottom) / 2 + 20);
+        return plot;
+    }
     int Commits()
     {
         int n = 0;
@@ -257,13 +270,8 @@ TEST_F(GraphTest, CursorAttributesAreKeptPerCursor)
 
 TEST_F(GraphTest, DraggingACursorCommitsAndAClickDoesNot)
 {
-    LineAndCursor();
-    Show();
-    int w = 0, h = 0;
-    const std::vector<int> px = Picture(&w, &h);
-    const Found plot = Where(px, w, VAL_WHITE);
-    const Found bar = Where(px, w, VAL_MAGENTA);
-    const QPoint on(bar.left, (plot.top + plot.bottom) / 2 + 20);
+    QPoint on;
+    const Found plot = ShowLineAndCursor(&on);
     Rec().Clear();
     // A click on the cursor: the click event, no commit, no move.
     QTest::mouseClick(Widget(), Qt::LeftButton, Qt::NoModifier, on);
@@ -298,13 +306,8 @@ TEST_F(GraphTest, DraggingACursorCommitsAndAClickDoesNot)
 
 TEST_F(GraphTest, FixedCursorsStayAndSnappingCursorsJumpToPoints)
 {
-    LineAndCursor();
-    Show();
-    int w = 0, h = 0;
-    const std::vector<int> px = Picture(&w, &h);
-    const Found plot = Where(px, w, VAL_WHITE);
-    const Found bar = Where(px, w, VAL_MAGENTA);
-    const QPoint on(bar.left, (plot.top + plot.bottom) / 2 + 20);
+    QPoint on;
+    ShowLineAndCursor(&on);
     auto drag = [&](QPoint from, QPoint to) {
         QTest::mousePress(Widget(), Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(Widget(), to);
