@@ -335,12 +335,10 @@ bool HeadlessPlatform()
 
 namespace {
 
-bool Headless() { return HeadlessPlatform(); }
-
 // The offscreen platform cannot raise windows and says so at every call.
 void Raise(QWidget *w)
 {
-    if (!Headless()) w->raise();
+    if (!HeadlessPlatform()) w->raise();
 }
 
 QtMessageHandler g_previousHandler = nullptr;
@@ -351,14 +349,13 @@ void FilterMessages(QtMsgType type, const QMessageLogContext &context, const QSt
     else std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-QWidget *DialogParent()
+} // namespace
+
+QWidget *DialogOwner()
 {
     Panel *p = FindPanel(S().activePanel);
     return p && p->window && p->window->isVisible() ? p->window.data() : nullptr;
 }
-} // namespace
-
-QWidget *DialogOwner() { return DialogParent(); }
 
 // ---------------------------------------------------------------------------------------
 // Panel windows
@@ -777,7 +774,7 @@ int Ask(PopupRequest &r, const std::function<int(PopupRequest &)> &real)
         ~Up() { --S().modalBoxes; }
     } up;
     if (S().popupHandler) return S().popupHandler(r);
-    if (!S().initialized || Headless()) return AnswerUnattended(r);
+    if (!S().initialized || HeadlessPlatform()) return AnswerUnattended(r);
     return real(r);
 }
 
@@ -800,7 +797,7 @@ int MessagePopup(const char *title, const char *message)
     r.message = message ? message : "";
     return Ask(r, [](PopupRequest &q) {
         QMessageBox box(QMessageBox::NoIcon, FromLocal(q.title), FromLocal(q.message), QMessageBox::Ok,
-                        DialogParent());
+                        DialogOwner());
         box.exec();
         return 0;
     });
@@ -814,7 +811,7 @@ int ConfirmPopup(const char *title, const char *message)
     r.message = message ? message : "";
     return Ask(r, [](PopupRequest &q) {
         QMessageBox box(QMessageBox::Question, FromLocal(q.title), FromLocal(q.message),
-                        QMessageBox::Yes | QMessageBox::No, DialogParent());
+                        QMessageBox::Yes | QMessageBox::No, DialogOwner());
         return box.exec() == QMessageBox::Yes ? 1 : 0;
     });
 }
@@ -835,7 +832,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
     r.allowCancel = allowCancel;
     r.allowMakeDirectory = allowMakeDirectory;
     int rc = Ask(r, [](PopupRequest &q) {
-        QFileDialog dlg(DialogParent(), FromLocal(q.title), FromLocal(q.defaultDirectory));
+        QFileDialog dlg(DialogOwner(), FromLocal(q.title), FromLocal(q.defaultDirectory));
         dlg.setOption(QFileDialog::DontUseNativeDialog, true);
         dlg.setNameFilter(FilterFromList(q.fileTypeList));
         const bool save = q.buttonLabel == VAL_SAVE_BUTTON;
@@ -880,7 +877,7 @@ int ColorPopup(const char *title, int initialColor, int *color)
     r.title = title ? title : "";
     r.color = initialColor;
     int rc = Ask(r, [](PopupRequest &q) {
-        QColor c = QColorDialog::getColor(ToQColor(q.color), DialogParent(), FromLocal(q.title));
+        QColor c = QColorDialog::getColor(ToQColor(q.color), DialogOwner(), FromLocal(q.title));
         if (!c.isValid()) return 0;
         q.color = FromQColor(c);
         return 1;
@@ -894,7 +891,7 @@ namespace {
 // size within its range and a sample that shows the result.
 int RunFontDialog(PopupRequest &q)
 {
-    QDialog dialog(DialogParent());
+    QDialog dialog(DialogOwner());
     dialog.setWindowTitle(FromLocal(q.title));
     auto *form = new QFormLayout;
     QFontComboBox *family = nullptr;
