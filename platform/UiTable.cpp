@@ -384,7 +384,7 @@ int DeleteTableRows(int panel, int control, int index, int count)
     const int rows = static_cast<int>(t.rows.size());
     if (rows == 0 && index == 1 && count == -1) return 0;  // "all rows" of an empty table
     if (index < 1 || index > rows) return UIEIndexOutOfRange;
-    if (count == -1 || index - 1 + count > rows) count = rows - (index - 1);
+    if (count == -1 || count > rows - (index - 1)) count = rows - (index - 1);
     if (count < 0) return UIEBadAttributeValue;
     t.rows.erase(t.rows.begin() + (index - 1), t.rows.begin() + (index - 1 + count));
     if (QTableWidget *w = Widget(*c)) {

@@ -3,6 +3,8 @@
 
 #include "PlatformTestSupport.h"
 
+#include <climits>
+
 #include "platform/test_responder.h"
 
 #include <QApplication>
@@ -91,6 +93,12 @@ TEST_F(TableTest, RowsComeAndGoByNumber)
     ASSERT_EQ(DeleteTableRows(panel, kTable, 1, 2), 0);
     EXPECT_EQ(Text(4, 1), "WayPoint001");
     EXPECT_EQ(DeleteTableRows(panel, kTable, 4, 1), UIEIndexOutOfRange);
+    // A count past the last row deletes to the last row, however large it is.
+    ASSERT_EQ(DeleteTableRows(panel, kTable, 2, INT_MAX), 0);
+    GetNumTableRows(panel, kTable, &rows);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(Widget()->rowCount(), 1);
+    EXPECT_EQ(Text(4, 1), "WayPoint001");
     ASSERT_EQ(DeleteTableRows(panel, kTable, 1, -1), 0);
     GetNumTableRows(panel, kTable, &rows);
     EXPECT_EQ(rows, 0);
