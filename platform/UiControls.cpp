@@ -507,7 +507,7 @@ int DeleteListItem(int panel, int control, int index, int count)
     if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
     const int n = static_cast<int>(c->items.size());
     if (index < 0 || index >= n) return UIEIndexOutOfRange;
-    if (count < 0 || index + count > n) count = n - index;
+    if (count < 0 || count > n - index) count = n - index;
     c->items.erase(c->items.begin() + index, c->items.begin() + index + count);
     const int left = n - count;
     if (left == 0) c->index = -1;

@@ -2,6 +2,8 @@
 
 #include "PlatformTestSupport.h"
 
+#include <climits>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -187,6 +189,12 @@ TEST_F(ValueTest, ListsCanBeRefilled)
     EXPECT_EQ(n, 3);
     GetCtrlIndex(panel, 20, &index);
     EXPECT_EQ(index, 1);  // the selection follows its item
+    GetCtrlVal(panel, 20, value);
+    EXPECT_STREQ(value, "2x50");
+    // A count past the last item deletes to the last item, however large it is.
+    ASSERT_EQ(DeleteListItem(panel, 20, 2, INT_MAX), 0);
+    GetNumListItems(panel, 20, &n);
+    EXPECT_EQ(n, 2);
     GetCtrlVal(panel, 20, value);
     EXPECT_STREQ(value, "2x50");
     DeleteListItem(panel, 20, 0, -1);
