@@ -425,9 +425,12 @@ int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attr
     if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
     TableState &t = Table(*c);
     if (range.height < 1 || range.width < 1) return UIEBadAttributeValue;
+    const long long right = static_cast<long long>(range.left) + range.width - 1;
+    const long long bottom = static_cast<long long>(range.top) + range.height - 1;
+    if (right > INT_MAX || bottom > INT_MAX) return UIEIndexOutOfRange;
     int r0, c0, r1, c1;
     if (!CellIndex(*c, MakePoint(range.left, range.top), &r0, &c0) ||
-        !CellIndex(*c, MakePoint(range.left + range.width - 1, range.top + range.height - 1), &r1, &c1))
+        !CellIndex(*c, MakePoint(static_cast<int>(right), static_cast<int>(bottom)), &r1, &c1))
         return UIEIndexOutOfRange;
     // Every cell of the range takes the setting, or none does.
     std::vector<std::vector<Cell>> changed;

@@ -144,6 +144,8 @@ TEST_F(TableTest, CellsKeepTheirTypeRangeAndPrecision)
     GetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_MIN_VALUE, &min);
     EXPECT_EQ(min, 0.0);
     EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 3, 2, 1), ATTR_PRECISION, 1), UIEIndexOutOfRange);
+    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 1, INT_MAX, INT_MAX), ATTR_PRECISION, 1),
+              UIEIndexOutOfRange);  // a range whose far corner lies beyond the int range
     EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 1, 1, 2), ATTR_CTRL_VAL, "x"), UIEWrongType);
     EXPECT_EQ(Number(1, 1), 1.0);
     EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 2, 1, 1), ATTR_DATA_TYPE, VAL_STRING), UIEBadAttributeValue);
