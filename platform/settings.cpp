@@ -461,8 +461,11 @@ private:
 };
 
 // Merges one value into the store file under the lock and replaces the file atomically.
+unsigned long WriteCalls = 0;
+
 int Put(const Key& key, const std::string& name, Value value)
 {
+    ++WriteCalls;
     const std::string dir = StoreDir();
     const std::string path = dir + "/settings";
     if (!MakeDirs(dir))
@@ -654,4 +657,9 @@ int WT_RegWriteBinary(RegRoot root, const RegKeyPath& key, std::string_view valu
         return WT_REG_ERR_BAD_KEY;
     std::string bytes = dataSize ? std::string(static_cast<const char*>(data), dataSize) : std::string();
     return Put(key.components, std::string(valueName), {ValueType::Binary, bytes});
+}
+
+unsigned long SettingsWriteCount()
+{
+    return WriteCalls;
 }

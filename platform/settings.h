@@ -75,6 +75,9 @@ RegKeyPath RegKey(const RegKeyPath& base, const Parts&... parts)
 // Full path of the store file for the current environment.
 std::string SettingsFilePath();
 
+// How many writes this process has asked of the store (successful or not).
+unsigned long SettingsWriteCount();
+
 // ---- DWORD -------------------------------------------------------------------------
 // `littleEndian` non-zero: the DWORD's 4 bytes are taken least significant first, as
 // the program always asks; zero: most significant first.

@@ -61,6 +61,8 @@ protected:
 TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrittenAfterTheLoop)
 {
     bool storeExistedDuringLoop = true;
+    const unsigned long writesBefore = SettingsWriteCount();
+    unsigned long writesDuringLoop = 0;
     answers.push_back([&](PopupRequest &r) {
         EXPECT_EQ(r.kind, PopupRequest::FileSelect);
         EXPECT_EQ(r.fileTypeList, "*.raw;*.bin");
@@ -81,6 +83,7 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
         GetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_ENABLED, &timerOn);
         EXPECT_EQ(timerOn, 0) << "the start-up timer acts once";
         storeExistedDuringLoop = std::filesystem::exists(SettingsFilePath());
+        writesDuringLoop = SettingsWriteCount() - writesBefore;
         QuitUserInterface(0);
         return VAL_NO_FILE_SELECTED;
     });
@@ -88,6 +91,8 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(OpenedPath.empty()) << "a cancelled dialog opens nothing";
     EXPECT_FALSE(storeExistedDuringLoop) << "nothing is stored before the loop ends";
+    EXPECT_EQ(writesDuringLoop, 0u);
+    EXPECT_EQ(SettingsWriteCount() - writesBefore, 22u) << "each of the 22 values is written once";
 
     // All 22 values are there after the loop, with their start values.
     const RegKeyPath key(RegPath);
@@ -243,6 +248,7 @@ TEST_F(StartupTest, ThePossibleSizeListOfThePropertiesDialogIsFilledFromTheByteC
         EXPECT_TRUE(square);
         FilePixDepth = prevDepth;
         Align32 = prevAlign;
+        LastSQ = 0;
         QuitUserInterface(0);
         return VAL_NO_FILE_SELECTED;
     });
