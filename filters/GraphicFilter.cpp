@@ -1,8 +1,10 @@
 // The four filters: point (1x1), inter-channel, 3x3 and 5x5 convolution.
 #include "filters/GraphicFilter.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "filters/FilterArithmetic.h"
 
@@ -17,6 +19,12 @@ int64_t PictureBytes(int32_t rowBytes, int32_t height) {
     return int64_t(rowBytes) * height;
 }
 
+// a[i] = upper 16 bits of a[i] x m. Kept out of line so that m reaches the loop as a 16-bit
+// number, which lets the compiler use its 16-bit high-half multiply.
+[[gnu::noinline]] void MulHigh16(uint16_t* __restrict a, int n, uint16_t m) {
+    for (int i = 0; i < n; ++i) a[i] = uint16_t((uint32_t(a[i]) * m) >> 16);
+}
+
 // ---------------------------------------------------------------------------------------
 // Convolutions. Each kind keeps K row buffers that roll down the picture, holding the input
 // rows of the current window as they were before the call, plus one row of sums. They only
@@ -25,9 +33,13 @@ int64_t PictureBytes(int32_t rowBytes, int32_t height) {
 template <int K>
 struct RowWindow {
     unsigned char* Rows[K] = {};
-    int64_t* Sums = nullptr;  // one row of sums, used as 16-, 32- or 64-bit numbers
-    int32_t Capacity = 0;     // bytes per row buffer
+    int64_t* Sums = nullptr;     // one row of sums, used as 16-, 32- or 64-bit numbers
+    uint32_t* Columns = nullptr; // up to MaxColumnSums rows of column sums, 16 or 32 bits each
+    int32_t Capacity = 0;        // bytes per row buffer
 };
+
+// Kernels with at most this many distinct nonzero columns are summed column by column.
+constexpr int MaxColumnSums = 3;
 
 RowWindow<3> Window3x3;
 RowWindow<5> Window5x5;
@@ -47,6 +59,9 @@ bool GrowWindow(RowWindow<K>& w, int32_t rowBytes) {
     for (auto& row : w.Rows)
         if (!GrowBuffer(row, rowBytes)) return false;
     if (!GrowBuffer(w.Sums, rowBytes)) return false;
+    void* columns = std::realloc(w.Columns, size_t(rowBytes) * sizeof(uint32_t) * MaxColumnSums);
+    if (!columns) return false;
+    w.Columns = static_cast<uint32_t*>(columns);
     w.Capacity = rowBytes;
     return true;
 }
@@ -72,16 +87,119 @@ void RowSums(unsigned char* const* rows, int p, int count, const int32_t* mat, A
     }
 }
 
+// The same sums for a kernel whose nonzero columns take at most MaxColumnSums distinct
+// values: one vertical sum per distinct column over the whole row, then out[i] = sum over
+// the kernel columns c of the vertical sum of c's value at i + c x p. U is the unsigned type
+// of Acc's width; its arithmetic is exact modulo 2^bits, and every complete sum lies within
+// Acc, so the result is the same as the direct sum whatever the intermediate values.
+template <int K>
+struct ColumnGroups {
+    int Count = 0;             // distinct nonzero columns
+    int Of[K];                 // distinct column of each kernel column, -1 for a zero column
+    int32_t Coef[MaxColumnSums][K];  // [distinct column][kernel row]
+};
+
+template <int K>
+bool GroupColumns(const int32_t* mat, ColumnGroups<K>& g) {
+    for (int c = 0; c < K; ++c) {
+        bool zero = true;
+        for (int r = 0; r < K; ++r)
+            if (mat[r * K + c] != 0) zero = false;
+        g.Of[c] = -1;
+        if (zero) continue;
+        for (int k = 0; k < g.Count && g.Of[c] < 0; ++k) {
+            bool same = true;
+            for (int r = 0; r < K; ++r)
+                if (g.Coef[k][r] != mat[r * K + c]) same = false;
+            if (same) g.Of[c] = k;
+        }
+        if (g.Of[c] >= 0) continue;
+        if (g.Count == MaxColumnSums) return false;
+        for (int r = 0; r < K; ++r) g.Coef[g.Count][r] = mat[r * K + c];
+        g.Of[c] = g.Count++;
+    }
+    // Worth it only with fewer operations per byte than the direct sum.
+    int used = 0;
+    for (int c = 0; c < K; ++c) used += g.Of[c] >= 0;
+    return g.Count * K + used < K * K;
+}
+
+template <int K, typename U>
+void ColumnRowSums(unsigned char* const* rows, int p, int count, const ColumnGroups<K>& g, U* __restrict columns,
+                   U* __restrict out) {
+    const int span = count + (K - 1) * p;  // every byte of the row that some output reads
+    for (int k = 0; k < g.Count; ++k) {
+        U coef[K];
+        for (int r = 0; r < K; ++r) coef[r] = U(uint32_t(g.Coef[k][r]));
+        U* __restrict v = columns + size_t(k) * size_t(span);
+        for (int x = 0; x < span; ++x) {
+            U s = 0;
+#pragma GCC unroll 5
+            for (int r = 0; r < K; ++r) s = U(s + U(coef[r] * U(rows[r][x])));
+            v[x] = s;
+        }
+    }
+    bool first = true;
+    for (int c = 0; c < K; ++c) {
+        if (g.Of[c] < 0) continue;
+        const U* __restrict v = columns + size_t(g.Of[c]) * size_t(span) + c * p;
+        if (first) {
+            for (int i = 0; i < count; ++i) out[i] = v[i];
+            first = false;
+        } else {
+            for (int i = 0; i < count; ++i) out[i] = U(out[i] + v[i]);
+        }
+    }
+}
+
+// `scratch` holds at least `count` 16-bit numbers.
 template <typename Acc>
-void StoreRow(unsigned char* __restrict dst, const Acc* __restrict sums, int count, int32_t div, int32_t bias) {
+void StoreRow(unsigned char* __restrict dst, Acc* __restrict sums, uint16_t* __restrict scratch, int count,
+              int32_t div, int32_t bias) {
     using namespace filter_arith;
     if constexpr (sizeof(Acc) == sizeof(int16_t)) {
-        const int32_t b = SmallBias(bias);
+        // |sum| <= 2^15 - 1, so is every quotient q. Only q in [-bias - 1, 256 - bias] matters
+        // to the limited result; outside the 16-bit range the result is one constant.
+        const int64_t lo = -int64_t(bias) - 1, hi = 256 - int64_t(bias);
+        if (lo > INT16_MAX || hi < -INT16_MAX) {
+            std::memset(dst, lo > INT16_MAX ? 0 : 255, size_t(count));
+            return;
+        }
+        const int16_t low = int16_t(lo < -INT16_MAX ? -INT16_MAX : lo);
+        const int16_t high = int16_t(hi > INT16_MAX ? INT16_MAX : hi);
+        const uint16_t b = uint16_t(uint32_t(bias));  // held + bias lies in [-1, 256]: exact modulo 2^16
+        int16_t* const quotients = sums;               // each quotient replaces its sum
+        auto store = [&](int i, int16_t q) {
+            const int16_t held = q < low ? low : q > high ? high : q;
+            const int16_t v = int16_t(uint16_t(uint16_t(held) + b));
+            dst[i] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+        };
         if (div == 1) {
-            for (int i = 0; i < count; ++i) dst[i] = Limit32(int32_t(sums[i]) + b);
+            for (int i = 0; i < count; ++i) store(i, sums[i]);
         } else {
             const SmallDivisor d = MakeSmallDivisor(div);
-            for (int i = 0; i < count; ++i) dst[i] = Limit32(Divide(int32_t(sums[i]), d) + b);
+            if (d.Magic == 0) {  // |div| > 2^15: every quotient is 0
+                for (int i = 0; i < count; ++i) store(i, 0);
+            } else {
+                // d.Shift >= 16 here: the product's upper 16 bits, then the rest of the shift.
+                const uint16_t m = uint16_t(d.Magic);
+                const int rest = d.Shift - 16;
+                const uint16_t ds = uint16_t(d.SignMask);
+                // Separate loops, so that the upper halves are taken 16 bits at a time.
+                for (int i = 0; i < count; ++i) {
+                    const uint16_t n = uint16_t(sums[i]);
+                    const uint16_t sign = uint16_t(-(n >> 15));
+                    scratch[i] = uint16_t((n ^ sign) - sign);
+                }
+                MulHigh16(scratch, count, m);
+                for (int i = 0; i < count; ++i) {
+                    const uint16_t sign = uint16_t(-(uint16_t(sums[i]) >> 15));
+                    const uint16_t q = uint16_t(scratch[i] >> rest);
+                    const uint16_t qs = uint16_t(sign ^ ds);
+                    quotients[i] = int16_t(uint16_t((q ^ qs) - qs));
+                }
+                for (int i = 0; i < count; ++i) store(i, quotients[i]);
+            }
         }
     } else if constexpr (sizeof(Acc) == sizeof(int32_t)) {
         const NarrowDivisor d = MakeNarrowDivisor(div);
@@ -104,6 +222,9 @@ void ConvolveRows(RowWindow<K>& w, unsigned char* pixels, int32_t rowBytes, int 
     const int first = h * p;
     const int count = (width - 2 * h) * p;
     Acc* sums = reinterpret_cast<Acc*>(w.Sums);
+    using U = std::make_unsigned_t<Acc>;
+    ColumnGroups<K> groups;
+    const bool byColumns = sizeof(Acc) <= sizeof(int32_t) && GroupColumns(mat, groups);
 
     // The window's lower K - 1 places get the input rows 0 .. K - 2.
     for (int r = 0; r < K - 1; ++r)
@@ -117,8 +238,11 @@ void ConvolveRows(RowWindow<K>& w, unsigned char* pixels, int32_t rowBytes, int 
         w.Rows[K - 1] = top;
         std::memcpy(top, pixels + int64_t(y + h) * rowBytes, size_t(rowBytes));
 
-        RowSums<K>(w.Rows, p, count, mat, sums);
-        StoreRow(pixels + int64_t(y) * rowBytes + first, sums, count, div, bias);
+        if (byColumns)
+            ColumnRowSums<K, U>(w.Rows, p, count, groups, reinterpret_cast<U*>(w.Columns), reinterpret_cast<U*>(sums));
+        else
+            RowSums<K>(w.Rows, p, count, mat, sums);
+        StoreRow(pixels + int64_t(y) * rowBytes + first, sums, reinterpret_cast<uint16_t*>(w.Columns), count, div, bias);
     }
 }
 
@@ -206,16 +330,212 @@ void MixPixelsNarrow(unsigned char* pixels, int64_t nbPixels, const Filter1CDef&
     }
 }
 
+// 16-bit sums, for records whose every sum lies within -(2^15 - 1) .. 2^15 - 1 (Signed) or,
+// with no negative coefficient, within 0 .. 2^16 - 1: the same planes in 16-bit numbers,
+// summed modulo 2^16, which is exact for sums known to lie in such a range.
+template <int P, bool Signed>
+void MixPixels16(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) {
+    constexpr int Run = 256;
+    uint16_t old[P][Run];
+    uint16_t sum[Run];
+    uint16_t high[3 * Run];
+    unsigned char out[P][Run];
+
+    // Per new channel: a quotient q (within 0 .. 2^16 - 1, or its negative for a negative
+    // divisor when not Signed; within +-(2^15 - 1) when Signed) matters only within
+    // [Low, High], where Bias + q lies in [-1, 256]; Bias + q is then exact modulo 2^16.
+    struct Channel {
+        uint16_t Coef[P];
+        int Kind;         // 0: quotients all give Fill; 1: no division; 2: division
+        unsigned char Fill;
+        uint16_t Magic;   // division
+        int Rest;         // shift after the upper 16 bits (Signed), or l - 1 (unsigned)
+        bool Negative;    // the divisor is negative
+        int32_t Low, High;
+        uint16_t Bias;
+    } ch[P];
+    for (int i = 0; i < P; ++i) {
+        Channel& c = ch[i];
+        for (int j = 0; j < P; ++j) c.Coef[j] = uint16_t(uint32_t(f.Mat[i][j]));
+        const int32_t div = f.Div[i];
+        c.Negative = div < 0;
+        const uint64_t ad = div < 0 ? uint64_t(-int64_t(div)) : uint64_t(div);
+        c.Kind = ad == 1 ? 1 : 2;
+        c.Magic = 0;
+        c.Rest = 0;
+        if (Signed && ad != 1) {
+            const filter_arith::SmallDivisor d = filter_arith::MakeSmallDivisor(div);
+            if (d.Magic == 0) c.Kind = 0;
+            c.Magic = uint16_t(d.Magic);
+            c.Rest = d.Shift - 16;
+        } else if (ad != 1) {
+            if (ad > 0xFFFF) {
+                c.Kind = 0;
+            } else {
+                const int l = 64 - std::countl_zero(ad - 1);
+                c.Magic = uint16_t((((uint64_t(1) << l) - ad) << 16) / ad + 1);
+                c.Rest = l - 1;
+            }
+        }
+        // Range of the signed quotient that matters, within what the quotients can be.
+        const int64_t qmin = Signed ? -INT16_MAX : c.Negative ? -0xFFFF : 0;
+        const int64_t qmax = Signed ? INT16_MAX : c.Negative ? 0 : 0xFFFF;
+        int64_t lo = -int64_t(f.Bias[i]) - 1, hi = 256 - int64_t(f.Bias[i]);
+        if (c.Kind == 0) {  // every quotient is 0
+            c.Fill = filter_arith::Limit(f.Bias[i]);
+        } else if (lo > qmax) {
+            c.Kind = 0, c.Fill = 0;
+        } else if (hi < qmin) {
+            c.Kind = 0, c.Fill = 255;
+        }
+        if (lo < qmin) lo = qmin;
+        if (hi > qmax) hi = qmax;
+        c.Low = int32_t(lo);
+        c.High = int32_t(hi);
+        c.Bias = uint16_t(uint32_t(f.Bias[i]));
+    }
+
+    // Quotient, bias and limit of `count` sums of one new channel, into dst; `sum` is overwritten.
+    auto finish = [&high](const Channel& c, uint16_t* __restrict sum, unsigned char* __restrict dst, int count) {
+        if (c.Kind == 2) {
+            // The quotient's magnitude in place of the sum; the upper 16 bits of the
+            // product first, in a loop of their own.
+            if (Signed) {
+                for (int k = 0; k < count; ++k) {
+                    const uint16_t sign = uint16_t(-(sum[k] >> 15));
+                    high[k] = uint16_t((sum[k] ^ sign) - sign);
+                }
+                MulHigh16(high, count, c.Magic);
+                const uint16_t ds = c.Negative ? 0xFFFF : 0;
+                for (int k = 0; k < count; ++k) {
+                    const uint16_t sign = uint16_t(-(sum[k] >> 15));
+                    const uint16_t q = uint16_t(high[k] >> c.Rest);
+                    const uint16_t qs = uint16_t(sign ^ ds);
+                    sum[k] = uint16_t((q ^ qs) - qs);
+                }
+            } else {
+                for (int k = 0; k < count; ++k) high[k] = sum[k];
+                MulHigh16(high, count, c.Magic);
+                for (int k = 0; k < count; ++k) {
+                    const uint16_t half = uint16_t(uint16_t(sum[k] - high[k]) >> 1);  // high <= sum
+                    sum[k] = uint16_t(uint16_t(high[k] + half) >> c.Rest);
+                }
+            }
+        }
+        // sum[k] now holds the quotient: as a signed 16-bit number when Signed, else its
+        // magnitude (the sign being the divisor's).
+        if (Signed) {
+            const int16_t low = int16_t(c.Low), high16 = int16_t(c.High);
+            for (int k = 0; k < count; ++k) {
+                const int16_t q = int16_t(sum[k]);
+                const int16_t held = q < low ? low : q > high16 ? high16 : q;
+                const int16_t v = int16_t(uint16_t(uint16_t(held) + c.Bias));
+                dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+        } else if (!c.Negative) {
+            const uint16_t low = uint16_t(c.Low), high16 = uint16_t(c.High);
+            for (int k = 0; k < count; ++k) {
+                const uint16_t q = sum[k];
+                const uint16_t held = q < low ? low : q > high16 ? high16 : q;
+                const int16_t v = int16_t(uint16_t(held + c.Bias));
+                dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+        } else {
+            const uint16_t low = uint16_t(-c.High), high16 = uint16_t(-c.Low);  // magnitudes
+            for (int k = 0; k < count; ++k) {
+                const uint16_t q = sum[k];
+                const uint16_t held = q < low ? low : q > high16 ? high16 : q;
+                const int16_t v = int16_t(uint16_t(c.Bias - held));
+                dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+        }
+    };
+
+    // Three channels with one divisor and one bias: the bytes are taken as they lie, each
+    // new byte being the sum over the offsets o = -2 .. 2 of a coefficient (one per place
+    // in the pixel) times the byte o places away; no splitting into planes is needed.
+    if constexpr (P == 3) {
+        if (f.Div[0] == f.Div[1] && f.Div[1] == f.Div[2] && f.Bias[0] == f.Bias[1] && f.Bias[1] == f.Bias[2]) {
+            constexpr int Bytes = 3 * Run;
+            uint16_t coef[5][Bytes];
+            int taps[5], nbTaps = 0;
+            for (int o = -2; o <= 2; ++o) {
+                bool any = false;
+                for (int k = 0; k < Bytes; ++k) {
+                    const int i = k % 3, j = i + o;
+                    coef[o + 2][k] = j >= 0 && j < 3 ? ch[i].Coef[j] : 0;
+                    if (coef[o + 2][k] != 0) any = true;
+                }
+                if (any) taps[nbTaps++] = o + 2;
+            }
+            uint16_t sums[Bytes];
+            unsigned char bytes[Bytes + 4];  // two zero bytes on each side
+            for (int64_t start = 0; start < nbPixels; start += Run) {
+                const int n = 3 * int(nbPixels - start < Run ? nbPixels - start : Run);
+                unsigned char* px = pixels + start * 3;
+                if (ch[0].Kind == 0) {
+                    std::memset(px, ch[0].Fill, size_t(n));
+                    continue;
+                }
+                bytes[0] = bytes[1] = 0;
+                std::memcpy(bytes + 2, px, size_t(n));
+                bytes[n + 2] = bytes[n + 3] = 0;
+                for (int k = 0; k < n; ++k) sums[k] = 0;
+                for (int t = 0; t < nbTaps; ++t) {
+                    const uint16_t* __restrict cf = coef[taps[t]];
+                    const unsigned char* __restrict src = bytes + taps[t];  // byte k + o
+                    // Each product is below 2^24 (a byte times a coefficient): no overflow in int.
+                    for (int k = 0; k < n; ++k) sums[k] = uint16_t(sums[k] + cf[k] * src[k]);
+                }
+                finish(ch[0], sums, px, n);
+            }
+            return;
+        }
+    }
+
+    for (int64_t start = 0; start < nbPixels; start += Run) {
+        const int n = int(nbPixels - start < Run ? nbPixels - start : Run);
+        unsigned char* px = pixels + start * P;
+        for (int k = 0; k < n; ++k)
+            for (int j = 0; j < P; ++j) old[j][k] = px[k * P + j];
+        for (int i = 0; i < P; ++i) {
+            const Channel& c = ch[i];
+            if (c.Kind == 0) {
+                std::memset(out[i], c.Fill, size_t(n));
+                continue;
+            }
+            for (int k = 0; k < n; ++k) sum[k] = 0;
+            for (int j = 0; j < P; ++j) {
+                const uint16_t m = c.Coef[j];
+                if (m == 0) continue;
+                // Each product is below 2^24 (a byte times m): no overflow in int.
+                for (int k = 0; k < n; ++k) sum[k] = uint16_t(sum[k] + uint16_t(m * old[j][k]));
+            }
+            finish(c, sum, out[i], n);
+        }
+        for (int k = 0; k < n; ++k)
+            for (int i = 0; i < P; ++i) px[k * P + i] = out[i][k];
+    }
+}
+
 // Inter-channel filter over whole pixels of P bytes, P channels in and out.
 template <int P>
 void MixChannels(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) {
     int64_t bound = 0;  // largest possible |sum| of any new channel
+    bool negative = false;
     for (int i = 0; i < P; ++i) {
         int64_t row = 0;
-        for (int j = 0; j < P; ++j) row += f.Mat[i][j] < 0 ? -int64_t(f.Mat[i][j]) : int64_t(f.Mat[i][j]);
+        for (int j = 0; j < P; ++j) {
+            row += f.Mat[i][j] < 0 ? -int64_t(f.Mat[i][j]) : int64_t(f.Mat[i][j]);
+            if (f.Mat[i][j] < 0) negative = true;
+        }
         if (row > bound) bound = row;
     }
-    if (bound * 255 <= INT32_MAX)
+    if (bound * 255 <= INT16_MAX)
+        MixPixels16<P, true>(pixels, nbPixels, f);
+    else if (!negative && bound * 255 <= UINT16_MAX)
+        MixPixels16<P, false>(pixels, nbPixels, f);
+    else if (bound * 255 <= INT32_MAX)
         MixPixelsNarrow<P>(pixels, nbPixels, f);
     else
         MixPixelsWide<P>(pixels, nbPixels, f);

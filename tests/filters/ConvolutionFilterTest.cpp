@@ -450,4 +450,37 @@ TEST(Filter5x5, NarrowThenWideThenNarrow) {
     }
 }
 
+// Kernels with repeated columns, whose sums are formed column by column, with divisors and
+// biases of every size, against the direct computation.
+TEST(ConvolutionFilters, RepeatedColumnsEveryDivisorAndBias) {
+    const int32_t col[3][5] = {{1, 2, -1, 2, 1}, {3, -4, 5, 0, 2}, {1, 1, 1, 1, 1}};
+    for (int32_t scale : {1, 1000}) {
+        for (int32_t div : {1, 7, -3, 25, 32768, 40000, INT32_MIN}) {
+            for (int32_t bias : {0, 100, -50, 33023, -32768, INT32_MAX, INT32_MIN}) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << " div " << div << " bias " << bias);
+                Filter5x5Def f5{"c", {}, div, bias};
+                const int pick[5] = {0, 1, 2, 1, 0};
+                for (int r = 0; r < 5; ++r)
+                    for (int c = 0; c < 5; ++c) f5.Mat[5 * r + c] = col[pick[c]][r] * scale;
+                Filter3x3Def f3{"c", {}, div, bias};
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c) f3.Mat[3 * r + c] = col[2][r] * scale;
+                for (int bpp : {8, 32}) {
+                    Picture p5 = Pattern(23, 7, bpp, uint32_t(scale) + uint32_t(div));
+                    const Picture e5 = RefConvolve(p5, 5, f5.Mat, div, bias);
+                    Filter5x5Def g5 = f5;
+                    Run5x5(p5, &g5);
+                    ASSERT_EQ(p5.Bytes, e5.Bytes);
+
+                    Picture p3 = Pattern(19, 6, bpp, uint32_t(bias));
+                    const Picture e3 = RefConvolve(p3, 3, f3.Mat, div, bias);
+                    Filter3x3Def g3 = f3;
+                    Run3x3(p3, &g3);
+                    ASSERT_EQ(p3.Bytes, e3.Bytes);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

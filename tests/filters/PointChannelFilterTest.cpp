@@ -216,4 +216,30 @@ TEST(Filter1C, LargeCoefficientsDoNotOverflow) {
     EXPECT_EQ(p.Bytes, (std::vector<unsigned char>{150, 149, 250, 0}));
 }
 
+// Records whose sums fit 16 bits, signed or (no negative coefficient) unsigned, with one
+// divisor and bias for the colour channels or one per channel, against the direct computation.
+TEST(Filter1C, SmallSumsEveryDivisorAndBias) {
+    const int32_t signedMat[4][4] = {{3, -2, 1, 0}, {-1, 4, 2, 1}, {2, 1, -5, 0}, {0, 1, 0, 1}};
+    const int32_t unsignedMat[4][4] = {{77, 150, 29, 0}, {100, 0, 100, 1}, {0, 0, 1, 0}, {60, 60, 60, 75}};
+    for (bool sign : {true, false}) {
+        for (int32_t div : {1, 2, 7, 256, -3, -256, 32767, 32768, 65535, 65536, INT32_MIN}) {
+            for (int32_t bias : {0, 100, -50, 255, -255, 33023, -32768, 65535, -65535, 65791, INT32_MAX, INT32_MIN}) {
+                for (bool one : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << sign << " div " << div << " bias " << bias << " " << one);
+                    Filter1CDef f{"m", {}, {div, one ? div : 3, one ? div : -7, 1}, {bias, one ? bias : 9, bias, -4}};
+                    for (int i = 0; i < 4; ++i)
+                        for (int j = 0; j < 4; ++j) f.Mat[i][j] = sign ? signedMat[i][j] : unsignedMat[i][j];
+                    for (int bpp : {24, 32}) {
+                        Picture p = Pattern(37, 9, bpp, uint32_t(div) ^ uint32_t(bias));
+                        const Picture expected = RefMix(p, f);
+                        Filter1CDef g = f;
+                        Run1C(p, &g);
+                        ASSERT_EQ(p.Bytes, expected.Bytes);
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
