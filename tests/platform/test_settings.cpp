@@ -500,8 +500,8 @@ TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNothing)
         }
     std::string shared;
     EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegPath, "Shared", shared, 256), WT_REG_OK);
-    EXPECT_TRUE(shared == "A" + std::to_string(kWrites - 1) || shared == "B" + std::to_string(kWrites - 1))
-        << shared;
+    const std::string last = std::to_string(kWrites - 1);
+    EXPECT_TRUE(shared == std::string("A").append(last) || shared == std::string("B").append(last)) << shared;
     for (const auto& name : FilesIn(StoreDir()))
         EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
 }
