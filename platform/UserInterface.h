@@ -395,6 +395,11 @@ template <typename T> inline int FromValue(const UiValue &v, T *out)
         static_assert(sizeof(T) == 0, "unsupported value type");
     }
 }
+// The result of a getter: its error, or the value stored into the caller's variable.
+template <typename T> inline int Take(int rc, const UiValue &v, T *out)
+{
+    return rc < 0 ? rc : FromValue(v, out);
+}
 } // namespace tv_ui_detail
 
 // SetCtrlVal(panel, control, value): numbers of any arithmetic type, or a text.
@@ -406,9 +411,7 @@ template <typename T> inline int SetCtrlVal(int panel, int control, T value)
 template <typename T> inline int GetCtrlVal(int panel, int control, T *out)
 {
     UiValue v;
-    int rc = GetCtrlValue(panel, control, v);
-    if (rc < 0) return rc;
-    return tv_ui_detail::FromValue(v, out);
+    return tv_ui_detail::Take(GetCtrlValue(panel, control, v), v, out);
 }
 std::string GetCtrlString(int panel, int control);
 
@@ -419,9 +422,7 @@ template <typename T> inline int SetCtrlAttribute(int panel, int control, int at
 template <typename T> inline int GetCtrlAttribute(int panel, int control, int attribute, T *out)
 {
     UiValue v;
-    int rc = GetCtrlAttributeValue(panel, control, attribute, v);
-    if (rc < 0) return rc;
-    return tv_ui_detail::FromValue(v, out);
+    return tv_ui_detail::Take(GetCtrlAttributeValue(panel, control, attribute, v), v, out);
 }
 template <typename T> inline int SetPanelAttribute(int panel, int attribute, T value)
 {
@@ -430,9 +431,7 @@ template <typename T> inline int SetPanelAttribute(int panel, int attribute, T v
 template <typename T> inline int GetPanelAttribute(int panel, int attribute, T *out)
 {
     UiValue v;
-    int rc = GetPanelAttributeValue(panel, attribute, v);
-    if (rc < 0) return rc;
-    return tv_ui_detail::FromValue(v, out);
+    return tv_ui_detail::Take(GetPanelAttributeValue(panel, attribute, v), v, out);
 }
 
 // Rings and list boxes: items with a label and a value (number or text).
@@ -453,9 +452,7 @@ int GetValueFromIndexValue(int panel, int control, int index, UiValue &value);
 template <typename T> inline int GetValueFromIndex(int panel, int control, int index, T *out)
 {
     UiValue v;
-    int rc = GetValueFromIndexValue(panel, control, index, v);
-    if (rc < 0) return rc;
-    return tv_ui_detail::FromValue(v, out);
+    return tv_ui_detail::Take(GetValueFromIndexValue(panel, control, index, v), v, out);
 }
 int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value);
 template <typename T> inline int GetIndexFromValue(int panel, int control, int *index, T value)
@@ -488,9 +485,7 @@ template <typename T>
 inline int GetMenuBarAttribute(int menuBar, int menuOrItemId, int attribute, T *out)
 {
     UiValue v;
-    int rc = GetMenuBarAttributeValue(menuBar, menuOrItemId, attribute, v);
-    if (rc < 0) return rc;
-    return tv_ui_detail::FromValue(v, out);
+    return tv_ui_detail::Take(GetMenuBarAttributeValue(menuBar, menuOrItemId, attribute, v), v, out);
 }
 // Chooses the item as the user would: runs its callback unless it or its menu is dimmed.
 int ChooseMenuItem(int menuBar, int menuItemId);
@@ -882,9 +877,7 @@ template <typename T> inline int SetTableCellVal(int panel, int control, Point c
 template <typename T> inline int GetTableCellVal(int panel, int control, Point cell, T *out)
 {
     UiValue v;
-    int rc = GetTableCellValue(panel, control, cell, v);
-    if (rc < 0) return rc;
-    return tv_ui_detail::FromValue(v, out);
+    return tv_ui_detail::Take(GetTableCellValue(panel, control, cell, v), v, out);
 }
 // Cell attributes: ATTR_CELL_TYPE, ATTR_DATA_TYPE (VAL_INTEGER or VAL_DOUBLE for numbers),
 // ATTR_PRECISION, ATTR_MIN_VALUE, ATTR_MAX_VALUE, ATTR_CHECK_RANGE (VAL_IGNORE keeps a
@@ -907,9 +900,7 @@ template <typename T>
 inline int GetTableCellAttribute(int panel, int control, Point cell, int attribute, T *out)
 {
     UiValue v;
-    int rc = GetTableCellAttributeValue(panel, control, cell, attribute, v);
-    if (rc < 0) return rc;
-    return tv_ui_detail::FromValue(v, out);
+    return tv_ui_detail::Take(GetTableCellAttributeValue(panel, control, cell, attribute, v), v, out);
 }
 // Column attributes: ATTR_COLUMN_WIDTH, ATTR_COLUMN_ACTUAL_WIDTH, ATTR_LABEL_TEXT (header).
 int SetTableColumnAttributeValue(int panel, int control, int column, int attribute, const UiValue &value);
@@ -923,9 +914,7 @@ template <typename T>
 inline int GetTableColumnAttribute(int panel, int control, int column, int attribute, T *out)
 {
     UiValue v;
-    int rc = GetTableColumnAttributeValue(panel, control, column, attribute, v);
-    if (rc < 0) return rc;
-    return tv_ui_detail::FromValue(v, out);
+    return tv_ui_detail::Take(GetTableColumnAttributeValue(panel, control, column, attribute, v), v, out);
 }
 int SetActiveTableCell(int panel, int control, Point cell);
 int GetActiveTableCell(int panel, int control, Point *cell);
