@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/settings.h"
+#include "platform/Registry.h"
 
 // The key of the program's values; per-file keys lie below it (see RegKey).
 extern const char *const RegPath;

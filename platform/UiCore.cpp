@@ -473,6 +473,19 @@ void RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn) { S().ctrlCallba
 void RegisterPanelCallback(const char *name, PanelCallbackPtr fn) { S().panelCallbacks[name] = fn; }
 void RegisterMenuCallback(const char *name, MenuCallbackPtr fn) { S().menuCallbacks[name] = fn; }
 
+void RegisterCallbacks(CallbackTable table)
+{
+    for (std::size_t i = 0; i < table.count; i++) {
+        const CallbackEntry &row = table.rows[i];
+        if (row.ctrl)
+            RegisterCtrlCallback(row.name, row.ctrl);
+        else if (row.panel)
+            RegisterPanelCallback(row.name, row.panel);
+        else if (row.menu)
+            RegisterMenuCallback(row.name, row.menu);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Start-up and the loop
 

@@ -4,7 +4,7 @@
 // only.
 
 #include "platform/UserInterface.h"
-#include "platform/control_model.h"
+#include "platform/UiControlModel.h"
 
 #include <QApplication>
 #include <QImage>
@@ -124,7 +124,7 @@ bool LocateWidget(QWidget *widget, int *panel, int *control);
 int CallPanel(int panel, int event, int eventData1, int eventData2);
 void CallMenu(int menuBar, int item);
 bool DispatchKey(int panel, int control, int keyCode);
-// LoopEventsAllowed (control_model.h): whether events of the loop (input, signals,
+// LoopEventsAllowed (UiControlModel.h): whether events of the loop (input, signals,
 // timers) may reach the panel's callbacks now: not while a message box or progress dialog
 // is up, and, while popups are installed, only for the innermost popup and its child
 // panels. Calls made by the program itself are not held back.

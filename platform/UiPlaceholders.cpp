@@ -2,7 +2,7 @@
 // turns into something else) and decorations. Each has its position, size, label and
 // visibility.
 
-#include "platform/control_model.h"
+#include "platform/UiControlModel.h"
 
 #include <QFrame>
 

@@ -1,7 +1,7 @@
 // The value controls: command buttons, numerics, strings, text messages, check boxes,
 // rings, list boxes, colour numerics and timers.
 
-#include "platform/control_model.h"
+#include "platform/UiControlModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -34,6 +34,27 @@ void RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn);
 void RegisterPanelCallback(const char *name, PanelCallbackPtr fn);
 void RegisterMenuCallback(const char *name, MenuCallbackPtr fn);
 
+// One row of a callback table: the name a resource file gives and exactly one function of
+// the kind that name is for (the other two stay null). A window's code lists its callbacks
+// in such a table; RegisterCallbacks registers every row of it.
+struct CallbackEntry {
+    const char *name;
+    CtrlCallbackPtr ctrl = nullptr;
+    PanelCallbackPtr panel = nullptr;
+    MenuCallbackPtr menu = nullptr;
+};
+// A callback table: `count` rows from `rows`.
+struct CallbackTable {
+    const CallbackEntry *rows;
+    std::size_t count;
+};
+template <std::size_t N> constexpr CallbackTable MakeCallbackTable(const CallbackEntry (&rows)[N])
+{
+    return {rows, N};
+}
+// Registers every row of the table by its kind.
+void RegisterCallbacks(CallbackTable table);
+
 // ---------------------------------------------------------------------------------------
 // Events (the eventData meanings are given per event)
 

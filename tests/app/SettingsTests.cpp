@@ -4,7 +4,7 @@
 #include "app/Settings.h"
 #include "app/Tessaview.h"
 #include "geo/Grid.h"
-#include "platform/settings.h"
+#include "platform/Registry.h"
 #include "view3d/Mapping.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/Geometry.h"
 #include "engine/Primes.h"
 #include "filters/GraphicFilter.h"
-#include "platform/settings.h"
+#include "platform/Registry.h"
 
 extern std::string OpenedPath;
 

@@ -3,7 +3,7 @@
 
 #include "PlatformTestSupport.h"
 
-#include "platform/test_responder.h"
+#include "platform/TestResponder.h"
 
 #include <QPushButton>
 #include <QTabWidget>

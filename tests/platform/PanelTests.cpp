@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/control_model.h"
+#include "platform/UiControlModel.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

@@ -4,7 +4,7 @@
 #include "PlatformTestSupport.h"
 
 #include "codecs/Png.h"
-#include "platform/test_responder.h"
+#include "platform/TestResponder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

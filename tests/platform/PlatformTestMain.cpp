@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/test_responder.h"
+#include "platform/TestResponder.h"
 
 #include <QDir>
 #include <QFile>

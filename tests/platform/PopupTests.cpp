@@ -2,7 +2,7 @@
 
 #include "PlatformTestSupport.h"
 
-#include "platform/test_responder.h"
+#include "platform/TestResponder.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "platform/test_responder.h"
+#include "platform/TestResponder.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Settings store: typed values under keys, kept in a file under the user's config folder.
 
-#include "platform/settings.h"
+#include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 

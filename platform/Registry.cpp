@@ -1,4 +1,4 @@
-// Settings store backed by a text file; see settings.h for the rules.
+// Settings store backed by a text file; see Registry.h for the rules.
 //
 // File layout (UTF-8 where the stored bytes are; every line ends with '\n'):
 //
@@ -18,7 +18,7 @@
 // is its bytes in hex ("-" when empty). The last line counts the values, so a file cut
 // short anywhere is recognised as incomplete.
 
-#include "platform/settings.h"
+#include "platform/Registry.h"
 
 #include <cerrno>
 #include <cstdio>

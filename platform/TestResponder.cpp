@@ -1,4 +1,4 @@
-#include "platform/test_responder.h"
+#include "platform/TestResponder.h"
 
 #include <deque>
 
