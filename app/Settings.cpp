@@ -1,108 +1,123 @@
+// The settings tables and the routines that read, write and show them.
+
 #include "app/Settings.h"
 
-#include "app/Tessaview.h"
+#include "app/Commands.h"
+#include "display/Annotations.h"
+#include "display/Box.h"
+#include "display/Histograms.h"
+#include "display/View.h"
+#include "display/Zoom.h"
 #include "geo/Grid.h"
 #include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 #include "view3d/Mapping.h"
+#include "view3d/OglView.h"
 
 const char *const RegPath = "Software\\Corvanel\\Tessaview";
 
-std::string PathName;
-std::string TxtAuthor;
-std::string TxtDescription;
-float StretchThreshold = 0.5f;
-int StretchIgnore = 2;
-float ZBox = 10.0f;
-int JpgComp = 75;
-int PngComp = 6;
-float PngGamma = 0.45455f;
-float PngResolution = 28.0f;
-int PngInterlace = 0;
-int PngAlpha32 = 1;
-int AutoUpdate = 0;
-int ScaleWidth = 40;
-int BoxColor = 0xFF0000;
-int ArrowColor = 0xFF0000;
-int ArrowTextColor = 0xFFFF00;
-int ArrowTextBackground = 0x000000;
+namespace {
 
-// Sizes of the text buffers the values are read into, terminating zero included: a longer
-// stored text is not taken.
-static constexpr std::size_t PathNameSize = 260;
-static constexpr std::size_t TxtSize = 256;
+template <class... F> struct Overload : F... {
+    using F::operator()...;
+};
+
+// Sizes of the text buffers the values are read into, terminating zero included.
+constexpr std::size_t PathNameSize = 260;
+constexpr std::size_t TxtSize = 256;
+
+// The program-wide settings in their reading order. The grid colours are shown by the Grid
+// command each time it opens, the last path nowhere.
+const SettingRow ProgramRows[] = {
+    {"PathName", TextSetting{&PathName, PathNameSize}},
+    {"TxtAuthor", TextSetting{&TxtAuthor, TxtSize}, &PnlOpt, OPT_TXT_AUTHOR},
+    {"TxtDescription", TextSetting{&TxtDescription, TxtSize}, &PnlOpt, OPT_TXT_DESCRIPTION},
+    {"StretchThreshold", &StretchThreshold, &PnlOpt, OPT_STRETCH_THRESHOLD},
+    {"StretchIgnore", &StretchIgnore, &PnlOpt, OPT_STRETCH_IGNORE},
+    {"ZBox", &ZBox, &PnlOpt, OPT_ZBOX},
+    {"JpgComp", &JpgComp, &PnlOpt, OPT_JPG_COMP},
+    {"PngComp", &PngComp, &PnlOpt, OPT_PNG_COMP},
+    {"PngGamma", &PngGamma, &PnlOpt, OPT_PNG_GAMMA},
+    {"PngResolution", &PngResolution, &PnlOpt, OPT_PNG_RESOLUTION},
+    {"PngInterlace", &PngInterlace, &PnlOpt, OPT_PNG_INTERLACE},
+    {"PngAlpha32", &PngAlpha32, &PnlOpt, OPT_PNG_ALPHA32},
+    {"InterpolateColors", &InterpolateColors, &PnlMap, MAP_INTERPOLATE_COLORS},
+    {"AutoUpdate", &AutoUpdate, &PnlOpt, OPT_AUTO_UPDATE},
+    {"ScaleWidth", &ScaleWidth, &PnlOpt, OPT_SCALE_WIDTH},
+    {"BoxColor", &BoxColor, &PnlOpt, OPT_BOX_COLOR},
+    {"ArrowColor", &ArrowColor, &PnlOpt, OPT_ARROW_COLOR},
+    {"ArrowTextColor", &ArrowTextColor, &PnlOpt, OPT_ARROW_TEXT_COLOR},
+    {"ArrowTextBackground", &ArrowTextBackground, &PnlOpt, OPT_ARROW_TEXT_BACKGROUND},
+    {"MissingColor", &MissingColor, &PnlMap, MAP_MISSING_COLOR},
+    {"GridColor", &GridColor},
+    {"GridBcgColor", &GridBcgColor},
+};
+
+} // namespace
+
+void ReadSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
+{
+    for (const SettingRow &row : rows) {
+        std::visit(Overload{
+                       [&](int *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
+                       [&](float *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
+                       [&](double *v) {
+                           WT_RegReadBinary(HKEY_CURRENT_USER, key, row.name, v, sizeof *v);
+                       },
+                       [&](TextSetting t) {
+                           WT_RegReadString(HKEY_CURRENT_USER, key, row.name, *t.text, t.size);
+                       },
+                   },
+                   row.variable);
+    }
+}
+
+void WriteSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
+{
+    for (const SettingRow &row : rows) {
+        std::visit(Overload{
+                       [&](int *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
+                       [&](float *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
+                       [&](double *v) {
+                           WT_RegWriteBinary(HKEY_CURRENT_USER, key, row.name, v, sizeof *v);
+                       },
+                       [&](TextSetting t) {
+                           WT_RegWriteString(HKEY_CURRENT_USER, key, row.name, *t.text);
+                       },
+                   },
+                   row.variable);
+    }
+}
+
+void ShowSettings(std::span<const SettingRow> rows)
+{
+    for (const SettingRow &row : rows) {
+        if (!row.panel)
+            continue;
+        const int panel = *row.panel;
+        std::visit(Overload{
+                       [&](int *v) { SetCtrlVal(panel, row.control, *v); },
+                       [&](float *v) { SetCtrlVal(panel, row.control, static_cast<double>(*v)); },
+                       [&](double *v) { SetCtrlVal(panel, row.control, *v); },
+                       [&](TextSetting t) { SetCtrlVal(panel, row.control, *t.text); },
+                   },
+                   row.variable);
+    }
+}
+
+std::span<const SettingRow> ProgramSettings()
+{
+    return ProgramRows;
+}
 
 void InitFromRegistry()
 {
-    const RegKeyPath key(RegPath);
-    WT_RegReadString(HKEY_CURRENT_USER, key, "PathName", PathName, PathNameSize);
-    WT_RegReadString(HKEY_CURRENT_USER, key, "TxtAuthor", TxtAuthor, TxtSize);
-    WT_RegReadString(HKEY_CURRENT_USER, key, "TxtDescription", TxtDescription, TxtSize);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "StretchThreshold", &StretchThreshold, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "StretchIgnore", &StretchIgnore, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "ZBox", &ZBox, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "JpgComp", &JpgComp, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PngComp", &PngComp, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PngGamma", &PngGamma, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PngResolution", &PngResolution, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PngInterlace", &PngInterlace, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PngAlpha32", &PngAlpha32, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "InterpolateColors", &InterpolateColors, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "AutoUpdate", &AutoUpdate, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "ScaleWidth", &ScaleWidth, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "BoxColor", &BoxColor, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "ArrowColor", &ArrowColor, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "ArrowTextColor", &ArrowTextColor, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "ArrowTextBackground", &ArrowTextBackground, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "MissingColor", &MissingColor, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "GridColor", &GridColor, 1);
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "GridBcgColor", &GridBcgColor, 1);
-
-    // The options dialog shows what it edits; the grid colours are filled by the Grid
-    // command each time it opens.
-    SetCtrlVal(PnlOpt, 21, TxtAuthor);
-    SetCtrlVal(PnlOpt, 22, TxtDescription);
-    SetCtrlVal(PnlOpt, 3, static_cast<double>(StretchThreshold));
-    SetCtrlVal(PnlOpt, 4, StretchIgnore);
-    SetCtrlVal(PnlOpt, 15, static_cast<double>(ZBox));
-    SetCtrlVal(PnlOpt, 17, JpgComp);
-    SetCtrlVal(PnlOpt, 18, PngComp);
-    SetCtrlVal(PnlOpt, 19, static_cast<double>(PngGamma));
-    SetCtrlVal(PnlOpt, 20, static_cast<double>(PngResolution));
-    SetCtrlVal(PnlOpt, 23, PngInterlace);
-    SetCtrlVal(PnlOpt, 24, PngAlpha32);
-    SetCtrlVal(PnlOpt, 2, AutoUpdate);
-    SetCtrlVal(PnlOpt, 16, ScaleWidth);
-    SetCtrlVal(PnlOpt, 11, BoxColor);
-    SetCtrlVal(PnlOpt, 14, ArrowColor);
-    SetCtrlVal(PnlOpt, 12, ArrowTextColor);
-    SetCtrlVal(PnlOpt, 13, ArrowTextBackground);
-    SetCtrlVal(PnlMap, 21, InterpolateColors);
-    SetCtrlVal(PnlMap, 13, MissingColor);
+    ReadSettings(RegKeyPath(RegPath), ProgramRows);
+    ShowSettings(ProgramRows);
 }
 
 void SaveToRegistry()
 {
-    const RegKeyPath key(RegPath);
-    WT_RegWriteString(HKEY_CURRENT_USER, key, "PathName", PathName);
-    WT_RegWriteString(HKEY_CURRENT_USER, key, "TxtAuthor", TxtAuthor);
-    WT_RegWriteString(HKEY_CURRENT_USER, key, "TxtDescription", TxtDescription);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "AutoUpdate", AutoUpdate, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "StretchThreshold", StretchThreshold, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "StretchIgnore", StretchIgnore, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "ZBox", ZBox, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "JpgComp", JpgComp, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "PngComp", PngComp, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "PngGamma", PngGamma, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "PngResolution", PngResolution, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "PngInterlace", PngInterlace, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "PngAlpha32", PngAlpha32, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "InterpolateColors", InterpolateColors, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "ScaleWidth", ScaleWidth, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "BoxColor", BoxColor, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "ArrowColor", ArrowColor, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "ArrowTextColor", ArrowTextColor, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "ArrowTextBackground", ArrowTextBackground, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "MissingColor", MissingColor, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "GridColor", GridColor, 1);
-    WT_RegWriteULong(HKEY_CURRENT_USER, key, "GridBcgColor", GridBcgColor, 1);
+    WriteSettings(RegKeyPath(RegPath), ProgramRows);
 }

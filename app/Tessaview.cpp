@@ -1,20 +1,23 @@
+// Start-up and shut-down: the panels, the filter menus, the settings, the event loop.
+
 #include "app/Tessaview.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "app/Buffers.h"
+#include "app/Callbacks.h"
 #include "app/Commands.h"
+#include "app/FilterPopup.h"
+#include "app/HistogramWindow.h"
+#include "app/ProfileWindow.h"
 #include "app/Settings.h"
+#include "app/WaypointWindow.h"
+#include "display/Buffers.h"
 #include "engine/Geometry.h"
 #include "filters/GraphicFilter.h"
-#include "geo/Grid.h"
 #include "platform/OglPlot.h"
 #include "platform/ProcessExit.h"
-#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
 
-const char *ArgvFile = nullptr;
 int Filter1x1FirstItem = 0, Filter1CFirstItem = 0, Filter3x3FirstItem = 0, Filter5x5FirstItem = 0;
 
 namespace {
@@ -36,11 +39,6 @@ int AppendFilterSubmenu(const char *title, Record *const *table, int count,
     SetMenuBarAttribute(Menu, first, ATTR_CHECKED, 1);
     return first;
 }
-
-struct PanelToLoad {
-    int *handle;
-    int resource;
-};
 
 } // namespace
 
@@ -67,13 +65,7 @@ int TessaviewMain(int argc, char *argv[])
         return -1;
     RegisterTessaviewCallbacks();
 
-    const PanelToLoad panels[] = {
-        {&PnlView, RES_PNL_VIEW}, {&PnlCtrl, RES_PNL_CTRL}, {&PnlHist, RES_PNL_HIST},
-        {&PnlOpt, RES_PNL_OPT},   {&PnlOgl, RES_PNL_OGL},   {&PnlMap, RES_PNL_MAP},
-        {&PnlPrf, RES_PNL_PRF},   {&PnlGrid, RES_PNL_GRID}, {&PnlWP, RES_PNL_WP},
-        {&PnlProp, RES_PNL_PROP},
-    };
-    for (const PanelToLoad &p : panels) {
+    for (const PanelSlot &p : PanelLoadOrder) {
         *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
         if (*p.handle < 0) {
             MessagePopup("Error", "File Tessaview.uir missing !");
@@ -92,7 +84,7 @@ int TessaviewMain(int argc, char *argv[])
     InitFromRegistry();
     ArgvFile = argc > 1 ? argv[1] : nullptr;
 
-    OglCtrl = OGLConvertCtrl(PnlOgl, CTRL_OGL_PLACEHOLDER);
+    OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
     if (OglCtrl < 0) {
         char text[256] = "";
         OGLGetErrorString(OglCtrl, text, sizeof text - 1);
@@ -123,3 +115,10 @@ int TessaviewMain(int argc, char *argv[])
     DiscardPanel(PnlProp);
     return 0;
 }
+
+namespace {
+const CallbackEntry Rows[] = {
+    {.name = "cb_Argv", .ctrl = cb_Argv},
+};
+} // namespace
+const CallbackTable StartupCallbacks = MakeCallbackTable(Rows);

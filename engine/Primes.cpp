@@ -1,19 +1,10 @@
-#include "engine/Primes.h"
+// Prime factors and the width x height pairs that a count of units allows.
 
-#include "engine/Geometry.h"
-#include "engine/Panels.h"
-#include "view3d/Mapping.h"
+#include "engine/Primes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-uint32_t SQ = 0;
-uint32_t LastSQ = 0;
-uint32_t SQmap = 0;
-uint32_t LastSQmap = 0;
-uint32_t MinSide = 0;
-uint32_t MinSideMap = 0;
 
 namespace {
 
@@ -157,32 +148,4 @@ uint32_t PossibleWidthPixels(uint32_t value, int pixDepth, int align32)
     if (pixDepth == 24)
         return static_cast<uint32_t>((static_cast<uint64_t>(value) * 4u) / 3u);
     return value;
-}
-
-namespace {
-
-// Rebuilds one builder's list when its count differs from the count of its previous call.
-void RebuildWhenChanged(uint32_t count, uint32_t &lastCount, uint32_t &minSide, int panel)
-{
-    if (count == lastCount)
-        return;
-    lastCount = count;
-    PossibleSizeList list = ComputePossibleSizes(count);
-    if (list.MinSide != 0)
-        minSide = list.MinSide;
-    FillPossibleSizeList(panel, PossibleSizeListControl, list.Items);
-}
-
-}  // namespace
-
-void GenerateWH(int64_t n)
-{
-    SQ = CountUnits(n, FilePixDepth, Align32);
-    RebuildWhenChanged(SQ, LastSQ, MinSide, PnlProp);
-}
-
-void GenerateWHmap(int64_t n)
-{
-    SQmap = CountMapUnits(n, MapPixDepth, MapAlign32);
-    RebuildWhenChanged(SQmap, LastSQmap, MinSideMap, PnlMap);
 }

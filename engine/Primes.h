@@ -5,19 +5,6 @@
 #include <string>
 #include <vector>
 
-// The size-list control of the image-properties dialog and of the mapping dialog.
-constexpr int PossibleSizeListControl = 5;
-
-// Count of units in the data file's bytes after the header (by the pixel mode), and the count of
-// the previous GenerateWH call; the same pair for the mapping file and GenerateWHmap.
-extern uint32_t SQ;
-extern uint32_t LastSQ;
-extern uint32_t SQmap;
-extern uint32_t LastSQmap;
-// The side bound of the last rebuilt list of each builder.
-extern uint32_t MinSide;
-extern uint32_t MinSideMap;
-
 struct PrimeFactor {
     uint32_t Prime;
     int Power;
@@ -56,14 +43,3 @@ PossibleSizeList ComputePossibleSizes(uint32_t count);
 // the largest one whose aligned row is w words (4w at 8 bits, floor(4w/3) at 24 bits). Otherwise
 // the value is the width. Height is then the count divided by the value, as before.
 uint32_t PossibleWidthPixels(uint32_t value, int pixDepth, int align32);
-
-// n: the data file's byte count after its header, FileSize - Skip taken in 64 bits (negative when
-// the header lies beyond the end). Sets SQ from FilePixDepth and Align32 and, when the count has
-// changed, rebuilds the size list of PnlProp.
-void GenerateWH(int64_t n);
-// The same for the mapping file: n = MapSize - MapSkip; reads MapPixDepth and MapAlign32, sets SQmap
-// and rebuilds the size list of PnlMap.
-void GenerateWHmap(int64_t n);
-
-// Replaces the items of list control `control` of `panel` with `items`.
-void FillPossibleSizeList(int panel, int control, const std::vector<PossibleSizeItem> &items);

@@ -1,3 +1,5 @@
+// The image corners, the grid switches and colours; the grid itself comes later.
+
 #include "geo/Grid.h"
 
 double UpLeftX = 0.0, UpLeftY = 0.0, LowRightX = 0.0, LowRightY = 0.0;
@@ -5,12 +7,9 @@ int DoGrid = 0;
 int DoGridLabel = 0;
 int GridColor = 0x00FF00;
 int GridBcgColor = 0x808080;
-int WaypointColor = 0x00FF00;
-int WaypointBcgColor = 0x000000;
 
-// Not built yet: the grid and the waypoints come later; until then these do nothing.
+// Not built yet: the grid comes later; until then these do nothing.
 void DrawGridOverlay() {}
-void DisplayWaypoints() {}
 void SetGridClick(int, int, double *lat, double *lon)
 {
     if (lat)
@@ -18,5 +17,3 @@ void SetGridClick(int, int, double *lat, double *lon)
     if (lon)
         *lon = 0.0;
 }
-void SetWaypoint(int, int) {}
-int cbp_Waypoints(int, int, void *, int, int) { return 0; }

@@ -1,20 +1,15 @@
 #pragma once
-// The geographic grid and the waypoints: the state and entry points the rest of the program uses.
+// The geographic grid: the state and entry points the rest of the program uses.
 // NOT BUILT YET: only the state with its start values exists; the operations do nothing (the grid
-// is never active) until the grid and waypoints themselves are written.
+// is never active) until the grid itself is written.
 
 extern double UpLeftX, UpLeftY, LowRightX, LowRightY;  // image corners in map units (0.0 at start)
 extern int DoGrid;             // grid lines on (0 at start)
 extern int DoGridLabel;        // grid labels on (0 at start)
 extern int GridColor;          // 0x00FF00 at start
 extern int GridBcgColor;       // 0x808080 at start
-extern int WaypointColor;      // 0x00FF00 at start
-extern int WaypointBcgColor;   // 0x000000 at start
 
 // Not built yet: do nothing.
 void DrawGridOverlay();
-void DisplayWaypoints();
 // With no grid active: non-null lat and lon receive 0.0.
 void SetGridClick(int px, int py, double *lat, double *lon);
-void SetWaypoint(int x, int y);
-int cbp_Waypoints(int panel, int event, void *callbackData, int eventData1, int eventData2);

@@ -1,3 +1,5 @@
+// The mapping file's description and colour settings.
+
 #include "view3d/Mapping.h"
 
 int MapFile = NoMapFile;
@@ -20,8 +22,3 @@ double MapYXScale = 1.0;
 double MapYYScale = 1.0;
 double MapXOffset = 0.0;
 double MapYOffset = 0.0;
-
-// Not built yet: the mapping dialog and the mapping file come later; until then these do nothing.
-void cbm_ApplyMapping(int, int, void *, int) {}
-void UpdateMappingPanel() {}
-int cb_MappingPossibleWH(int, int, int, void *, int, int) { return 0; }

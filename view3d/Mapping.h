@@ -1,8 +1,7 @@
 #pragma once
-// The mapping file (a second raw file that colours the 3D surface): its description and the
-// entry points the rest of the program uses.
-// NOT BUILT YET: only the state with its start values exists; the operations do nothing until the
-// mapping file support itself is written.
+// The mapping file (a second raw file that colours the 3D surface): its description and its
+// colour settings. NOT BUILT YET: only the state with its start values exists; the file, its
+// transform and colours come with the mapping file support.
 
 #include <cstdint>
 
@@ -27,8 +26,3 @@ extern double MapYXScale;       // 1.0 at start
 extern double MapYYScale;       // 1.0 at start
 extern double MapXOffset;       // 0.0 at start
 extern double MapYOffset;       // 0.0 at start
-
-// Not built yet: do nothing.
-void cbm_ApplyMapping(int menuBar, int menuItem, void *callbackData, int panel);
-void UpdateMappingPanel();
-int cb_MappingPossibleWH(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

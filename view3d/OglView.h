@@ -6,10 +6,10 @@
 extern int OglCtrl;      // handle of the 3D plot control of the 3D window (0: none)
 extern int DoOgl;        // the 3D elevation view is on (0 at start)
 extern int OglPossible;  // the pixel mode allows the 3D view (1 at start)
+extern float ZBox;       // height of the 3D plot box, percent (10 at start; a program setting)
 
 // Not built yet: do nothing.
 void SetOglControlAttributes();
 void SetZBox();
-int cbp_OGL(int panel, int event, void *callbackData, int eventData1, int eventData2);
 void AddToOgl(const void *sample, int x, int y);
 void DrawOgl();

@@ -1,7 +1,5 @@
 // Start-up and shut-down of the whole program.
 
-#include <QTimer>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -9,14 +7,17 @@
 #include <sys/wait.h>
 
 #include "AppTestSupport.h"
+#include "app/Callbacks.h"
+#include "app/Commands.h"
 #include "app/Settings.h"
 #include "app/Tessaview.h"
 #include "engine/Geometry.h"
 #include "engine/Primes.h"
 #include "filters/GraphicFilter.h"
 #include "platform/Registry.h"
-
-extern std::string OpenedPath;
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/OglView.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
         for (std::string &a : storage)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        OpenedPath.clear();
+        ForgetOpenedPath();
         return TessaviewMain(static_cast<int>(argv.size()) - 1, argv.data());
     }
     std::vector<std::string> storage;
@@ -73,8 +74,9 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
         char title[256] = "";
         GetPanelAttribute(PnlHist, ATTR_TITLE, title);
         EXPECT_STREQ(title, "Thumbnail Histogram");
-        // Of the three stacked histogram graphs only the thumbnail's (4) is shown.
-        for (const auto &[graph, visible] : {std::pair{4, 1}, std::pair{3, 0}, std::pair{2, 0}}) {
+        // Of the three stacked histogram graphs only the thumbnail's is shown.
+        for (const auto &[graph, visible] : {std::pair{HIST_THUMBNAIL, 1}, std::pair{HIST_UNFILTERED, 0},
+                                             std::pair{HIST_FILTERED, 0}}) {
             int shown = -1;
             GetCtrlAttribute(PnlHist, graph, ATTR_VISIBLE, &shown);
             EXPECT_EQ(shown, visible) << "graph " << graph;
@@ -89,7 +91,7 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
     });
     EXPECT_EQ(Run({}), 0);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(OpenedPath.empty()) << "a cancelled dialog opens nothing";
+    EXPECT_TRUE(OpenedPath().empty()) << "a cancelled dialog opens nothing";
     EXPECT_FALSE(storeExistedDuringLoop) << "nothing is stored before the loop ends";
     EXPECT_EQ(writesDuringLoop, 0u);
     EXPECT_EQ(SettingsWriteCount() - writesBefore, 22u) << "each of the 22 values is written once";
@@ -148,14 +150,21 @@ TEST_F(StartupTest, FilterSubmenusListTheTablesWithTheirFirstItemChecked)
 TEST_F(StartupTest, AFileNamedOnTheCommandLineIsTakenAtTheFirstTickWithoutADialog)
 {
     // No popup is expected: the fixture fails the test on any.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!OpenedPath.empty())
+    // A timer of the test's own ends the loop once the open command has taken the file.
+    const std::string uir = configHome + "/Poll.uir";
+    std::ofstream(uir) << R"({"panels": [{"id": 1, "name": "PnlPoll", "title": "Poll", "width": 20,
+        "height": 20, "controls": [{"id": 2, "type": "timer", "interval": 0.02, "enabled": true,
+        "callback": "cb_QuitOnceOpened"}]}]})";
+    RegisterCtrlCallback("cb_QuitOnceOpened", [](int, int, int event, void *, int, int) {
+        if (event == EVENT_TIMER_TICK && !OpenedPath().empty())
             QuitUserInterface(0);
+        return 0;
     });
-    poll.start(20);
+    const int poll = LoadPanel(0, uir.c_str(), 1);
+    ASSERT_GT(poll, 0);
     EXPECT_EQ(Run({"/data/some file.raw"}), 0);
-    EXPECT_EQ(OpenedPath, "/data/some file.raw");
+    DiscardPanel(poll);
+    EXPECT_EQ(OpenedPath(), "/data/some file.raw");
     EXPECT_EQ(ArgvFile, nullptr) << "the open command consumes the path";
     EXPECT_TRUE(shown.empty());
 }
@@ -173,9 +182,9 @@ TEST_F(StartupTest, StoredSettingsAreReadAtStartAndShownInTheOptionsDialog)
         int shownJpg = 0;
         double shownZBox = 0;
         char author[256] = "";
-        GetCtrlVal(PnlOpt, 17, &shownJpg);
-        GetCtrlVal(PnlOpt, 15, &shownZBox);
-        GetCtrlVal(PnlOpt, 21, author);
+        GetCtrlVal(PnlOpt, OPT_JPG_COMP, &shownJpg);
+        GetCtrlVal(PnlOpt, OPT_ZBOX, &shownZBox);
+        GetCtrlVal(PnlOpt, OPT_TXT_AUTHOR, author);
         EXPECT_EQ(shownJpg, 90);
         EXPECT_DOUBLE_EQ(shownZBox, 50.0);
         EXPECT_STREQ(author, "Ada");
@@ -212,47 +221,6 @@ TEST_F(StartupTest, AMissingResourceFileIsReportedAndNothingIsStored)
     EXPECT_EQ(WEXITSTATUS(status), 255) << output;  // main's -1
     EXPECT_NE(output.find("Error: File Tessaview.uir missing !"), std::string::npos) << output;
     EXPECT_FALSE(fs::exists(SettingsFilePath())) << "no setting is read or written";
-}
-
-} // namespace
-
-namespace {
-
-// The possible-size list of the image-properties dialog, filled from the file's byte count.
-TEST_F(StartupTest, ThePossibleSizeListOfThePropertiesDialogIsFilledFromTheByteCount)
-{
-    answers.push_back([&](PopupRequest &) {
-        const int prevDepth = FilePixDepth, prevAlign = Align32;
-        FilePixDepth = 8;
-        Align32 = 0;
-        LastSQ = 0;
-        GenerateWH(12 * 12);  // 144 bytes: 1 x 144 is not offered, 12 x 12 is the square
-        int count = 0;
-        GetNumListItems(PnlProp, PossibleSizeListControl, &count);
-        EXPECT_GT(count, 1);
-        char label[64] = "";
-        int value = -1;
-        GetLabelFromIndex(PnlProp, PossibleSizeListControl, 0, label);
-        GetValueFromIndex(PnlProp, PossibleSizeListControl, 0, &value);
-        EXPECT_STREQ(label, "Manual");
-        EXPECT_EQ(value, 0);
-        bool square = false;
-        for (int i = 1; i < count; i++) {
-            GetLabelFromIndex(PnlProp, PossibleSizeListControl, i, label);
-            GetValueFromIndex(PnlProp, PossibleSizeListControl, i, &value);
-            if (std::string(label) == "< 12 x 12 >") {
-                square = true;
-                EXPECT_EQ(value, 12);
-            }
-        }
-        EXPECT_TRUE(square);
-        FilePixDepth = prevDepth;
-        Align32 = prevAlign;
-        LastSQ = 0;
-        QuitUserInterface(0);
-        return VAL_NO_FILE_SELECTED;
-    });
-    EXPECT_EQ(Run({}), 0);
 }
 
 } // namespace

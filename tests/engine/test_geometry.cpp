@@ -102,6 +102,53 @@ TEST_F(GeometryTest, PastTheEndCheckUsesTheExactTotal)
     EXPECT_EQ(FooterBytes(), 4096ll - 536870912ll);
 }
 
+// Totals of 2^64 bytes or more cannot be held in 64 bits: they stay at the largest value
+// instead of wrapping to a small one that would pass the fits check. Just below, the total
+// and the footer are exact.
+TEST_F(GeometryTest, TotalsOf2To64BytesOrMoreSaturate)
+{
+    constexpr uint64_t Max = UINT64_MAX;
+    constexpr int64_t Min = INT64_MIN;
+    struct Case {
+        uint32_t width;
+        int depth;
+        int align;
+        uint32_t height;
+        uint32_t skip;
+        uint32_t fileSize;
+        uint64_t exact;
+        int fits;
+        int64_t footer;
+    };
+    const Case cases[] = {
+        // 2^31 samples of 8 bytes make 2^34-byte rows; 2^30 of them are 2^64 bytes.
+        {0x80000000u, 64, 0, 0x40000000u, 0, 0xFFFFFFFFu, Max, 0, Min},
+        {0x80000000u, 64, 0, 0x40000000u, 16, 4096, Max, 0, Min},
+        {0x80000000u, 64, 1, 0x40000001u, 0, 0xFFFFFFFFu, Max, 0, Min},
+        {0xFFFFFFFFu, 64, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, Max, 0, Min},  // the largest description
+        {0xFFFFFFFFu, 64, 0, 0x20000001u, 0, 0xFFFFFFFFu, Max, 0, Min},  // (2^35 - 8) x (2^29 + 1)
+        // One row fewer, with the largest header: 2^64 - 2^34 + 2^32 - 1, held exactly.
+        {0x80000000u, 64, 0, 0x3FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFC00000000ull + 0xFFFFFFFFull, 0, Min},
+        {0xFFFFFFFFu, 64, 0, 0x20000000u, 0, 0xFFFFFFFFu, 0xFFFFFFFF00000000ull, 0, Min},  // 2^64 - 2^32
+        // Totals of 2^63 and 2^62 bytes: the footer is still a 64-bit number.
+        {0x80000000u, 64, 0, 0x20000000u, 0, 100, 0x8000000000000000ull, 0, Min + 100},
+        {0x80000000u, 64, 0, 0x10000000u, 0, 100, 0x4000000000000000ull, 0, 100 - 0x4000000000000000ll},
+    };
+    for (const Case &c : cases) {
+        Width = c.width;
+        FilePixDepth = c.depth;
+        Align32 = c.align;
+        Height = c.height;
+        Skip = c.skip;
+        FileSize = c.fileSize;
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " @" << c.depth << " align " << c.align
+                                        << " skip " << c.skip << " file " << c.fileSize);
+        EXPECT_EQ(GetExactTotSize(), c.exact);
+        EXPECT_EQ(DescriptionFitsFile(), c.fits);
+        EXPECT_EQ(FooterBytes(), c.footer);
+    }
+}
+
 // A 3 x 2 image of 8-bit samples behind a 2-byte header, rows aligned to 4 bytes with a fill
 // byte 0xEE: sample (r, c) holds 10 x r + c + 1.
 TEST_F(GeometryTest, MirroringPicksTheStoredSample)

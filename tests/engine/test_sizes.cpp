@@ -1,25 +1,10 @@
+// Prime factors, unit counts and the lists of possible sizes a count allows.
+
 #include "EngineFixture.h"
 
-#include "engine/Panels.h"
 #include "engine/Primes.h"
-#include "view3d/Mapping.h"
 
 #include <numeric>
-
-// Stands in for the list control: the engine library's own FillPossibleSizeList is not linked
-// into this test, which records what the builders hand over instead.
-namespace {
-struct FillCall {
-    int panel, control;
-    std::vector<PossibleSizeItem> items;
-};
-std::vector<FillCall> FillCalls;
-}  // namespace
-
-void FillPossibleSizeList(int panel, int control, const std::vector<PossibleSizeItem> &items)
-{
-    FillCalls.push_back({panel, control, items});
-}
 
 namespace {
 
@@ -28,13 +13,6 @@ protected:
     void SetUp() override
     {
         ResetGeometry();
-        SQ = LastSQ = SQmap = LastSQmap = 0;
-        MinSide = MinSideMap = 0;
-        MapPixDepth = 8;
-        MapAlign32 = 0;
-        PnlProp = 71;
-        PnlMap = 72;
-        FillCalls.clear();
     }
 };
 
@@ -175,76 +153,6 @@ TEST_F(SizesTest, UnitCounts)
     EXPECT_EQ(CountMapUnits(999, 24, 0), 333u);
     EXPECT_EQ(CountMapUnits(1000, 16, 0), 0u);
     EXPECT_EQ(CountMapUnits(1000, 64, 0), 0u);
-}
-
-TEST_F(SizesTest, ListIsRebuiltOnlyWhenTheCountChanges)
-{
-    FilePixDepth = 8;
-    GenerateWH(0);
-    EXPECT_TRUE(FillCalls.empty()) << "a count of 0 at the first call leaves the list alone";
-
-    GenerateWH(1000000);
-    EXPECT_EQ(SQ, 1000000u);
-    EXPECT_EQ(LastSQ, 1000000u);
-    EXPECT_EQ(MinSide, 32u);
-    ASSERT_EQ(FillCalls.size(), 1u);
-    EXPECT_EQ(FillCalls[0].panel, 71);
-    EXPECT_EQ(FillCalls[0].control, 5);
-    EXPECT_EQ(FillCalls[0].items.size(), 30u);
-
-    GenerateWH(1000000);
-    FilePixDepth = 16;
-    GenerateWH(2000001);  // 1,000,000 samples again
-    EXPECT_EQ(FillCalls.size(), 1u) << "the same count leaves the list untouched";
-    EXPECT_EQ(SQ, 1000000u);
-
-    Align32 = 1;
-    GenerateWH(2000001);  // not a multiple of 4: no count
-    EXPECT_EQ(SQ, 0u);
-    ASSERT_EQ(FillCalls.size(), 2u);
-    ASSERT_EQ(FillCalls[1].items.size(), 1u);
-    EXPECT_EQ(FillCalls[1].items[0].Label, "Manual");
-    EXPECT_EQ(MinSide, 32u) << "a list of Manual alone keeps the bound";
-
-    // A header larger than the file: Manual alone.
-    Align32 = 0;
-    FilePixDepth = 8;
-    GenerateWH(12);
-    FileSize = 100;
-    Skip = 200;
-    GenerateWH(static_cast<int64_t>(FileSize) - Skip);
-    EXPECT_EQ(SQ, 0u);
-    ASSERT_EQ(FillCalls.size(), 4u);
-    EXPECT_EQ(FillCalls[3].items.size(), 1u);
-
-    // 3 GB after the header is a list of its own, not "Manual" alone.
-    GenerateWH(3000000000ll);
-    EXPECT_EQ(SQ, 3000000000u);
-    ASSERT_EQ(FillCalls.size(), 5u);
-    EXPECT_GT(FillCalls[4].items.size(), 10u);
-    EXPECT_EQ(SQmap, 0u) << "the data file's list never changes the mapping file's count";
-}
-
-TEST_F(SizesTest, MappingListHasItsOwnCount)
-{
-    MapPixDepth = 24;
-    MapAlign32 = 0;
-    GenerateWHmap(921600);
-    EXPECT_EQ(SQmap, 307200u);
-    EXPECT_EQ(MinSideMap, 24u);
-    ASSERT_EQ(FillCalls.size(), 1u);
-    EXPECT_EQ(FillCalls[0].panel, 72);
-    EXPECT_EQ(FillCalls[0].control, 5);
-    EXPECT_EQ(FillCalls[0].items.size(), 53u);
-    EXPECT_EQ(SQ, 0u);
-    EXPECT_EQ(MinSide, 0u);
-
-    FilePixDepth = 8;
-    GenerateWH(307200);  // the same count for the data file is still a change for its own list
-    EXPECT_EQ(FillCalls.size(), 2u);
-    GenerateWHmap(921600);
-    EXPECT_EQ(FillCalls.size(), 2u);
-    EXPECT_EQ(LastSQmap, 307200u);
 }
 
 TEST_F(SizesTest, PickedWidthInPixels)

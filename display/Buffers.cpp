@@ -1,4 +1,6 @@
-#include "app/Buffers.h"
+// The pictures and pixel buffers of the thumbnail and the view.
+
+#include "display/Buffers.h"
 
 int ThumbBitmap = 0;
 int ViewBitmap = 0;

@@ -1,10 +1,12 @@
 // The histogram window: which of its three graphs is shown.
 
-#include "app/Commands.h"
-#include "app/Tessaview.h"
-#include "platform/UserInterface.h"
+#include "app/HistogramWindow.h"
 
-int HistMode = 2;  // 0 thumbnail (graph 4), 1 view before filters (graph 3), 2 view after (graph 2)
+#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+int HistMode = 2;
 
 namespace {
 struct HistGraph {
@@ -12,9 +14,9 @@ struct HistGraph {
     const char *title;
 };
 const HistGraph HistGraphs[3] = {
-    {4, "Thumbnail Histogram"},
-    {3, "View Histogram (pre-filter)"},
-    {2, "View Histogram (post-filter)"},
+    {HIST_THUMBNAIL, "Thumbnail Histogram"},
+    {HIST_UNFILTERED, "View Histogram (pre-filter)"},
+    {HIST_FILTERED, "View Histogram (post-filter)"},
 };
 } // namespace
 

@@ -1,0 +1,5 @@
+// The user's description text for saved pictures.
+
+#include "display/Zoom.h"
+
+std::string TxtDescription;

@@ -1,0 +1,174 @@
+// The possible-size lists of the image-properties and mapping dialogs, filled in the real
+// panels from the byte counts.
+
+#include "AppTestSupport.h"
+#include "app/Callbacks.h"
+#include "app/MappingDialog.h"
+#include "app/PropertiesDialog.h"
+#include "engine/Geometry.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/Mapping.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> ListLabels(int panel, int control)
+{
+    int count = 0;
+    GetNumListItems(panel, control, &count);
+    std::vector<std::string> labels;
+    for (int i = 0; i < count; i++) {
+        char label[64] = "";
+        GetLabelFromIndex(panel, control, i, label);
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+class PossibleSizesTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        saved = {PnlProp, PnlMap, FilePixDepth, Align32, FileSize, Skip, MapPixDepth, MapAlign32};
+        RegisterTessaviewCallbacks();
+        PnlProp = LoadPanel(0, "Tessaview.uir", RES_PNL_PROP);
+        PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
+        ASSERT_GT(PnlProp, 0);
+        ASSERT_GT(PnlMap, 0);
+        SQ = LastSQ = SQmap = LastSQmap = 0;
+        MinSide = MinSideMap = 0;
+        FilePixDepth = 8;
+        Align32 = 0;
+        MapPixDepth = 8;
+        MapAlign32 = 0;
+        // Something the builders must replace, so that a rebuild is seen.
+        for (int panel : {PnlProp, PnlMap}) {
+            const int control = panel == PnlProp ? PROP_POSSIBLE_WH : MAP_POSSIBLE_WH;
+            ClearListCtrl(panel, control);
+            InsertListItem(panel, control, -1, "before", 7);
+        }
+    }
+    void TearDown() override
+    {
+        DiscardPanel(PnlProp);
+        DiscardPanel(PnlMap);
+        PnlProp = saved.prop;
+        PnlMap = saved.map;
+        FilePixDepth = saved.depth;
+        Align32 = saved.align;
+        FileSize = saved.size;
+        Skip = saved.skip;
+        MapPixDepth = saved.mapDepth;
+        MapAlign32 = saved.mapAlign;
+        SQ = LastSQ = SQmap = LastSQmap = 0;
+        MinSide = MinSideMap = 0;
+        AppTest::TearDown();
+    }
+    std::vector<std::string> PropList() { return ListLabels(PnlProp, PROP_POSSIBLE_WH); }
+    std::vector<std::string> MapList() { return ListLabels(PnlMap, MAP_POSSIBLE_WH); }
+
+    struct Saved {
+        int prop, map, depth, align;
+        uint32_t size, skip;
+        int mapDepth, mapAlign;
+    } saved;
+};
+
+const std::vector<std::string> Before = {"before"};
+const std::vector<std::string> ManualOnly = {"Manual"};
+
+TEST_F(PossibleSizesTest, TheListIsRebuiltOnlyWhenTheCountChanges)
+{
+    GenerateWH(0);
+    EXPECT_EQ(PropList(), Before) << "a count of 0 at the first call leaves the list alone";
+
+    GenerateWH(1000000);
+    EXPECT_EQ(SQ, 1000000u);
+    EXPECT_EQ(LastSQ, 1000000u);
+    EXPECT_EQ(MinSide, 32u);
+    std::vector<std::string> list = PropList();
+    ASSERT_EQ(list.size(), 30u);
+    EXPECT_EQ(list.front(), "Manual");
+    EXPECT_EQ(list[1], "40 x 25000");
+    EXPECT_NE(std::find(list.begin(), list.end(), "< 1000 x 1000 >"), list.end());
+
+    ClearListCtrl(PnlProp, PROP_POSSIBLE_WH);
+    GenerateWH(1000000);
+    FilePixDepth = 16;
+    GenerateWH(2000001);  // 1,000,000 samples again
+    EXPECT_TRUE(PropList().empty()) << "the same count leaves the list untouched";
+    EXPECT_EQ(SQ, 1000000u);
+
+    Align32 = 1;
+    GenerateWH(2000001);  // not a multiple of 4: no count
+    EXPECT_EQ(SQ, 0u);
+    EXPECT_EQ(PropList(), ManualOnly);
+    EXPECT_EQ(MinSide, 32u) << "a list of Manual alone keeps the bound";
+
+    // A header larger than the file: Manual alone.
+    Align32 = 0;
+    FilePixDepth = 8;
+    GenerateWH(12);
+    EXPECT_EQ(PropList(), (std::vector<std::string>{"Manual", "3 x 4", "4 x 3"}));
+    FileSize = 100;
+    Skip = 200;
+    GenerateWH(static_cast<int64_t>(FileSize) - Skip);
+    EXPECT_EQ(SQ, 0u);
+    EXPECT_EQ(PropList(), ManualOnly);
+
+    // 3 GB after the header is a list of its own, not "Manual" alone.
+    GenerateWH(3000000000ll);
+    EXPECT_EQ(SQ, 3000000000u);
+    EXPECT_GT(PropList().size(), 10u);
+    EXPECT_EQ(SQmap, 0u) << "the data file's list never changes the mapping file's count";
+    EXPECT_EQ(MapList(), Before);
+}
+
+TEST_F(PossibleSizesTest, TheMappingListHasItsOwnCount)
+{
+    MapPixDepth = 24;
+    GenerateWHmap(921600);
+    EXPECT_EQ(SQmap, 307200u);
+    EXPECT_EQ(MinSideMap, 24u);
+    EXPECT_EQ(MapList().size(), 53u);
+    EXPECT_EQ(PropList(), Before) << "the mapping file's list leaves the data file's alone";
+    EXPECT_EQ(SQ, 0u);
+    EXPECT_EQ(MinSide, 0u);
+
+    GenerateWH(307200);  // the same count for the data file is still a change for its own list
+    EXPECT_NE(PropList(), Before);
+    ClearListCtrl(PnlMap, MAP_POSSIBLE_WH);
+    GenerateWHmap(921600);
+    EXPECT_TRUE(MapList().empty()) << "the same count leaves the mapping list untouched";
+    EXPECT_EQ(LastSQmap, 307200u);
+}
+
+TEST_F(PossibleSizesTest, ItemValuesAreTheWidths)
+{
+    GenerateWH(12 * 12);  // 144 bytes: 12 x 12 is the square
+    int count = 0;
+    GetNumListItems(PnlProp, PROP_POSSIBLE_WH, &count);
+    bool square = false;
+    for (int i = 0; i < count; i++) {
+        char label[64] = "";
+        int value = -1;
+        GetLabelFromIndex(PnlProp, PROP_POSSIBLE_WH, i, label);
+        GetValueFromIndex(PnlProp, PROP_POSSIBLE_WH, i, &value);
+        if (i == 0) {
+            EXPECT_STREQ(label, "Manual");
+            EXPECT_EQ(value, 0);
+        }
+        if (std::string(label) == "< 12 x 12 >") {
+            square = true;
+            EXPECT_EQ(value, 12);
+        }
+    }
+    EXPECT_TRUE(square);
+}
+
+} // namespace

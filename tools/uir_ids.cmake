@@ -1,0 +1,251 @@
+# Writes the header of named resource ids for one .uir file, as a user-interface compiler
+# would: code then says CTRL_ZOOM where it would otherwise say 11.
+#
+#   cmake -DUIR=<file.uir> -DOUT=<header.h> [-DSOURCE_ROOT=<dir>] -P uir_ids.cmake
+#
+# For every named panel    inline constexpr int RES_<PANEL> = <panel id>;
+#   (the panel's name split before each capital that follows a small letter or a digit, and
+#   upper-cased: PnlCtrl -> RES_PNL_CTRL, PnlWP -> RES_PNL_WP)
+# for every named control  inline constexpr int <P>_<NAME> = <control id>;
+#   (<P> is the panel's name without its leading "Pnl", split and upper-cased the same way:
+#   PnlCtrl -> CTRL_ZOOM, PnlWP -> WP_TABLE)
+# for every named menu or menu item, submenus included
+#                          inline constexpr int MENU_<NAME> = <id>;
+#
+# Panel names are Pnl followed by a capital and letters or digits; control and menu names are
+# upper-case identifiers (A-Z, 0-9, single underscores between words). The script stops with
+# an error, and writes nothing, on a name of another shape, on a name used twice in one panel
+# or one menu bar, on a named entry without an integer id, on named controls in an unnamed
+# panel, and on two constants of the same spelling. SOURCE_ROOT, when given, shortens the
+# file name quoted in the header's first line to a path relative to it. The header is only
+# rewritten when its text changes, so an edit of the .uir that leaves the names and ids alone
+# recompiles nothing.
+
+cmake_minimum_required(VERSION 3.19)
+
+if(NOT DEFINED UIR OR NOT DEFINED OUT)
+  message(FATAL_ERROR "uir_ids: usage: cmake -DUIR=<file.uir> -DOUT=<header.h> [-DSOURCE_ROOT=<dir>] -P uir_ids.cmake")
+endif()
+get_filename_component(UIR "${UIR}" ABSOLUTE)
+if(NOT EXISTS "${UIR}")
+  message(FATAL_ERROR "uir_ids: ${UIR}: no such file")
+endif()
+set(_uir_shown "${UIR}")
+if(DEFINED SOURCE_ROOT AND NOT SOURCE_ROOT STREQUAL "")
+  file(RELATIVE_PATH _uir_shown "${SOURCE_ROOT}" "${UIR}")
+endif()
+
+function(_uir_fail text)
+  message(FATAL_ERROR "uir_ids: ${_uir_shown}: ${text}")
+endfunction()
+
+# _uir_member(<out> <json> <key>): the member <key> of the object <json>, or "" with
+# <out>_FOUND false when it is absent; <out>_TYPE holds its JSON type.
+function(_uir_member out json key)
+  string(JSON _type ERROR_VARIABLE _err TYPE "${json}" "${key}")
+  if(_err)
+    set(${out} "" PARENT_SCOPE)
+    set(${out}_FOUND FALSE PARENT_SCOPE)
+    set(${out}_TYPE "" PARENT_SCOPE)
+    return()
+  endif()
+  string(JSON _value GET "${json}" "${key}")
+  set(${out} "${_value}" PARENT_SCOPE)
+  set(${out}_FOUND TRUE PARENT_SCOPE)
+  set(${out}_TYPE "${_type}" PARENT_SCOPE)
+endfunction()
+
+# PnlWP -> PNL_WP, PnlCtrl -> PNL_CTRL.
+function(_uir_upper_words out name)
+  string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" _split "${name}")
+  string(TOUPPER "${_split}" _upper)
+  set(${out} "${_upper}" PARENT_SCOPE)
+endfunction()
+
+# _uir_id(<out> <json> <what>): the entry's integer id, or a stop naming <what>.
+function(_uir_id out json what)
+  _uir_member(_id "${json}" id)
+  if(NOT _id_FOUND OR NOT _id_TYPE STREQUAL "NUMBER" OR NOT _id MATCHES "^-?[0-9]+$")
+    _uir_fail("${what} has no integer \"id\"")
+  endif()
+  set(${out} "${_id}" PARENT_SCOPE)
+endfunction()
+
+# _uir_name(<out> <json> <what>): the entry's "name", checked to be an upper-case
+# identifier, or "" when it has none.
+function(_uir_name out json what)
+  _uir_member(_name "${json}" name)
+  if(NOT _name_FOUND)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT _name_TYPE STREQUAL "STRING" OR NOT _name MATCHES "^[A-Z][A-Z0-9]*(_[A-Z0-9]+)*$")
+    _uir_fail("${what}: name \"${_name}\" is not an upper-case identifier (A-Z, 0-9 and single underscores, starting with a letter)")
+  endif()
+  set(${out} "${_name}" PARENT_SCOPE)
+endfunction()
+
+# Adds one line of the header, after checking that no other entry made the same constant.
+function(_uir_emit constant id origin)
+  get_property(_seen GLOBAL PROPERTY UIR_CONSTANTS)
+  if(constant IN_LIST _seen)
+    get_property(_first GLOBAL PROPERTY "UIR_ORIGIN_${constant}")
+    _uir_fail("${origin} and ${_first} both make the constant ${constant}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY UIR_CONSTANTS "${constant}")
+  set_property(GLOBAL PROPERTY "UIR_ORIGIN_${constant}" "${origin}")
+  set_property(GLOBAL APPEND_STRING PROPERTY UIR_TEXT "inline constexpr int ${constant} = ${id};\n")
+endfunction()
+
+function(_uir_text line)
+  set_property(GLOBAL APPEND_STRING PROPERTY UIR_TEXT "${line}\n")
+endfunction()
+
+# Walks a menu bar's array of menus or items (the JSON text <array>) depth first, in file
+# order. <names> is the global property that lists the names met so far in this menu bar.
+function(_uir_walk_menus array panel names)
+  string(JSON _n LENGTH "${array}")
+  if(_n EQUAL 0)
+    return()
+  endif()
+  math(EXPR _last "${_n} - 1")
+  foreach(_i RANGE ${_last})
+    string(JSON _entry GET "${array}" ${_i})
+    _uir_member(_sep "${_entry}" separator)
+    if(_sep_FOUND AND _sep)
+      continue()
+    endif()
+    _uir_member(_text "${_entry}" text)
+    set(_what "menu bar of ${panel}: entry \"${_text}\"")
+    _uir_name(_name "${_entry}" "${_what}")
+    if(NOT _name STREQUAL "")
+      _uir_id(_id "${_entry}" "${_what}")
+      get_property(_seen GLOBAL PROPERTY ${names})
+      if(_name IN_LIST _seen)
+        _uir_fail("menu bar of ${panel}: name ${_name} is used twice")
+      endif()
+      set_property(GLOBAL APPEND PROPERTY ${names} "${_name}")
+      _uir_emit("MENU_${_name}" "${_id}" "menu entry ${_name} of ${panel}")
+    endif()
+    _uir_member(_items "${_entry}" items)
+    if(_items_FOUND)
+      _uir_walk_menus("${_items}" "${panel}" "${names}")
+    endif()
+  endforeach()
+endfunction()
+
+file(READ "${UIR}" _json)
+string(JSON _panels ERROR_VARIABLE _err GET "${_json}" panels)
+if(_err)
+  _uir_fail("not a resource file with a \"panels\" array (${_err})")
+endif()
+string(JSON _panel_count LENGTH "${_panels}")
+
+set_property(GLOBAL PROPERTY UIR_CONSTANTS "")
+set_property(GLOBAL PROPERTY UIR_TEXT "")
+
+# Panels first, then each panel's controls, then the menu bars.
+set(_panel_list)
+if(_panel_count GREATER 0)
+  math(EXPR _last "${_panel_count} - 1")
+  foreach(_p RANGE ${_last})
+    list(APPEND _panel_list ${_p})
+  endforeach()
+endif()
+
+_uir_text("// Resource panel numbers, for LoadPanel.")
+foreach(_p IN LISTS _panel_list)
+  string(JSON _panel GET "${_panels}" ${_p})
+  _uir_member(_pname "${_panel}" name)
+  if(NOT _pname_FOUND)
+    continue()
+  endif()
+  if(NOT _pname_TYPE STREQUAL "STRING" OR NOT _pname MATCHES "^Pnl[A-Z][A-Za-z0-9]*$")
+    _uir_fail("panel name \"${_pname}\" is not Pnl followed by a capital and letters or digits")
+  endif()
+  _uir_id(_pid "${_panel}" "panel ${_pname}")
+  _uir_upper_words(_pconst "${_pname}")
+  _uir_emit("RES_${_pconst}" "${_pid}" "panel ${_pname}")
+endforeach()
+
+foreach(_p IN LISTS _panel_list)
+  string(JSON _panel GET "${_panels}" ${_p})
+  _uir_member(_pname "${_panel}" name)
+  _uir_member(_controls "${_panel}" controls)
+  if(NOT _controls_FOUND)
+    continue()
+  endif()
+  string(JSON _control_count LENGTH "${_controls}")
+  if(_control_count EQUAL 0)
+    continue()
+  endif()
+  if(_pname_FOUND)
+    string(REGEX REPLACE "^Pnl" "" _short "${_pname}")
+    _uir_upper_words(_prefix "${_short}")
+    set(_where "panel ${_pname}")
+  else()
+    set(_where "panel number ${_p} in the file (unnamed)")
+  endif()
+  set(_names)
+  set(_header_done FALSE)
+  math(EXPR _last "${_control_count} - 1")
+  foreach(_c RANGE ${_last})
+    string(JSON _control GET "${_controls}" ${_c})
+    _uir_name(_name "${_control}" "${_where}: control number ${_c} in the file")
+    if(_name STREQUAL "")
+      continue()
+    endif()
+    if(NOT _pname_FOUND)
+      _uir_fail("${_where}: control ${_name} is named, but its panel has no name to prefix it with")
+    endif()
+    _uir_id(_id "${_control}" "${_where}: control ${_name}")
+    if(_name IN_LIST _names)
+      _uir_fail("${_where}: control name ${_name} is used twice")
+    endif()
+    list(APPEND _names "${_name}")
+    if(NOT _header_done)
+      _uir_text("")
+      _uir_text("// Controls of ${_pname}.")
+      set(_header_done TRUE)
+    endif()
+    _uir_emit("${_prefix}_${_name}" "${_id}" "control ${_name} of ${_pname}")
+  endforeach()
+endforeach()
+
+foreach(_p IN LISTS _panel_list)
+  string(JSON _panel GET "${_panels}" ${_p})
+  _uir_member(_pname "${_panel}" name)
+  string(JSON _menus ERROR_VARIABLE _err GET "${_panel}" menubar menus)
+  if(_err)
+    continue()
+  endif()
+  if(NOT _pname_FOUND)
+    set(_pname "panel number ${_p} in the file (unnamed)")
+  endif()
+  get_property(_before GLOBAL PROPERTY UIR_TEXT)
+  _uir_text("")
+  _uir_text("// Menus and menu items of the menu bar of ${_pname}.")
+  get_property(_with_title GLOBAL PROPERTY UIR_TEXT)
+  set_property(GLOBAL PROPERTY "UIR_MENU_NAMES_${_p}" "")
+  _uir_walk_menus("${_menus}" "${_pname}" "UIR_MENU_NAMES_${_p}")
+  get_property(_after GLOBAL PROPERTY UIR_TEXT)
+  if(_after STREQUAL _with_title)
+    set_property(GLOBAL PROPERTY UIR_TEXT "${_before}")   # no named entry: no section
+  endif()
+endforeach()
+
+get_property(_body GLOBAL PROPERTY UIR_TEXT)
+set(_header "// Generated from ${_uir_shown} by tools/uir_ids.cmake at build time. Do not edit:\n")
+string(APPEND _header "// change the \"name\" fields of the .uir instead (see resources/FORMAT.md).\n")
+string(APPEND _header "#pragma once\n\n")
+string(APPEND _header "${_body}")
+
+set(_old "")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" _old)
+endif()
+if(NOT _old STREQUAL _header)
+  get_filename_component(_dir "${OUT}" DIRECTORY)
+  file(MAKE_DIRECTORY "${_dir}")
+  file(WRITE "${OUT}" "${_header}")
+endif()
