@@ -1,3 +1,5 @@
+// The 3D plot control, not there yet: handles for the converted controls and the error text.
+
 #include "platform/OglPlot.h"
 
 #include <algorithm>

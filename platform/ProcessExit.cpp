@@ -1,9 +1,13 @@
+// Ending the process, and the handler that tests put in the place of the end.
+
 #include "platform/ProcessExit.h"
 
+#include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 std::function<void(int)> &Handler()

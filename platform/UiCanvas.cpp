@@ -54,16 +54,6 @@ private:
 
 int MaskRowBytes(int width) { return ((width + 15) / 16) * 2; }
 
-int CanvasOf(int panel, int control, Control **out)
-{
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
-    if (c->style != CTRL_CANVAS) return UIEWrongType;
-    *out = c;
-    return 0;
-}
-
 // A rectangle with -1 sizes reaching to the edge of an area of the given size.
 QRect Resolve(const Rect &r, int width, int height)
 {
@@ -162,15 +152,9 @@ int GetCanvasAttribute(Control &c, int attribute, UiValue &v)
 
 void RegisterCanvasControlType()
 {
-    ControlType t;
-    t.name = QStringLiteral("canvas");
-    t.style = CTRL_CANVAS;
-    t.read = ReadCanvas;
-    t.create = CreateCanvas;
-    t.setAttribute = SetCanvasAttribute;
-    t.getAttribute = GetCanvasAttribute;
-    t.resized = ResizeCanvas;
-    RegisterControlType(t);
+    RegisterControlType({.name = QStringLiteral("canvas"), .style = CTRL_CANVAS, .read = ReadCanvas,
+                         .create = CreateCanvas, .setAttribute = SetCanvasAttribute,
+                         .getAttribute = GetCanvasAttribute, .resized = ResizeCanvas});
 }
 
 QImage BitmapToImage(const Bitmap &b)
@@ -341,9 +325,8 @@ int GetBitmapData(int bitmapId, int *bytesPerRow, int *pixelDepth, int *width, i
 
 int GetCtrlBitmap(int panel, int control, int, int *bitmapId)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     if (c->style == CTRL_CANVAS) return ImageToBitmap(Canvas(*c).picture, bitmapId);
     // Graphs and the controls that others draw into (the 3D view): what they show.
     if ((c->style != CTRL_GRAPH && c->style != CTRL_PLACEHOLDER) || !c->widget) return UIEWrongType;
@@ -360,7 +343,7 @@ QImage tvui::ControlPicture(Control &c)
 int SetCtrlBitmap(int panel, int control, int, int bitmapId)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     Canvas(*c).picture.fill(ToQColor(Canvas(*c).bgColor));
     if (bitmapId) {
         auto it = S().bitmaps.find(bitmapId);
@@ -374,9 +357,8 @@ int SetCtrlBitmap(int panel, int control, int, int bitmapId)
 
 int GetCtrlDisplayBitmap(int panel, int control, int, int *bitmapId)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     if (c->style == CTRL_CANVAS) return ImageToBitmap(Canvas(*c).picture, bitmapId);
     if (!c->widget) return UIEWrongType;
     return ImageToBitmap(c->widget->grab().toImage(), bitmapId);
@@ -399,7 +381,7 @@ int GetPanelDisplayBitmap(int panel, int, Rect area, int *bitmapId)
 int CanvasDrawBitmap(int panel, int control, int bitmapId, Rect source, Rect destination)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     auto it = S().bitmaps.find(bitmapId);
     if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
     const Bitmap &b = it->second;
@@ -452,7 +434,7 @@ void DrawPixelLine(QImage &picture, Point a, Point b, int width, int color)
 int CanvasDrawLine(int panel, int control, Point start, Point end)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     const CanvasState &s = Canvas(*c);
     DrawPixelLine(Canvas(*c).picture, start, end, s.penWidth, s.penColor);
     const long long w = s.penWidth;
@@ -464,7 +446,7 @@ int CanvasDrawLine(int panel, int control, Point start, Point end)
 int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     const CanvasState &s = Canvas(*c);
     QRect r = Resolve(rect, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     if (r.isEmpty()) return 0;
@@ -485,7 +467,7 @@ int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
 int CanvasDrawOval(int panel, int control, Rect rect, int drawMode)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     const CanvasState &s = Canvas(*c);
     QRect r = Resolve(rect, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     if (r.isEmpty()) return 0;
@@ -502,7 +484,7 @@ int CanvasDrawOval(int panel, int control, Rect rect, int drawMode)
 int CanvasDrawPoint(int panel, int control, Point point)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     const CanvasState &s = Canvas(*c);
     FillDot(Canvas(*c).picture, point.x, point.y, s.penWidth, s.penColor);
     Changed(*c, AreaOf(static_cast<long long>(point.x) - s.penWidth, static_cast<long long>(point.y) - s.penWidth,
@@ -533,7 +515,7 @@ int GetTextDisplaySize(const char *text, const char *, int *height, int *width)
 int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *, Point anchor, int alignment)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     if (alignment < VAL_UPPER_LEFT || alignment > VAL_LOWER_RIGHT) return UIEBadAttributeValue;
     const CanvasState &s = Canvas(*c);
     const QString t = FromLocal(text);
@@ -558,7 +540,7 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
 int CanvasClear(int panel, int control, Rect area)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     QRect r = Resolve(area, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     QPainter painter(&Canvas(*c).picture);
     painter.fillRect(r, ToQColor(Canvas(*c).bgColor));
@@ -569,7 +551,7 @@ int CanvasClear(int panel, int control, Rect area)
 int CanvasUpdate(int panel, int control, Rect area)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     QRect r = Resolve(area, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     if (area.width == 0 && area.height == 0) r = Canvas(*c).picture.rect();
     if (c->widget && c->widget->isVisible()) c->widget->repaint(r);
@@ -579,7 +561,7 @@ int CanvasUpdate(int panel, int control, Rect area)
 int CanvasGetPixel(int panel, int control, Point point, int *color)
 {
     Control *c;
-    if (int rc = CanvasOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
     if (!Canvas(*c).picture.valid(point.x, point.y)) return UIEOutOfRange;
     if (color) *color = static_cast<int>(Canvas(*c).picture.pixel(point.x, point.y) & 0xFFFFFF);
     return 0;

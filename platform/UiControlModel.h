@@ -8,9 +8,9 @@
 // dimming, label, z-plane order, callback) are handled once for all types.
 //
 // Adding a control type: write its source file with a Register...ControlType() function
-// that fills a ControlType and calls RegisterControlType, and add that function to the
-// list in RegisterBuiltInControlTypes (UiControls.cpp). The resource loader then accepts
-// its name.
+// that passes its ControlType row (designated initializers, the fields it uses) to
+// RegisterControlType, and add that function to the list in RegisterBuiltInControlTypes
+// (UiControls.cpp). The resource loader then accepts its name.
 
 #include "platform/UserInterface.h"
 
@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <any>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,13 @@ void RegisterTabControlType();
 
 // What the type files use.
 Control *FindCtrl(int panel, int control);
+// The control for a call that names it: 0 with *out set, or the error the call reports
+// (UIEBadPanelHandle, UIEBadControlId).
+int FindCtrlOrError(int panel, int control, Control **out);
+// The same for a call that works on one kind of control only (CTRL_...), or on one of a few:
+// UIEWrongType for a control of another kind.
+int FindCtrlOfStyle(int panel, int control, int style, Control **out);
+int FindCtrlOfStyle(int panel, int control, std::initializer_list<int> styles, Control **out);
 // Runs the control's chained callbacks and then its own, as an event of the control.
 int CallCtrl(int panel, int control, int event, int eventData1, int eventData2);
 bool LoopEventsAllowed(int panel);

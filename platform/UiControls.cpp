@@ -230,9 +230,8 @@ using namespace tvui;
 
 int SetCtrlValue(int panel, int control, const UiValue &value)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     if (!c->type->setValue) return UIEWrongType;
     if (int rc = c->type->setValue(*c, value); rc < 0) return rc;
     ShowValue(*c);
@@ -241,9 +240,8 @@ int SetCtrlValue(int panel, int control, const UiValue &value)
 
 int GetCtrlValue(int panel, int control, UiValue &value)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     if (!c->type->getValue) return UIEWrongType;
     return c->type->getValue(*c, value);
 }
@@ -383,9 +381,8 @@ int GetCtrlAttributeValue(int panel, int control, int attribute, UiValue &v)
 
 int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     c->callback = fn;
     c->callbackData = callbackData;
     c->callbackName.clear();
@@ -419,9 +416,8 @@ int DiscardCtrl(int panel, int control)
 
 int SetActiveCtrl(int panel, int control)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     if (c->widget) c->widget->setFocus(Qt::OtherFocusReason);
     return 0;
 }
@@ -452,14 +448,10 @@ int SetCtrlSize(int panel, int control, int height, int width)
 // Rings and list boxes
 
 namespace {
+// Rings and lists share the item calls.
 int ListCtrl(int panel, int control, Control **out)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
-    if (c->style != CTRL_RING && c->style != CTRL_LIST) return UIEWrongType;
-    *out = c;
-    return 0;
+    return FindCtrlOfStyle(panel, control, {CTRL_RING, CTRL_LIST}, out);
 }
 
 bool SameValue(const UiValue &a, const UiValue &b)
@@ -580,9 +572,8 @@ int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value
 
 int ChainCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData, const char *typeName)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     if (!fn || !typeName || !*typeName) return UIEBadAttributeValue;
     for (const ChainLink &link : c->chain)
         if (link.typeName == typeName) return UIEBadAttributeValue;
@@ -592,9 +583,8 @@ int ChainCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callback
 
 int UnchainCtrlCallback(int panel, int control, const char *typeName)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     auto &chain = c->chain;
     auto it = std::find_if(chain.begin(), chain.end(),
                            [&](const ChainLink &l) { return typeName && l.typeName == typeName; });
@@ -605,9 +595,8 @@ int UnchainCtrlCallback(int panel, int control, const char *typeName)
 
 int GetChainedCallbackData(int panel, int control, const char *typeName, void **callbackData)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     for (const ChainLink &link : c->chain) {
         if (typeName && link.typeName == typeName) {
             if (callbackData) *callbackData = link.data;
@@ -615,4 +604,13 @@ int GetChainedCallbackData(int panel, int control, const char *typeName, void **
         }
     }
     return UIEBadAttributeValue;
+}
+
+// ---------------------------------------------------------------------------------------
+// For tests
+
+void *CtrlWidgetForTesting(int panel, int control)
+{
+    Control *c = FindCtrl(panel, control);
+    return c ? c->widget.data() : nullptr;
 }

@@ -5,8 +5,10 @@
 
 #include "platform/UserInterface.h"
 #include "platform/UiControlModel.h"
+#include "platform/UiTesting.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QJsonObject>
 #include <QPointer>
@@ -114,23 +116,40 @@ struct State {
     std::map<QString, QJsonObject> resourceCache;
 };
 
+// State and lookups (UiCore.cpp)
 State &S();
 Panel *FindPanel(int handle);
 MenuBar *FindMenuBar(int handle);
 // The (panel, control) a widget belongs to; control 0 for the panel's own area.
 bool LocateWidget(QWidget *widget, int *panel, int *control);
 
-// Callback dispatch. The callbacks may discard anything, so callers go by handles only.
+// Callback dispatch (UiCore.cpp). The callbacks may discard anything, so callers go by
+// handles only.
 int CallPanel(int panel, int event, int eventData1, int eventData2);
 void CallMenu(int menuBar, int item);
 bool DispatchKey(int panel, int control, int keyCode);
+bool DispatchMenuShortcut(int menuBar, int keyCode);
+// Whether the panel's window takes input (it is not dimmed).
+bool PanelEnabled(int panel);
 // LoopEventsAllowed (UiControlModel.h): whether events of the loop (input, signals,
 // timers) may reach the panel's callbacks now: not while a message box or progress dialog
 // is up, and, while popups are installed, only for the innermost popup and its child
 // panels. Calls made by the program itself are not held back.
-bool DispatchMenuShortcut(int menuBar, int keyCode);
+
+// Keys (UiKeys.cpp)
 int KeyCodeFromQt(int key, Qt::KeyboardModifiers modifiers, const QString &text);
 QString ShortcutText(int keyCode);
+// A key code posted to a panel window, handled there as a key typed into it (FakeKeystroke).
+class KeyDispatchEvent : public QEvent {
+public:
+    static QEvent::Type Kind()
+    {
+        static int type = QEvent::registerEventType();
+        return static_cast<QEvent::Type>(type);
+    }
+    explicit KeyDispatchEvent(int code) : QEvent(Kind()), code(code) {}
+    int code;
+};
 
 // Controls (UiControls.cpp): a control built from its resource entry into the panel;
 // 0 or a negative error (an unknown type).
@@ -147,17 +166,20 @@ int ImageToBitmap(const QImage &image, int *bitmapId);
 // What a control shows: a canvas's own picture, else its widget drawn (no label).
 QImage ControlPicture(Control &c);
 
-// Resource files
+// Resource files (UiResource.cpp)
 QString FindResourceFile(const char *fileName);
 
-// Whether the platform has no display (offscreen, minimal): no dialog can be answered.
+// Whether the platform has no display (offscreen, minimal): no dialog can be answered
+// (UiCore.cpp).
 bool HeadlessPlatform();
-// The window that dialogs belong to: the active panel's.
+// The window that dialogs belong to: the active panel's (UiPopups.cpp).
 QWidget *DialogOwner();
 
 } // namespace tvui
 
 namespace tvui {
+
+// Panel windows (UiPanels.cpp)
 
 // The window (or, for child panels, the frame) of a panel: an optional menu bar at the top
 // and the client area below it, in which the controls sit at their own positions.

@@ -1,4 +1,4 @@
-// Menu bars, their items and the key table of their shortcuts.
+// Menu bars, their items and the dispatch of their shortcut keys.
 
 #include "platform/UiInternal.h"
 
@@ -228,85 +228,9 @@ bool DispatchMenuShortcut(int menuBar, int keyCode)
     return false;
 }
 
-QString ShortcutText(int code)
-{
-    QStringList parts;
-    if (code & VAL_MENUKEY_MODIFIER) parts << QStringLiteral("Ctrl");
-    if (code & VAL_SHIFT_MODIFIER) parts << QStringLiteral("Shift");
-    if (code & VAL_UNDERLINE_MODIFIER) parts << QStringLiteral("Alt");
-    const int vkey = code & VAL_VKEY_MASK;
-    static const char *names[] = {nullptr, "Backspace", "Del", "Ins", "Tab", "Enter", "Up", "Down",
-                                  "Left", "Right", "Esc", "Home", "End", "PgUp", "PgDn"};
-    if (vkey >= VAL_F1_VKEY && vkey <= VAL_F12_VKEY) {
-        parts << QStringLiteral("F%1").arg((vkey - VAL_F1_VKEY) / 0x100 + 1);
-    } else if (vkey && (vkey >> 8) < 15) {
-        parts << QString::fromLatin1(names[vkey >> 8]);
-    } else {
-        int ch = code & VAL_ASCII_KEY_MASK;
-        parts << (ch == ' ' ? QStringLiteral("Space") : FromLocal(std::string(1, static_cast<char>(ch))));
-    }
-    return parts.join(QLatin1Char('+'));
-}
-
 } // namespace tvui
 
 using namespace tvui;
-
-int ParseShortcutKey(const char *text)
-{
-    if (!text || !*text) return 0;
-    std::string s(text);
-    std::string key;
-    // A trailing "+" after a separator ("Ctrl++") or alone is the plus key itself.
-    if (s == "+") return '+';
-    if (s.size() >= 2 && s.compare(s.size() - 2, 2, "++") == 0) {
-        key = "+";
-        s.resize(s.size() - 2);
-    } else {
-        size_t pos = s.rfind('+');
-        key = pos == std::string::npos ? s : s.substr(pos + 1);
-        s = pos == std::string::npos ? std::string() : s.substr(0, pos);
-    }
-    int mods = 0;
-    size_t start = 0;
-    while (start < s.size()) {
-        size_t end = s.find('+', start);
-        std::string m = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        QString q = QString::fromStdString(m).trimmed().toLower();
-        if (q == QLatin1String("ctrl") || q == QLatin1String("control")) mods |= VAL_MENUKEY_MODIFIER;
-        else if (q == QLatin1String("shift")) mods |= VAL_SHIFT_MODIFIER;
-        else if (q == QLatin1String("alt")) mods |= VAL_UNDERLINE_MODIFIER;
-        else if (!q.isEmpty()) return 0;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    if (key.size() == 1) {
-        unsigned char ch = static_cast<unsigned char>(key[0]);
-        if ((mods & (VAL_MENUKEY_MODIFIER | VAL_UNDERLINE_MODIFIER)) && ch >= 'a' && ch <= 'z') ch -= 32;
-        if (!(mods & (VAL_MENUKEY_MODIFIER | VAL_UNDERLINE_MODIFIER))) mods &= ~VAL_SHIFT_MODIFIER;
-        return mods | ch;
-    }
-    const QString k = QString::fromStdString(key).trimmed().toLower();
-    static const std::pair<const char *, int> vkeys[] = {
-        {"backspace", VAL_BACKSPACE_VKEY}, {"del", VAL_FWD_DELETE_VKEY}, {"delete", VAL_FWD_DELETE_VKEY},
-        {"ins", VAL_INSERT_VKEY}, {"insert", VAL_INSERT_VKEY}, {"tab", VAL_TAB_VKEY},
-        {"enter", VAL_ENTER_VKEY}, {"return", VAL_ENTER_VKEY}, {"up", VAL_UP_ARROW_VKEY},
-        {"down", VAL_DOWN_ARROW_VKEY}, {"left", VAL_LEFT_ARROW_VKEY}, {"right", VAL_RIGHT_ARROW_VKEY},
-        {"esc", VAL_ESC_VKEY}, {"escape", VAL_ESC_VKEY}, {"home", VAL_HOME_VKEY}, {"end", VAL_END_VKEY},
-        {"pgup", VAL_PAGE_UP_VKEY}, {"pageup", VAL_PAGE_UP_VKEY}, {"pgdn", VAL_PAGE_DOWN_VKEY},
-        {"pagedown", VAL_PAGE_DOWN_VKEY}};
-    for (auto &v : vkeys) {
-        if (k == QLatin1String(v.first)) return mods | v.second;
-    }
-    if (k == QLatin1String("space"))
-        return ((mods & (VAL_MENUKEY_MODIFIER | VAL_UNDERLINE_MODIFIER)) ? mods : (mods & ~VAL_SHIFT_MODIFIER)) | ' ';
-    if (k.size() >= 2 && k[0] == QLatin1Char('f')) {
-        bool ok = false;
-        int n = k.mid(1).toInt(&ok);
-        if (ok && n >= 1 && n <= 12) return mods | (VAL_F1_VKEY + (n - 1) * 0x100);
-    }
-    return 0;
-}
 
 int GetPanelMenuBar(int panel)
 {

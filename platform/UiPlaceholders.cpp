@@ -22,17 +22,12 @@ QWidget *CreateFrame(Control &c, QWidget *parent)
 
 void RegisterPlaceholderControlTypes()
 {
-    ControlType t;
-    t.create = CreateFrame;
-
-    t.name = QStringLiteral("placeholder");
-    t.style = CTRL_PLACEHOLDER;
-    RegisterControlType(t);
-
-    t.name = QStringLiteral("decoration");
-    t.style = CTRL_DECORATION;
-    t.showsLabel = false;
-    RegisterControlType(t);
+    const ControlType types[] = {
+        {.name = QStringLiteral("placeholder"), .style = CTRL_PLACEHOLDER, .create = CreateFrame},
+        {.name = QStringLiteral("decoration"), .style = CTRL_DECORATION, .showsLabel = false,
+         .create = CreateFrame},
+    };
+    for (const ControlType &t : types) RegisterControlType(t);
 }
 
 } // namespace tvui

@@ -71,9 +71,8 @@ int WritePrintJobToPdf(const PrintJob &job, const std::string &path)
 int PrintCtrl(int panel, int control, const char *outputFile, int scaling, int confirmDialog)
 {
     if (!S().initialized) return UIENotInitialized;
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
     const QImage image = ControlPicture(*c).convertToFormat(QImage::Format_RGB32);
     if (image.isNull() || image.width() == 0 || image.height() == 0) return UIEWrongType;
     PrintJob job;

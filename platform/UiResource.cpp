@@ -1,4 +1,5 @@
-// Loading panels from ".uir" resource files (resources/FORMAT.md), and panel attributes.
+// Loading panels from ".uir" resource files (resources/FORMAT.md): finding and reading the
+// file, checking a panel's entry and building the panel from it.
 
 #include "platform/UiInternal.h"
 
@@ -8,9 +9,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLabel>
-#include <QMenuBar>
-#include <QTimer>
 
 #include <cstdlib>
 
@@ -150,101 +148,4 @@ int LoadPanel(int parent, const char *fileName, int resourceId)
     if (json.contains(QLatin1String("left")) || json.contains(QLatin1String("top")))
         SetPanelPos(handle, ParseInt(json.value(QLatin1String("top")), 40), ParseInt(json.value(QLatin1String("left")), 40));
     return handle;
-}
-
-// ---------------------------------------------------------------------------------------
-// Panel attributes
-
-int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
-{
-    Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
-    const bool isNumber = v.kind == UiValue::Number;
-    const int n = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
-    switch (attribute) {
-    case ATTR_TITLE:
-        if (v.kind != UiValue::Text) return UIEWrongType;
-        p->window->setWindowTitle(FromLocal(v.text));
-        return 0;
-    case ATTR_VISIBLE:
-        if (!isNumber) return UIEWrongType;
-        return n ? DisplayPanel(panel) : HidePanel(panel);
-    case ATTR_DIMMED:
-        if (!isNumber) return UIEWrongType;
-        p->window->setEnabled(n == 0);
-        return 0;
-    case ATTR_WIDTH:
-        if (!isNumber) return UIEWrongType;
-        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
-        return SetPanelSize(panel, p->height, n);
-    case ATTR_HEIGHT:
-        if (!isNumber) return UIEWrongType;
-        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
-        return SetPanelSize(panel, n, p->width);
-    case ATTR_LEFT:
-    case ATTR_TOP: {
-        if (!isNumber) return UIEWrongType;
-        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
-        UiValue left, top;
-        GetPanelAttributeValue(panel, ATTR_LEFT, left);
-        GetPanelAttributeValue(panel, ATTR_TOP, top);
-        return attribute == ATTR_LEFT ? SetPanelPos(panel, static_cast<int>(top.number), n)
-                                      : SetPanelPos(panel, n, static_cast<int>(left.number));
-    }
-    case ATTR_SIZABLE:
-        if (!isNumber) return UIEWrongType;
-        p->sizable = n != 0;
-        if (p->window->isWindow()) {
-            if (p->sizable) {
-                p->window->setMinimumSize(0, 0);
-                p->window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            } else {
-                p->window->setFixedSize(p->window->size());
-            }
-        }
-        return 0;
-    case ATTR_CALLBACK_DATA:
-        if (v.kind == UiValue::Pointer) p->callbackData = v.pointer;
-        else if (isNumber && v.number == 0) p->callbackData = nullptr;
-        else return UIEWrongType;
-        return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER:
-        if (v.kind == UiValue::Pointer) p->callback = reinterpret_cast<PanelCallbackPtr>(v.pointer);
-        else if (isNumber && v.number == 0) p->callback = nullptr;
-        else return UIEWrongType;
-        p->callbackName.clear();
-        return 0;
-    default:
-        return UIEInvalidAttribute;
-    }
-}
-
-int GetPanelAttributeValue(int panel, int attribute, UiValue &v)
-{
-    Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
-    switch (attribute) {
-    case ATTR_TITLE: v = UiValue::Of(ToLocal(p->window->windowTitle())); return 0;
-    case ATTR_VISIBLE: v = UiValue::Of(p->window->isHidden() ? 0 : 1); return 0;
-    case ATTR_DIMMED: v = UiValue::Of(p->window->isEnabled() ? 0 : 1); return 0;
-    case ATTR_WIDTH: v = UiValue::Of(p->width); return 0;
-    case ATTR_HEIGHT: v = UiValue::Of(p->height); return 0;
-    case ATTR_LEFT:
-    case ATTR_TOP: {
-        QPoint pos = p->window->isWindow() ? p->window->geometry().topLeft() : p->window->pos();
-        if (p->window->isWindow() && p->window->isHidden()) pos = p->window->pos();
-        v = UiValue::Of(attribute == ATTR_LEFT ? pos.x() : pos.y());
-        return 0;
-    }
-    case ATTR_SIZABLE: v = UiValue::Of(p->sizable ? 1 : 0); return 0;
-    case ATTR_CONSTANT_NAME: v = UiValue::Of(ToLocal(p->constName)); return 0;
-    case ATTR_CALLBACK_NAME: v = UiValue::Of(p->callbackName); return 0;
-    case ATTR_CALLBACK_DATA: v = UiValue::Ptr(p->callbackData); return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER: v = UiValue::Ptr(reinterpret_cast<void *>(p->callback)); return 0;
-    case ATTR_PANEL_PARENT: v = UiValue::Of(p->parent); return 0;
-    case ATTR_PANEL_MENU_BAR: v = UiValue::Of(p->menuBar); return 0;
-    case ATTR_RESOURCE_ID: v = UiValue::Of(p->resourceId); return 0;
-    case ATTR_ACTIVE: v = UiValue::Of(GetActivePanel() == panel ? 1 : 0); return 0;
-    default: return UIEInvalidAttribute;
-    }
 }

@@ -316,12 +316,8 @@ int GetCell(const Cell &cell, int attribute, UiValue &v)
 
 void RegisterTableControlType()
 {
-    ControlType t;
-    t.name = QStringLiteral("table");
-    t.style = CTRL_TABLE;
-    t.read = ReadTable;
-    t.create = CreateTable;
-    RegisterControlType(t);
+    RegisterControlType({.name = QStringLiteral("table"), .style = CTRL_TABLE, .read = ReadTable,
+                         .create = CreateTable});
 }
 
 } // namespace tvui
@@ -329,16 +325,6 @@ void RegisterTableControlType()
 using namespace tvui;
 
 namespace {
-int TableOf(int panel, int control, Control **out)
-{
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
-    if (c->style != CTRL_TABLE) return UIEWrongType;
-    *out = c;
-    return 0;
-}
-
 // The 0-based row and column of a cell, or false when there is no such cell.
 bool CellIndex(Control &c, Point cell, int *row, int *column)
 {
@@ -353,7 +339,7 @@ bool CellIndex(Control &c, Point cell, int *row, int *column)
 int InsertTableRows(int panel, int control, int index, int count, int cellType)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     TableState &t = Table(*c);
     const int rows = static_cast<int>(t.rows.size());
     if (index == -1) index = rows + 1;
@@ -379,7 +365,7 @@ int InsertTableRows(int panel, int control, int index, int count, int cellType)
 int DeleteTableRows(int panel, int control, int index, int count)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     TableState &t = Table(*c);
     const int rows = static_cast<int>(t.rows.size());
     if (rows == 0 && index == 1 && count == -1) return 0;  // "all rows" of an empty table
@@ -396,7 +382,7 @@ int DeleteTableRows(int panel, int control, int index, int count)
 int GetNumTableRows(int panel, int control, int *rows)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     if (rows) *rows = static_cast<int>(Table(*c).rows.size());
     return 0;
 }
@@ -404,7 +390,7 @@ int GetNumTableRows(int panel, int control, int *rows)
 int GetNumTableColumns(int panel, int control, int *columns)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     if (columns) *columns = static_cast<int>(Table(*c).columns.size());
     return 0;
 }
@@ -422,7 +408,7 @@ int GetTableCellValue(int panel, int control, Point cell, UiValue &value)
 int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attribute, const UiValue &value)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     TableState &t = Table(*c);
     if (range.height < 1 || range.width < 1) return UIEBadAttributeValue;
     const long long right = static_cast<long long>(range.left) + range.width - 1;
@@ -449,7 +435,7 @@ int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attr
 int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute, UiValue &value)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     int r, k;
     if (!CellIndex(*c, cell, &r, &k)) return UIEIndexOutOfRange;
     return GetCell(Table(*c).rows[r][k], attribute, value);
@@ -458,7 +444,7 @@ int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute
 int SetTableColumnAttributeValue(int panel, int control, int column, int attribute, const UiValue &value)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     TableState &t = Table(*c);
     if (column < 1 || column > static_cast<int>(t.columns.size())) return UIEIndexOutOfRange;
     Column &col = t.columns[column - 1];
@@ -485,7 +471,7 @@ int SetTableColumnAttributeValue(int panel, int control, int column, int attribu
 int GetTableColumnAttributeValue(int panel, int control, int column, int attribute, UiValue &value)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     TableState &t = Table(*c);
     if (column < 1 || column > static_cast<int>(t.columns.size())) return UIEIndexOutOfRange;
     QTableWidget *w = Widget(*c);
@@ -502,7 +488,7 @@ int GetTableColumnAttributeValue(int panel, int control, int column, int attribu
 int SetActiveTableCell(int panel, int control, Point cell)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     int r, k;
     if (!CellIndex(*c, cell, &r, &k)) return UIEIndexOutOfRange;
     if (QTableWidget *w = Widget(*c)) w->setCurrentCell(r, k);
@@ -512,7 +498,7 @@ int SetActiveTableCell(int panel, int control, Point cell)
 int GetActiveTableCell(int panel, int control, Point *cell)
 {
     Control *c;
-    if (int rc = TableOf(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0) return rc;
     QTableWidget *w = Widget(*c);
     if (cell) *cell = w && w->currentRow() >= 0 ? MakePoint(w->currentColumn() + 1, w->currentRow() + 1) : MakePoint(0, 0);
     return 0;

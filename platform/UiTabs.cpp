@@ -28,12 +28,12 @@ QWidget *CreateTabs(Control &, QWidget *parent)
     return tabs;
 }
 
+// A tab control: a canvas already turned into one (its widget the tab widget).
 int TabsOf(int panel, int control, Control **out)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
-    if (c->style != CTRL_TAB || !qobject_cast<QTabWidget *>(c->widget.data())) return UIEWrongType;
+    Control *c;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TAB, &c); rc < 0) return rc;
+    if (!qobject_cast<QTabWidget *>(c->widget.data())) return UIEWrongType;
     *out = c;
     return 0;
 }
@@ -78,12 +78,8 @@ int AddSheet(Control &c, int handle)
 
 void RegisterTabControlType()
 {
-    ControlType t;
-    t.name = QStringLiteral("tab");
-    t.style = CTRL_TAB;
-    t.showsLabel = false;
-    t.create = CreateTabs;
-    RegisterControlType(t);
+    RegisterControlType({.name = QStringLiteral("tab"), .style = CTRL_TAB, .showsLabel = false,
+                         .create = CreateTabs});
 }
 
 } // namespace tvui

@@ -676,108 +676,39 @@ double CoerceToType(int dataType, double v)
 
 void RegisterValueControlTypes()
 {
-    ControlType t;
-
-    t = ControlType{};
-    t.name = QStringLiteral("command");
-    t.style = CTRL_COMMAND;
-    t.labelOnWidget = true;
-    t.create = Make<QPushButton>;
-    t.wire = WireCommand;
-    RegisterControlType(t);
-
-    t = ControlType{};
-    t.name = QStringLiteral("numeric");
-    t.style = CTRL_NUMERIC;
-    t.read = ReadNumeric;
-    t.create = CreateNumeric;
-    t.wire = WireNumeric;
-    t.setValue = SetNumericValue;
-    t.getValue = GetNumber;
-    t.showValue = ShowNumeric;
-    t.setAttribute = SetNumericAttribute;
-    t.getAttribute = GetNumericAttribute;
-    t.look = NumericLook;
-    RegisterControlType(t);
-
-    t = ControlType{};
-    t.name = QStringLiteral("string");
-    t.style = CTRL_STRING;
-    t.read = ReadString;
-    t.create = Make<QLineEdit>;
-    t.wire = WireString;
-    t.setValue = SetStringValue;
-    t.getValue = GetText;
-    t.showValue = ShowString;
-    t.setAttribute = SetStringAttribute;
-    t.getAttribute = GetStringAttribute;
-    t.look = StringLook;
-    RegisterControlType(t);
-
-    t = ControlType{};
-    t.name = QStringLiteral("text");
-    t.style = CTRL_TEXT_MSG;
-    t.showsLabel = false;
-    t.read = ReadTextMessage;
-    t.create = CreateTextMessage;
-    t.setValue = SetTextMessageValue;
-    t.getValue = GetText;
-    t.showValue = ShowTextMessage;
-    t.setAttribute = SetTextAttribute;
-    t.getAttribute = GetTextAttribute;
-    t.look = TextLook;
-    RegisterControlType(t);
-
-    t = ControlType{};
-    t.name = QStringLiteral("toggle");
-    t.style = CTRL_TOGGLE;
-    t.labelOnWidget = true;
-    t.read = ReadToggle;
-    t.create = Make<QCheckBox>;
-    t.wire = WireToggle;
-    t.setValue = SetToggleValue;
-    t.getValue = GetNumber;
-    t.showValue = ShowToggle;
-    RegisterControlType(t);
-
-    t = ControlType{};
-    t.name = QStringLiteral("color");
-    t.style = CTRL_COLOR;
-    t.read = ReadColor;
-    t.create = Make<ColorButton>;
-    t.wire = WireColor;
-    t.setValue = SetColorValue;
-    t.getValue = GetNumber;
-    t.showValue = ShowColor;
-    RegisterControlType(t);
-
-    t = ControlType{};
-    t.name = QStringLiteral("ring");
-    t.style = CTRL_RING;
-    t.read = ReadItems;
-    t.create = Make<QComboBox>;
-    t.wire = WireRing;
-    t.setValue = SetItemValue;
-    t.getValue = GetItemValue;
-    t.showValue = ShowRing;
-    RegisterControlType(t);
-
-    t.name = QStringLiteral("list");
-    t.style = CTRL_LIST;
-    t.create = Make<QListWidget>;
-    t.wire = WireList;
-    t.showValue = ShowList;
-    RegisterControlType(t);
-
-    t = ControlType{};
-    t.name = QStringLiteral("timer");
-    t.style = CTRL_TIMER;
-    t.showsLabel = false;
-    t.read = ReadTimer;
-    t.wire = WireTimer;
-    t.setAttribute = SetTimerAttribute;
-    t.getAttribute = GetTimerAttribute;
-    RegisterControlType(t);
+    const ControlType types[] = {
+        {.name = QStringLiteral("command"), .style = CTRL_COMMAND, .labelOnWidget = true,
+         .create = Make<QPushButton>, .wire = WireCommand},
+        {.name = QStringLiteral("numeric"), .style = CTRL_NUMERIC, .read = ReadNumeric,
+         .create = CreateNumeric, .wire = WireNumeric, .setValue = SetNumericValue,
+         .getValue = GetNumber, .showValue = ShowNumeric, .setAttribute = SetNumericAttribute,
+         .getAttribute = GetNumericAttribute, .look = NumericLook},
+        {.name = QStringLiteral("string"), .style = CTRL_STRING, .read = ReadString,
+         .create = Make<QLineEdit>, .wire = WireString, .setValue = SetStringValue,
+         .getValue = GetText, .showValue = ShowString, .setAttribute = SetStringAttribute,
+         .getAttribute = GetStringAttribute, .look = StringLook},
+        {.name = QStringLiteral("text"), .style = CTRL_TEXT_MSG, .showsLabel = false,
+         .read = ReadTextMessage, .create = CreateTextMessage, .setValue = SetTextMessageValue,
+         .getValue = GetText, .showValue = ShowTextMessage, .setAttribute = SetTextAttribute,
+         .getAttribute = GetTextAttribute, .look = TextLook},
+        {.name = QStringLiteral("toggle"), .style = CTRL_TOGGLE, .labelOnWidget = true,
+         .read = ReadToggle, .create = Make<QCheckBox>, .wire = WireToggle,
+         .setValue = SetToggleValue, .getValue = GetNumber, .showValue = ShowToggle},
+        {.name = QStringLiteral("color"), .style = CTRL_COLOR, .read = ReadColor,
+         .create = Make<ColorButton>, .wire = WireColor, .setValue = SetColorValue,
+         .getValue = GetNumber, .showValue = ShowColor},
+        // Rings and lists keep the same items and value; only their widget differs.
+        {.name = QStringLiteral("ring"), .style = CTRL_RING, .read = ReadItems,
+         .create = Make<QComboBox>, .wire = WireRing, .setValue = SetItemValue,
+         .getValue = GetItemValue, .showValue = ShowRing},
+        {.name = QStringLiteral("list"), .style = CTRL_LIST, .read = ReadItems,
+         .create = Make<QListWidget>, .wire = WireList, .setValue = SetItemValue,
+         .getValue = GetItemValue, .showValue = ShowList},
+        {.name = QStringLiteral("timer"), .style = CTRL_TIMER, .showsLabel = false,
+         .read = ReadTimer, .wire = WireTimer, .setAttribute = SetTimerAttribute,
+         .getAttribute = GetTimerAttribute},
+    };
+    for (const ControlType &t : types) RegisterControlType(t);
 }
 
 } // namespace tvui

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -552,30 +551,9 @@ int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnl
                     int *italic, int *justification, int *textColor, int *pointSize,
                     int minPointSize, int maxPointSize, int showDefaultFontButton, int anyFont);
 
-// Tests and scripted runs answer popups through a handler instead of a person. Without a
-// handler, a popup on a display-less platform (offscreen, minimal) is answered at once
-// (message: OK, confirm: no, file and colour: cancelled) and reported on stderr.
-struct PopupRequest {
-    enum Kind { Message, Confirm, FileSelect, Color, Font } kind = Message;
-    std::string title;
-    std::string message;
-    // FileSelect
-    std::string defaultDirectory, defaultFileSpec, fileTypeList;
-    int buttonLabel = 0;
-    int restrictDirectory = 0, restrictExtension = 0, allowCancel = 1, allowMakeDirectory = 0;
-    std::string path;  // the answer: the chosen path
-    // Color
-    int color = 0;     // in: the initial colour; the answer: the chosen colour
-    // Font: in, the shown font (color above is its colour); the answer, the chosen one.
-    // message holds the sample text.
-    std::string typeface;
-    int bold = 0, underline = 0, strikeOut = 0, italic = 0, pointSize = 10;
-    int minPointSize = 1, maxPointSize = 72;
-    bool editTypeface = false;   // a typeface was passed: the dialog offers the choice
-    bool monospacedOnly = false, defaultFontButton = false, anyFont = false;
-};
-// The handler returns what the popup returns. An empty function removes the handler.
-void SetPopupHandler(std::function<int(PopupRequest &)> handler);
+// On a display-less platform (offscreen, minimal) a popup is answered at once (message: OK,
+// confirm: no, file, colour and font: cancelled) and reported on stderr. Tests answer
+// popups through a handler of their own instead (platform/UiTesting.h).
 
 // ---------------------------------------------------------------------------------------
 // Busy indication
@@ -662,22 +640,9 @@ int GetTextDisplaySize(const char *text, const char *fontName, int *height, int 
 // "" prints on a printer: the print dialog first when confirmDialog is set (cancelled:
 // UIEUserCancelled), else the default printer; a file name writes the page as a PDF file
 // there instead. scaling 1 fits the picture to the page keeping its proportions, 0 prints it
-// at 96 pixels to the inch. On a display-less platform without a print sink there is no
-// printer: the call reports UIEOperationFailed.
+// at 96 pixels to the inch. On a display-less platform without a print sink (tests print
+// into one, platform/UiTesting.h) there is no printer: the call reports UIEOperationFailed.
 int PrintCtrl(int panel, int control, const char *outputFile, int scaling, int confirmDialog);
-
-struct PrintJob {
-    int panel = 0, control = 0;
-    std::string outputFile;
-    int scaling = 0, confirmDialog = 0;
-    int width = 0, height = 0;
-    std::vector<unsigned char> bits;  // the page's picture, 32-bit rows of 4 x width bytes
-};
-// Tests print into a sink instead of a printer: it receives every job that PrintCtrl makes
-// (outputFile "" included) and its result is PrintCtrl's. An empty function removes it.
-void SetPrintSinkForTesting(std::function<int(const PrintJob &)> sink);
-// Writes the job's page to a PDF file as PrintCtrl writes a file; 0 or an error code.
-int WritePrintJobToPdf(const PrintJob &job, const std::string &path);
 
 // ---------------------------------------------------------------------------------------
 // Callback chaining: a callback of our own in front of a control's callback. The chained
@@ -960,19 +925,6 @@ int EasyTab_LoadPanels(int panel, int tabCtrl, int row, const char *fileName,
 int EasyTab_AddPanels(int panel, int tabCtrl, int row, std::initializer_list<int> panels);
 int EasyTab_SetAttribute(int panel, int tabCtrl, int attribute, int value);
 int EasyTab_GetAttribute(int panel, int tabCtrl, int attribute, int *value);
-
-// ---------------------------------------------------------------------------------------
-// For tests: the Qt objects behind the handles, as opaque pointers (QWidget * / QAction *),
-// or null. Tests include <QWidget> themselves and static_cast.
-void *PanelWidgetForTesting(int panel);
-void *PanelClientWidgetForTesting(int panel);
-void *CtrlWidgetForTesting(int panel, int control);
-void *MenuItemActionForTesting(int menuBar, int menuItemId);
-// While set (non-negative), GetAsyncKeyState reports these held keys: bits 1 Shift, 2 Ctrl,
-// 4 Alt. -1 returns to the real state.
-void SetKeyStateForTesting(int heldKeys);
-// Delivers files to the panel as a drop would.
-int DropFilesForTesting(int panel, const std::vector<std::string> &paths);
 
 inline int MessagePopup(const std::string &title, const std::string &message)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 
 // A settings folder of the test's own, removed afterwards, and popups that must be scripted:

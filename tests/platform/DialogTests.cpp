@@ -3,7 +3,7 @@
 
 #include "PlatformTestSupport.h"
 
-#include "platform/TestResponder.h"
+#include "platform/testing/TestResponder.h"
 
 #include <QPushButton>
 #include <QTabWidget>

@@ -2,7 +2,7 @@
 
 #include "PlatformTestSupport.h"
 
-#include "platform/TestResponder.h"
+#include "platform/testing/TestResponder.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "PlatformTestSupport.h"
 
 #include "codecs/Png.h"
-#include "platform/TestResponder.h"
+#include "platform/testing/TestResponder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

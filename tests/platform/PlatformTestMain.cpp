@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/TestResponder.h"
+#include "platform/testing/TestResponder.h"
 
 #include <QDir>
 #include <QFile>

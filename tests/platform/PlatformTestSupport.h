@@ -3,6 +3,7 @@
 // Shared by the platform tests: recording callbacks bound by name in data/PlatformTest.uir,
 // and a fixture that loads its main panel.
 
+#include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 
 #include <gtest/gtest.h>

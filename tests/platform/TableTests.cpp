@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "platform/TestResponder.h"
+#include "platform/testing/TestResponder.h"
 
 #include <QApplication>
 #include <QLineEdit>

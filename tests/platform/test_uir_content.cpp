@@ -1,16 +1,25 @@
 // Content of Tessaview.uir: the panels, controls and menu items that the program
-// addresses by number and binds by callback name must be there, with the right types.
+// addresses by name and binds by callback name must be there, with the right types; the
+// generated ids header gives each name the number the file gives it. Also the generator of
+// that header, run on small files made here.
 
 #include <gtest/gtest.h>
 
 #include "TessaviewCallbackNames.h"
+#include "resources/TessaviewIds.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <map>
@@ -79,7 +88,7 @@ protected:
     static std::vector<QJsonObject> MenuEntries()
     {
         std::vector<QJsonObject> out;
-        auto p = Panel(1);
+        auto p = Panel(RES_PNL_CTRL);
         if (!p)
             return out;
         std::vector<QJsonArray> stack{p->value("menubar").toObject().value("menus").toArray()};
@@ -106,6 +115,14 @@ protected:
         return std::nullopt;
     }
 
+    static std::optional<QJsonObject> PanelNamed(const std::string& name)
+    {
+        for (const auto& p : Panels())
+            if (p.toObject().value("name").toString().toStdString() == name)
+                return p.toObject();
+        return std::nullopt;
+    }
+
     static std::string Str(const QJsonObject& o, const char* key)
     {
         return o.value(key).toString().toStdString();
@@ -119,9 +136,11 @@ QJsonObject* UirContent::root_ = nullptr;
 TEST_F(UirContent, HoldsTheTenPanelsWithTheirCallbacks)
 {
     const std::map<int, std::string> expected = {
-        {1, "cbp_Ctrl"}, {2, ""},           {3, "cbp_Histograms"}, {4, ""},
-        {5, "cbp_OGL"},  {6, ""},           {8, "cbp_Profile"},    {9, "cbp_Properties"},
-        {10, "cbp_View"}, {11, "cbp_Waypoints"},
+        {RES_PNL_CTRL, "cbp_Ctrl"},        {RES_PNL_GRID, ""},
+        {RES_PNL_HIST, "cbp_Histograms"},  {RES_PNL_MAP, ""},
+        {RES_PNL_OGL, "cbp_OGL"},          {RES_PNL_OPT, ""},
+        {RES_PNL_PRF, "cbp_Profile"},      {RES_PNL_PROP, "cbp_Properties"},
+        {RES_PNL_VIEW, "cbp_View"},        {RES_PNL_WP, "cbp_Waypoints"},
     };
     std::map<int, int> seen;
     for (const auto& p : Panels())
@@ -139,7 +158,7 @@ TEST_F(UirContent, HoldsTheTenPanelsWithTheirCallbacks)
     }
     // Only the control window has a menu bar.
     for (const auto& p : Panels())
-        EXPECT_EQ(p.toObject().contains("menubar"), p.toObject().value("id").toInt() == 1);
+        EXPECT_EQ(p.toObject().contains("menubar"), p.toObject().value("id").toInt() == RES_PNL_CTRL);
 }
 
 struct Fixed {
@@ -153,69 +172,112 @@ TEST_F(UirContent, FixedControlsHaveTheirTypesAndCallbacks)
 {
     std::vector<Fixed> fixed = {
         // control window
-        {1, 11, "numeric", "cb_Zoom", "int"},
-        {1, 12, "numeric", "cb_MinMax", "int"}, {1, 13, "numeric", "cb_MinMax", "int"},
-        {1, 15, "numeric", "cb_MinMax", "int"}, {1, 16, "numeric", "cb_MinMax", "int"},
-        {1, 14, "numeric", "cb_Click", "int"},  {1, 17, "numeric", "cb_Click", "int"},
-        {1, 18, "text", "cb_Click", nullptr},    {1, 19, "canvas", "cb_Thumbnail", nullptr},
-        {1, 20, "text", "", nullptr},            {1, 21, "text", "cb_Extrema", nullptr},
-        {1, 22, "text", "cb_Extrema", nullptr},  {1, 23, "text", "", nullptr},
-        {1, 25, "timer", "cb_Argv", nullptr},
+        {RES_PNL_CTRL, CTRL_ZOOM, "numeric", "cb_Zoom", "int"},
+        {RES_PNL_CTRL, CTRL_XMIN, "numeric", "cb_MinMax", "int"},
+        {RES_PNL_CTRL, CTRL_XMAX, "numeric", "cb_MinMax", "int"},
+        {RES_PNL_CTRL, CTRL_YMIN, "numeric", "cb_MinMax", "int"},
+        {RES_PNL_CTRL, CTRL_YMAX, "numeric", "cb_MinMax", "int"},
+        {RES_PNL_CTRL, CTRL_CLICK_X, "numeric", "cb_Click", "int"},
+        {RES_PNL_CTRL, CTRL_CLICK_Y, "numeric", "cb_Click", "int"},
+        {RES_PNL_CTRL, CTRL_CLICK_VALUE, "text", "cb_Click", nullptr},
+        {RES_PNL_CTRL, CTRL_THUMBNAIL, "canvas", "cb_Thumbnail", nullptr},
+        {RES_PNL_CTRL, CTRL_VIEW_SIZE, "text", "", nullptr},
+        {RES_PNL_CTRL, CTRL_THUMB_MINMAX, "text", "cb_Extrema", nullptr},
+        {RES_PNL_CTRL, CTRL_VIEW_MINMAX, "text", "cb_Extrema", nullptr},
+        {RES_PNL_CTRL, CTRL_CLICK_LATLON, "text", "", nullptr},
+        {RES_PNL_CTRL, CTRL_STARTUP_TIMER, "timer", "cb_Argv", nullptr},
         // view window
-        {10, 3, "canvas", "cb_View", nullptr}, {10, 2, "canvas", "", nullptr},
+        {RES_PNL_VIEW, VIEW_CANVAS, "canvas", "cb_View", nullptr},
+        {RES_PNL_VIEW, VIEW_MAPPED_CANVAS, "canvas", "", nullptr},
         // histogram window
-        {3, 4, "graph", "cb_HistT", nullptr}, {3, 3, "graph", "cb_HistV", nullptr},
-        {3, 2, "graph", "cb_HistF", nullptr},
+        {RES_PNL_HIST, HIST_THUMBNAIL, "graph", "cb_HistT", nullptr},
+        {RES_PNL_HIST, HIST_UNFILTERED, "graph", "cb_HistV", nullptr},
+        {RES_PNL_HIST, HIST_FILTERED, "graph", "cb_HistF", nullptr},
         // options dialog
-        {6, 2, "toggle", "cb_OptionsHelp", nullptr},
-        {6, 3, "numeric", "cb_OptionsHelp", "float"}, {6, 4, "numeric", "cb_OptionsHelp", "int"},
-        {6, 11, "color", "cb_OptionsHelp", nullptr},  {6, 12, "color", "cb_OptionsHelp", nullptr},
-        {6, 13, "color", "cb_OptionsHelp", nullptr},  {6, 14, "color", "cb_OptionsHelp", nullptr},
-        {6, 15, "numeric", "cb_OptionsHelp", "float"}, {6, 16, "numeric", "cb_OptionsHelp", "int"},
-        {6, 17, "numeric", "cb_OptionsHelp", "int"},   {6, 18, "numeric", "cb_OptionsHelp", "int"},
-        {6, 19, "numeric", "cb_OptionsHelp", "float"}, {6, 20, "numeric", "cb_OptionsHelp", "float"},
-        {6, 21, "string", "cb_OptionsHelp", nullptr},  {6, 22, "string", "cb_OptionsHelp", nullptr},
-        {6, 23, "toggle", "cb_OptionsHelp", nullptr},  {6, 24, "toggle", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_AUTO_UPDATE, "toggle", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_STRETCH_THRESHOLD, "numeric", "cb_OptionsHelp", "float"},
+        {RES_PNL_OPT, OPT_STRETCH_IGNORE, "numeric", "cb_OptionsHelp", "int"},
+        {RES_PNL_OPT, OPT_BOX_COLOR, "color", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_ARROW_TEXT_COLOR, "color", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_ARROW_TEXT_BACKGROUND, "color", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_ARROW_COLOR, "color", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_ZBOX, "numeric", "cb_OptionsHelp", "float"},
+        {RES_PNL_OPT, OPT_SCALE_WIDTH, "numeric", "cb_OptionsHelp", "int"},
+        {RES_PNL_OPT, OPT_JPG_COMP, "numeric", "cb_OptionsHelp", "int"},
+        {RES_PNL_OPT, OPT_PNG_COMP, "numeric", "cb_OptionsHelp", "int"},
+        {RES_PNL_OPT, OPT_PNG_GAMMA, "numeric", "cb_OptionsHelp", "float"},
+        {RES_PNL_OPT, OPT_PNG_RESOLUTION, "numeric", "cb_OptionsHelp", "float"},
+        {RES_PNL_OPT, OPT_TXT_AUTHOR, "string", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_TXT_DESCRIPTION, "string", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_PNG_INTERLACE, "toggle", "cb_OptionsHelp", nullptr},
+        {RES_PNL_OPT, OPT_PNG_ALPHA32, "toggle", "cb_OptionsHelp", nullptr},
         // 3D window
-        {5, 4, "placeholder", "", nullptr},
+        {RES_PNL_OGL, OGL_PLOT, "placeholder", "", nullptr},
         // mapping dialog
-        {4, 2, "text", "", nullptr},                        {4, 3, "numeric", "", nullptr},
-        {4, 4, "ring", "cb_MappingPixDepth", nullptr},      {4, 5, "list", "cb_MappingPossibleWH", nullptr},
-        {4, 6, "numeric", "cb_MappingWidth", "uint"},       {4, 7, "numeric", "cb_MappingHeight", "uint"},
-        {4, 8, "numeric", "cb_MappingSkip", "uint"},        {4, 9, "numeric", "cb_MappingSkipF", nullptr},
-        {4, 10, "toggle", "cb_MappingAlign", nullptr},      {4, 11, "toggle", "cb_MappingSwap", nullptr},
-        {4, 12, "ring", "cb_MappingEffect", nullptr},       {4, 13, "color", "cb_MissingColor", nullptr},
-        {4, 15, "numeric", "cb_MappingTransform", "double"}, {4, 16, "numeric", "cb_MappingTransform", "double"},
-        {4, 17, "numeric", "cb_MappingTransform", "double"}, {4, 18, "numeric", "cb_MappingTransform", "double"},
-        {4, 19, "numeric", "cb_MappingTransform", "double"}, {4, 20, "numeric", "cb_MappingTransform", "double"},
-        {4, 21, "toggle", "cb_MappingInterpolate", nullptr},
+        {RES_PNL_MAP, MAP_FILE_NAME, "text", "", nullptr},
+        {RES_PNL_MAP, MAP_FILE_SIZE, "numeric", "", nullptr},
+        {RES_PNL_MAP, MAP_PIX_DEPTH, "ring", "cb_MappingPixDepth", nullptr},
+        {RES_PNL_MAP, MAP_POSSIBLE_WH, "list", "cb_MappingPossibleWH", nullptr},
+        {RES_PNL_MAP, MAP_WIDTH, "numeric", "cb_MappingWidth", "uint"},
+        {RES_PNL_MAP, MAP_HEIGHT, "numeric", "cb_MappingHeight", "uint"},
+        {RES_PNL_MAP, MAP_SKIP, "numeric", "cb_MappingSkip", "uint"},
+        {RES_PNL_MAP, MAP_FOOTER, "numeric", "cb_MappingSkipF", nullptr},
+        {RES_PNL_MAP, MAP_ALIGN32, "toggle", "cb_MappingAlign", nullptr},
+        {RES_PNL_MAP, MAP_SWAPPED, "toggle", "cb_MappingSwap", nullptr},
+        {RES_PNL_MAP, MAP_EFFECT, "ring", "cb_MappingEffect", nullptr},
+        {RES_PNL_MAP, MAP_MISSING_COLOR, "color", "cb_MissingColor", nullptr},
+        {RES_PNL_MAP, MAP_XX_SCALE, "numeric", "cb_MappingTransform", "double"},
+        {RES_PNL_MAP, MAP_YX_SCALE, "numeric", "cb_MappingTransform", "double"},
+        {RES_PNL_MAP, MAP_X_OFFSET, "numeric", "cb_MappingTransform", "double"},
+        {RES_PNL_MAP, MAP_XY_SCALE, "numeric", "cb_MappingTransform", "double"},
+        {RES_PNL_MAP, MAP_YY_SCALE, "numeric", "cb_MappingTransform", "double"},
+        {RES_PNL_MAP, MAP_Y_OFFSET, "numeric", "cb_MappingTransform", "double"},
+        {RES_PNL_MAP, MAP_INTERPOLATE_COLORS, "toggle", "cb_MappingInterpolate", nullptr},
         // profile window
-        {8, 4, "graph", "", nullptr}, {8, 2, "command", nullptr, nullptr}, {8, 5, "text", "", nullptr},
+        {RES_PNL_PRF, PRF_GRAPH, "graph", "", nullptr},
+        {RES_PNL_PRF, PRF_CLOSE, "command", nullptr, nullptr},
+        {RES_PNL_PRF, PRF_HINT, "text", "", nullptr},
         // Grid dialog
-        {2, 3, "text", "", nullptr},
-        {2, 15, "color", "cb_Grid", nullptr}, {2, 16, "color", "cb_Grid", nullptr},
-        {2, 21, "toggle", "cb_Grid", nullptr}, {2, 22, "toggle", "cb_Grid", nullptr},
+        {RES_PNL_GRID, GRID_FILE_NAME, "text", "", nullptr},
+        {RES_PNL_GRID, GRID_COLOR, "color", "cb_Grid", nullptr},
+        {RES_PNL_GRID, GRID_BCG_COLOR, "color", "cb_Grid", nullptr},
+        {RES_PNL_GRID, GRID_DRAW_LABELS, "toggle", "cb_Grid", nullptr},
+        {RES_PNL_GRID, GRID_DRAW_LINES, "toggle", "cb_Grid", nullptr},
         // waypoint window
-        {11, 5, "table", "cb_Table", nullptr},
-        {11, 7, "color", "cb_WaypointColor", nullptr}, {11, 6, "color", "cb_WaypointBcg", nullptr},
+        {RES_PNL_WP, WP_TABLE, "table", "cb_Table", nullptr},
+        {RES_PNL_WP, WP_COLOR, "color", "cb_WaypointColor", nullptr},
+        {RES_PNL_WP, WP_BCG_COLOR, "color", "cb_WaypointBcg", nullptr},
         // properties dialog
-        {9, 2, "text", "", nullptr},                {9, 3, "numeric", "", "uint"},
-        {9, 4, "ring", "cb_PixDepth", nullptr},     {9, 5, "list", "cb_PossibleWH", nullptr},
-        {9, 6, "numeric", "cb_Width", "uint"},      {9, 7, "numeric", "cb_Height", "uint"},
-        {9, 8, "numeric", "cb_Skip", "uint"},       {9, 9, "numeric", "cb_SkipF", "double"},
-        {9, 10, "toggle", "cb_Align", nullptr},     {9, 11, "toggle", "cb_Swap", nullptr},
-        {9, 12, "toggle", "cb_Scaling", nullptr},   {9, 13, "toggle", "cb_Signed", nullptr},
-        {9, 14, "ring", "cb_Effect", nullptr},      {9, 15, "numeric", "cb_OptionsUnit", "float"},
-        {9, 16, "string", "cb_OptionsUnit", nullptr}, {9, 17, "string", "cb_OptionsUnit", nullptr},
-        {9, 18, "string", nullptr, nullptr},
-        {9, 19, "numeric", nullptr, "int"},         {9, 20, "numeric", nullptr, "int"},
+        {RES_PNL_PROP, PROP_FILE_NAME, "text", "", nullptr},
+        {RES_PNL_PROP, PROP_FILE_SIZE, "numeric", "", "uint"},
+        {RES_PNL_PROP, PROP_PIX_DEPTH, "ring", "cb_PixDepth", nullptr},
+        {RES_PNL_PROP, PROP_POSSIBLE_WH, "list", "cb_PossibleWH", nullptr},
+        {RES_PNL_PROP, PROP_WIDTH, "numeric", "cb_Width", "uint"},
+        {RES_PNL_PROP, PROP_HEIGHT, "numeric", "cb_Height", "uint"},
+        {RES_PNL_PROP, PROP_SKIP, "numeric", "cb_Skip", "uint"},
+        {RES_PNL_PROP, PROP_FOOTER, "numeric", "cb_SkipF", "double"},
+        {RES_PNL_PROP, PROP_ALIGN32, "toggle", "cb_Align", nullptr},
+        {RES_PNL_PROP, PROP_SWAPPED, "toggle", "cb_Swap", nullptr},
+        {RES_PNL_PROP, PROP_USE_SCALING, "toggle", "cb_Scaling", nullptr},
+        {RES_PNL_PROP, PROP_SIGNED, "toggle", "cb_Signed", nullptr},
+        {RES_PNL_PROP, PROP_EFFECT, "ring", "cb_Effect", nullptr},
+        {RES_PNL_PROP, PROP_UNITS_PER_PIXEL, "numeric", "cb_OptionsUnit", "float"},
+        {RES_PNL_PROP, PROP_UNIT, "string", "cb_OptionsUnit", nullptr},
+        {RES_PNL_PROP, PROP_VERT_UNIT, "string", "cb_OptionsUnit", nullptr},
+        {RES_PNL_PROP, PROP_ARROW_TEXT, "string", nullptr, nullptr},
+        {RES_PNL_PROP, PROP_ARROW_X, "numeric", nullptr, "int"},
+        {RES_PNL_PROP, PROP_ARROW_Y, "numeric", nullptr, "int"},
     };
-    for (int id = 2; id <= 10; ++id)
-        fixed.push_back({1, id, "command", "cb_Move", nullptr});
-    for (int id : {5, 6, 7, 8, 9, 10})
-        fixed.push_back({6, id, "numeric", "cb_OptionsHelp", "int"});
-    for (int id : {7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19, 20})
-        fixed.push_back({2, id, "numeric", "cb_Grid", "double"});
+    for (int id : {CTRL_MOVE_UP_LEFT, CTRL_MOVE_UP, CTRL_MOVE_UP_RIGHT, CTRL_MOVE_LEFT, CTRL_MOVE_CENTER,
+                   CTRL_MOVE_RIGHT, CTRL_MOVE_DOWN_LEFT, CTRL_MOVE_DOWN, CTRL_MOVE_DOWN_RIGHT})
+        fixed.push_back({RES_PNL_CTRL, id, "command", "cb_Move", nullptr});
+    for (int id : {OPT_THUMB_WIDTH, OPT_THUMB_HEIGHT, OPT_VIEW_WIDTH, OPT_VIEW_HEIGHT, OPT_OGL_WIDTH,
+                   OPT_OGL_HEIGHT})
+        fixed.push_back({RES_PNL_OPT, id, "numeric", "cb_OptionsHelp", "int"});
+    for (int id : {GRID_LAT_INTERVAL, GRID_LON_INTERVAL, GRID_LAT_MIN, GRID_LON_MIN, GRID_LAT_MAX,
+                   GRID_LON_MAX, GRID_LAT_PREF, GRID_LON_PREF, GRID_UP_LEFT_X, GRID_UP_LEFT_Y,
+                   GRID_LOW_RIGHT_X, GRID_LOW_RIGHT_Y})
+        fixed.push_back({RES_PNL_GRID, id, "numeric", "cb_Grid", "double"});
 
     for (const auto& f : fixed) {
         SCOPED_TRACE("panel " + std::to_string(f.panel) + " control " + std::to_string(f.id));
@@ -233,22 +295,30 @@ TEST_F(UirContent, FixedControlsHaveTheirTypesAndCallbacks)
 
 TEST_F(UirContent, FreeControlsCarryTheirCallbacks)
 {
-    const std::vector<std::pair<int, std::string>> buttons = {
-        {1, "cb_UpdateView"},   {1, "cb_Quit"},          {3, "cb_CloseHist"},
-        {6, "cb_OptionsOK"},    {6, "cb_OptionsCancel"}, {5, "cb_OglClose"},
-        {5, "cb_OglProperties"}, {4, "cb_MappingOK"},    {4, "cb_MappingCancel"},
-        {8, "cb_ProfileClose"}, {8, "cb_ProfileProperties"}, {2, "cb_GridOK"},
-        {2, "cb_GridCancel"},   {2, "cb_LoadGrid"},      {11, "cb_WaypointsOK"},
-        {11, "cb_LoadWaypoints"}, {11, "cb_SaveWaypoints"}, {9, "cb_PropOK"}, {9, "cb_Cancel"},
+    // Buttons whose numbers are the file's choice: the named one carries the callback, and
+    // no other control of its panel does.
+    struct B { int panel, id; std::string callback; };
+    const std::vector<B> buttons = {
+        {RES_PNL_CTRL, CTRL_REDRAW, "cb_UpdateView"},      {RES_PNL_CTRL, CTRL_QUIT, "cb_Quit"},
+        {RES_PNL_HIST, HIST_CLOSE, "cb_CloseHist"},        {RES_PNL_OPT, OPT_OK, "cb_OptionsOK"},
+        {RES_PNL_OPT, OPT_CANCEL, "cb_OptionsCancel"},     {RES_PNL_OGL, OGL_CLOSE, "cb_OglClose"},
+        {RES_PNL_OGL, OGL_PROPERTIES, "cb_OglProperties"}, {RES_PNL_MAP, MAP_OK, "cb_MappingOK"},
+        {RES_PNL_MAP, MAP_CANCEL, "cb_MappingCancel"},     {RES_PNL_PRF, PRF_CLOSE, "cb_ProfileClose"},
+        {RES_PNL_PRF, PRF_PROPERTIES, "cb_ProfileProperties"}, {RES_PNL_GRID, GRID_OK, "cb_GridOK"},
+        {RES_PNL_GRID, GRID_CANCEL, "cb_GridCancel"},      {RES_PNL_GRID, GRID_LOAD, "cb_LoadGrid"},
+        {RES_PNL_WP, WP_OK, "cb_WaypointsOK"},             {RES_PNL_WP, WP_LOAD, "cb_LoadWaypoints"},
+        {RES_PNL_WP, WP_SAVE, "cb_SaveWaypoints"},         {RES_PNL_PROP, PROP_OK, "cb_PropOK"},
+        {RES_PNL_PROP, PROP_CANCEL, "cb_Cancel"},
     };
-    for (const auto& [panel, cb] : buttons) {
-        SCOPED_TRACE(cb);
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.callback);
+        auto named = Control(b.panel, b.id);
+        ASSERT_TRUE(named);
+        EXPECT_EQ(Str(*named, "type"), "command");
+        EXPECT_EQ(Str(*named, "callback"), b.callback);
         int found = 0;
-        for (const auto& c : Controls(panel))
-            if (Str(c, "callback") == cb) {
-                ++found;
-                EXPECT_EQ(Str(c, "type"), "command");
-            }
+        for (const auto& c : Controls(b.panel))
+            found += Str(c, "callback") == b.callback;
         EXPECT_EQ(found, 1);
     }
 }
@@ -277,11 +347,11 @@ TEST_F(UirContent, RingsAndListsHoldTheirValues)
 {
     struct R { int panel, id; std::vector<std::pair<std::string, int>> items; int value; };
     const std::vector<R> rings = {
-        {9, 4, {{"8 bits greyscale", 8}, {"16 bits greyscale", 16}, {"32 bits greyscale", 30},
+        {RES_PNL_PROP, PROP_PIX_DEPTH, {{"8 bits greyscale", 8}, {"16 bits greyscale", 16}, {"32 bits greyscale", 30},
                 {"3x8 bits color RGB", 24}, {"4x8 bits color RGB + Alpha channel", 32},
                 {"32 bits float greyscale", 9}, {"64 bits double greyscale", 11}}, 8},
-        {9, 5, {{"Manual", 0}}, 0},
-        {4, 5, {{"Manual", 0}}, 0},
+        {RES_PNL_PROP, PROP_POSSIBLE_WH, {{"Manual", 0}}, 0},
+        {RES_PNL_MAP, MAP_POSSIBLE_WH, {{"Manual", 0}}, 0},
     };
     for (const auto& r : rings) {
         SCOPED_TRACE("panel " + std::to_string(r.panel) + " control " + std::to_string(r.id));
@@ -297,7 +367,9 @@ TEST_F(UirContent, RingsAndListsHoldTheirValues)
     }
     // Value sets whose labels are ours.
     const std::vector<std::tuple<int, int, std::vector<int>>> valueSets = {
-        {4, 4, {8, 24, 32}}, {4, 12, {0, 1, 2, 3}}, {9, 14, {0, 1, 2, 3}}};
+        {RES_PNL_MAP, MAP_PIX_DEPTH, {8, 24, 32}},
+        {RES_PNL_MAP, MAP_EFFECT, {0, 1, 2, 3}},
+        {RES_PNL_PROP, PROP_EFFECT, {0, 1, 2, 3}}};
     for (const auto& [panel, id, values] : valueSets) {
         SCOPED_TRACE("panel " + std::to_string(panel) + " control " + std::to_string(id));
         auto c = Control(panel, id);
@@ -315,8 +387,13 @@ TEST_F(UirContent, RangesAndInitialValuesMatchTheSettings)
 {
     struct N { int panel, id; double min, max, value; };
     const std::vector<N> numerics = {
-        {1, 11, 1, 4096, 1},    {6, 3, 0, 50, 0.5},  {6, 4, 0, 127, 2},     {6, 15, 0, 10000, 10},
-        {6, 16, 1, 4096, 40},   {6, 17, 0, 100, 75}, {6, 18, 0, 9, 6},
+        {RES_PNL_CTRL, CTRL_ZOOM, 1, 4096, 1},
+        {RES_PNL_OPT, OPT_STRETCH_THRESHOLD, 0, 50, 0.5},
+        {RES_PNL_OPT, OPT_STRETCH_IGNORE, 0, 127, 2},
+        {RES_PNL_OPT, OPT_ZBOX, 0, 10000, 10},
+        {RES_PNL_OPT, OPT_SCALE_WIDTH, 1, 4096, 40},
+        {RES_PNL_OPT, OPT_JPG_COMP, 0, 100, 75},
+        {RES_PNL_OPT, OPT_PNG_COMP, 0, 9, 6},
     };
     for (const auto& n : numerics) {
         SCOPED_TRACE("panel " + std::to_string(n.panel) + " control " + std::to_string(n.id));
@@ -326,26 +403,29 @@ TEST_F(UirContent, RangesAndInitialValuesMatchTheSettings)
         EXPECT_DOUBLE_EQ(c->value("max").toDouble(), n.max);
         EXPECT_DOUBLE_EQ(c->value("value").toDouble(), n.value);
     }
-    EXPECT_NEAR(Control(6, 19)->value("value").toDouble(), 0.45455, 1e-9);
-    EXPECT_EQ(Control(6, 24)->value("value").toInt(), 1);
-    const std::vector<std::pair<int, int>> colours = {{11, 0xFF0000}, {14, 0xFF0000}, {12, 0xFFFF00}, {13, 0}};
+    EXPECT_NEAR(Control(RES_PNL_OPT, OPT_PNG_GAMMA)->value("value").toDouble(), 0.45455, 1e-9);
+    EXPECT_EQ(Control(RES_PNL_OPT, OPT_PNG_ALPHA32)->value("value").toInt(), 1);
+    const std::vector<std::pair<int, int>> colours = {{OPT_BOX_COLOR, 0xFF0000},
+                                                      {OPT_ARROW_COLOR, 0xFF0000},
+                                                      {OPT_ARROW_TEXT_COLOR, 0xFFFF00},
+                                                      {OPT_ARROW_TEXT_BACKGROUND, 0}};
     for (const auto& [id, rgb] : colours)
-        EXPECT_EQ(Control(6, id)->value("value").toInt(), rgb) << id;
-    EXPECT_EQ(Control(4, 13)->value("value").toInt(), 0x404040);
-    EXPECT_EQ(Control(2, 15)->value("value").toInt(), 0x00FF00);
-    EXPECT_EQ(Control(2, 16)->value("value").toInt(), 0x808080);
-    for (auto [panel, id] : {std::pair{6, 21}, {6, 22}, {9, 16}, {9, 17}, {9, 18}})
+        EXPECT_EQ(Control(RES_PNL_OPT, id)->value("value").toInt(), rgb) << id;
+    EXPECT_EQ(Control(RES_PNL_MAP, MAP_MISSING_COLOR)->value("value").toInt(), 0x404040);
+    EXPECT_EQ(Control(RES_PNL_GRID, GRID_COLOR)->value("value").toInt(), 0x00FF00);
+    EXPECT_EQ(Control(RES_PNL_GRID, GRID_BCG_COLOR)->value("value").toInt(), 0x808080);
+    for (auto [panel, id] : {std::pair{RES_PNL_OPT, OPT_TXT_AUTHOR}, {RES_PNL_OPT, OPT_TXT_DESCRIPTION},
+                             {RES_PNL_PROP, PROP_UNIT}, {RES_PNL_PROP, PROP_VERT_UNIT},
+                             {RES_PNL_PROP, PROP_ARROW_TEXT}})
         EXPECT_EQ(Control(panel, id)->value("maxlen").toInt(), 255) << panel << "/" << id;
-    EXPECT_TRUE(Control(9, 3)->value("indicator").toBool());
-    EXPECT_TRUE(Control(9, 9)->value("indicator").toBool());
-    EXPECT_TRUE(Control(4, 3)->value("indicator").toBool());
-    EXPECT_TRUE(Control(4, 9)->value("indicator").toBool());
-    EXPECT_TRUE(Control(1, 14)->value("indicator").toBool());
-    EXPECT_TRUE(Control(1, 17)->value("indicator").toBool());
-    EXPECT_EQ(Control(11, 5)->value("columns").toArray().size(), 4);
+    for (auto [panel, id] : {std::pair{RES_PNL_PROP, PROP_FILE_SIZE}, {RES_PNL_PROP, PROP_FOOTER},
+                             {RES_PNL_MAP, MAP_FILE_SIZE}, {RES_PNL_MAP, MAP_FOOTER},
+                             {RES_PNL_CTRL, CTRL_CLICK_X}, {RES_PNL_CTRL, CTRL_CLICK_Y}})
+        EXPECT_TRUE(Control(panel, id)->value("indicator").toBool()) << panel << "/" << id;
+    EXPECT_EQ(Control(RES_PNL_WP, WP_TABLE)->value("columns").toArray().size(), 4);
 
     // The start-up timer: short, and off until start-up enables it.
-    auto timer = Control(1, 25);
+    auto timer = Control(RES_PNL_CTRL, CTRL_STARTUP_TIMER);
     ASSERT_TRUE(timer);
     EXPECT_GT(timer->value("interval").toDouble(), 0.0);
     EXPECT_LE(timer->value("interval").toDouble(), 0.2);
@@ -369,20 +449,21 @@ TEST_F(UirContent, StackedPicturesAndTheThumbnailSitWhereTheHandlersExpectThem)
 {
     // The thumbnail canvas spans from the left edge below every other control, and the
     // window ends with it.
-    auto canvas = Control(1, 19);
-    auto ctrlPanel = Panel(1);
+    auto canvas = Control(RES_PNL_CTRL, CTRL_THUMBNAIL);
+    auto ctrlPanel = Panel(RES_PNL_CTRL);
     ASSERT_TRUE(canvas && ctrlPanel);
     const Rect thumb = RectOf(*canvas);
     EXPECT_EQ(thumb.left, 0);
     EXPECT_EQ(thumb.width, ctrlPanel->value("width").toInt());
     EXPECT_EQ(thumb.bottom(), ctrlPanel->value("height").toInt());
-    for (const auto& c : Controls(1)) {
-        if (c.value("id").toInt() == 19 || Str(c, "type") == "timer")
+    for (const auto& c : Controls(RES_PNL_CTRL)) {
+        if (c.value("id").toInt() == CTRL_THUMBNAIL || Str(c, "type") == "timer")
             continue;
         EXPECT_LE(RectOf(c).bottom(), thumb.top) << "control " << c.value("id").toInt();
     }
-    // Graphs 4, 3, 2 of the histogram window, canvases 3 and 2 of the view window.
-    for (auto [panel, ids] : {std::pair{3, std::vector<int>{4, 3, 2}}, {10, {3, 2}}}) {
+    // The three graphs of the histogram window, the two canvases of the view window.
+    for (auto [panel, ids] : {std::pair{RES_PNL_HIST, std::vector<int>{HIST_THUMBNAIL, HIST_UNFILTERED, HIST_FILTERED}},
+                              {RES_PNL_VIEW, {VIEW_CANVAS, VIEW_MAPPED_CANVAS}}}) {
         SCOPED_TRACE(panel);
         std::optional<Rect> first;
         for (int id : ids) {
@@ -399,9 +480,9 @@ TEST_F(UirContent, StackedPicturesAndTheThumbnailSitWhereTheHandlersExpectThem)
         }
     }
     // The histogram window starts on the thumbnail graph.
-    EXPECT_TRUE(Control(3, 4)->value("visible").toBool(true));
-    EXPECT_FALSE(Control(3, 3)->value("visible").toBool(true));
-    EXPECT_FALSE(Control(3, 2)->value("visible").toBool(true));
+    EXPECT_TRUE(Control(RES_PNL_HIST, HIST_THUMBNAIL)->value("visible").toBool(true));
+    EXPECT_FALSE(Control(RES_PNL_HIST, HIST_UNFILTERED)->value("visible").toBool(true));
+    EXPECT_FALSE(Control(RES_PNL_HIST, HIST_FILTERED)->value("visible").toBool(true));
 }
 
 TEST_F(UirContent, ControlsFitTheirPanelAndDialogsDoNotOverlap)
@@ -440,7 +521,7 @@ TEST_F(UirContent, ControlsFitTheirPanelAndDialogsDoNotOverlap)
             }
         }
         // Dialogs and the control window: no control lies on another one.
-        if (pid == 3 || pid == 5 || pid == 8 || pid == 10)
+        if (pid == RES_PNL_HIST || pid == RES_PNL_OGL || pid == RES_PNL_PRF || pid == RES_PNL_VIEW)
             continue;   // windows whose buttons sit over a full-size picture
         for (std::size_t i = 0; i < solid.size(); ++i)
             for (std::size_t j = i + 1; j < solid.size(); ++j) {
@@ -458,23 +539,23 @@ TEST_F(UirContent, MenuBarHoldsTheNumberedItemsWithTheirStartStates)
 {
     struct M { int id; const char* callback; bool menu, dimmed, checked; };
     const std::vector<M> items = {
-        {4, "cbm_Properties", false, true, false},
-        {6, "cbm_Grid", false, false, false},
-        {7, "cbm_Waypoints", false, false, false},
-        {13, nullptr, false, true, false},
-        {14, nullptr, false, true, false},
-        {15, nullptr, false, true, false},
-        {17, "cbm_OGL", false, true, false},
-        {18, "cbm_ApplyMapping", false, true, false},
-        {19, "cbm_PrintOgl", false, true, false},
-        {20, "cbm_SaveOglAs", false, true, false},
-        {21, "cbm_CopyOGL", false, true, false},
-        {24, nullptr, true, false, false},
-        {25, "cbm_Skip", false, true, true},
-        {26, "cbm_Resample", false, true, false},
-        {28, "cbm_GreyPalette", false, false, true},
-        {29, "cbm_LoadPalette", false, false, false},
-        {30, "cbm_Histograms", false, false, false},
+        {MENU_PROPERTIES, "cbm_Properties", false, true, false},
+        {MENU_GRID, "cbm_Grid", false, false, false},
+        {MENU_WAYPOINTS, "cbm_Waypoints", false, false, false},
+        {MENU_SAVE_VIEW_AS, nullptr, false, true, false},
+        {MENU_COPY_VIEW, nullptr, false, true, false},
+        {MENU_PRINT_VIEW, nullptr, false, true, false},
+        {MENU_OGL_VIEW, "cbm_OGL", false, true, false},
+        {MENU_APPLY_MAPPING, "cbm_ApplyMapping", false, true, false},
+        {MENU_PRINT_OGL, "cbm_PrintOgl", false, true, false},
+        {MENU_SAVE_OGL_AS, "cbm_SaveOglAs", false, true, false},
+        {MENU_COPY_OGL, "cbm_CopyOGL", false, true, false},
+        {MENU_FILTERS, nullptr, true, false, false},
+        {MENU_SKIP, "cbm_Skip", false, true, true},
+        {MENU_RESAMPLE, "cbm_Resample", false, true, false},
+        {MENU_GREY_PALETTE, "cbm_GreyPalette", false, false, true},
+        {MENU_LOAD_PALETTE, "cbm_LoadPalette", false, false, false},
+        {MENU_HISTOGRAMS, "cbm_Histograms", false, false, false},
     };
     for (const auto& m : items) {
         SCOPED_TRACE(m.id);
@@ -489,19 +570,33 @@ TEST_F(UirContent, MenuBarHoldsTheNumberedItemsWithTheirStartStates)
         EXPECT_EQ(e->value("dimmed").toBool(false), m.dimmed);
         EXPECT_EQ(e->value("checked").toBool(false), m.checked);
     }
-    EXPECT_EQ(Str(*MenuEntry(26), "text"), "Resample (1 times slower)");
-    EXPECT_EQ(Str(*MenuEntry(24), "text"), "Filters");
+    EXPECT_EQ(Str(*MenuEntry(MENU_RESAMPLE), "text"), "Resample (1 times slower)");
+    EXPECT_EQ(Str(*MenuEntry(MENU_FILTERS), "text"), "Filters");
 
-    // Commands whose numbers are ours, each on exactly one item.
-    const std::vector<std::string> commands = {
-        "cbm_Open", "cbm_Options", "cbm_SaveViewAs", "cbm_SaveThumbnailAs", "cbm_PrintView",
-        "cbm_PrintThumbnail", "cbm_CopyView", "cbm_CopyThumbnail", "cbm_Quit", "cbm_QuickHelp",
-        "cbm_Website", "cbm_About"};
-    for (const auto& cb : commands) {
+    // Commands whose numbers are ours: the named item carries the command, and no other
+    // item does.
+    const std::vector<std::pair<int, std::string>> commands = {
+        {MENU_OPEN, "cbm_Open"},
+        {MENU_OPTIONS, "cbm_Options"},
+        {MENU_SAVE_VIEW_AS, "cbm_SaveViewAs"},
+        {MENU_SAVE_THUMBNAIL_AS, "cbm_SaveThumbnailAs"},
+        {MENU_PRINT_VIEW, "cbm_PrintView"},
+        {MENU_PRINT_THUMBNAIL, "cbm_PrintThumbnail"},
+        {MENU_COPY_VIEW, "cbm_CopyView"},
+        {MENU_COPY_THUMBNAIL, "cbm_CopyThumbnail"},
+        {MENU_QUIT, "cbm_Quit"},
+        {MENU_QUICK_HELP, "cbm_QuickHelp"},
+        {MENU_WEBSITE, "cbm_Website"},
+        {MENU_ABOUT, "cbm_About"}};
+    for (const auto& [id, cb] : commands) {
+        SCOPED_TRACE(cb);
+        auto named = MenuEntry(id);
+        ASSERT_TRUE(named);
+        EXPECT_EQ(Str(*named, "callback"), cb);
         int n = 0;
         for (const auto& e : MenuEntries())
             n += Str(e, "callback") == cb && !e.contains("items");
-        EXPECT_EQ(n, 1) << cb;
+        EXPECT_EQ(n, 1);
     }
 }
 
@@ -553,6 +648,446 @@ TEST_F(UirContent, EveryCallbackNameIsOneTheProgramProvides)
     }
     for (const auto& e : MenuEntries())
         check(e, menu);
+}
+
+// Every name of the file, the constant the generated header makes of it, and the number the
+// entry has always had. The check runs both ways: each constant must be the id that this
+// test's own reading of the file finds under that name (a generator that mis-numbers,
+// misspells or mixes up two entries fails here, or does not compile), and each name in the
+// file must have its row, so that a new name comes with its check. A renumbered entry fails
+// on the last column.
+struct NamedPanel { const char* name; int constant, number; };
+struct NamedControl { const char* panel; const char* name; int constant, number; };
+struct NamedMenuEntry { const char* name; int constant, number; };
+
+const std::vector<NamedPanel> kNamedPanels = {
+    {"PnlCtrl", RES_PNL_CTRL, 1}, {"PnlGrid", RES_PNL_GRID, 2}, {"PnlHist", RES_PNL_HIST, 3},
+    {"PnlMap", RES_PNL_MAP, 4},   {"PnlOgl", RES_PNL_OGL, 5},   {"PnlOpt", RES_PNL_OPT, 6},
+    {"PnlPrf", RES_PNL_PRF, 8},   {"PnlProp", RES_PNL_PROP, 9}, {"PnlView", RES_PNL_VIEW, 10},
+    {"PnlWP", RES_PNL_WP, 11},
+};
+
+const std::vector<NamedControl> kNamedControls = {
+        {"PnlCtrl", "MOVE_UP_LEFT", CTRL_MOVE_UP_LEFT, 2},
+        {"PnlCtrl", "MOVE_UP", CTRL_MOVE_UP, 3},
+        {"PnlCtrl", "MOVE_UP_RIGHT", CTRL_MOVE_UP_RIGHT, 4},
+        {"PnlCtrl", "MOVE_LEFT", CTRL_MOVE_LEFT, 5},
+        {"PnlCtrl", "MOVE_CENTER", CTRL_MOVE_CENTER, 6},
+        {"PnlCtrl", "MOVE_RIGHT", CTRL_MOVE_RIGHT, 7},
+        {"PnlCtrl", "MOVE_DOWN_LEFT", CTRL_MOVE_DOWN_LEFT, 8},
+        {"PnlCtrl", "MOVE_DOWN", CTRL_MOVE_DOWN, 9},
+        {"PnlCtrl", "MOVE_DOWN_RIGHT", CTRL_MOVE_DOWN_RIGHT, 10},
+        {"PnlCtrl", "ZOOM", CTRL_ZOOM, 11},
+        {"PnlCtrl", "REDRAW", CTRL_REDRAW, 26},
+        {"PnlCtrl", "XMIN", CTRL_XMIN, 12},
+        {"PnlCtrl", "XMAX", CTRL_XMAX, 13},
+        {"PnlCtrl", "YMIN", CTRL_YMIN, 15},
+        {"PnlCtrl", "YMAX", CTRL_YMAX, 16},
+        {"PnlCtrl", "QUIT", CTRL_QUIT, 27},
+        {"PnlCtrl", "CLICK_X", CTRL_CLICK_X, 14},
+        {"PnlCtrl", "CLICK_Y", CTRL_CLICK_Y, 17},
+        {"PnlCtrl", "CLICK_VALUE", CTRL_CLICK_VALUE, 18},
+        {"PnlCtrl", "VIEW_SIZE", CTRL_VIEW_SIZE, 20},
+        {"PnlCtrl", "THUMB_MINMAX", CTRL_THUMB_MINMAX, 21},
+        {"PnlCtrl", "VIEW_MINMAX", CTRL_VIEW_MINMAX, 22},
+        {"PnlCtrl", "CLICK_LATLON", CTRL_CLICK_LATLON, 23},
+        {"PnlCtrl", "THUMBNAIL", CTRL_THUMBNAIL, 19},
+        {"PnlCtrl", "STARTUP_TIMER", CTRL_STARTUP_TIMER, 25},
+        {"PnlGrid", "FILE_NAME", GRID_FILE_NAME, 3},
+        {"PnlGrid", "LOAD", GRID_LOAD, 4},
+        {"PnlGrid", "LAT_INTERVAL", GRID_LAT_INTERVAL, 7},
+        {"PnlGrid", "LON_INTERVAL", GRID_LON_INTERVAL, 8},
+        {"PnlGrid", "LAT_MIN", GRID_LAT_MIN, 9},
+        {"PnlGrid", "LON_MIN", GRID_LON_MIN, 10},
+        {"PnlGrid", "LAT_MAX", GRID_LAT_MAX, 11},
+        {"PnlGrid", "LON_MAX", GRID_LON_MAX, 12},
+        {"PnlGrid", "LAT_PREF", GRID_LAT_PREF, 13},
+        {"PnlGrid", "LON_PREF", GRID_LON_PREF, 14},
+        {"PnlGrid", "COLOR", GRID_COLOR, 15},
+        {"PnlGrid", "BCG_COLOR", GRID_BCG_COLOR, 16},
+        {"PnlGrid", "UP_LEFT_X", GRID_UP_LEFT_X, 17},
+        {"PnlGrid", "UP_LEFT_Y", GRID_UP_LEFT_Y, 18},
+        {"PnlGrid", "LOW_RIGHT_X", GRID_LOW_RIGHT_X, 19},
+        {"PnlGrid", "LOW_RIGHT_Y", GRID_LOW_RIGHT_Y, 20},
+        {"PnlGrid", "DRAW_LABELS", GRID_DRAW_LABELS, 21},
+        {"PnlGrid", "DRAW_LINES", GRID_DRAW_LINES, 22},
+        {"PnlGrid", "OK", GRID_OK, 5},
+        {"PnlGrid", "CANCEL", GRID_CANCEL, 6},
+        {"PnlHist", "THUMBNAIL", HIST_THUMBNAIL, 4},
+        {"PnlHist", "UNFILTERED", HIST_UNFILTERED, 3},
+        {"PnlHist", "FILTERED", HIST_FILTERED, 2},
+        {"PnlHist", "CLOSE", HIST_CLOSE, 5},
+        {"PnlMap", "FILE_NAME", MAP_FILE_NAME, 2},
+        {"PnlMap", "FILE_SIZE", MAP_FILE_SIZE, 3},
+        {"PnlMap", "PIX_DEPTH", MAP_PIX_DEPTH, 4},
+        {"PnlMap", "POSSIBLE_WH", MAP_POSSIBLE_WH, 5},
+        {"PnlMap", "WIDTH", MAP_WIDTH, 6},
+        {"PnlMap", "HEIGHT", MAP_HEIGHT, 7},
+        {"PnlMap", "SKIP", MAP_SKIP, 8},
+        {"PnlMap", "FOOTER", MAP_FOOTER, 9},
+        {"PnlMap", "ALIGN32", MAP_ALIGN32, 10},
+        {"PnlMap", "SWAPPED", MAP_SWAPPED, 11},
+        {"PnlMap", "EFFECT", MAP_EFFECT, 12},
+        {"PnlMap", "MISSING_COLOR", MAP_MISSING_COLOR, 13},
+        {"PnlMap", "XX_SCALE", MAP_XX_SCALE, 15},
+        {"PnlMap", "XY_SCALE", MAP_XY_SCALE, 18},
+        {"PnlMap", "YX_SCALE", MAP_YX_SCALE, 16},
+        {"PnlMap", "YY_SCALE", MAP_YY_SCALE, 19},
+        {"PnlMap", "X_OFFSET", MAP_X_OFFSET, 17},
+        {"PnlMap", "Y_OFFSET", MAP_Y_OFFSET, 20},
+        {"PnlMap", "INTERPOLATE_COLORS", MAP_INTERPOLATE_COLORS, 21},
+        {"PnlMap", "OK", MAP_OK, 22},
+        {"PnlMap", "CANCEL", MAP_CANCEL, 23},
+        {"PnlOgl", "CLOSE", OGL_CLOSE, 2},
+        {"PnlOgl", "PROPERTIES", OGL_PROPERTIES, 3},
+        {"PnlOgl", "PLOT", OGL_PLOT, 4},
+        {"PnlOpt", "AUTO_UPDATE", OPT_AUTO_UPDATE, 2},
+        {"PnlOpt", "STRETCH_THRESHOLD", OPT_STRETCH_THRESHOLD, 3},
+        {"PnlOpt", "STRETCH_IGNORE", OPT_STRETCH_IGNORE, 4},
+        {"PnlOpt", "THUMB_WIDTH", OPT_THUMB_WIDTH, 5},
+        {"PnlOpt", "THUMB_HEIGHT", OPT_THUMB_HEIGHT, 6},
+        {"PnlOpt", "VIEW_WIDTH", OPT_VIEW_WIDTH, 7},
+        {"PnlOpt", "VIEW_HEIGHT", OPT_VIEW_HEIGHT, 8},
+        {"PnlOpt", "OGL_WIDTH", OPT_OGL_WIDTH, 9},
+        {"PnlOpt", "OGL_HEIGHT", OPT_OGL_HEIGHT, 10},
+        {"PnlOpt", "BOX_COLOR", OPT_BOX_COLOR, 11},
+        {"PnlOpt", "ARROW_TEXT_COLOR", OPT_ARROW_TEXT_COLOR, 12},
+        {"PnlOpt", "ARROW_TEXT_BACKGROUND", OPT_ARROW_TEXT_BACKGROUND, 13},
+        {"PnlOpt", "ARROW_COLOR", OPT_ARROW_COLOR, 14},
+        {"PnlOpt", "ZBOX", OPT_ZBOX, 15},
+        {"PnlOpt", "SCALE_WIDTH", OPT_SCALE_WIDTH, 16},
+        {"PnlOpt", "JPG_COMP", OPT_JPG_COMP, 17},
+        {"PnlOpt", "PNG_COMP", OPT_PNG_COMP, 18},
+        {"PnlOpt", "PNG_GAMMA", OPT_PNG_GAMMA, 19},
+        {"PnlOpt", "PNG_RESOLUTION", OPT_PNG_RESOLUTION, 20},
+        {"PnlOpt", "TXT_AUTHOR", OPT_TXT_AUTHOR, 21},
+        {"PnlOpt", "TXT_DESCRIPTION", OPT_TXT_DESCRIPTION, 22},
+        {"PnlOpt", "PNG_INTERLACE", OPT_PNG_INTERLACE, 23},
+        {"PnlOpt", "PNG_ALPHA32", OPT_PNG_ALPHA32, 24},
+        {"PnlOpt", "OK", OPT_OK, 25},
+        {"PnlOpt", "CANCEL", OPT_CANCEL, 26},
+        {"PnlPrf", "GRAPH", PRF_GRAPH, 4},
+        {"PnlPrf", "CLOSE", PRF_CLOSE, 2},
+        {"PnlPrf", "PROPERTIES", PRF_PROPERTIES, 3},
+        {"PnlPrf", "HINT", PRF_HINT, 5},
+        {"PnlProp", "FILE_NAME", PROP_FILE_NAME, 2},
+        {"PnlProp", "FILE_SIZE", PROP_FILE_SIZE, 3},
+        {"PnlProp", "PIX_DEPTH", PROP_PIX_DEPTH, 4},
+        {"PnlProp", "POSSIBLE_WH", PROP_POSSIBLE_WH, 5},
+        {"PnlProp", "WIDTH", PROP_WIDTH, 6},
+        {"PnlProp", "HEIGHT", PROP_HEIGHT, 7},
+        {"PnlProp", "SKIP", PROP_SKIP, 8},
+        {"PnlProp", "FOOTER", PROP_FOOTER, 9},
+        {"PnlProp", "ALIGN32", PROP_ALIGN32, 10},
+        {"PnlProp", "SWAPPED", PROP_SWAPPED, 11},
+        {"PnlProp", "USE_SCALING", PROP_USE_SCALING, 12},
+        {"PnlProp", "SIGNED", PROP_SIGNED, 13},
+        {"PnlProp", "EFFECT", PROP_EFFECT, 14},
+        {"PnlProp", "UNITS_PER_PIXEL", PROP_UNITS_PER_PIXEL, 15},
+        {"PnlProp", "UNIT", PROP_UNIT, 16},
+        {"PnlProp", "VERT_UNIT", PROP_VERT_UNIT, 17},
+        {"PnlProp", "ARROW_TEXT", PROP_ARROW_TEXT, 18},
+        {"PnlProp", "ARROW_X", PROP_ARROW_X, 19},
+        {"PnlProp", "ARROW_Y", PROP_ARROW_Y, 20},
+        {"PnlProp", "OK", PROP_OK, 21},
+        {"PnlProp", "CANCEL", PROP_CANCEL, 22},
+        {"PnlView", "MAPPED_CANVAS", VIEW_MAPPED_CANVAS, 2},
+        {"PnlView", "CANVAS", VIEW_CANVAS, 3},
+        {"PnlWP", "LOAD", WP_LOAD, 2},
+        {"PnlWP", "SAVE", WP_SAVE, 3},
+        {"PnlWP", "COLOR", WP_COLOR, 7},
+        {"PnlWP", "BCG_COLOR", WP_BCG_COLOR, 6},
+        {"PnlWP", "OK", WP_OK, 4},
+        {"PnlWP", "TABLE", WP_TABLE, 5},
+};
+
+const std::vector<NamedMenuEntry> kNamedMenuEntries = {
+        {"OPEN", MENU_OPEN, 2},
+        {"PROPERTIES", MENU_PROPERTIES, 4},
+        {"GRID", MENU_GRID, 6},
+        {"OPTIONS", MENU_OPTIONS, 3},
+        {"SAVE_VIEW_AS", MENU_SAVE_VIEW_AS, 13},
+        {"SAVE_THUMBNAIL_AS", MENU_SAVE_THUMBNAIL_AS, 5},
+        {"PRINT_VIEW", MENU_PRINT_VIEW, 15},
+        {"PRINT_THUMBNAIL", MENU_PRINT_THUMBNAIL, 8},
+        {"COPY_VIEW", MENU_COPY_VIEW, 14},
+        {"COPY_THUMBNAIL", MENU_COPY_THUMBNAIL, 9},
+        {"QUIT", MENU_QUIT, 10},
+        {"SKIP", MENU_SKIP, 25},
+        {"RESAMPLE", MENU_RESAMPLE, 26},
+        {"GREY_PALETTE", MENU_GREY_PALETTE, 28},
+        {"LOAD_PALETTE", MENU_LOAD_PALETTE, 29},
+        {"HISTOGRAMS", MENU_HISTOGRAMS, 30},
+        {"WAYPOINTS", MENU_WAYPOINTS, 7},
+        {"FILTERS", MENU_FILTERS, 24},
+        {"OGL_VIEW", MENU_OGL_VIEW, 17},
+        {"APPLY_MAPPING", MENU_APPLY_MAPPING, 18},
+        {"SAVE_OGL_AS", MENU_SAVE_OGL_AS, 20},
+        {"PRINT_OGL", MENU_PRINT_OGL, 19},
+        {"COPY_OGL", MENU_COPY_OGL, 21},
+        {"QUICK_HELP", MENU_QUICK_HELP, 23},
+        {"WEBSITE", MENU_WEBSITE, 27},
+        {"ABOUT", MENU_ABOUT, 31},
+};
+
+TEST_F(UirContent, GeneratedIdsAreTheIdsOfTheirNames)
+{
+    std::set<std::string> tabled;
+    for (const auto& p : kNamedPanels) {
+        SCOPED_TRACE(p.name);
+        tabled.insert(p.name);
+        auto panel = PanelNamed(p.name);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->value("id").toInt(), p.constant);
+        EXPECT_EQ(p.constant, p.number);
+    }
+    for (const auto& c : kNamedControls) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.name);
+        tabled.insert(std::string(c.panel) + "/" + c.name);
+        auto panel = PanelNamed(c.panel);
+        ASSERT_TRUE(panel);
+        int found = 0, id = 0;
+        for (const auto& v : panel->value("controls").toArray())
+            if (Str(v.toObject(), "name") == c.name) {
+                ++found;
+                id = v.toObject().value("id").toInt();
+            }
+        ASSERT_EQ(found, 1);
+        EXPECT_EQ(id, c.constant);
+        EXPECT_EQ(c.constant, c.number);
+    }
+    for (const auto& m : kNamedMenuEntries) {
+        SCOPED_TRACE(m.name);
+        tabled.insert(std::string("menu/") + m.name);
+        int found = 0, id = 0;
+        for (const auto& e : MenuEntries())
+            if (Str(e, "name") == m.name) {
+                ++found;
+                id = e.value("id").toInt();
+            }
+        ASSERT_EQ(found, 1);
+        EXPECT_EQ(id, m.constant);
+        EXPECT_EQ(m.constant, m.number);
+    }
+
+    // The other way round: no name of the file is missing from the tables.
+    std::set<std::string> inFile;
+    for (const auto& p : Panels()) {
+        const QJsonObject panel = p.toObject();
+        if (panel.contains("name"))
+            inFile.insert(Str(panel, "name"));
+        for (const auto& c : panel.value("controls").toArray())
+            if (c.toObject().contains("name"))
+                inFile.insert(Str(panel, "name") + "/" + Str(c.toObject(), "name"));
+    }
+    for (const auto& e : MenuEntries())
+        if (e.contains("name"))
+            inFile.insert("menu/" + Str(e, "name"));
+    EXPECT_EQ(inFile, tabled);
+}
+
+TEST_F(UirContent, EveryControlAndMenuItemWithACallbackHasAName)
+{
+    // What the program binds it also addresses: a callback without a name would leave a bare
+    // number to the code that reads or sets the control.
+    int checked = 0;
+    for (const auto& p : Panels()) {
+        const QJsonObject panel = p.toObject();
+        EXPECT_TRUE(panel.contains("name")) << "panel " << panel.value("id").toInt();
+        for (const auto& v : panel.value("controls").toArray()) {
+            const QJsonObject c = v.toObject();
+            if (!c.contains("callback"))
+                continue;
+            ++checked;
+            EXPECT_FALSE(Str(c, "name").empty())
+                << Str(panel, "name") << " control " << c.value("id").toInt() << " (" << Str(c, "callback") << ")";
+        }
+    }
+    for (const auto& e : MenuEntries()) {
+        if (!e.contains("callback"))
+            continue;
+        ++checked;
+        EXPECT_FALSE(Str(e, "name").empty()) << "menu item " << e.value("id").toInt() << " (" << Str(e, "callback") << ")";
+    }
+    EXPECT_GT(checked, 100);   // the walk did reach the controls and the items
+}
+
+// The generator, run as the build runs it, on small files written here.
+class UirIdsGenerator : public ::testing::Test {
+protected:
+    struct Run {
+        int exitCode = -1;
+        std::string errors;   // on one line
+        bool wroteHeader = false;
+        std::string header;
+    };
+
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    Run Generate(const std::string& uir)
+    {
+        QFile in(Path("In.uir"));
+        EXPECT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        in.write(uir.data(), qint64(uir.size()));
+        in.close();
+        QProcess p;
+        p.start(QString::fromUtf8(TV_CMAKE_COMMAND),
+                {"-DUIR=" + Path("In.uir"), "-DOUT=" + Path("out/Ids.h"), "-P", QString::fromUtf8(TV_UIR_IDS_SCRIPT)});
+        Run r;
+        if (!p.waitForFinished(60000))
+            return r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        // CMake wraps its messages: runs of blanks and line ends become one blank.
+        r.errors = QString::fromUtf8(p.readAllStandardError()).simplified().toStdString();
+        QFile out(Path("out/Ids.h"));
+        r.wroteHeader = out.open(QIODevice::ReadOnly);
+        if (r.wroteHeader)
+            r.header = out.readAll().toStdString();
+        return r;
+    }
+
+    // The constants of a header, by name.
+    static std::map<std::string, int> Constants(const std::string& header)
+    {
+        std::map<std::string, int> out;
+        static const QRegularExpression line(QStringLiteral("^inline constexpr int ([A-Z0-9_]+) = (-?[0-9]+);$"),
+                                             QRegularExpression::MultilineOption);
+        auto it = line.globalMatch(QString::fromStdString(header));
+        while (it.hasNext()) {
+            auto m = it.next();
+            EXPECT_TRUE(out.emplace(m.captured(1).toStdString(), m.captured(2).toInt()).second) << m.captured(1).toStdString();
+        }
+        return out;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(UirIdsGenerator, NamesPanelsControlsAndEveryLevelOfTheMenuBar)
+{
+    const Run r = Generate(R"({"panels": [
+      {"id": 7, "name": "PnlAbc", "controls": [
+        {"id": 2, "name": "FIRST", "type": "command"},
+        {"id": 100, "type": "text", "value": "a caption; not addressed"},
+        {"id": 31, "name": "SECOND_ONE", "type": "numeric"}]},
+      {"id": 12, "name": "PnlXY", "controls": [{"id": 5, "name": "OK", "type": "command"}],
+       "menubar": {"menus": [
+         {"id": 1, "text": "File", "items": [
+           {"id": 2, "name": "OPEN", "text": "Open"},
+           {"separator": true},
+           {"id": 40, "name": "SUB", "text": "More", "items": [
+             {"id": 41, "name": "DEEP", "text": "Deep"}, {"id": 42, "text": "Unnamed"}]}]},
+         {"id": 9, "name": "TOOLS", "text": "Tools", "items": []}]}},
+      {"id": 3, "controls": [{"id": 4, "type": "text"}]},
+      {"id": 4, "name": "PnlTwoWords9X", "controls": [{"id": 6, "name": "OK", "type": "command"}]}
+    ]})");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_TRUE(r.wroteHeader);
+    const std::map<std::string, int> expected = {
+        {"RES_PNL_ABC", 7},       {"RES_PNL_XY", 12},  {"RES_PNL_TWO_WORDS9_X", 4},
+        {"ABC_FIRST", 2},         {"ABC_SECOND_ONE", 31},
+        {"XY_OK", 5},             {"TWO_WORDS9_X_OK", 6},
+        {"MENU_OPEN", 2},         {"MENU_SUB", 40},    {"MENU_DEEP", 41}, {"MENU_TOOLS", 9},
+    };
+    EXPECT_EQ(Constants(r.header), expected);
+    EXPECT_TRUE(r.header.starts_with("// Generated from ")) << r.header;
+    const std::string first = r.header.substr(0, r.header.find('\n'));
+    EXPECT_NE(first.find("In.uir"), std::string::npos) << first;
+    EXPECT_NE(first.find("Do not edit"), std::string::npos) << first;
+    EXPECT_NE(r.header.find("\n#pragma once\n"), std::string::npos);
+}
+
+TEST_F(UirIdsGenerator, LeavesAnUnchangedHeaderAlone)
+{
+    // Rewriting an equal header would recompile every file that includes it.
+    const std::string uir = R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": "B"}]}]})";
+    ASSERT_EQ(Generate(uir).exitCode, 0);
+    QFile out(Path("out/Ids.h"));
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
+    ASSERT_TRUE(out.setFileTime(old, QFileDevice::FileModificationTime));
+    out.close();
+
+    Run again = Generate(uir);
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_EQ(QFileInfo(Path("out/Ids.h")).lastModified().toUTC().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+
+    Run renumbered = Generate(R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 3, "name": "B"}]}]})");
+    ASSERT_EQ(renumbered.exitCode, 0) << renumbered.errors;
+    EXPECT_EQ(Constants(renumbered.header).at("A_B"), 3);
+}
+
+struct BadFile {
+    const char* what;
+    const char* uir;
+    const char* message;   // part of the error the generator must give
+};
+
+TEST_F(UirIdsGenerator, RefusesFilesWhoseNamesCannotBecomeConstants)
+{
+    const std::vector<BadFile> cases = {
+        {"a control name twice in one panel",
+         R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": "X"}, {"id": 3, "name": "X"}]}]})",
+         "control name X is used twice"},
+        {"a menu name twice in one menu bar, one of them in a submenu",
+         R"({"panels": [{"id": 1, "name": "PnlA", "menubar": {"menus": [
+             {"id": 1, "text": "File", "items": [{"id": 2, "name": "OPEN"},
+               {"id": 3, "text": "Sub", "items": [{"id": 4, "name": "OPEN"}]}]}]}}]})",
+         "name OPEN is used twice"},
+        {"a lower-case name",
+         R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": "zoom"}]}]})",
+         "\"zoom\" is not an upper-case identifier"},
+        {"a name that starts with a digit",
+         R"({"panels": [{"id": 1, "name": "PnlA", "menubar": {"menus": [{"id": 16, "name": "3D", "items": []}]}}]})",
+         "\"3D\" is not an upper-case identifier"},
+        {"a name with a double underscore",
+         R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": "A__B"}]}]})",
+         "\"A__B\" is not an upper-case identifier"},
+        {"a name that is not a text",
+         R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": 5}]}]})",
+         "is not an upper-case identifier"},
+        {"a panel name without Pnl",
+         R"({"panels": [{"id": 1, "name": "Ctrl", "controls": []}]})",
+         "panel name \"Ctrl\" is not Pnl followed by"},
+        {"a named control without an id",
+         R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"name": "X"}]}]})",
+         "control X has no integer \"id\""},
+        {"a named item whose id is not an integer",
+         R"({"panels": [{"id": 1, "name": "PnlA", "menubar": {"menus": [{"id": 2.5, "name": "M", "items": []}]}}]})",
+         "has no integer \"id\""},
+        {"a named control in an unnamed panel",
+         R"({"panels": [{"id": 1, "controls": [{"id": 2, "name": "X"}]}]})",
+         "its panel has no name"},
+        {"two panels whose prefixes make the same constant",
+         R"({"panels": [{"id": 1, "name": "PnlAbCd", "controls": [{"id": 2, "name": "X"}]},
+                        {"id": 2, "name": "PnlAb", "controls": [{"id": 3, "name": "CD_X"}]}]})",
+         "both make the constant AB_CD_X"},
+        {"a control constant that is a panel constant",
+         R"({"panels": [{"id": 1, "name": "PnlCtrl"},
+                        {"id": 2, "name": "PnlRes", "controls": [{"id": 3, "name": "PNL_CTRL"}]}]})",
+         "both make the constant RES_PNL_CTRL"},
+        {"a control constant that is a menu constant",
+         R"({"panels": [{"id": 1, "name": "PnlMenu", "controls": [{"id": 3, "name": "OPEN"}],
+                         "menubar": {"menus": [{"id": 1, "text": "File", "items": [{"id": 2, "name": "OPEN"}]}]}}]})",
+         "both make the constant MENU_OPEN"},
+        {"two panels of one name",
+         R"({"panels": [{"id": 1, "name": "PnlA"}, {"id": 2, "name": "PnlA"}]})",
+         "both make the constant RES_PNL_A"},
+        {"not a resource file",
+         R"({"windows": []})",
+         "not a resource file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Path("out/Ids.h"));
+        const Run r = Generate(c.uir);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find("In.uir"), std::string::npos) << r.errors;   // the message names the file
+        EXPECT_FALSE(r.wroteHeader);
+    }
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 
 #include "TessaviewCallbackNames.h"
 #include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,50 +30,49 @@ protected:
             RegisterPanelCallback(n, PanelCb);
         for (const char* n : kTessaviewMenuCallbacks)
             RegisterMenuCallback(n, MenuCb);
-        // The order in which start-up loads them.
-        for (int id : {10, 1, 3, 6, 5, 4, 8, 2, 11, 9})
-            handles_[id] = LoadPanel(0, "Tessaview.uir", id);
+        // Into the program's own handles, in the order in which start-up loads them.
+        for (const PanelSlot& slot : PanelLoadOrder)
+            *slot.handle = LoadPanel(0, "Tessaview.uir", slot.resource);
     }
     static void TearDownTestSuite()
     {
-        for (auto& [id, h] : handles_)
-            if (h > 0)
-                DiscardPanel(h);
-        handles_.clear();
+        for (const PanelSlot& slot : PanelLoadOrder) {
+            if (*slot.handle > 0)
+                DiscardPanel(*slot.handle);
+            *slot.handle = -1;
+        }
     }
-    static int H(int resourceId) { return handles_[resourceId]; }
-
-    static std::map<int, int> handles_;
 };
-
-std::map<int, int> UirLoad::handles_;
 
 TEST_F(UirLoad, EveryPanelLoads)
 {
-    for (int id : {10, 1, 3, 6, 5, 4, 8, 2, 11, 9})
-        EXPECT_GT(H(id), 0) << "panel " << id;
+    for (const PanelSlot& slot : PanelLoadOrder)
+        EXPECT_GT(*slot.handle, 0) << "panel " << slot.resource;
 }
 
 TEST_F(UirLoad, StartUpTimerIsShortAndOff)
 {
-    ASSERT_GT(H(1), 0);
+    ASSERT_GT(PnlCtrl, 0);
     double interval = 0;
     int enabled = -1;
-    ASSERT_EQ(GetCtrlAttribute(H(1), 25, ATTR_INTERVAL, &interval), 0);
-    ASSERT_EQ(GetCtrlAttribute(H(1), 25, ATTR_ENABLED, &enabled), 0);
+    ASSERT_EQ(GetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_INTERVAL, &interval), 0);
+    ASSERT_EQ(GetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_ENABLED, &enabled), 0);
     EXPECT_DOUBLE_EQ(interval, 0.1);
     EXPECT_EQ(enabled, 0);
 }
 
 TEST_F(UirLoad, MenuBarStartsWithTheRecommendedStates)
 {
-    ASSERT_GT(H(1), 0);
-    const int bar = GetPanelMenuBar(H(1));
+    ASSERT_GT(PnlCtrl, 0);
+    const int bar = GetPanelMenuBar(PnlCtrl);
     ASSERT_GT(bar, 0);
     struct S { int id, dimmed, checked; };
-    for (S s : {S{4, 1, 0}, S{13, 1, 0}, S{14, 1, 0}, S{15, 1, 0}, S{17, 1, 0}, S{18, 1, 0},
-                S{19, 1, 0}, S{20, 1, 0}, S{21, 1, 0}, S{25, 1, 1}, S{26, 1, 0}, S{28, 0, 1},
-                S{29, 0, 0}, S{30, 0, 0}, S{6, 0, 0}, S{7, 0, 0}}) {
+    for (S s : {S{MENU_PROPERTIES, 1, 0}, S{MENU_SAVE_VIEW_AS, 1, 0}, S{MENU_COPY_VIEW, 1, 0},
+                S{MENU_PRINT_VIEW, 1, 0}, S{MENU_OGL_VIEW, 1, 0}, S{MENU_APPLY_MAPPING, 1, 0},
+                S{MENU_PRINT_OGL, 1, 0}, S{MENU_SAVE_OGL_AS, 1, 0}, S{MENU_COPY_OGL, 1, 0},
+                S{MENU_SKIP, 1, 1}, S{MENU_RESAMPLE, 1, 0}, S{MENU_GREY_PALETTE, 0, 1},
+                S{MENU_LOAD_PALETTE, 0, 0}, S{MENU_HISTOGRAMS, 0, 0}, S{MENU_GRID, 0, 0},
+                S{MENU_WAYPOINTS, 0, 0}}) {
         SCOPED_TRACE(s.id);
         int dimmed = -1, checked = -1;
         EXPECT_EQ(GetMenuBarAttribute(bar, s.id, ATTR_DIMMED, &dimmed), 0);
@@ -81,51 +81,56 @@ TEST_F(UirLoad, MenuBarStartsWithTheRecommendedStates)
         EXPECT_EQ(checked, s.checked);
     }
     char name[256] = {};
-    ASSERT_EQ(GetMenuBarAttribute(bar, 26, ATTR_ITEM_NAME, name), 0);
+    ASSERT_EQ(GetMenuBarAttribute(bar, MENU_RESAMPLE, ATTR_ITEM_NAME, name), 0);
     EXPECT_STREQ(name, "Resample (1 times slower)");
 }
 
 TEST_F(UirLoad, ModeRingAndSizeListsHoldTheirValues)
 {
-    ASSERT_GT(H(9), 0);
-    ASSERT_GT(H(4), 0);
+    ASSERT_GT(PnlProp, 0);
+    ASSERT_GT(PnlMap, 0);
     const std::vector<int> modes = {8, 16, 30, 24, 32, 9, 11};
     int n = 0;
-    ASSERT_EQ(GetNumListItems(H(9), 4, &n), 0);
+    ASSERT_EQ(GetNumListItems(PnlProp, PROP_PIX_DEPTH, &n), 0);
     ASSERT_EQ(n, int(modes.size()));
     for (int i = 0; i < n; ++i) {
         int v = -1;
-        EXPECT_EQ(GetValueFromIndex(H(9), 4, i, &v), 0);
+        EXPECT_EQ(GetValueFromIndex(PnlProp, PROP_PIX_DEPTH, i, &v), 0);
         EXPECT_EQ(v, modes[std::size_t(i)]) << i;
     }
-    for (int panel : {H(9), H(4)}) {
+    for (auto [panel, list] : {std::pair{PnlProp, PROP_POSSIBLE_WH}, {PnlMap, MAP_POSSIBLE_WH}}) {
         int count = 0, v = -1;
-        ASSERT_EQ(GetNumListItems(panel, 5, &count), 0);
+        ASSERT_EQ(GetNumListItems(panel, list, &count), 0);
         EXPECT_EQ(count, 1);
-        EXPECT_EQ(GetValueFromIndex(panel, 5, 0, &v), 0);
+        EXPECT_EQ(GetValueFromIndex(panel, list, 0, &v), 0);
         EXPECT_EQ(v, 0);
     }
 }
 
 TEST_F(UirLoad, ControlsCarryTheCallbacksTheProgramBindsByName)
 {
-    struct C { int panel, id; const char* callback; int style; };
+    struct C { const int& panel; int id; const char* callback; int style; };
     const std::vector<C> controls = {
-        {1, 19, "cb_Thumbnail", CTRL_CANVAS}, {1, 11, "cb_Zoom", CTRL_NUMERIC},
-        {1, 25, "cb_Argv", CTRL_TIMER},       {10, 3, "cb_View", CTRL_CANVAS},
-        {3, 4, "cb_HistT", CTRL_GRAPH},       {6, 5, "cb_OptionsHelp", CTRL_NUMERIC},
-        {9, 4, "cb_PixDepth", CTRL_RING},     {9, 5, "cb_PossibleWH", CTRL_LIST},
-        {4, 13, "cb_MissingColor", CTRL_COLOR}, {11, 5, "cb_Table", CTRL_TABLE},
-        {2, 22, "cb_Grid", CTRL_TOGGLE},
+        {PnlCtrl, CTRL_THUMBNAIL, "cb_Thumbnail", CTRL_CANVAS},
+        {PnlCtrl, CTRL_ZOOM, "cb_Zoom", CTRL_NUMERIC},
+        {PnlCtrl, CTRL_STARTUP_TIMER, "cb_Argv", CTRL_TIMER},
+        {PnlView, VIEW_CANVAS, "cb_View", CTRL_CANVAS},
+        {PnlHist, HIST_THUMBNAIL, "cb_HistT", CTRL_GRAPH},
+        {PnlOpt, OPT_THUMB_WIDTH, "cb_OptionsHelp", CTRL_NUMERIC},
+        {PnlProp, PROP_PIX_DEPTH, "cb_PixDepth", CTRL_RING},
+        {PnlProp, PROP_POSSIBLE_WH, "cb_PossibleWH", CTRL_LIST},
+        {PnlMap, MAP_MISSING_COLOR, "cb_MissingColor", CTRL_COLOR},
+        {PnlWP, WP_TABLE, "cb_Table", CTRL_TABLE},
+        {PnlGrid, GRID_DRAW_LINES, "cb_Grid", CTRL_TOGGLE},
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(std::to_string(c.panel) + "/" + std::to_string(c.id));
-        ASSERT_GT(H(c.panel), 0);
+        ASSERT_GT(c.panel, 0);
         char name[256] = {};
         int style = -1;
-        EXPECT_EQ(GetCtrlAttribute(H(c.panel), c.id, ATTR_CALLBACK_NAME, name), 0);
+        EXPECT_EQ(GetCtrlAttribute(c.panel, c.id, ATTR_CALLBACK_NAME, name), 0);
         EXPECT_STREQ(name, c.callback);
-        EXPECT_EQ(GetCtrlAttribute(H(c.panel), c.id, ATTR_CTRL_STYLE, &style), 0);
+        EXPECT_EQ(GetCtrlAttribute(c.panel, c.id, ATTR_CTRL_STYLE, &style), 0);
         EXPECT_EQ(style, c.style);
     }
 }

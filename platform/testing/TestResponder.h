@@ -5,7 +5,9 @@
 // read back. A popup that finds no answer queued, or one queued for another kind of popup,
 // is reported through the failure function at once and answered as cancelled (0).
 
-#include "platform/UserInterface.h"
+// Built in tv_platform_testing; like platform/UiTesting.h, for targets that link it.
+
+#include "platform/UiTesting.h"
 
 #include <functional>
 #include <string>

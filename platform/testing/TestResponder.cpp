@@ -1,4 +1,6 @@
-#include "platform/TestResponder.h"
+// The popup script for tests: queued answers handed to popups through the popup handler.
+
+#include "platform/testing/TestResponder.h"
 
 #include <deque>
 

@@ -1,0 +1,361 @@
+// Popups: the message, confirm, file, colour and font dialogs and the handler that answers
+// them in their place; the busy indication (wait cursor, progress dialog).
+
+#include "platform/UiInternal.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace tvui {
+
+QWidget *DialogOwner()
+{
+    Panel *p = FindPanel(S().activePanel);
+    return p && p->window && p->window->isVisible() ? p->window.data() : nullptr;
+}
+
+} // namespace tvui
+
+using namespace tvui;
+
+// ---------------------------------------------------------------------------------------
+// Popups
+
+void SetPopupHandler(std::function<int(PopupRequest &)> handler) { S().popupHandler = std::move(handler); }
+
+namespace {
+int AnswerUnattended(PopupRequest &r)
+{
+    static const char *kinds[] = {"message", "confirm", "file", "colour", "font"};
+    std::fprintf(stderr, "[%s popup answered unattended] %s: %s\n", kinds[r.kind], r.title.c_str(),
+                 r.message.c_str());
+    return 0;
+}
+
+int Ask(PopupRequest &r, const std::function<int(PopupRequest &)> &real)
+{
+    struct Up {
+        Up() { ++S().modalBoxes; }
+        ~Up() { --S().modalBoxes; }
+    } up;
+    if (S().popupHandler) return S().popupHandler(r);
+    if (!S().initialized || HeadlessPlatform()) return AnswerUnattended(r);
+    return real(r);
+}
+
+QString FilterFromList(const std::string &list)
+{
+    QStringList patterns;
+    for (const QString &p : FromLocal(list).split(QLatin1Char(';'), Qt::SkipEmptyParts)) patterns << p.trimmed();
+    QStringList filters;
+    if (!patterns.isEmpty()) filters << QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' ')));
+    filters << QStringLiteral("All files (*)");
+    return filters.join(QStringLiteral(";;"));
+}
+} // namespace
+
+int MessagePopup(const char *title, const char *message)
+{
+    PopupRequest r;
+    r.kind = PopupRequest::Message;
+    r.title = title ? title : "";
+    r.message = message ? message : "";
+    return Ask(r, [](PopupRequest &q) {
+        QMessageBox box(QMessageBox::NoIcon, FromLocal(q.title), FromLocal(q.message), QMessageBox::Ok,
+                        DialogOwner());
+        box.exec();
+        return 0;
+    });
+}
+
+int ConfirmPopup(const char *title, const char *message)
+{
+    PopupRequest r;
+    r.kind = PopupRequest::Confirm;
+    r.title = title ? title : "";
+    r.message = message ? message : "";
+    return Ask(r, [](PopupRequest &q) {
+        QMessageBox box(QMessageBox::Question, FromLocal(q.title), FromLocal(q.message),
+                        QMessageBox::Yes | QMessageBox::No, DialogOwner());
+        return box.exec() == QMessageBox::Yes ? 1 : 0;
+    });
+}
+
+int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
+                    const char *title, int buttonLabel, int restrictDirectory, int restrictExtension,
+                    int allowCancel, int allowMakeDirectory, char *pathName)
+{
+    PopupRequest r;
+    r.kind = PopupRequest::FileSelect;
+    r.title = title ? title : "";
+    r.defaultDirectory = defaultDirectory ? defaultDirectory : "";
+    r.defaultFileSpec = defaultFileSpec ? defaultFileSpec : "";
+    r.fileTypeList = fileTypeList ? fileTypeList : "";
+    r.buttonLabel = buttonLabel;
+    r.restrictDirectory = restrictDirectory;
+    r.restrictExtension = restrictExtension;
+    r.allowCancel = allowCancel;
+    r.allowMakeDirectory = allowMakeDirectory;
+    int rc = Ask(r, [](PopupRequest &q) {
+        QFileDialog dlg(DialogOwner(), FromLocal(q.title), FromLocal(q.defaultDirectory));
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setNameFilter(FilterFromList(q.fileTypeList));
+        const bool save = q.buttonLabel == VAL_SAVE_BUTTON;
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        QString pattern = FromLocal(q.defaultFileSpec);
+        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+            dlg.selectFile(pattern);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return VAL_NO_FILE_SELECTED;
+        QString path = dlg.selectedFiles().first();
+        q.path = ToLocal(QFileInfo(path).absoluteFilePath());
+        return QFileInfo::exists(path) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
+    });
+    if (pathName) {
+        if (rc == VAL_NO_FILE_SELECTED) {
+            pathName[0] = '\0';
+        } else {
+            size_t n = std::min<size_t>(r.path.size(), 1023);
+            std::memcpy(pathName, r.path.data(), n);
+            pathName[n] = '\0';
+        }
+    }
+    return rc;
+}
+
+int FileSelectPopup(const std::string &defaultDirectory, const std::string &defaultFileSpec,
+                    const std::string &fileTypeList, const std::string &title, int buttonLabel, int restrictDirectory,
+                    int restrictExtension, int allowCancel, int allowMakeDirectory, std::string &pathName)
+{
+    std::vector<char> path(1024, '\0');
+    int rc = FileSelectPopup(defaultDirectory.c_str(), defaultFileSpec.c_str(), fileTypeList.c_str(), title.c_str(),
+                             buttonLabel, restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory,
+                             path.data());
+    pathName = path.data();
+    return rc;
+}
+
+int ColorPopup(const char *title, int initialColor, int *color)
+{
+    PopupRequest r;
+    r.kind = PopupRequest::Color;
+    r.title = title ? title : "";
+    r.color = initialColor;
+    int rc = Ask(r, [](PopupRequest &q) {
+        QColor c = QColorDialog::getColor(ToQColor(q.color), DialogOwner(), FromLocal(q.title));
+        if (!c.isValid()) return 0;
+        q.color = FromQColor(c);
+        return 1;
+    });
+    if (rc == 1 && color) *color = r.color;
+    return rc;
+}
+
+namespace {
+// The font dialog of FontSelectPopup: the style as check boxes, the colour as a button, the
+// size within its range and a sample that shows the result.
+int RunFontDialog(PopupRequest &q)
+{
+    QDialog dialog(DialogOwner());
+    dialog.setWindowTitle(FromLocal(q.title));
+    auto *form = new QFormLayout;
+    QFontComboBox *family = nullptr;
+    if (q.editTypeface) {
+        family = new QFontComboBox(&dialog);
+        QFontComboBox::FontFilters filters = q.anyFont ? QFontComboBox::AllFonts : QFontComboBox::ScalableFonts;
+        if (q.monospacedOnly) filters |= QFontComboBox::MonospacedFonts;
+        family->setFontFilters(filters);
+        if (!q.typeface.empty()) family->setCurrentFont(QFont(FromLocal(q.typeface)));
+        form->addRow(QStringLiteral("Font:"), family);
+    }
+    auto *size = new QSpinBox(&dialog);
+    size->setRange(std::max(1, q.minPointSize), std::max(q.minPointSize, q.maxPointSize));
+    size->setValue(q.pointSize);
+    form->addRow(QStringLiteral("Size:"), size);
+    auto *styles = new QHBoxLayout;
+    auto *bold = new QCheckBox(QStringLiteral("Bold"), &dialog);
+    auto *italic = new QCheckBox(QStringLiteral("Italic"), &dialog);
+    auto *underline = new QCheckBox(QStringLiteral("Underline"), &dialog);
+    auto *strike = new QCheckBox(QStringLiteral("Strike out"), &dialog);
+    bold->setChecked(q.bold);
+    italic->setChecked(q.italic);
+    underline->setChecked(q.underline);
+    strike->setChecked(q.strikeOut);
+    for (QCheckBox *b : {bold, italic, underline, strike}) styles->addWidget(b);
+    form->addRow(QStringLiteral("Style:"), styles);
+    int color = q.color;
+    auto *colorButton = new QPushButton(&dialog);
+    colorButton->setFixedSize(48, 22);
+    form->addRow(QStringLiteral("Colour:"), colorButton);
+    auto *sample = new QLabel(FromLocal(q.message.empty() ? std::string("Sample Text") : q.message), &dialog);
+    sample->setMinimumHeight(48);
+    sample->setAlignment(Qt::AlignCenter);
+    sample->setFrameShape(QFrame::StyledPanel);
+    auto refresh = [&] {
+        QFont f = family ? family->currentFont() : QApplication::font();
+        f.setPointSize(size->value());
+        f.setBold(bold->isChecked());
+        f.setItalic(italic->isChecked());
+        f.setUnderline(underline->isChecked());
+        f.setStrikeOut(strike->isChecked());
+        sample->setFont(f);
+        sample->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(color).name()));
+        colorButton->setStyleSheet(QStringLiteral("background: %1").arg(ToQColor(color).name()));
+    };
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        QColor c = QColorDialog::getColor(ToQColor(color), &dialog, QStringLiteral("Text colour"));
+        if (c.isValid()) color = FromQColor(c);
+        refresh();
+    });
+    for (QCheckBox *b : {bold, italic, underline, strike}) QObject::connect(b, &QCheckBox::toggled, &dialog, refresh);
+    QObject::connect(size, qOverload<int>(&QSpinBox::valueChanged), &dialog, refresh);
+    if (family) QObject::connect(family, &QFontComboBox::currentFontChanged, &dialog, refresh);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    if (q.defaultFontButton) {
+        QPushButton *reset = buttons->addButton(QStringLiteral("Default Font"), QDialogButtonBox::ResetRole);
+        QObject::connect(reset, &QPushButton::clicked, &dialog, [&] {
+            const QFont app = QApplication::font();
+            if (family) family->setCurrentFont(app);
+            size->setValue(std::clamp(app.pointSize(), size->minimum(), size->maximum()));
+            bold->setChecked(false);
+            italic->setChecked(false);
+            underline->setChecked(false);
+            strike->setChecked(false);
+            color = VAL_BLACK;
+            refresh();
+        });
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(sample);
+    layout->addWidget(buttons);
+    refresh();
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    if (family) q.typeface = ToLocal(family->currentFont().family());
+    q.pointSize = size->value();
+    q.bold = bold->isChecked();
+    q.italic = italic->isChecked();
+    q.underline = underline->isChecked();
+    q.strikeOut = strike->isChecked();
+    q.color = color;
+    return 1;
+}
+} // namespace
+
+int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnly, std::string *typefaceName,
+                    int *bold, int *underline, int *strikeOut, int *italic, int *, int *textColor,
+                    int *pointSize, int minPointSize, int maxPointSize, int showDefaultFontButton, int anyFont)
+{
+    if (minPointSize < 1 || maxPointSize < minPointSize) return UIEBadAttributeValue;
+    PopupRequest r;
+    r.kind = PopupRequest::Font;
+    r.title = title ? title : "";
+    r.message = sampleText ? sampleText : "";
+    r.monospacedOnly = monospacedOnly != 0;
+    r.editTypeface = typefaceName != nullptr;
+    if (typefaceName) r.typeface = *typefaceName;
+    r.bold = bold ? *bold != 0 : 0;
+    r.underline = underline ? *underline != 0 : 0;
+    r.strikeOut = strikeOut ? *strikeOut != 0 : 0;
+    r.italic = italic ? *italic != 0 : 0;
+    r.color = textColor ? *textColor : VAL_BLACK;
+    r.minPointSize = minPointSize;
+    r.maxPointSize = maxPointSize;
+    r.pointSize = std::clamp(pointSize ? *pointSize : QApplication::font().pointSize(), minPointSize, maxPointSize);
+    r.defaultFontButton = showDefaultFontButton != 0;
+    r.anyFont = anyFont != 0;
+    int rc = Ask(r, RunFontDialog);
+    if (rc != 1) return rc < 0 ? rc : 0;
+    if (typefaceName) *typefaceName = r.typeface;
+    if (bold) *bold = r.bold ? 1 : 0;
+    if (underline) *underline = r.underline ? 1 : 0;
+    if (strikeOut) *strikeOut = r.strikeOut ? 1 : 0;
+    if (italic) *italic = r.italic ? 1 : 0;
+    if (textColor) *textColor = r.color & 0xFFFFFF;
+    if (pointSize) *pointSize = std::clamp(r.pointSize, minPointSize, maxPointSize);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Busy indication
+
+int SetWaitCursor(int on)
+{
+    int previous = S().waitCursor;
+    if (!S().initialized) return previous;
+    if (on && !previous) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!on && previous) QApplication::restoreOverrideCursor();
+    S().waitCursor = on ? 1 : 0;
+    return previous;
+}
+
+int GetWaitCursorState() { return S().waitCursor; }
+
+int CreateProgressDialog(const char *title, const char *label, int modal, int, const char *)
+{
+    if (!S().initialized) return UIENotInitialized;
+    auto *w = new QWidget(nullptr, Qt::Dialog);
+    w->setWindowTitle(FromLocal(title));
+    if (modal) w->setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(w);
+    layout->addWidget(new QLabel(FromLocal(label), w));
+    auto *bar = new QProgressBar(w);
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setRange(0, 100);
+    layout->addWidget(bar);
+    w->resize(320, 90);
+    w->show();
+    w->repaint();
+    int id = S().nextProgress++;
+    S().progress[id] = w;
+    ++S().modalBoxes;
+    return id;
+}
+
+int UpdateProgressDialog(int dialog, int percent, int processEvents)
+{
+    auto it = S().progress.find(dialog);
+    if (it == S().progress.end() || !it->second) return UIEBadPanelHandle;
+    if (auto *bar = it->second->findChild<QProgressBar *>(QStringLiteral("bar"))) {
+        int v = std::clamp(percent, 0, 100);
+        if (bar->value() != v) {
+            bar->setValue(v);
+            bar->repaint();
+        }
+    }
+    if (processEvents) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return 0;
+}
+
+int DiscardProgressDialog(int dialog)
+{
+    auto it = S().progress.find(dialog);
+    if (it == S().progress.end()) return UIEBadPanelHandle;
+    if (it->second) {
+        it->second->hide();
+        it->second->deleteLater();
+    }
+    S().progress.erase(it);
+    --S().modalBoxes;
+    return 0;
+}

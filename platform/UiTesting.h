@@ -1,0 +1,86 @@
+#pragma once
+
+// The platform's test seams: the Qt objects behind the handles, input delivered as if a
+// person had made it, and handlers that take the place of a person answering popups, of the
+// printer, and of the process's end. For tests only: outside the platform's own sources this
+// header builds only in targets that link tv_platform_testing.
+
+#if !defined(TV_PLATFORM_TEST_SEAMS)
+#error "platform/UiTesting.h holds test seams: link tv_platform_testing to use it"
+#endif
+
+#include "platform/UserInterface.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------
+// The objects behind the handles
+
+// The Qt objects behind the handles, as opaque pointers (QWidget * / QAction *), or null.
+// Tests include <QWidget> themselves and static_cast.
+void *PanelWidgetForTesting(int panel);
+void *PanelClientWidgetForTesting(int panel);
+void *CtrlWidgetForTesting(int panel, int control);
+void *MenuItemActionForTesting(int menuBar, int menuItemId);
+
+// ---------------------------------------------------------------------------------------
+// Input
+
+// While set (non-negative), GetAsyncKeyState reports these held keys: bits 1 Shift, 2 Ctrl,
+// 4 Alt. -1 returns to the real state.
+void SetKeyStateForTesting(int heldKeys);
+// Delivers files to the panel as a drop would.
+int DropFilesForTesting(int panel, const std::vector<std::string> &paths);
+
+// ---------------------------------------------------------------------------------------
+// Popups answered by a handler instead of a person
+
+// What a popup asks, as the handler receives it; the handler writes the answer back into it.
+struct PopupRequest {
+    enum Kind { Message, Confirm, FileSelect, Color, Font } kind = Message;
+    std::string title;
+    std::string message;
+    // FileSelect
+    std::string defaultDirectory, defaultFileSpec, fileTypeList;
+    int buttonLabel = 0;
+    int restrictDirectory = 0, restrictExtension = 0, allowCancel = 1, allowMakeDirectory = 0;
+    std::string path;  // the answer: the chosen path
+    // Color
+    int color = 0;     // in: the initial colour; the answer: the chosen colour
+    // Font: in, the shown font (color above is its colour); the answer, the chosen one.
+    // message holds the sample text.
+    std::string typeface;
+    int bold = 0, underline = 0, strikeOut = 0, italic = 0, pointSize = 10;
+    int minPointSize = 1, maxPointSize = 72;
+    bool editTypeface = false;   // a typeface was passed: the dialog offers the choice
+    bool monospacedOnly = false, defaultFontButton = false, anyFont = false;
+};
+// While set, every popup is handed to the handler instead of being shown; the handler
+// returns what the popup returns. An empty function removes the handler.
+void SetPopupHandler(std::function<int(PopupRequest &)> handler);
+
+// ---------------------------------------------------------------------------------------
+// Printing into a sink instead of a printer
+
+// A page PrintCtrl would print.
+struct PrintJob {
+    int panel = 0, control = 0;
+    std::string outputFile;
+    int scaling = 0, confirmDialog = 0;
+    int width = 0, height = 0;
+    std::vector<unsigned char> bits;  // the page's picture, 32-bit rows of 4 x width bytes
+};
+// While set, the sink takes the printer's place: it receives every job that PrintCtrl makes
+// (outputFile "" included) and its result is PrintCtrl's. An empty function removes it.
+void SetPrintSinkForTesting(std::function<int(const PrintJob &)> sink);
+// Writes the job's page to a PDF file as PrintCtrl writes a file; 0 or an error code.
+int WritePrintJobToPdf(const PrintJob &job, const std::string &path);
+
+// ---------------------------------------------------------------------------------------
+// The end of the process (ExitProgram, platform/ProcessExit.h)
+
+// The handler receives the exit code instead of the process ending; to stop the exit it
+// must leave by throwing. An empty function restores the real exit.
+void SetExitHandlerForTesting(std::function<void(int code)> handler);
