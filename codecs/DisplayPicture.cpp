@@ -1,3 +1,4 @@
+// On-screen pictures for the savers (taken, refused, repacked) and picture files shown in controls.
 #include "codecs/DisplayPicture.h"
 #include "codecs/Jpg.h"
 #include "codecs/PictureSource.h"

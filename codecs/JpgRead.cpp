@@ -1,7 +1,7 @@
 // JPEG reading into pixel buffers, bitmaps and picture controls.
 #include "codecs/DisplayPicture.h"
 #include "codecs/Jpg.h"
-#include "codecs/JpgModule.h"
+#include "codecs/JpgInternal.h"
 #include "codecs/PictureSource.h"
 
 #include <cstddef>

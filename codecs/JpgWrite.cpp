@@ -1,7 +1,7 @@
 // Baseline JPEG writing of pixel buffers and on-screen pictures.
 #include "codecs/DisplayPicture.h"
 #include "codecs/Jpg.h"
-#include "codecs/JpgModule.h"
+#include "codecs/JpgInternal.h"
 #include "codecs/SafeFile.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The picture calls of the platform behind PicSource, which tests replace with fakes.
 #include "codecs/PictureSource.h"
 
 #include "platform/UserInterface.h"

@@ -1,99 +1,21 @@
-// The reading half of the PNG module, which also holds the parameters and text slots
-// that both halves share.
+// The reading half of the PNG module: files into pixel buffers, bitmaps and picture controls,
+// with the texts and parameters they carry.
 #include "codecs/DisplayPicture.h"
 #include "codecs/Png.h"
 #include "codecs/PictureSource.h"
-#include "codecs/PngModule.h"
+#include "codecs/PngInternal.h"
 
-#include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
-double _Gamma = DefaultGamma;
-double PPM = DefaultPPM;
-int _Interlaced = 0;
-int _Alpha32 = 0;
-int _CompressionLevel = -1;
-
-const char *const TextKeys[NumTextSlots] = {"Title",      "Author",   "Description", "Copyright",
-                                            "CreationTime", "Software", "Disclaimer",  "Warning",
-                                            "Source",     "Comment"};
-
-TextSlot TextSlots[NumTextSlots] = {};
-png_text TextChunks[NumTextSlots] = {};
-int NumTextChunks = 0;
+// ---------------------------------------------------------------- read-side texts
 
 // What the last file read carried, one owned copy per slot (null = empty).
 static char *ReadTextSlots[NumTextSlots] = {};
-
-// ---------------------------------------------------------------- parameters
-
-void Png_SetParameters(double gamma, int interlaced, double resolution, int compressionLevel,
-                       int alpha32)
-{
-    _Gamma = (gamma == 0.0 || !std::isfinite(gamma)) ? DefaultGamma : gamma;
-    _Interlaced = interlaced;
-    PPM = (resolution == 0.0 || !std::isfinite(resolution)) ? 2800.0 : resolution * 100.0;
-    _CompressionLevel = (compressionLevel >= 0 && compressionLevel <= 9) ? compressionLevel : -1;
-    _Alpha32 = alpha32;
-}
-
-void Png_GetParameters(double *gamma, int *interlaced, double *resolution, int *compressionLevel,
-                       int *alpha32)
-{
-    if (gamma) *gamma = (_Gamma == 0.0) ? 1.0 : _Gamma;
-    if (interlaced) *interlaced = _Interlaced;
-    if (resolution) *resolution = (PPM == 0.0) ? 28.0 : PPM / 100.0;
-    if (compressionLevel) *compressionLevel = _CompressionLevel;
-    if (alpha32) *alpha32 = _Alpha32;
-}
-
-// ---------------------------------------------------------------- text slots
-
-static void SetTextSlot(int slot, const char *text, int compress)
-{
-    TextSlot &s = TextSlots[slot];
-    s.compression = compress ? PNG_TEXT_COMPRESSION_zTXt : PNG_TEXT_COMPRESSION_NONE;
-    free(s.text);
-    s.text = nullptr;
-    s.key = nullptr;
-    if (!text || !text[0]) return;
-    size_t len = strlen(text);
-    char *copy = static_cast<char *>(malloc(len + 1));
-    if (!copy) return; // out of memory: the slot stays empty
-    memcpy(copy, text, len + 1);
-    s.text = copy;
-    s.key = TextKeys[slot];
-}
-
-void Png_SetTextTitle(const char *text, int compress) { SetTextSlot(0, text, compress); }
-void Png_SetTextAuthor(const char *text, int compress) { SetTextSlot(1, text, compress); }
-void Png_SetTextDescription(const char *text, int compress) { SetTextSlot(2, text, compress); }
-void Png_SetTextCopyright(const char *text, int compress) { SetTextSlot(3, text, compress); }
-void Png_SetTextCreationTime(const char *text, int compress) { SetTextSlot(4, text, compress); }
-void Png_SetTextSoftware(const char *text, int compress) { SetTextSlot(5, text, compress); }
-void Png_SetTextDisclaimer(const char *text, int compress) { SetTextSlot(6, text, compress); }
-void Png_SetTextWarning(const char *text, int compress) { SetTextSlot(7, text, compress); }
-void Png_SetTextSource(const char *text, int compress) { SetTextSlot(8, text, compress); }
-void Png_SetTextComment(const char *text, int compress) { SetTextSlot(9, text, compress); }
-
-void PackTextSlots(void)
-{
-    NumTextChunks = 0;
-    for (int i = 0; i < NumTextSlots; i++) {
-        const TextSlot &s = TextSlots[i];
-        if (!s.key) continue;
-        png_text &t = TextChunks[NumTextChunks++];
-        memset(&t, 0, sizeof t);
-        t.compression = s.compression;
-        t.key = const_cast<char *>(s.key);
-        t.text = s.text;
-        t.text_length = strlen(s.text);
-    }
-}
 
 static const char *ReadText(int slot) { return ReadTextSlots[slot] ? ReadTextSlots[slot] : ""; }
 
@@ -141,12 +63,64 @@ static void TakeFileValues(png_structp png, png_infop info)
     }
 }
 
-// Opens the file and reads up to the image data. Only plain values live across the
-// recovery point: the callers arm their own setjmp right after this returns 0.
-static int OpenRead(const char *path, FILE **fp, png_structp *png, png_infop *info)
+// ---------------------------------------------------------------- the file
+
+// The largest ancillary chunk that the library is allowed to hold in memory, and the largest
+// that the readers take at all of those it reads whole (the texts among them).
+static constexpr uint32_t MaxAncillaryChunk = 8u << 20;
+
+// The file being read and how far the library has got into it.
+struct PngSource {
+    FILE *fp;
+    uint64_t size; // bytes in the file; the largest value when it is not a regular file
+    uint64_t done; // bytes handed to the library so far
+};
+
+// The ancillary chunks that the library reads whole into one buffer of their length before
+// looking at their data.
+static bool ReadWhole(const png_byte *type)
+{
+    static const char *const kinds[] = {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "pCAL", "sCAL"};
+    for (const char *kind : kinds)
+        if (memcmp(type, kind, 4) == 0) return true;
+    return false;
+}
+
+// The library allocates (and clears) a chunk's whole claimed length before it reads the
+// data, so a tiny file could make it ask for up to 2 GiB. A chunk header is therefore checked
+// as it arrives: a chunk other than image data that claims more than the rest of the file
+// (the library would fail at the end of the file after allocating), or one read whole that
+// is over the limit, ends the read at once. Image data is read piece by piece and is left
+// alone, so that the header values of a cut-off file can still be read.
+static void CheckChunkHeader(png_structp png, const PngSource &src, const png_byte *header)
+{
+    const uint32_t length = png_get_uint_32(header);
+    const png_byte *type = header + 4;
+    const uint64_t rest = src.done < src.size ? src.size - src.done : 0;
+    if (memcmp(type, "IDAT", 4) != 0 && uint64_t(length) + 4 > rest)
+        png_error(png, "chunk runs past the end of the file");
+    if (ReadWhole(type) && length > MaxAncillaryChunk) png_error(png, "chunk over the size limit");
+}
+
+// The library's reads, like its own stdio reader, plus the check of each chunk header.
+static void ReadPngData(png_structp png, png_bytep data, size_t length)
+{
+    PngSource &src = *static_cast<PngSource *>(png_get_io_ptr(png));
+    if (fread(data, 1, length, src.fp) != length) png_error(png, "Read Error");
+    src.done += length;
+    if ((png_get_io_state(png) & PNG_IO_CHUNK_HDR) != 0 && length == 8) CheckChunkHeader(png, src, data);
+}
+
+// Opens the file and prepares the read; src must outlive the read. Only plain values live
+// across the recovery point: the callers arm their own setjmp right after this returns 0,
+// and after a jump use only what this set (src changes as the file is read).
+static int OpenRead(const char *path, FILE **fp, PngSource *src, png_structp *png, png_infop *info)
 {
     *fp = fopen(path, "rb");
     if (!*fp) return 1;
+    struct stat st;
+    const bool regular = fstat(fileno(*fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
+    *src = PngSource{*fp, regular ? static_cast<uint64_t>(st.st_size) : UINT64_MAX, 0};
     *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!*png) {
         fclose(*fp);
@@ -158,15 +132,16 @@ static int OpenRead(const char *path, FILE **fp, png_structp *png, png_infop *in
         fclose(*fp);
         return 1;
     }
+    png_set_chunk_malloc_max(*png, MaxAncillaryChunk);
+    png_set_read_fn(*png, src, ReadPngData);
     return 0;
 }
 
 // Reads the chunks up to the image data; the interlace method and the compression method
 // of the header become the module's parameters. Called after the recovery point is armed.
-static void ReadHeader(png_structp png, png_infop info, FILE *fp, png_uint_32 *width,
-                       png_uint_32 *height, int *bitDepth, int *colorType)
+static void ReadHeader(png_structp png, png_infop info, png_uint_32 *width, png_uint_32 *height,
+                       int *bitDepth, int *colorType)
 {
-    png_init_io(png, fp);
     png_set_sig_bytes(png, 0);
     png_read_info(png, info);
     int interlace, compression;
@@ -179,11 +154,12 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
                            int *width, int *height, const char *path)
 {
     FILE *fp;
+    PngSource src;
     png_structp png;
     png_infop info;
     if (!bits || !rowBytes || !pixelDepth || !width || !height || !path) return 1;
     *bits = nullptr;
-    if (OpenRead(path, &fp, &png, &info)) return 1;
+    if (OpenRead(path, &fp, &src, &png, &info)) return 1;
 
     unsigned char *volatile buffer = nullptr;
     png_bytep *volatile rows = nullptr;
@@ -197,7 +173,7 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
 
     png_uint_32 w, h;
     int d, colorType;
-    ReadHeader(png, info, fp, &w, &h, &d, &colorType);
+    ReadHeader(png, info, &w, &h, &d, &colorType);
 
     if (d == 16) {
         d = 8;
@@ -295,10 +271,11 @@ int Png_GetProperties(int *rowBytes, int *bitDepth, int *channels, int *width, i
                       const char *path)
 {
     FILE *fp;
+    PngSource src;
     png_structp png;
     png_infop info;
     if (!rowBytes || !bitDepth || !channels || !width || !height || !path) return 1;
-    if (OpenRead(path, &fp, &png, &info)) return 1;
+    if (OpenRead(path, &fp, &src, &png, &info)) return 1;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         fclose(fp);
@@ -306,7 +283,7 @@ int Png_GetProperties(int *rowBytes, int *bitDepth, int *channels, int *width, i
     }
     png_uint_32 w, h;
     int depth, colorType;
-    ReadHeader(png, info, fp, &w, &h, &depth, &colorType);
+    ReadHeader(png, info, &w, &h, &depth, &colorType);
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
     *bitDepth = depth;

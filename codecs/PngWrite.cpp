@@ -1,7 +1,7 @@
 // The writing half of the PNG module: pixel buffers and on-screen pictures to PNG files.
 #include "codecs/DisplayPicture.h"
 #include "codecs/Png.h"
-#include "codecs/PngModule.h"
+#include "codecs/PngInternal.h"
 #include "codecs/SafeFile.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Writing through a temporary file beside the target, which replaces it only when complete.
 #include "codecs/SafeFile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Sample decoding into display pixels and values (with the scaling tables), and the byte swap.
 #include "engine/Decoder.h"
 
 #include "engine/Geometry.h"

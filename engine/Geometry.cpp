@@ -1,3 +1,4 @@
+// The reading description of the raw file, its sizes, and the positioned reads of its samples.
 #include "engine/Geometry.h"
 
 #include <cerrno>
@@ -39,13 +40,24 @@ uint64_t GetExactTotSize()
     uint64_t rowBytes = (static_cast<uint64_t>(Width) * static_cast<uint32_t>(FilePixDepth)) / 8u;
     if (Align32)
         rowBytes = (rowBytes + 3u) & ~static_cast<uint64_t>(3u);
-    return static_cast<uint64_t>(Skip) + rowBytes * static_cast<uint64_t>(Height);
+    // Row bytes (below 2^36) x Height (below 2^32) + Skip may pass 2^64: formed in 128 bits
+    // and held at the largest 64-bit value, which no file size reaches.
+    const unsigned __int128 total = static_cast<unsigned __int128>(rowBytes) * Height + Skip;
+    return total > std::numeric_limits<uint64_t>::max() ? std::numeric_limits<uint64_t>::max()
+                                                        : static_cast<uint64_t>(total);
 }
 
 int64_t FooterBytes()
 {
-    // Both terms are below 2^34: the difference cannot overflow.
-    return static_cast<int64_t>(FileSize) - static_cast<int64_t>(GetExactTotSize());
+    const uint64_t total = GetExactTotSize();
+    if (total <= FileSize)
+        return static_cast<int64_t>(FileSize - total);
+    // Past the end of the file: held at the most negative value when the shortfall does not
+    // fit 64 bits.
+    const uint64_t shortfall = total - FileSize;
+    if (shortfall > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        return std::numeric_limits<int64_t>::min();
+    return -static_cast<int64_t>(shortfall);
 }
 
 int DescriptionFitsFile()

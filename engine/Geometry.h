@@ -41,14 +41,16 @@ constexpr size_t SampleBufferSize = 8;
 // and wraps, including Width x FilePixDepth before the division by 8; kept so for its users.
 uint32_t GetTotSize();
 
-// The same total without any wrap: Skip + row bytes x Height in 64 bits, the row bytes taken
-// from Width x FilePixDepth / 8 unwrapped (FileRowBytes is recomputed first, exactly as
-// GetTotSize does, and keeps its wrapped value). This is what a description must be checked
-// against before it is allowed to read the file, and what the footer is computed from.
+// The same total without any wrap: Skip + row bytes x Height, the row bytes taken from
+// Width x FilePixDepth / 8 unwrapped (FileRowBytes is recomputed first, exactly as GetTotSize
+// does, and keeps its wrapped value). A total of 2^64 bytes or more gives 2^64 - 1. This is
+// what a description must be checked against before it is allowed to read the file, and what
+// the footer is computed from.
 uint64_t GetExactTotSize();
 
 // FileSize minus the exact total: the footer after the described rows, negative when the
-// description reaches past the end of the file.
+// description reaches past the end of the file (INT64_MIN when it reaches 2^63 bytes or more
+// past it).
 int64_t FooterBytes();
 
 // 1 when the description (by its exact total) lies within the file, 0 when it would read past

@@ -176,12 +176,16 @@ void StoreRow(unsigned char* __restrict dst, Acc* __restrict sums, uint16_t* __r
         };
         if (div == 1) {
             for (int i = 0; i < count; ++i) store(i, sums[i]);
+        } else if (div == -1) {
+            // No division, only the sign changes; -sum lies within 16 bits as well.
+            for (int i = 0; i < count; ++i) store(i, int16_t(-sums[i]));
         } else {
             const SmallDivisor d = MakeSmallDivisor(div);
             if (d.Magic == 0) {  // |div| > 2^15: every quotient is 0
                 for (int i = 0; i < count; ++i) store(i, 0);
             } else {
-                // d.Shift >= 16 here: the product's upper 16 bits, then the rest of the shift.
+                // |div| >= 2, so d.Shift >= 16: the product's upper 16 bits, then the rest of
+                // the shift.
                 const uint16_t m = uint16_t(d.Magic);
                 const int rest = d.Shift - 16;
                 const uint16_t ds = uint16_t(d.SignMask);
@@ -346,7 +350,7 @@ void MixPixels16(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) 
     // [Low, High], where Bias + q lies in [-1, 256]; Bias + q is then exact modulo 2^16.
     struct Channel {
         uint16_t Coef[P];
-        int Kind;         // 0: quotients all give Fill; 1: no division; 2: division
+        int Kind;         // 0: quotients all give Fill; 1: no division (divisor 1 or -1); 2: division
         unsigned char Fill;
         uint16_t Magic;   // division
         int Rest;         // shift after the upper 16 bits (Signed), or l - 1 (unsigned)
@@ -421,6 +425,11 @@ void MixPixels16(unsigned char* pixels, int64_t nbPixels, const Filter1CDef& f) 
                     sum[k] = uint16_t(uint16_t(high[k] + half) >> c.Rest);
                 }
             }
+        } else if (Signed && c.Negative) {
+            // A divisor of -1: the quotient is the sum with its sign changed, which stays
+            // within +-(2^15 - 1). (Unsigned sums are magnitudes with the divisor's sign
+            // already, so they need nothing here.)
+            for (int k = 0; k < count; ++k) sum[k] = uint16_t(-sum[k]);
         }
         // sum[k] now holds the quotient: as a signed 16-bit number when Signed, else its
         // magnitude (the sign being the divisor's).

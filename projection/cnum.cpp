@@ -1,3 +1,4 @@
+// Locale-independent number reading and diagnostic printing for the description reader.
 #include "projection/cnum.h"
 
 #include <cerrno>

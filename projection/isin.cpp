@@ -1,3 +1,4 @@
+// The integerized sinusoidal grid: its row tables and the forward and inverse conversions.
 #include "projection/isin.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The key/value text reader: loading a description into one label and looking up its fields.
 #include "projection/keyval.h"
 
 #include <cerrno>

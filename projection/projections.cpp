@@ -1,6 +1,7 @@
 // Projection inits, forward and inverse operations. The standard projections are
-// computed by PROJ; what is ours are the parameter defaults, the checks, the statuses
-// and the messages around it. The integerized sinusoidal grid lives in isin.cpp.
+// computed by PROJ, but for the sphere's transverse Mercator, worked here in closed form;
+// what is ours are the parameter defaults, the checks, the statuses and the messages
+// around it. The integerized sinusoidal grid lives in isin.cpp.
 #include "projection/projections.h"
 
 #include <proj.h>
@@ -190,6 +191,10 @@ int init_albers_conic_equal_area(mapx_record *map) {
                            "lon_0", map->lon0).s);
 }
 
+// The sphere's transverse Mercator is worked here in closed form, forward and inverse: the
+// spherical form of PROJ takes y through the arccosine of a value next to 1 near the
+// equator, which loses centimetres on an Earth-sized sphere. PROJ still checks the
+// parameters, as it does for every other projection.
 int init_transverse_mercator(mapx_record *map) {
   map->map_radius = map->equatorial_radius / map->scale * map->center_scale;
   proj_text t{"+proj=tmerc +approx"};
@@ -197,9 +202,13 @@ int init_transverse_mercator(mapx_record *map) {
   return set_proj(map, t.s);
 }
 
+// x = R atanh(cos(lat) sin(dlon)), y = R (atan2(tan(lat), cos(dlon)) - lat0), with R the
+// signed map radius and dlon the longitude from the central meridian.
 int transverse_mercator(mapx_record *map, double lat, double lon, double *x, double *y) {
   if (!std::isfinite(lat) || !std::isfinite(lon)) return -1;
-  const double b = std::cos(lat * kDeg) * std::sin((lon - map->lon0) * kDeg);
+  double phi = lat * kDeg;
+  const double dlam = (mapx_normalize_lon(lon) - map->lon0) * kDeg;
+  const double b = std::cos(phi) * std::sin(dlam);
   if (std::fabs(std::fabs(b) - 1.0) < 1e-07) {
     // The two points where the central meridian's great circle meets the equator
     // 90 degrees away go to infinity.
@@ -207,7 +216,26 @@ int transverse_mercator(mapx_record *map, double lat, double lon, double *x, dou
     *y = map->false_northing;
     return -1;
   }
-  return proj_forward(map, lat, lon, x, y);
+  // Latitudes past a pole by more than rounding are refused, the rest held at the pole.
+  if (std::fabs(phi) - kPi / 2 > 1e-12) return -1;
+  if (std::fabs(phi) > kPi / 2) phi = std::copysign(kPi / 2, phi);
+  // + 0.0 makes a latitude of -0 a +0, so that the far side of the equator gives y = +pi R
+  // whatever the sign of the zero.
+  const double along = std::atan2(std::tan(phi) + 0.0, std::cos(dlam));
+  *x = map->map_radius * std::atanh(b) + map->false_easting;
+  *y = map->map_radius * (along - map->lat0 * kDeg) + map->false_northing;
+  return 0;
+}
+
+// lat = asin(sin(D) / cosh(x')), lon = lon0 + atan2(sinh(x'), cos(D)), where x' and y' are
+// x and y in radius units and D = y' + lat0.
+int inverse_transverse_mercator(mapx_record *map, double x, double y, double *lat, double *lon) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return -1;
+  const double xr = (x - map->false_easting) / map->map_radius;
+  const double d = (y - map->false_northing) / map->map_radius + map->lat0 * kDeg;
+  *lat = std::asin(std::sin(d) / std::cosh(xr)) / kDeg;
+  *lon = mapx_normalize_lon(map->lon0 + std::atan2(std::sinh(xr), std::cos(d)) / kDeg);
+  return 0;
 }
 
 // --- ellipsoid forms ----------------------------------------------------------------
@@ -256,7 +284,7 @@ int init_transverse_mercator_ellipsoid(mapx_record *map) {
   if (map->eccentricity_squared < 1e-05) {
     // Too little flattening for the series: the sphere does the work.
     map->forward = transverse_mercator;
-    map->inverse = proj_inverse;
+    map->inverse = inverse_transverse_mercator;
     return init_transverse_mercator(map);
   }
   map->forward = transverse_mercator_ellipsoid;
@@ -361,7 +389,8 @@ const std::array<mapx_projection, 19> mapx_projections = {{
      proj_forward, proj_inverse},
     {"INTEGERIZEDSINUSOIDAL", " Integerized Sinusoidal", init_integerized_sinusoidal, integerized_sinusoidal,
      inverse_integerized_sinusoidal},
-    {"TRANSVERSEMERCATOR", " Transverse Mercator", init_transverse_mercator, transverse_mercator, proj_inverse},
+    {"TRANSVERSEMERCATOR", " Transverse Mercator", init_transverse_mercator, transverse_mercator,
+     inverse_transverse_mercator},
     {"TRANSVERSEMERCATORELLIPSOID", " Transverse Mercator Ellipsoid", init_transverse_mercator_ellipsoid,
      transverse_mercator_ellipsoid, inverse_transverse_mercator_ellipsoid},
     {"UNIVERSALTRANSVERSEMERCATOR", " Universal Transverse Mercator", init_universal_transverse_mercator,

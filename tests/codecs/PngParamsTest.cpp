@@ -1,7 +1,7 @@
 // PNG parameters and the write-side text slots.
 #include "CodecTestUtil.h"
 #include "codecs/Png.h"
-#include "codecs/PngModule.h"
+#include "codecs/PngInternal.h"
 
 #include <cmath>
 #include <cstring>

@@ -312,6 +312,146 @@ TEST_F(PngRead, DamagedOrForeignFilesFailAndLeaveNothingOwned)
     EXPECT_EQ(Read(dir.path("missing.png"), false).status, 1);
 }
 
+// A 1 x 1 grey file built chunk by chunk: `before` between the header and the image data,
+// `after` between the image data and the end chunk. Chunks are given whole (length, type,
+// data, checksum), so that a test can also give one that claims more than it holds.
+Bytes TinyPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
+{
+    const Bytes ihdr = {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_GRAY, 0, 0, 0};
+    Bytes raw = {0, 0x5A}, packed(64); // filter byte, one grey pixel
+    uLongf len = packed.size();
+    compress(packed.data(), &len, raw.data(), raw.size());
+    packed.resize(len);
+    Bytes file = PngSignature();
+    auto add = [&file](const Bytes &c) { file.insert(file.end(), c.begin(), c.end()); };
+    add(MakeChunk("IHDR", ihdr));
+    for (const Bytes &c : before) add(c);
+    add(MakeChunk("IDAT", packed));
+    for (const Bytes &c : after) add(c);
+    add(MakeChunk("IEND", {}));
+    return file;
+}
+
+// The start of a chunk that declares `length` data bytes but holds only `data`; the file
+// ends there.
+Bytes ClaimedChunk(const std::string &type, uint32_t length, const std::string &data)
+{
+    Bytes c;
+    for (int s = 24; s >= 0; s -= 8) c.push_back(static_cast<uint8_t>(length >> s));
+    c.insert(c.end(), type.begin(), type.end());
+    c.insert(c.end(), data.begin(), data.end());
+    return c;
+}
+
+Bytes TextChunk(const std::string &key, const std::string &text)
+{
+    Bytes data(key.begin(), key.end());
+    data.push_back(0);
+    data.insert(data.end(), text.begin(), text.end());
+    return MakeChunk("tEXt", data);
+}
+
+Bytes CompressedTextChunk(const std::string &key, const std::string &text)
+{
+    Bytes packed(compressBound(text.size()));
+    uLongf len = packed.size();
+    compress(packed.data(), &len, reinterpret_cast<const Bytef *>(text.data()), text.size());
+    packed.resize(len);
+    Bytes data(key.begin(), key.end());
+    data.insert(data.end(), {0, 0}); // keyword end, compression method
+    data.insert(data.end(), packed.begin(), packed.end());
+    return MakeChunk("zTXt", data);
+}
+
+constexpr uint32_t ChunkLimit = 8u << 20; // the largest ancillary chunk the readers take
+
+// A text chunk that claims hundreds of megabytes in a file of a few dozen bytes, or more than
+// the limit in a file that holds it all, fails at its header: the message says why, which
+// shows that the reader stopped there, before the chunk's data was allocated (a reader that
+// allocates the claimed size fails later, at the end of the file, with a read error).
+TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
+{
+    const Bytes sig = PngSignature();
+    Bytes small = sig;
+    const Bytes ihdr = MakeChunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 0, 0, 0, 0});
+    small.insert(small.end(), ihdr.begin(), ihdr.end());
+    const Bytes claim = ClaimedChunk("tEXt", 400000000u, std::string("Title\0abcde", 11));
+    small.insert(small.end(), claim.begin(), claim.end());
+    ASSERT_EQ(small.size(), 52u);
+    // A whole text chunk but for the last byte of its checksum, at the end of the file.
+    Bytes cut = small;
+    cut.resize(33);
+    const Bytes whole = TextChunk("Title", "abc");
+    cut.insert(cut.end(), whole.begin(), whole.end() - 1);
+    // A compressed text chunk over the limit, all of it in the file.
+    Bytes zdata = {'A', 'u', 't', 'h', 'o', 'r', 0, 0};
+    zdata.resize(ChunkLimit + 1, 0x78);
+
+    const char *pastTheEnd = "runs past the end of the file";
+    const char *overLimit = "over the size limit";
+    struct Case {
+        const char *name;
+        Bytes file;
+        const char *message;
+        bool beforeImage; // also seen by the properties reader
+    } cases[] = {
+        {"tEXt of 400 MB in 52 bytes", small, pastTheEnd, true},
+        {"tEXt one byte short", cut, pastTheEnd, true},
+        {"zTXt of 2^31 - 1 bytes", TinyPng({ClaimedChunk("zTXt", 0x7FFFFFFFu, std::string("Author\0\0x", 9))}, {}),
+         pastTheEnd, true},
+        {"iTXt after the image", TinyPng({}, {ClaimedChunk("iTXt", 300000000u, "Comment")}), pastTheEnd, false},
+        {"tEXt one byte over the limit", TinyPng({TextChunk("Comment", std::string(ChunkLimit - 7, 'c'))}, {}),
+         overLimit, true},
+        {"zTXt over the limit", TinyPng({MakeChunk("zTXt", zdata)}, {}), overLimit, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.path("claim.png");
+        WriteFile(path, c.file);
+        for (bool withBitmap : {false, true}) {
+            ::testing::internal::CaptureStderr();
+            Result r = Read(path, withBitmap);
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+            EXPECT_TRUE(fake.made.empty());
+        }
+        int a, b, ch, w, h;
+        ::testing::internal::CaptureStderr();
+        const int status = Png_GetProperties(&a, &b, &ch, &w, &h, path.c_str());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (c.beforeImage) {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(status, 0); // the properties reader stops at the image data
+        }
+    }
+}
+
+// Texts of ordinary size, and one of exactly the limit, still read. (Every file here also
+// ends with a chunk that reaches exactly to its end: the end chunk.)
+TEST_F(PngRead, TextChunksWithinTheLimitStillRead)
+{
+    const std::string big(ChunkLimit - 8, 'd'); // "Comment", its terminator and the text
+    const std::string path = dir.path("texts.png");
+    WriteFile(path, TinyPng({TextChunk("Title", "a title"), CompressedTextChunk("Author", std::string(5000, 'a')),
+                             TextChunk("Comment", big)},
+                            {}));
+    Result r = Read(path, false);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.pixels, Bytes{0x5A});
+    EXPECT_STREQ(Png_GetTextTitle(), "a title");
+    EXPECT_EQ(std::string(Png_GetTextAuthor()), std::string(5000, 'a'));
+    EXPECT_EQ(std::string(Png_GetTextComment()), big);
+
+    int a, b, ch, w, h;
+    ASSERT_EQ(Png_GetProperties(&a, &b, &ch, &w, &h, path.c_str()), 0);
+    EXPECT_STREQ(Png_GetTextTitle(), "a title");
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
+}
+
 TEST_F(PngRead, FailedBitmapReleasesTheBuffer)
 {
     PngFixture fx;

@@ -483,4 +483,41 @@ TEST(ConvolutionFilters, RepeatedColumnsEveryDivisorAndBias) {
     }
 }
 
+// Sums of every width, formed directly or column by column, by each divisor of the list.
+TEST(ConvolutionFilters, NegativeAndPowerOfTwoDivisors) {
+    const int32_t mixed[25] = {1, -2, 3, -1, 2, 0, 4, -3, 1, -1, 2, 1, 6, -2, 1, -1, 3, 0, -4, 2, 1, -1, 2, 1, -3};
+    struct Kernel { const char* what; int32_t scale; bool uniform; };
+    const Kernel kernels[] = {
+        {"16-bit, direct", 1, false},
+        {"16-bit, by columns", 1, true},
+        {"32-bit, direct", 1000, false},
+        {"32-bit, by columns", 1000, true},
+        {"64-bit", 100000000, false},
+    };
+    for (const Kernel& k : kernels) {
+        for (int32_t div : SignedAndPowerOfTwoDivisors()) {
+            for (int32_t bias : {0, 128, 255}) {
+                SCOPED_TRACE(testing::Message() << k.what << " div " << div << " bias " << bias);
+                Filter3x3Def f3{"c", {}, div, bias};
+                for (int i = 0; i < 9; ++i) f3.Mat[i] = (k.uniform ? (i == 4 ? -3 : 1) : mixed[i]) * k.scale;
+                Filter5x5Def f5{"c", {}, div, bias};
+                for (int i = 0; i < 25; ++i) f5.Mat[i] = (k.uniform ? 1 : mixed[i]) * k.scale;
+                for (int bpp : {8, 24}) {
+                    Picture p3 = Pattern(23, 6, bpp, uint32_t(div) + uint32_t(bias));
+                    const Picture e3 = RefConvolve(p3, 3, f3.Mat, div, bias);
+                    Filter3x3Def g3 = f3;
+                    Run3x3(p3, &g3);
+                    ASSERT_EQ(p3.Bytes, e3.Bytes) << "3x3 at " << bpp << " bits";
+
+                    Picture p5 = Pattern(23, 7, bpp, uint32_t(div) - uint32_t(bias));
+                    const Picture e5 = RefConvolve(p5, 5, f5.Mat, div, bias);
+                    Filter5x5Def g5 = f5;
+                    Run5x5(p5, &g5);
+                    ASSERT_EQ(p5.Bytes, e5.Bytes) << "5x5 at " << bpp << " bits";
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

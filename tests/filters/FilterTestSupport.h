@@ -38,6 +38,16 @@ inline Picture Pattern(int w, int h, int bpp, uint32_t seed = 12345) {
     return p;
 }
 
+// Divisors that the narrow sums must divide by exactly like the 64-bit division: -1 and other
+// negatives, powers of two of both signs (the divisions that reduce to a shift), and the ends
+// of the 16-bit range.
+inline const std::vector<int32_t>& SignedAndPowerOfTwoDivisors() {
+    static const std::vector<int32_t> divisors = {-1, -2, -3, -4, -7, -8, -64, -255, -256, -4096, -32767, -32768,
+                                                  -32769, -65536, -(1 << 20), INT32_MIN, 1, 2, 4, 8, 64, 256, 4096,
+                                                  32768, 65536, 1 << 20, 1 << 30};
+    return divisors;
+}
+
 inline unsigned char Limit(int64_t v) { return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // Direct computation: plain 64-bit division (truncating toward zero), bias, limit.

@@ -92,6 +92,20 @@ TEST(Filter1x1, LargeCoefficientsDoNotOverflow) {
     EXPECT_EQ(p.Bytes, (std::vector<unsigned char>{100, 0}));
 }
 
+TEST(Filter1x1, NegativeAndPowerOfTwoDivisors) {
+    for (int32_t div : SignedAndPowerOfTwoDivisors()) {
+        for (int32_t mult : {-3, 1, 5, 1000}) {
+            for (int32_t bias : {0, 128, 255}) {
+                Picture p = Pattern(16, 16, 8, uint32_t(div));
+                const Picture expected = RefPoint(p, mult, div, bias);
+                Filter1x1Def f{"c", mult, div, bias};
+                Run1x1(p, &f);
+                ASSERT_EQ(p.Bytes, expected.Bytes) << mult << " / " << div << " + " << bias;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 
 Picture Pixels(int bpp, std::vector<unsigned char> bytes) {
@@ -235,6 +249,37 @@ TEST(Filter1C, SmallSumsEveryDivisorAndBias) {
                         Filter1CDef g = f;
                         Run1C(p, &g);
                         ASSERT_EQ(p.Bytes, expected.Bytes);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Every width of sums (16 bits signed, 16 bits unsigned, 32 and 64 bits), one divisor for the
+// colour channels or one per channel, by each divisor of the list.
+TEST(Filter1C, NegativeAndPowerOfTwoDivisors) {
+    struct Matrix { const char* what; int32_t m[4][4]; };
+    const Matrix matrices[] = {
+        {"16-bit signed", {{3, -2, 1, 0}, {-1, 4, 2, 1}, {2, 1, -5, 0}, {0, 1, -1, 1}}},
+        {"16-bit unsigned", {{77, 150, 29, 0}, {100, 0, 100, 1}, {0, 2, 1, 0}, {60, 60, 60, 75}}},
+        {"32-bit", {{3000, -2, 1, 0}, {-1, 40000, 2, 1}, {2, 1, -5, 0}, {0, 1, 0, 1}}},
+        {"64-bit", {{INT32_MAX, -2, 1, 0}, {-1, 4, INT32_MIN, 1}, {2, 1, -5, 0}, {0, 1, 0, 1}}},
+    };
+    for (const Matrix& mat : matrices) {
+        for (int32_t div : SignedAndPowerOfTwoDivisors()) {
+            for (int32_t bias : {0, 128, 255}) {
+                for (bool one : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << mat.what << " div " << div << " bias " << bias << " " << one);
+                    Filter1CDef f{"m", {}, {div, one ? div : -1, one ? div : 2, -1}, {bias, bias, one ? bias : 7, bias}};
+                    for (int i = 0; i < 4; ++i)
+                        for (int j = 0; j < 4; ++j) f.Mat[i][j] = mat.m[i][j];
+                    for (int bpp : {24, 32}) {
+                        Picture p = Pattern(37, 9, bpp, uint32_t(div) ^ uint32_t(bias));
+                        const Picture expected = RefMix(p, f);
+                        Filter1CDef g = f;
+                        Run1C(p, &g);
+                        ASSERT_EQ(p.Bytes, expected.Bytes) << bpp << " bits";
                     }
                 }
             }

@@ -392,6 +392,61 @@ TEST(Projections, TransverseMercatorEllipsoidWithoutFlatteningIsTheSphere) {
   EXPECT_EQ(fwd(ell, 0, 105).status, -1);
 }
 
+// The spherical transverse Mercator on an Earth-sized sphere in metres: points near the
+// equator against the textbook formulas worked in long double, and round trips both ways, to
+// the millimetre. The description without flattening takes the same road.
+TEST(Projections, SphericalTransverseMercatorToTheMillimetre) {
+  constexpr long double R = 6371228.0L * 0.9996L, Dl = 3.14159265358979323846264338327950288L / 180.0L;
+  const std::string keys = "Map Reference Longitude: 15\nMap Center Scale: 0.9996\nMap Equatorial Radius: 6371228\n"
+                           "Map False Easting: 500000\nMap False Northing: 100\n";
+  struct Setup {
+    const char *what;
+    std::string text;
+    double lat0;
+  };
+  const Setup setups[] = {
+      {"sphere", desc("Transverse Mercator", "Map Reference Latitude: 0\n" + keys), 0.0},
+      {"sphere, origin at 10N", desc("Transverse Mercator", "Map Reference Latitude: 10\n" + keys), 10.0},
+      {"ellipsoid without flattening",
+       desc("Transverse Mercator Ellipsoid", "Map Reference Latitude: 0\nMap Eccentricity: 0\n" + keys), 0.0},
+  };
+  const double lats[] = {0.0, 1e-9, -1e-7, 1e-5, -0.001, 0.01, -0.1, 0.5};
+  const double offsets[] = {1e-6, 0.001, -0.5, 1.0, -3.0, 6.0, 10.0, -30.0, 60.0, -85.0};
+  for (const Setup &s : setups) {
+    Map m = make_map(s.text);
+    ASSERT_TRUE(m) << s.what;
+    for (double lat : lats) {
+      for (double dl : offsets) {
+        SCOPED_TRACE(testing::Message() << s.what << " at " << lat << ", 15 + " << dl);
+        const long double phi = lat * Dl, lam = dl * Dl, b = std::cos(phi) * std::sin(lam);
+        const long double x = 500000.0L + R * 0.5L * std::log((1.0L + b) / (1.0L - b));
+        const long double y = 100.0L + R * (std::atan(std::tan(phi) / std::cos(lam)) - s.lat0 * Dl);
+        XY p = fwd(m, lat, 15.0 + dl);
+        ASSERT_EQ(p.status, 0);
+        EXPECT_NEAR(p.x, double(x), 1e-3);
+        EXPECT_NEAR(p.y, double(y), 1e-3);
+        XY back = inv(m, p.x, p.y);
+        ASSERT_EQ(back.status, 0);
+        EXPECT_NEAR((back.x - lat) * double(Dl * R), 0.0, 1e-3);
+        EXPECT_NEAR((back.y - (15.0 + dl)) * double(Dl * R) * std::cos(lat * double(Dl)), 0.0, 1e-3);
+      }
+    }
+    // Map points to latitude/longitude and back, near the central meridian and the equator
+    // and far from both.
+    for (double x : {500000.0, 500000.001, 499999.0, 520000.0, 300000.0, 2500000.0, -4000000.0}) {
+      for (double y : {100.0, 100.0005, 99.0, 1000.0, -50000.0, 3000000.0, -7000000.0}) {
+        SCOPED_TRACE(testing::Message() << s.what << " at x " << x << ", y " << y);
+        XY ll = inv(m, x, y);
+        ASSERT_EQ(ll.status, 0);
+        XY p = fwd(m, ll.x, ll.y);
+        ASSERT_EQ(p.status, 0);
+        EXPECT_NEAR(p.x, x, 1e-3);
+        EXPECT_NEAR(p.y, y, 1e-3);
+      }
+    }
+  }
+}
+
 TEST(Projections, UtmZones) {
   Map cape = make_map(desc("UTM", "Map Reference Latitude: -33.9\nMap Reference Longitude: 18.4\n"));
   ASSERT_TRUE(cape);

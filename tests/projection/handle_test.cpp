@@ -13,7 +13,7 @@
 #include "map_helpers.h"
 #include "mpp_files.h"
 #include "projection/keyval.h"
-#include "projection/maps.h"
+#include "projection/search_path.h"
 #include "projection/mapx.h"
 
 namespace {

@@ -1,4 +1,5 @@
-#include "projection/maps.h"
+// Opening a file by its path or else by its base name in the folders of a search path.
+#include "projection/search_path.h"
 
 #include <cstdlib>
 #include <string_view>

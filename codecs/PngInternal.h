@@ -1,4 +1,5 @@
-// State shared by the reading and writing halves of the PNG module.
+// State shared inside the PNG module: the parameters and text slots (PngParams.cpp) that the
+// reader (PngRead.cpp) and the writer (PngWrite.cpp) use.
 #pragma once
 #include <png.h>
 
