@@ -1,5 +1,5 @@
 // The JPEG readers: grey and colour files, bitmaps, properties and failures.
-#include "CodecTestUtil.h"
+#include "CodecsTestSupport.h"
 #include "codecs/Jpg.h"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The JPEG writer: colour order, quality, rows with fill bytes and the failure paths.
-#include "CodecTestUtil.h"
+#include "CodecsTestSupport.h"
 #include "codecs/Jpg.h"
 
 #include <cstdlib>

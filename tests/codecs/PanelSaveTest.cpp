@@ -1,5 +1,5 @@
 // Saving on-screen pictures through the picture source, for PNG and JPEG.
-#include "CodecTestUtil.h"
+#include "CodecsTestSupport.h"
 #include "codecs/Jpg.h"
 #include "codecs/Png.h"
 

@@ -1,5 +1,5 @@
 // PNG parameters and the write-side text slots.
-#include "CodecTestUtil.h"
+#include "CodecsTestSupport.h"
 #include "codecs/Png.h"
 #include "codecs/PngInternal.h"
 

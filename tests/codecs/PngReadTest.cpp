@@ -1,5 +1,5 @@
 // The PNG readers: resulting depths and pixels, texts, parameters and failures.
-#include "CodecTestUtil.h"
+#include "CodecsTestSupport.h"
 #include "codecs/Png.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The PNG writer: layouts, chunks and their values, and the failure paths.
-#include "CodecTestUtil.h"
+#include "CodecsTestSupport.h"
 #include "codecs/Png.h"
 
 #include <gtest/gtest.h>

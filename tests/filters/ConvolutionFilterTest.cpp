@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "FilterTestSupport.h"
+#include "FiltersTestSupport.h"
 
 using namespace filter_test;
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "FilterTestSupport.h"
+#include "FiltersTestSupport.h"
 
 using namespace filter_test;
 

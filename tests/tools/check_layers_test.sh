@@ -16,7 +16,7 @@ tree() {  # tree NAME: a fresh tree that keeps the floors
   printf '#include "engine/Geometry.h"\n#include "codecs/Png.h"\n' > "$t/geo/Grid.cpp"
   printf '#include "geo/Grid.h"\n#include "view3d/OglView.h"\n' > "$t/display/View.cpp"
   printf '#include "display/View.h"\n#include <vector>\n' > "$t/app/Main.cpp"
-  echo '#include "EngineFixture.h"' > "$t/tests/engine/T.cpp"
+  echo '#include "EngineTestSupport.h"' > "$t/tests/engine/T.cpp"
   echo '#include <QTest>' > "$t/tests/platform/T.cpp"
   echo "$t"
 }

@@ -5,27 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include "TessaviewCallbackNames.h"
+#include "UirJson.h"
+#include "app/Callbacks.h"
 #include "resources/TessaviewIds.h"
 
-#include <QByteArray>
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
-
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <poll.h>
+#include <regex>
 #include <set>
+#include <signal.h>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,74 +41,75 @@ class UirContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        QFile f(QString::fromStdString(ResourcePath()));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ResourcePath();
-        QJsonParseError err{};
-        QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
-        ASSERT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
-        ASSERT_TRUE(doc.isObject());
-        root_ = new QJsonObject(doc.object());
+        try {
+            Json doc = Json::ReadFile(ResourcePath());
+            ASSERT_TRUE(doc.isObject()) << ResourcePath();
+            root_ = new Json(std::move(doc));
+        } catch (const JsonError& e) {
+            FAIL() << e.what();
+        }
     }
     static void TearDownTestSuite()
     {
         delete root_;
         root_ = nullptr;
     }
+    // Without the file every walk below would find nothing and many checks would pass.
+    void SetUp() override { ASSERT_NE(root_, nullptr) << "no resource file read from " << ResourcePath(); }
 
-    static QJsonArray Panels() { return root_ ? root_->value("panels").toArray() : QJsonArray(); }
+    static const std::vector<Json>& Panels() { return root_ ? root_->value("panels").toArray() : Json().toArray(); }
 
-    static std::optional<QJsonObject> Panel(int id)
+    static const Json* Panel(int id)
     {
         for (const auto& p : Panels())
-            if (p.toObject().value("id").toInt() == id)
-                return p.toObject();
-        return std::nullopt;
+            if (p.value("id").toInt() == id)
+                return &p;
+        return nullptr;
     }
 
-    static std::optional<QJsonObject> Control(int panel, int id)
+    static const Json* Control(int panel, int id)
     {
         auto p = Panel(panel);
         if (!p)
-            return std::nullopt;
+            return nullptr;
         for (const auto& c : p->value("controls").toArray())
-            if (c.toObject().value("id").toInt() == id)
-                return c.toObject();
-        return std::nullopt;
+            if (c.value("id").toInt() == id)
+                return &c;
+        return nullptr;
     }
 
-    static std::vector<QJsonObject> Controls(int panel)
+    static std::vector<Json> Controls(int panel)
     {
-        std::vector<QJsonObject> out;
+        std::vector<Json> out;
         if (auto p = Panel(panel))
             for (const auto& c : p->value("controls").toArray())
-                out.push_back(c.toObject());
+                out.push_back(c);
         return out;
     }
 
     // Every menu and item of the control window's menu bar, depth first; menus carry "items".
-    static std::vector<QJsonObject> MenuEntries()
+    static std::vector<Json> MenuEntries()
     {
-        std::vector<QJsonObject> out;
+        std::vector<Json> out;
         auto p = Panel(RES_PNL_CTRL);
         if (!p)
             return out;
-        std::vector<QJsonArray> stack{p->value("menubar").toObject().value("menus").toArray()};
+        std::vector<const Json*> stack{&p->value("menubar").value("menus")};
         while (!stack.empty()) {
-            QJsonArray a = stack.back();
+            const Json* a = stack.back();
             stack.pop_back();
-            for (const auto& e : a) {
-                QJsonObject o = e.toObject();
+            for (const auto& o : a->toArray()) {
                 if (o.value("separator").toBool())
                     continue;
                 out.push_back(o);
                 if (o.contains("items"))
-                    stack.push_back(o.value("items").toArray());
+                    stack.push_back(&o.value("items"));
             }
         }
         return out;
     }
 
-    static std::optional<QJsonObject> MenuEntry(int id)
+    static std::optional<Json> MenuEntry(int id)
     {
         for (const auto& o : MenuEntries())
             if (o.value("id").toInt() == id)
@@ -115,23 +117,23 @@ protected:
         return std::nullopt;
     }
 
-    static std::optional<QJsonObject> PanelNamed(const std::string& name)
+    static const Json* PanelNamed(const std::string& name)
     {
         for (const auto& p : Panels())
-            if (p.toObject().value("name").toString().toStdString() == name)
-                return p.toObject();
-        return std::nullopt;
+            if (p.value("name").toString() == name)
+                return &p;
+        return nullptr;
     }
 
-    static std::string Str(const QJsonObject& o, const char* key)
+    static std::string Str(const Json& o, const char* key)
     {
-        return o.value(key).toString().toStdString();
+        return o.value(key).toString();
     }
 
-    static QJsonObject* root_;
+    static Json* root_;
 };
 
-QJsonObject* UirContent::root_ = nullptr;
+Json* UirContent::root_ = nullptr;
 
 TEST_F(UirContent, HoldsTheTenPanelsWithTheirCallbacks)
 {
@@ -144,7 +146,7 @@ TEST_F(UirContent, HoldsTheTenPanelsWithTheirCallbacks)
     };
     std::map<int, int> seen;
     for (const auto& p : Panels())
-        ++seen[p.toObject().value("id").toInt()];
+        ++seen[p.value("id").toInt()];
     ASSERT_EQ(seen.size(), expected.size());
     for (const auto& [id, cb] : expected) {
         SCOPED_TRACE(id);
@@ -158,7 +160,7 @@ TEST_F(UirContent, HoldsTheTenPanelsWithTheirCallbacks)
     }
     // Only the control window has a menu bar.
     for (const auto& p : Panels())
-        EXPECT_EQ(p.toObject().contains("menubar"), p.toObject().value("id").toInt() == RES_PNL_CTRL);
+        EXPECT_EQ(p.contains("menubar"), p.value("id").toInt() == RES_PNL_CTRL);
 }
 
 struct Fixed {
@@ -326,10 +328,10 @@ TEST_F(UirContent, FreeControlsCarryTheirCallbacks)
 TEST_F(UirContent, IdsAreUniqueWithinEachPanelAndTheMenuBar)
 {
     for (const auto& p : Panels()) {
-        const int panel = p.toObject().value("id").toInt();
+        const int panel = p.value("id").toInt();
         std::set<int> ids;
         for (const auto& c : Controls(panel)) {
-            ASSERT_TRUE(c.value("id").isDouble());
+            ASSERT_TRUE(c.value("id").isNumber());
             const int id = c.value("id").toInt();
             EXPECT_GT(id, 0);
             EXPECT_TRUE(ids.insert(id).second) << "panel " << panel << " control " << id;
@@ -357,11 +359,11 @@ TEST_F(UirContent, RingsAndListsHoldTheirValues)
         SCOPED_TRACE("panel " + std::to_string(r.panel) + " control " + std::to_string(r.id));
         auto c = Control(r.panel, r.id);
         ASSERT_TRUE(c);
-        QJsonArray items = c->value("items").toArray();
-        ASSERT_EQ(items.size(), qsizetype(r.items.size()));
+        const Json& items = c->value("items");
+        ASSERT_EQ(items.size(), r.items.size());
         for (std::size_t i = 0; i < r.items.size(); ++i) {
-            EXPECT_EQ(items[qsizetype(i)].toArray()[0].toString().toStdString(), r.items[i].first);
-            EXPECT_EQ(items[qsizetype(i)].toArray()[1].toInt(), r.items[i].second);
+            EXPECT_EQ(items[i][0].toString(), r.items[i].first);
+            EXPECT_EQ(items[i][1].toInt(), r.items[i].second);
         }
         EXPECT_EQ(c->value("value").toInt(), r.value);
     }
@@ -376,8 +378,8 @@ TEST_F(UirContent, RingsAndListsHoldTheirValues)
         ASSERT_TRUE(c);
         std::vector<int> got;
         for (const auto& it : c->value("items").toArray()) {
-            got.push_back(it.toArray()[1].toInt());
-            EXPECT_FALSE(it.toArray()[0].toString().isEmpty());
+            got.push_back(it[1].toInt());
+            EXPECT_FALSE(it[0].toString().empty());
         }
         EXPECT_EQ(got, values);
     }
@@ -422,7 +424,7 @@ TEST_F(UirContent, RangesAndInitialValuesMatchTheSettings)
                              {RES_PNL_MAP, MAP_FILE_SIZE}, {RES_PNL_MAP, MAP_FOOTER},
                              {RES_PNL_CTRL, CTRL_CLICK_X}, {RES_PNL_CTRL, CTRL_CLICK_Y}})
         EXPECT_TRUE(Control(panel, id)->value("indicator").toBool()) << panel << "/" << id;
-    EXPECT_EQ(Control(RES_PNL_WP, WP_TABLE)->value("columns").toArray().size(), 4);
+    EXPECT_EQ(Control(RES_PNL_WP, WP_TABLE)->value("columns").toArray().size(), 4u);
 
     // The start-up timer: short, and off until start-up enables it.
     auto timer = Control(RES_PNL_CTRL, CTRL_STARTUP_TIMER);
@@ -439,7 +441,7 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-Rect RectOf(const QJsonObject& c)
+Rect RectOf(const Json& c)
 {
     return {c.value("left").toInt(), c.value("top").toInt(), c.value("width").toInt(),
             c.value("height").toInt()};
@@ -488,7 +490,7 @@ TEST_F(UirContent, StackedPicturesAndTheThumbnailSitWhereTheHandlersExpectThem)
 TEST_F(UirContent, ControlsFitTheirPanelAndDialogsDoNotOverlap)
 {
     for (const auto& p : Panels()) {
-        const QJsonObject panel = p.toObject();
+        const Json& panel = p;
         const int pid = panel.value("id").toInt();
         const int pw = panel.value("width").toInt(), ph = panel.value("height").toInt();
         std::vector<std::pair<int, Rect>> solid;
@@ -630,24 +632,69 @@ TEST_F(UirContent, NoShortcutIsOneTheControlWindowSwallows)
     EXPECT_TRUE(seen.count("CTRL+O"));   // the open command has its key
 }
 
+// The program's callback names, by the kind of function each row of its tables holds.
+struct CallbackNames {
+    std::set<std::string> ctrl, panel, menu;
+};
+
+CallbackNames ProgramCallbackNames()
+{
+    CallbackNames out;
+    for (const CallbackTable& table : TessaviewCallbackTables())
+        for (std::size_t i = 0; i < table.count; ++i) {
+            const CallbackEntry& row = table.rows[i];
+            if (!row.name)
+                continue;   // a fault of the tables, reported by their own test below
+            if (row.ctrl)
+                out.ctrl.insert(row.name);
+            if (row.panel)
+                out.panel.insert(row.name);
+            if (row.menu)
+                out.menu.insert(row.name);
+        }
+    return out;
+}
+
 TEST_F(UirContent, EveryCallbackNameIsOneTheProgramProvides)
 {
-    auto names = [](const auto& list) { return std::set<std::string>(std::begin(list), std::end(list)); };
-    const std::set<std::string> ctrl = names(kTessaviewCtrlCallbacks), panel = names(kTessaviewPanelCallbacks),
-                                menu = names(kTessaviewMenuCallbacks);
-    auto check = [&](const QJsonObject& o, const std::set<std::string>& known) {
+    // A name counts only for its own kind: a control naming a panel callback would find
+    // nothing to call.
+    const CallbackNames known = ProgramCallbackNames();
+    auto check = [&](const Json& o, const std::set<std::string>& names) {
         if (!o.contains("callback"))
             return;
         const std::string cb = Str(o, "callback");
-        EXPECT_TRUE(known.count(cb)) << cb;
+        EXPECT_TRUE(names.count(cb)) << cb;
     };
     for (const auto& p : Panels()) {
-        check(p.toObject(), panel);
-        for (const auto& c : Controls(p.toObject().value("id").toInt()))
-            check(c, ctrl);
+        check(p, known.panel);
+        for (const auto& c : Controls(p.value("id").toInt()))
+            check(c, known.ctrl);
     }
     for (const auto& e : MenuEntries())
-        check(e, menu);
+        check(e, known.menu);
+}
+
+TEST(UirCallbackTables, EveryRowHasOneFunctionAndNoNameAppearsTwice)
+{
+    // Registration goes by name: a name in two rows leaves one of them unreachable, and a
+    // row's kind is the one function it holds.
+    std::map<std::string, int> seen;
+    std::size_t rows = 0, t = 0;
+    for (const CallbackTable& table : TessaviewCallbackTables()) {
+        ASSERT_TRUE(table.rows != nullptr || table.count == 0) << "table " << t;
+        for (std::size_t i = 0; i < table.count; ++i) {
+            const CallbackEntry& row = table.rows[i];
+            SCOPED_TRACE("table " + std::to_string(t) + " row " + std::to_string(i));
+            ++rows;
+            ASSERT_NE(row.name, nullptr);
+            EXPECT_NE(row.name[0], '\0');
+            EXPECT_EQ(int(row.ctrl != nullptr) + int(row.panel != nullptr) + int(row.menu != nullptr), 1) << row.name;
+            EXPECT_EQ(++seen[row.name], 1) << row.name << " appears in more than one row";
+        }
+        ++t;
+    }
+    EXPECT_GT(rows, 0u);
 }
 
 // Every name of the file, the constant the generated header makes of it, and the number the
@@ -848,9 +895,9 @@ TEST_F(UirContent, GeneratedIdsAreTheIdsOfTheirNames)
         ASSERT_TRUE(panel);
         int found = 0, id = 0;
         for (const auto& v : panel->value("controls").toArray())
-            if (Str(v.toObject(), "name") == c.name) {
+            if (Str(v, "name") == c.name) {
                 ++found;
-                id = v.toObject().value("id").toInt();
+                id = v.value("id").toInt();
             }
         ASSERT_EQ(found, 1);
         EXPECT_EQ(id, c.constant);
@@ -873,12 +920,12 @@ TEST_F(UirContent, GeneratedIdsAreTheIdsOfTheirNames)
     // The other way round: no name of the file is missing from the tables.
     std::set<std::string> inFile;
     for (const auto& p : Panels()) {
-        const QJsonObject panel = p.toObject();
+        const Json& panel = p;
         if (panel.contains("name"))
             inFile.insert(Str(panel, "name"));
         for (const auto& c : panel.value("controls").toArray())
-            if (c.toObject().contains("name"))
-                inFile.insert(Str(panel, "name") + "/" + Str(c.toObject(), "name"));
+            if (c.contains("name"))
+                inFile.insert(Str(panel, "name") + "/" + Str(c, "name"));
     }
     for (const auto& e : MenuEntries())
         if (e.contains("name"))
@@ -892,10 +939,10 @@ TEST_F(UirContent, EveryControlAndMenuItemWithACallbackHasAName)
     // number to the code that reads or sets the control.
     int checked = 0;
     for (const auto& p : Panels()) {
-        const QJsonObject panel = p.toObject();
+        const Json& panel = p;
         EXPECT_TRUE(panel.contains("name")) << "panel " << panel.value("id").toInt();
         for (const auto& v : panel.value("controls").toArray()) {
-            const QJsonObject c = v.toObject();
+            const Json& c = v;
             if (!c.contains("callback"))
                 continue;
             ++checked;
@@ -912,6 +959,90 @@ TEST_F(UirContent, EveryControlAndMenuItemWithACallbackHasAName)
     EXPECT_GT(checked, 100);   // the walk did reach the controls and the items
 }
 
+// Runs of blanks and line ends become one blank, none at either end.
+std::string Simplified(const std::string& s)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : s) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// Runs a program by its path with these arguments, no shell between, stdin and stdout on
+// /dev/null, and gathers what it writes on stderr. Gives its exit code, or nothing if it
+// did not end by itself within the limit (it is killed then) or could not be started.
+std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono::milliseconds limit,
+                              std::string& errors)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {   // only async-signal-safe calls from here on
+        const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(devNull, 1) < 0 || dup2(pipeFds[1], 2) < 0)
+            _exit(127);
+        execv(argv[0], argv.data());
+        static const char message[] = "cannot start the program\n";
+        [[maybe_unused]] const ssize_t written = write(2, message, sizeof message - 1);
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool timedOut = false;
+    char buffer[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd wait{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&wait, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = true;
+            break;
+        }
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;   // the program closed its stderr: it has ended
+        errors.append(buffer, std::size_t(got));
+    }
+    close(pipeFds[0]);
+    if (timedOut)
+        kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return std::nullopt;
+    if (timedOut || !WIFEXITED(status))
+        return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
 // The generator, run as the build runs it, on small files written here.
 class UirIdsGenerator : public ::testing::Test {
 protected:
@@ -922,29 +1053,43 @@ protected:
         std::string header;
     };
 
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tv-uir-ids-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
 
-    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
 
     Run Generate(const std::string& uir)
     {
-        QFile in(Path("In.uir"));
-        EXPECT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        in.write(uir.data(), qint64(uir.size()));
-        in.close();
-        QProcess p;
-        p.start(QString::fromUtf8(TV_CMAKE_COMMAND),
-                {"-DUIR=" + Path("In.uir"), "-DOUT=" + Path("out/Ids.h"), "-P", QString::fromUtf8(TV_UIR_IDS_SCRIPT)});
+        {
+            std::ofstream in(Path("In.uir"), std::ios::binary | std::ios::trunc);
+            EXPECT_TRUE(in.is_open());
+            in.write(uir.data(), std::streamsize(uir.size()));
+        }
         Run r;
-        if (!p.waitForFinished(60000))
+        std::string errors;
+        const std::optional<int> code = RunProgram(
+            {TV_CMAKE_COMMAND, "-DUIR=" + Path("In.uir"), "-DOUT=" + Path("out/Ids.h"), "-P", TV_UIR_IDS_SCRIPT},
+            std::chrono::seconds(60), errors);
+        if (!code)
             return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.exitCode = *code;
         // CMake wraps its messages: runs of blanks and line ends become one blank.
-        r.errors = QString::fromUtf8(p.readAllStandardError()).simplified().toStdString();
-        QFile out(Path("out/Ids.h"));
-        r.wroteHeader = out.open(QIODevice::ReadOnly);
+        r.errors = Simplified(errors);
+        std::ifstream out(Path("out/Ids.h"), std::ios::binary);
+        r.wroteHeader = out.is_open();
         if (r.wroteHeader)
-            r.header = out.readAll().toStdString();
+            r.header.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
         return r;
     }
 
@@ -952,17 +1097,24 @@ protected:
     static std::map<std::string, int> Constants(const std::string& header)
     {
         std::map<std::string, int> out;
-        static const QRegularExpression line(QStringLiteral("^inline constexpr int ([A-Z0-9_]+) = (-?[0-9]+);$"),
-                                             QRegularExpression::MultilineOption);
-        auto it = line.globalMatch(QString::fromStdString(header));
-        while (it.hasNext()) {
-            auto m = it.next();
-            EXPECT_TRUE(out.emplace(m.captured(1).toStdString(), m.captured(2).toInt()).second) << m.captured(1).toStdString();
+        static const std::regex line("inline constexpr int ([A-Z0-9_]+) = (-?[0-9]+);");
+        std::istringstream lines(header);
+        for (std::string l; std::getline(lines, l);) {
+            std::smatch m;
+            if (std::regex_match(l, m, line)) {
+                EXPECT_TRUE(out.emplace(m[1].str(), std::stoi(m[2].str())).second) << m[1].str();
+            }
         }
         return out;
     }
 
-    QTemporaryDir dir_;
+    // Whole seconds since the epoch of the file clock, as a file's time is compared.
+    static long long Seconds(std::filesystem::file_time_type t)
+    {
+        return std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count();
+    }
+
+    std::filesystem::path dir_;
 };
 
 TEST_F(UirIdsGenerator, NamesPanelsControlsAndEveryLevelOfTheMenuBar)
@@ -1004,15 +1156,14 @@ TEST_F(UirIdsGenerator, LeavesAnUnchangedHeaderAlone)
     // Rewriting an equal header would recompile every file that includes it.
     const std::string uir = R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": "B"}]}]})";
     ASSERT_EQ(Generate(uir).exitCode, 0);
-    QFile out(Path("out/Ids.h"));
-    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
-    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
-    ASSERT_TRUE(out.setFileTime(old, QFileDevice::FileModificationTime));
-    out.close();
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::days(3);
+    std::error_code ec;
+    std::filesystem::last_write_time(Path("out/Ids.h"), old, ec);
+    ASSERT_FALSE(ec) << ec.message();
 
     Run again = Generate(uir);
     ASSERT_EQ(again.exitCode, 0) << again.errors;
-    EXPECT_EQ(QFileInfo(Path("out/Ids.h")).lastModified().toUTC().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    EXPECT_EQ(Seconds(std::filesystem::last_write_time(Path("out/Ids.h"))), Seconds(old));
 
     Run renumbered = Generate(R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 3, "name": "B"}]}]})");
     ASSERT_EQ(renumbered.exitCode, 0) << renumbered.errors;
@@ -1081,7 +1232,8 @@ TEST_F(UirIdsGenerator, RefusesFilesWhoseNamesCannotBecomeConstants)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(Path("out/Ids.h"));
+        std::error_code ec;
+        std::filesystem::remove(Path("out/Ids.h"), ec);
         const Run r = Generate(c.uir);
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;

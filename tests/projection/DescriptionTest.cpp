@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "mpp_files.h"
+#include "ProjectionTestSupport.h"
 #include "projection/keyval.h"
 #include "projection/mapx.h"
 

@@ -10,8 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "map_helpers.h"
-#include "mpp_files.h"
+#include "ProjectionTestSupport.h"
 #include "projection/keyval.h"
 #include "projection/search_path.h"
 #include "projection/mapx.h"

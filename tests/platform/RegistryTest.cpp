@@ -45,7 +45,7 @@ std::vector<std::string> FilesIn(const fs::path& dir)
 }
 
 // Each test gets its own HOME and XDG_CONFIG_HOME.
-class SettingsTest : public ::testing::Test {
+class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,7 @@ protected:
     fs::path root, home, config;
 };
 
-TEST_F(SettingsTest, StoreFileLivesUnderXdgConfigHomeOrHomeConfig)
+TEST_F(RegistryTest, StoreFileLivesUnderXdgConfigHomeOrHomeConfig)
 {
     EXPECT_EQ(SettingsFilePath(), (config / "Tessaview" / "settings").string());
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 75, 1), WT_REG_OK);
@@ -91,7 +91,7 @@ TEST_F(SettingsTest, StoreFileLivesUnderXdgConfigHomeOrHomeConfig)
     EXPECT_EQ(v, 50);
 }
 
-TEST_F(SettingsTest, DwordsRoundTripForIntUnsignedAndFloatBits)
+TEST_F(RegistryTest, DwordsRoundTripForIntUnsignedAndFloatBits)
 {
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "StretchIgnore", -7, 1), WT_REG_OK);
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "BoxColor", 0xFF0000u, 1), WT_REG_OK);
@@ -135,7 +135,7 @@ TEST_F(SettingsTest, DwordsRoundTripForIntUnsignedAndFloatBits)
     EXPECT_EQ(be, 0x11223344u);
 }
 
-TEST_F(SettingsTest, StringsWithAnyBytesRoundTripAndCountTheirNul)
+TEST_F(RegistryTest, StringsWithAnyBytesRoundTripAndCountTheirNul)
 {
     const std::vector<std::string> texts = {
         "",
@@ -165,7 +165,7 @@ TEST_F(SettingsTest, StringsWithAnyBytesRoundTripAndCountTheirNul)
     }
 }
 
-TEST_F(SettingsTest, StringThatDoesNotFitItsBufferLeavesItUnchanged)
+TEST_F(RegistryTest, StringThatDoesNotFitItsBufferLeavesItUnchanged)
 {
     const std::string path(259, 'p');   // 260 bytes with its NUL
     ASSERT_EQ(WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "PathName", path), WT_REG_OK);
@@ -189,7 +189,7 @@ TEST_F(SettingsTest, StringThatDoesNotFitItsBufferLeavesItUnchanged)
     EXPECT_EQ(std::string(buf, 8), std::string("km\0#####", 8));
 }
 
-TEST_F(SettingsTest, BinariesRoundTripWithZeroBytes)
+TEST_F(RegistryTest, BinariesRoundTripWithZeroBytes)
 {
     const unsigned char raw[8] = {0x00, 0xFF, 0x0A, 0x00, 0x25, 0x3D, 0x22, 0x00};
     ASSERT_EQ(WT_RegWriteBinary(HKEY_CURRENT_USER, RegPath, "Raw", raw, 8), WT_REG_OK);
@@ -210,7 +210,7 @@ TEST_F(SettingsTest, BinariesRoundTripWithZeroBytes)
     EXPECT_EQ(std::memcmp(&d, &corner, 8), 0);
 }
 
-TEST_F(SettingsTest, MissingOrMistypedValuesLeaveTheVariableUnchanged)
+TEST_F(RegistryTest, MissingOrMistypedValuesLeaveTheVariableUnchanged)
 {
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "Dword", 5, 1), WT_REG_OK);
     ASSERT_EQ(WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "Text", "abcd"), WT_REG_OK);
@@ -259,7 +259,7 @@ TEST_F(SettingsTest, MissingOrMistypedValuesLeaveTheVariableUnchanged)
     }
 }
 
-TEST_F(SettingsTest, WriteReplacesValueAndTypeAndKeepsOtherKeys)
+TEST_F(RegistryTest, WriteReplacesValueAndTypeAndKeepsOtherKeys)
 {
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "Name", 1, 1), WT_REG_OK);
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw"), "Width", 640, 1), WT_REG_OK);
@@ -282,7 +282,7 @@ TEST_F(SettingsTest, WriteReplacesValueAndTypeAndKeepsOtherKeys)
     EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "Width", &w, 1), WT_REG_ERR_NOT_FOUND);
 }
 
-TEST_F(SettingsTest, KeyComponentsAreExactAndKeepBackslashesOfFileNames)
+TEST_F(RegistryTest, KeyComponentsAreExactAndKeepBackslashesOfFileNames)
 {
     // Per-file keys whose file names differ only in case, or hold a backslash.
     const std::vector<std::string> files = {"Terrain.raw", "terrain.raw", "a\\b.raw", "a",
@@ -317,7 +317,7 @@ TEST_F(SettingsTest, KeyComponentsAreExactAndKeepBackslashesOfFileNames)
               WT_REG_ERR_NOT_FOUND);
 }
 
-TEST_F(SettingsTest, ValueNamesWithAnyBytesRoundTrip)
+TEST_F(RegistryTest, ValueNamesWithAnyBytesRoundTrip)
 {
     const std::vector<std::string> names = {"With space", "a=b", "100%", "quote\"d", "\xC2\xB0", "[x]", "t\tn\n"};
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -329,7 +329,7 @@ TEST_F(SettingsTest, ValueNamesWithAnyBytesRoundTrip)
     }
 }
 
-TEST_F(SettingsTest, EmptyKeysComponentsAndNamesAreRefused)
+TEST_F(RegistryTest, EmptyKeysComponentsAndNamesAreRefused)
 {
     const RegKeyPath bad[] = {RegKeyPath(""), RegKeyPath("Software\\\\Tessaview"),
                               RegKeyPath("Software\\"), RegKey(RegPath, "")};
@@ -368,7 +368,7 @@ void ExpectNothingReadable()
     EXPECT_EQ(d, -1);
 }
 
-TEST_F(SettingsTest, TornFileReadsAsEmptyAtEveryCut)
+TEST_F(RegistryTest, TornFileReadsAsEmptyAtEveryCut)
 {
     const std::string full = MakeValidStore();
     ASSERT_GT(full.size(), 40u);
@@ -382,7 +382,7 @@ TEST_F(SettingsTest, TornFileReadsAsEmptyAtEveryCut)
     }
 }
 
-TEST_F(SettingsTest, CorruptFileIsKeptAsideBeforeTheNextWrite)
+TEST_F(RegistryTest, CorruptFileIsKeptAsideBeforeTheNextWrite)
 {
     const std::string full = MakeValidStore();
     const std::vector<std::string> corrupt = {
@@ -426,7 +426,7 @@ TEST_F(SettingsTest, CorruptFileIsKeptAsideBeforeTheNextWrite)
 
 // Reads see what the file holds now, even when another program rewrote it in place with
 // text of the same size.
-TEST_F(SettingsTest, ReadsFollowAFileChangedBehindTheirBack)
+TEST_F(RegistryTest, ReadsFollowAFileChangedBehindTheirBack)
 {
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 0x11, 1), WT_REG_OK);
     int v = 0;
@@ -448,7 +448,7 @@ TEST_F(SettingsTest, ReadsFollowAFileChangedBehindTheirBack)
     EXPECT_EQ(v, 0x22);
 }
 
-TEST_F(SettingsTest, WritesLeaveNoTemporaryFiles)
+TEST_F(RegistryTest, WritesLeaveNoTemporaryFiles)
 {
     MakeValidStore();
     for (const auto& name : FilesIn(StoreDir()))
@@ -457,7 +457,7 @@ TEST_F(SettingsTest, WritesLeaveNoTemporaryFiles)
 
 // Two processes write different values into the same store at the same time; neither
 // may lose a value of the other, and the file must stay sound throughout.
-TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNothing)
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
 {
     constexpr int kWrites = 150;
     pid_t pids[2];

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "map_helpers.h"
-#include "mpp_files.h"
+#include "ProjectionTestSupport.h"
 #include "projection/isin.h"
 #include "projection/keyval.h"
 #include "projection/mapx.h"

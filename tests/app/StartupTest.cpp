@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Commands.h"
+#include "app/HistogramWindow.h"
 #include "app/Settings.h"
 #include "app/Tessaview.h"
 #include "engine/Geometry.h"
@@ -53,6 +54,7 @@ protected:
             argv.push_back(a.data());
         argv.push_back(nullptr);
         ForgetOpenedPath();
+        HistMode = 2;  // its start value: each start-up shows the next graph
         return TessaviewMain(static_cast<int>(argv.size()) - 1, argv.data());
     }
     std::vector<std::string> storage;

@@ -1,4 +1,4 @@
-#include "CodecTestUtil.h"
+#include "CodecsTestSupport.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Prime factors, unit counts and the lists of possible sizes a count allows.
 
-#include "EngineFixture.h"
+#include "EngineTestSupport.h"
 
 #include "engine/Primes.h"
 

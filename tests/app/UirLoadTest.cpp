@@ -1,7 +1,7 @@
-// Tessaview.uir through the real loader: every panel loads with the program's callback
-// names registered, and the states the program starts from come out as laid down.
+// Tessaview.uir through the real loader: every panel loads with the program's own callbacks
+// registered, and the states the program starts from come out as laid down.
 
-#include "TessaviewCallbackNames.h"
+#include "app/Callbacks.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -13,23 +13,14 @@
 
 namespace {
 
-int CtrlCb(int, int, int, void*, int, int) { return 0; }
-int PanelCb(int, int, void*, int, int) { return 0; }
-void MenuCb(int, int, void*, int) {}
-
+// The user interface is up already (the test program's main starts it). The panels go into
+// the program's own handles and are discarded afterwards, the handles set back to "not
+// loaded", so that the other tests of this program start from where start-up would.
 class UirLoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static char prog[] = "test_uir_load";
-        static char* argv[] = {prog, nullptr};
-        ASSERT_NE(InitCVIRTEEx(nullptr, argv, nullptr), 0);
-        for (const char* n : kTessaviewCtrlCallbacks)
-            RegisterCtrlCallback(n, CtrlCb);
-        for (const char* n : kTessaviewPanelCallbacks)
-            RegisterPanelCallback(n, PanelCb);
-        for (const char* n : kTessaviewMenuCallbacks)
-            RegisterMenuCallback(n, MenuCb);
+        RegisterTessaviewCallbacks();
         // Into the program's own handles, in the order in which start-up loads them.
         for (const PanelSlot& slot : PanelLoadOrder)
             *slot.handle = LoadPanel(0, "Tessaview.uir", slot.resource);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "mpp_files.h"
+#include "ProjectionTestSupport.h"
 
 namespace {
 

@@ -3,15 +3,12 @@
 
 #include "PlatformTestSupport.h"
 
-#include "codecs/Png.h"
 #include "platform/testing/TestResponder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-
-#include <png.h>
 
 #include <climits>
 #include <cstdio>
@@ -20,34 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The pixels of a PNG file as 8-bit red, green, blue, without any gamma conversion.
-bool ReadPngRgb(const char *path, int *width, int *height, std::vector<unsigned char> &rgb)
-{
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_png(png, info, PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_EXPAND, nullptr);
-    *width = static_cast<int>(png_get_image_width(png, info));
-    *height = static_cast<int>(png_get_image_height(png, info));
-    const int channels = png_get_channels(png, info);
-    png_bytepp rows = png_get_rows(png, info);
-    rgb.assign(static_cast<size_t>(3) * *width * *height, 0);
-    for (int y = 0; y < *height; ++y)
-        for (int x = 0; x < *width; ++x)
-            for (int k = 0; k < 3; ++k)
-                rgb[3 * (static_cast<size_t>(y) * *width + x) + k] = rows[y][channels * x + (channels >= 3 ? k : 0)];
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
-}
 
 constexpr int kSmall = 2;   // 20 x 12 canvas, white
 constexpr int kBlack = 3;   // 20 x 12 canvas at the same place, black
@@ -405,30 +374,6 @@ TEST_F(PictureTest, WithoutASinkAFileIsWrittenAndNoPrinterIsPretended)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
     // Offscreen there is no printer: a failure, not a silent success.
     EXPECT_EQ(PrintCtrl(panel, kWide, "", 1, 1), UIEOperationFailed);
-}
-
-TEST_F(PictureTest, TheCanvasPictureGoesToAPngFileAsShown)
-{
-    DisplayPanel(panel);
-    Pen(kWide, MakeColor(200, 100, 50), 3, VAL_CYAN);
-    CanvasDrawLine(panel, kWide, MakePoint(5, 5), MakePoint(100, 30));
-    CanvasDrawTextAtPoint(panel, kWide, "PNG", "NIAppMetaFont", MakePoint(60, 20), VAL_CENTER_CENTER);
-    QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("canvas.png")).toStdString();
-    Png_SetParameters(0.45455, 0, 0, 6, 0);
-    ASSERT_EQ(Png_SavePanelControlToFile(panel, kWide, path.c_str()), 0);
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    ASSERT_TRUE(ReadPngRgb(path.c_str(), &w, &h, rgb));
-    ASSERT_EQ(w, 120);
-    ASSERT_EQ(h, 40);
-    int mismatches = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 120; ++x) {
-            const unsigned char *p = rgb.data() + 3 * (y * 120 + x);
-            mismatches += MakeColor(p[0], p[1], p[2]) != Pixel(kWide, x, y);
-        }
-    EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(PictureTest, TheClipboardTakesTheCanvasPicture)

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "EngineTestSupport.h"
 
 #include <cerrno>
 #include <cstring>
