@@ -14,7 +14,7 @@
 std::span<const CallbackTable> TessaviewCallbackTables()
 {
     static const CallbackTable tables[] = {
-        StartupCallbacks,      ControlWindowCallbacks,  ViewWindowCallbacks, CommandCallbacks,
+        StartupCallbacks,       ControlWindowCallbacks,  ViewWindowCallbacks, CommandCallbacks,
         ProfileWindowCallbacks, WaypointWindowCallbacks, OglWindowCallbacks,  NotYetCallbacks,
     };
     return tables;

@@ -16,7 +16,7 @@ int PngAlpha32 = 1;
 
 namespace {
 std::string LastOpenedPath;
-} // namespace
+}  // namespace
 
 const std::string &OpenedPath()
 {
@@ -46,5 +46,5 @@ namespace {
 const CallbackEntry Rows[] = {
     {.name = "cbm_Open", .menu = cbm_Open},
 };
-} // namespace
+}  // namespace
 const CallbackTable CommandCallbacks = MakeCallbackTable(Rows);

@@ -10,12 +10,12 @@
 // file; the open command takes it and sets it back to none (null).
 extern const char *ArgvFile;
 
-extern std::string PathName;    // full path of the last opened file (at most 259 bytes)
-extern std::string TxtAuthor;   // PNG author text (at most 255 bytes)
-extern int JpgComp;             // JPEG quality 0..100
-extern int PngComp;             // PNG compression level 0..9
+extern std::string PathName;   // full path of the last opened file (at most 259 bytes)
+extern std::string TxtAuthor;  // PNG author text (at most 255 bytes)
+extern int JpgComp;            // JPEG quality 0..100
+extern int PngComp;            // PNG compression level 0..9
 extern float PngGamma;
-extern float PngResolution;     // pixels per millimetre
+extern float PngResolution;  // pixels per millimetre
 extern int PngInterlace;
 extern int PngAlpha32;
 

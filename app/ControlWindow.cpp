@@ -34,5 +34,5 @@ const CallbackEntry Rows[] = {
     {.name = "cbm_Quit", .menu = cbm_Quit},
     {.name = "cbp_Ctrl", .panel = cbp_Ctrl},
 };
-} // namespace
+}  // namespace
 const CallbackTable ControlWindowCallbacks = MakeCallbackTable(Rows);

@@ -18,7 +18,7 @@ const HistGraph HistGraphs[3] = {
     {HIST_UNFILTERED, "View Histogram (pre-filter)"},
     {HIST_FILTERED, "View Histogram (post-filter)"},
 };
-} // namespace
+}  // namespace
 
 void NextHistogram()
 {

@@ -4,8 +4,14 @@
 
 namespace {
 
-int NotYetCtrl(int, int, int, void *, int, int) { return 0; }
-int NotYetPanel(int, int, void *, int, int) { return 0; }
+int NotYetCtrl(int, int, int, void *, int, int)
+{
+    return 0;
+}
+int NotYetPanel(int, int, void *, int, int)
+{
+    return 0;
+}
 void NotYetMenu(int, int, void *, int) {}
 
 const CallbackEntry Rows[] = {
@@ -93,6 +99,6 @@ const CallbackEntry Rows[] = {
     {.name = "cbm_Website", .menu = NotYetMenu},
 };
 
-} // namespace
+}  // namespace
 
 const CallbackTable NotYetCallbacks = MakeCallbackTable(Rows);

@@ -2,11 +2,14 @@
 
 #include "app/OglWindow.h"
 
-int cbp_OGL(int, int, void *, int, int) { return 0; }
+int cbp_OGL(int, int, void *, int, int)
+{
+    return 0;
+}
 
 namespace {
 const CallbackEntry Rows[] = {
     {.name = "cbp_OGL", .panel = cbp_OGL},
 };
-} // namespace
+}  // namespace
 const CallbackTable OglWindowCallbacks = MakeCallbackTable(Rows);

@@ -2,11 +2,14 @@
 
 #include "app/ProfileWindow.h"
 
-int cbp_Profile(int, int, void *, int, int) { return 0; }
+int cbp_Profile(int, int, void *, int, int)
+{
+    return 0;
+}
 
 namespace {
 const CallbackEntry Rows[] = {
     {.name = "cbp_Profile", .panel = cbp_Profile},
 };
-} // namespace
+}  // namespace
 const CallbackTable ProfileWindowCallbacks = MakeCallbackTable(Rows);

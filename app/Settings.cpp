@@ -54,7 +54,7 @@ const SettingRow ProgramRows[] = {
     {"GridBcgColor", &GridBcgColor},
 };
 
-} // namespace
+}  // namespace
 
 void ReadSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
 {

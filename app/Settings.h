@@ -29,10 +29,10 @@ struct TextSetting {
 using SettingVariable = std::variant<int *, float *, double *, TextSetting>;
 
 struct SettingRow {
-    const char *name;           // the value's name under its key
+    const char *name;  // the value's name under its key
     SettingVariable variable;
-    const int *panel = nullptr; // the handle of the panel that shows it, or none
-    int control = 0;            // the control there
+    const int *panel = nullptr;  // the handle of the panel that shows it, or none
+    int control = 0;             // the control there
 };
 
 // Reads every row's value from `key` into its variable; a missing value, or one of another

@@ -40,14 +40,18 @@ int AppendFilterSubmenu(const char *title, Record *const *table, int count,
     return first;
 }
 
-} // namespace
+}  // namespace
 
 void CreateFilterMenus()
 {
-    Filter1x1FirstItem = AppendFilterSubmenu("1x1 Filters", Filters1x1, NbFilters1x1, cbm_Filter1x1);
-    Filter1CFirstItem = AppendFilterSubmenu("Channel Filters", Filters1C, NbFilters1C, cbm_Filter1C);
-    Filter3x3FirstItem = AppendFilterSubmenu("3x3 Filters", Filters3x3, NbFilters3x3, cbm_Filter3x3);
-    Filter5x5FirstItem = AppendFilterSubmenu("5x5 Filters", Filters5x5, NbFilters5x5, cbm_Filter5x5);
+    Filter1x1FirstItem =
+        AppendFilterSubmenu("1x1 Filters", Filters1x1, NbFilters1x1, cbm_Filter1x1);
+    Filter1CFirstItem =
+        AppendFilterSubmenu("Channel Filters", Filters1C, NbFilters1C, cbm_Filter1C);
+    Filter3x3FirstItem =
+        AppendFilterSubmenu("3x3 Filters", Filters3x3, NbFilters3x3, cbm_Filter3x3);
+    Filter5x5FirstItem =
+        AppendFilterSubmenu("5x5 Filters", Filters5x5, NbFilters5x5, cbm_Filter5x5);
 }
 
 int cb_Argv(int panel, int control, int event, void *, int, int)
@@ -120,5 +124,5 @@ namespace {
 const CallbackEntry Rows[] = {
     {.name = "cb_Argv", .ctrl = cb_Argv},
 };
-} // namespace
+}  // namespace
 const CallbackTable StartupCallbacks = MakeCallbackTable(Rows);

@@ -14,5 +14,5 @@ namespace {
 const CallbackEntry Rows[] = {
     {.name = "cbp_View", .panel = cbp_View},
 };
-} // namespace
+}  // namespace
 const CallbackTable ViewWindowCallbacks = MakeCallbackTable(Rows);

@@ -2,11 +2,14 @@
 
 #include "app/WaypointWindow.h"
 
-int cbp_Waypoints(int, int, void *, int, int) { return 0; }
+int cbp_Waypoints(int, int, void *, int, int)
+{
+    return 0;
+}
 
 namespace {
 const CallbackEntry Rows[] = {
     {.name = "cbp_Waypoints", .panel = cbp_Waypoints},
 };
-} // namespace
+}  // namespace
 const CallbackTable WaypointWindowCallbacks = MakeCallbackTable(Rows);

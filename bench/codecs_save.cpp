@@ -53,7 +53,7 @@ void PngSave(benchmark::State &state)
     std::string path = OutPath(".png");
     for (auto _ : state) {
         state.PauseTiming();
-        memcpy(work.data(), Picture().data(), work.size()); // the writer repacks in place
+        memcpy(work.data(), Picture().data(), work.size());  // the writer repacks in place
         state.ResumeTiming();
         if (Png_SaveBitmapToFile(work.data(), W * 4, 32, W, H, path.c_str()))
             state.SkipWithError("save failed");
@@ -80,19 +80,21 @@ void JpgSave(benchmark::State &state)
 bool PlainPngWrite(const char *path)
 {
     FILE *fp = fopen(path, "wb");
-    if (!fp) return false;
+    if (!fp)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_bytep> rows(H);
-    for (int y = 0; y < H; y++) rows[y] = const_cast<png_bytep>(&Picture()[size_t(y) * W * 4]);
+    for (int y = 0; y < H; y++)
+        rows[y] = const_cast<png_bytep>(&Picture()[size_t(y) * W * 4]);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         fclose(fp);
         return false;
     }
     png_init_io(png, fp);
-    png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_set_filler(png, 0, PNG_FILLER_AFTER);
     png_set_bgr(png);
@@ -107,13 +109,17 @@ struct JpegError {
     jmp_buf jump;
 };
 
-void JpegErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError *>(cinfo->err)->jump, 1); }
+void JpegErrorExit(j_common_ptr cinfo)
+{
+    longjmp(reinterpret_cast<JpegError *>(cinfo->err)->jump, 1);
+}
 
 // The baseline JPEG: each row turned into red, green, blue in a row buffer, then compressed.
 bool PlainJpegWrite(const char *path, int quality)
 {
     FILE *fp = fopen(path, "wb");
-    if (!fp) return false;
+    if (!fp)
+        return false;
     std::vector<uint8_t> row(size_t(W) * 3);
     JpegError err;
     jpeg_compress_struct cinfo;
@@ -152,7 +158,8 @@ void PlainPngSave(benchmark::State &state)
 {
     std::string path = OutPath(".plain.png");
     for (auto _ : state)
-        if (!PlainPngWrite(path.c_str())) state.SkipWithError("save failed");
+        if (!PlainPngWrite(path.c_str()))
+            state.SkipWithError("save failed");
     unlink(path.c_str());
 }
 
@@ -160,11 +167,12 @@ void PlainJpgSave(benchmark::State &state)
 {
     std::string path = OutPath(".plain.jpg");
     for (auto _ : state)
-        if (!PlainJpegWrite(path.c_str(), 75)) state.SkipWithError("save failed");
+        if (!PlainJpegWrite(path.c_str(), 75))
+            state.SkipWithError("save failed");
     unlink(path.c_str());
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(PngSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainPngSave)->Unit(benchmark::kMillisecond);

@@ -25,7 +25,8 @@ constexpr ModeSetup Modes[] = {
     {24, 24, 0},  // 5 RGB
     {32, 32, 0},  // 6 RGBA
 };
-const char *const ModeNames[] = {"grey8", "grey16", "grey32", "float32", "double64", "rgb24", "rgba32"};
+const char *const ModeNames[] = {"grey8",    "grey16", "grey32", "float32",
+                                 "double64", "rgb24",  "rgba32"};
 
 std::vector<unsigned char> MakeSamples(int mode)
 {
@@ -68,8 +69,9 @@ void Setup(benchmark::State &state)
 void Report(benchmark::State &state)
 {
     // Seconds per sample, printed with an SI prefix ("1.2n" is 1.2 ns).
-    state.counters["s/sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * Samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s/sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * Samples,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * Samples));
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr uint32_t BenchWidth = 8192;   // 16-bit samples: 16 KiB per row
-constexpr uint32_t BenchHeight = 16384; // 256 MiB in all
-constexpr uint32_t RunLength = 4000;    // samples per row run
+constexpr uint32_t BenchWidth = 8192;    // 16-bit samples: 16 KiB per row
+constexpr uint32_t BenchHeight = 16384;  // 256 MiB in all
+constexpr uint32_t RunLength = 4000;     // samples per row run
 
 std::string BenchPath;
 
@@ -32,7 +32,8 @@ bool OpenBenchFile()
     if (FileHandle >= 0)
         return true;
     const char *tmp = std::getenv("TMPDIR");
-    BenchPath = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessaview_bench_" + std::to_string(::getpid()) + ".raw";
+    BenchPath = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessaview_bench_"
+                + std::to_string(::getpid()) + ".raw";
     FILE *f = std::fopen(BenchPath.c_str(), "wb");
     if (!f)
         return false;
@@ -73,7 +74,8 @@ struct Scatter {
 
 void PerSample(benchmark::State &state, double samples)
 {
-    state.counters["s/sample"] = benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s/sample"] =
+        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_ScatteredSamples(benchmark::State &state)

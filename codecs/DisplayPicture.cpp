@@ -13,15 +13,17 @@ int TakeDisplayPicture(int panel, int control, DisplayPicture *pic)
     int bitmap = 0;
     int status = control ? PicSource.getCtrlDisplayBitmap(panel, control, 0, &bitmap)
                          : PicSource.getPanelDisplayBitmap(panel, 0, 0, 0, -1, -1, &bitmap);
-    if (status < 0 || bitmap <= 0) return 1;
+    if (status < 0 || bitmap <= 0)
+        return 1;
     pic->bitmap = bitmap;
     if (PicSource.allocBitmapData(bitmap, &pic->colorTable, &pic->bits, &pic->mask) < 0) {
         ReleaseDisplayPicture(pic);
         return 1;
     }
-    if (PicSource.getBitmapData(bitmap, &pic->rowBytes, &pic->pixelDepth, &pic->width,
-                                &pic->height, pic->colorTable, pic->bits, pic->mask) < 0 ||
-        !pic->bits) {
+    if (PicSource.getBitmapData(bitmap, &pic->rowBytes, &pic->pixelDepth, &pic->width, &pic->height,
+                                pic->colorTable, pic->bits, pic->mask)
+            < 0
+        || !pic->bits) {
         ReleaseDisplayPicture(pic);
         return 1;
     }
@@ -36,7 +38,8 @@ void ReleaseDisplayPicture(DisplayPicture *pic)
     pic->colorTable = nullptr;
     pic->bits = nullptr;
     pic->mask = nullptr;
-    if (pic->bitmap > 0) PicSource.discardBitmap(pic->bitmap);
+    if (pic->bitmap > 0)
+        PicSource.discardBitmap(pic->bitmap);
     pic->bitmap = 0;
 }
 
@@ -54,15 +57,16 @@ int RefuseDisplayPicture(const DisplayPicture &pic, const char *saverName)
     const std::string saver = saverName;
     if (pic.colorTable || pic.pixelDepth < 16) {
         PicSource.messagePopup("PNG Error",
-                               (saver + " can handle only 16/24 or 32 bits colors.\n"
-                                        "Change you color setting with "
-                                        "[Control Panel][Display][Settings][Colors]\nSorry...")
+                               (saver
+                                + " can handle only 16/24 or 32 bits colors.\n"
+                                  "Change you color setting with "
+                                  "[Control Panel][Display][Settings][Colors]\nSorry...")
                                    .c_str());
         return 1;
     }
     if (pic.mask) {
-        PicSource.messagePopup("PNG Error",
-                               (saver + " can handle only unmasked 24-bits bitmaps.\nSorry...").c_str());
+        PicSource.messagePopup(
+            "PNG Error", (saver + " can handle only unmasked 24-bits bitmaps.\nSorry...").c_str());
         return 1;
     }
     return 0;
@@ -73,7 +77,8 @@ int ReadFileIntoControl(PictureFileReader read, int panel, int control, int imag
 {
     int bitmap = 0, rowBytes, depth, width, height;
     unsigned char *bits = nullptr;
-    if (read(&bitmap, &bits, &rowBytes, &depth, &width, &height, path)) return 1;
+    if (read(&bitmap, &bits, &rowBytes, &depth, &width, &height, path))
+        return 1;
     int status = PicSource.setCtrlBitmap(panel, control, imageId, bitmap);
     PicSource.discardBitmap(bitmap);
     free(bits);

@@ -4,9 +4,9 @@
 
 struct DisplayPicture {
     int bitmap;
-    int *colorTable;     // null when the picture has none
+    int *colorTable;  // null when the picture has none
     unsigned char *bits;
-    unsigned char *mask; // null when the picture has none
+    unsigned char *mask;  // null when the picture has none
     int rowBytes, pixelDepth, width, height;
 };
 
@@ -33,7 +33,8 @@ template <typename Save>
 int SaveDisplayPicture(int panel, int control, const char *saverName, Save save)
 {
     DisplayPicture pic;
-    if (TakeDisplayPicture(panel, control, &pic)) return 1;
+    if (TakeDisplayPicture(panel, control, &pic))
+        return 1;
     const int result = RefuseDisplayPicture(pic, saverName) ? 1 : save(pic);
     ReleaseDisplayPicture(&pic);
     return result;

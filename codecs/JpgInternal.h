@@ -7,7 +7,7 @@
 #include <jpeglib.h>
 
 struct JpgErrorManager {
-    jpeg_error_mgr pub; // first, so the library's pointer also addresses the record
+    jpeg_error_mgr pub;  // first, so the library's pointer also addresses the record
     jmp_buf jump;
 };
 

@@ -15,7 +15,8 @@ namespace {
 FILE *OpenJpeg(const char *path)
 {
     FILE *fp = fopen(path, "rb");
-    if (!fp) fprintf(stderr, "can't open %s\n", path);
+    if (!fp)
+        fprintf(stderr, "can't open %s\n", path);
     return fp;
 }
 
@@ -26,15 +27,17 @@ void PrepareDecompress(jpeg_decompress_struct *cinfo, JpgErrorManager *err)
     err->pub.error_exit = Jpg_ErrorExit;
 }
 
-} // namespace
+}  // namespace
 
 int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, int *pixelDepth,
                            int *width, int *height, const char *path)
 {
-    if (!bits || !rowBytes || !pixelDepth || !width || !height || !path) return 1;
+    if (!bits || !rowBytes || !pixelDepth || !width || !height || !path)
+        return 1;
     *bits = nullptr;
     FILE *fp = OpenJpeg(path);
-    if (!fp) return 1;
+    if (!fp)
+        return 1;
 
     JpgErrorManager err;
     jpeg_decompress_struct cinfo;
@@ -99,23 +102,29 @@ int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
                                          bitmapId);
         } else {
             int greyTable[256];
-            for (int i = 0; i < 256; i++) greyTable[i] = (i << 16) | (i << 8) | i;
+            for (int i = 0; i < 256; i++)
+                greyTable[i] = (i << 16) | (i << 8) | i;
             status = PicSource.newBitmap(*rowBytes, 8, *width, *height, greyTable, buffer, nullptr,
                                          bitmapId);
         }
-        if (status < 0) result = 1;
+        if (status < 0)
+            result = 1;
     }
-    if (result) free(buffer);
-    else *bits = buffer;
+    if (result)
+        free(buffer);
+    else
+        *bits = buffer;
     return result;
 }
 
 int Jpg_GetProperties(int *rowBytes, int *pixelDepth, int *components, int *width, int *height,
                       const char *path)
 {
-    if (!rowBytes || !pixelDepth || !components || !width || !height || !path) return 1;
+    if (!rowBytes || !pixelDepth || !components || !width || !height || !path)
+        return 1;
     FILE *fp = OpenJpeg(path);
-    if (!fp) return 1;
+    if (!fp)
+        return 1;
     JpgErrorManager err;
     jpeg_decompress_struct cinfo;
     PrepareDecompress(&cinfo, &err);
@@ -145,5 +154,6 @@ int Jpg_ReadControlFromFile(int panel, int control, int imageId, const char *pat
 
 void Jpg_CopyRGBtoGray(unsigned char *dst, const unsigned char *src, int count, int bytesPerPixel)
 {
-    for (int i = 0; i < count; i++) dst[i] = src[1 + static_cast<size_t>(i) * bytesPerPixel];
+    for (int i = 0; i < count; i++)
+        dst[i] = src[1 + static_cast<size_t>(i) * bytesPerPixel];
 }

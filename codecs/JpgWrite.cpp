@@ -29,8 +29,10 @@ int Jpg_SaveBitmapToFile(unsigned char *bits, int rowBytes, int pixelDepth, int 
                          const char *path, int quality)
 {
     int components = pixelDepth / 8;
-    if (!bits || !path || width <= 0 || height <= 0) return 1;
-    if (components != 1 && components != 3 && components != 4) return 1;
+    if (!bits || !path || width <= 0 || height <= 0)
+        return 1;
+    if (components != 1 && components != 3 && components != 4)
+        return 1;
     if (rowBytes <= 0 || static_cast<size_t>(rowBytes) < static_cast<size_t>(width) * components)
         return 1;
 

@@ -16,12 +16,15 @@ void Message(const char *title, const char *message)
     MessagePopup(title, message);
 }
 
-const PictureSource PlatformPictures{GetCtrlDisplayBitmap, PanelBitmap,    AllocBitmapData,
-                                     GetBitmapData,        DiscardBitmap,  NewBitmap,
+const PictureSource PlatformPictures{GetCtrlDisplayBitmap, PanelBitmap,   AllocBitmapData,
+                                     GetBitmapData,        DiscardBitmap, NewBitmap,
                                      SetCtrlBitmap,        Message};
 
-} // namespace
+}  // namespace
 
 PictureSource PicSource = PlatformPictures;
 
-PictureSource DefaultPictureSource() { return PlatformPictures; }
+PictureSource DefaultPictureSource()
+{
+    return PlatformPictures;
+}

@@ -13,7 +13,8 @@ struct PictureSource {
                                  int *bitmap);
     // Allocates (malloc) the colour table, pixel and mask buffers sized for `bitmap`; a part
     // the bitmap does not have comes back as null. Negative on failure.
-    int (*allocBitmapData)(int bitmap, int **colorTable, unsigned char **bits, unsigned char **mask);
+    int (*allocBitmapData)(int bitmap, int **colorTable, unsigned char **bits,
+                           unsigned char **mask);
     // Fills the buffers from allocBitmapData and reports row bytes, bits per pixel and size.
     int (*getBitmapData)(int bitmap, int *rowBytes, int *pixelDepth, int *width, int *height,
                          int *colorTable, unsigned char *bits, unsigned char *mask);

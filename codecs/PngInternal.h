@@ -4,7 +4,7 @@
 #include <png.h>
 
 inline constexpr double DefaultGamma = 0.45455;
-inline constexpr double DefaultPPM = 2834.6456692913384; // 72 dots per inch
+inline constexpr double DefaultPPM = 2834.6456692913384;  // 72 dots per inch
 inline constexpr int NumTextSlots = 10;
 
 extern double _Gamma;          // file gamma of the gAMA chunk
@@ -17,9 +17,9 @@ extern int _CompressionLevel;  // 0..9, or -1 for zlib's default
 extern const char *const TextKeys[NumTextSlots];
 
 struct TextSlot {
-    int compression; // PNG_TEXT_COMPRESSION_NONE (-1) or PNG_TEXT_COMPRESSION_zTXt (0)
-    const char *key; // TextKeys[slot] while set, else null
-    char *text;      // owned copy
+    int compression;  // PNG_TEXT_COMPRESSION_NONE (-1) or PNG_TEXT_COMPRESSION_zTXt (0)
+    const char *key;  // TextKeys[slot] while set, else null
+    char *text;       // owned copy
 };
 extern TextSlot TextSlots[NumTextSlots];
 

@@ -17,18 +17,51 @@
 // What the last file read carried, one owned copy per slot (null = empty).
 static char *ReadTextSlots[NumTextSlots] = {};
 
-static const char *ReadText(int slot) { return ReadTextSlots[slot] ? ReadTextSlots[slot] : ""; }
+static const char *ReadText(int slot)
+{
+    return ReadTextSlots[slot] ? ReadTextSlots[slot] : "";
+}
 
-const char *Png_GetTextTitle(void) { return ReadText(0); }
-const char *Png_GetTextAuthor(void) { return ReadText(1); }
-const char *Png_GetTextDescription(void) { return ReadText(2); }
-const char *Png_GetTextCopyright(void) { return ReadText(3); }
-const char *Png_GetTextCreationTime(void) { return ReadText(4); }
-const char *Png_GetTextSoftware(void) { return ReadText(5); }
-const char *Png_GetTextDisclaimer(void) { return ReadText(6); }
-const char *Png_GetTextWarning(void) { return ReadText(7); }
-const char *Png_GetTextSource(void) { return ReadText(8); }
-const char *Png_GetTextComment(void) { return ReadText(9); }
+const char *Png_GetTextTitle(void)
+{
+    return ReadText(0);
+}
+const char *Png_GetTextAuthor(void)
+{
+    return ReadText(1);
+}
+const char *Png_GetTextDescription(void)
+{
+    return ReadText(2);
+}
+const char *Png_GetTextCopyright(void)
+{
+    return ReadText(3);
+}
+const char *Png_GetTextCreationTime(void)
+{
+    return ReadText(4);
+}
+const char *Png_GetTextSoftware(void)
+{
+    return ReadText(5);
+}
+const char *Png_GetTextDisclaimer(void)
+{
+    return ReadText(6);
+}
+const char *Png_GetTextWarning(void)
+{
+    return ReadText(7);
+}
+const char *Png_GetTextSource(void)
+{
+    return ReadText(8);
+}
+const char *Png_GetTextComment(void)
+{
+    return ReadText(9);
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -37,7 +70,8 @@ static void TakeFileValues(png_structp png, png_infop info)
 {
     PPM = static_cast<double>(png_get_pixels_per_meter(png, info));
     double gamma;
-    if (png_get_gAMA(png, info, &gamma)) _Gamma = gamma;
+    if (png_get_gAMA(png, info, &gamma))
+        _Gamma = gamma;
 
     for (int i = 0; i < NumTextSlots; i++) {
         free(ReadTextSlots[i]);
@@ -48,14 +82,18 @@ static void TakeFileValues(png_structp png, png_infop info)
     png_get_text(png, info, &text, &count);
     for (int n = 0; n < count; n++) {
         const png_text &t = text[n];
-        if (t.compression != PNG_TEXT_COMPRESSION_NONE && t.compression != PNG_TEXT_COMPRESSION_zTXt)
+        if (t.compression != PNG_TEXT_COMPRESSION_NONE
+            && t.compression != PNG_TEXT_COMPRESSION_zTXt)
             break;
-        if (!t.key || !t.text || !t.text[0]) break;
+        if (!t.key || !t.text || !t.text[0])
+            break;
         for (int i = 0; i < NumTextSlots; i++) {
-            if (strcmp(t.key, TextKeys[i]) != 0) continue;
+            if (strcmp(t.key, TextKeys[i]) != 0)
+                continue;
             size_t len = strlen(t.text);
             char *copy = static_cast<char *>(malloc(len + 1));
-            if (copy) memcpy(copy, t.text, len + 1);
+            if (copy)
+                memcpy(copy, t.text, len + 1);
             free(ReadTextSlots[i]);
             ReadTextSlots[i] = copy;
             break;
@@ -72,8 +110,8 @@ static constexpr uint32_t MaxAncillaryChunk = 8u << 20;
 // The file being read and how far the library has got into it.
 struct PngSource {
     FILE *fp;
-    uint64_t size; // bytes in the file; the largest value when it is not a regular file
-    uint64_t done; // bytes handed to the library so far
+    uint64_t size;  // bytes in the file; the largest value when it is not a regular file
+    uint64_t done;  // bytes handed to the library so far
 };
 
 // The ancillary chunks that the library reads whole into one buffer of their length before
@@ -82,7 +120,8 @@ static bool ReadWhole(const png_byte *type)
 {
     static const char *const kinds[] = {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "pCAL", "sCAL"};
     for (const char *kind : kinds)
-        if (memcmp(type, kind, 4) == 0) return true;
+        if (memcmp(type, kind, 4) == 0)
+            return true;
     return false;
 }
 
@@ -99,16 +138,19 @@ static void CheckChunkHeader(png_structp png, const PngSource &src, const png_by
     const uint64_t rest = src.done < src.size ? src.size - src.done : 0;
     if (memcmp(type, "IDAT", 4) != 0 && uint64_t(length) + 4 > rest)
         png_error(png, "chunk runs past the end of the file");
-    if (ReadWhole(type) && length > MaxAncillaryChunk) png_error(png, "chunk over the size limit");
+    if (ReadWhole(type) && length > MaxAncillaryChunk)
+        png_error(png, "chunk over the size limit");
 }
 
 // The library's reads, like its own stdio reader, plus the check of each chunk header.
 static void ReadPngData(png_structp png, png_bytep data, size_t length)
 {
     PngSource &src = *static_cast<PngSource *>(png_get_io_ptr(png));
-    if (fread(data, 1, length, src.fp) != length) png_error(png, "Read Error");
+    if (fread(data, 1, length, src.fp) != length)
+        png_error(png, "Read Error");
     src.done += length;
-    if ((png_get_io_state(png) & PNG_IO_CHUNK_HDR) != 0 && length == 8) CheckChunkHeader(png, src, data);
+    if ((png_get_io_state(png) & PNG_IO_CHUNK_HDR) != 0 && length == 8)
+        CheckChunkHeader(png, src, data);
 }
 
 // Opens the file and prepares the read; src must outlive the read. Only plain values live
@@ -117,7 +159,8 @@ static void ReadPngData(png_structp png, png_bytep data, size_t length)
 static int OpenRead(const char *path, FILE **fp, PngSource *src, png_structp *png, png_infop *info)
 {
     *fp = fopen(path, "rb");
-    if (!*fp) return 1;
+    if (!*fp)
+        return 1;
     struct stat st;
     const bool regular = fstat(fileno(*fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
     *src = PngSource{*fp, regular ? static_cast<uint64_t>(st.st_size) : UINT64_MAX, 0};
@@ -157,9 +200,11 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
     PngSource src;
     png_structp png;
     png_infop info;
-    if (!bits || !rowBytes || !pixelDepth || !width || !height || !path) return 1;
+    if (!bits || !rowBytes || !pixelDepth || !width || !height || !path)
+        return 1;
     *bits = nullptr;
-    if (OpenRead(path, &fp, &src, &png, &info)) return 1;
+    if (OpenRead(path, &fp, &src, &png, &info))
+        return 1;
 
     unsigned char *volatile buffer = nullptr;
     png_bytep *volatile rows = nullptr;
@@ -180,12 +225,17 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
         png_set_strip_16(png);
     }
     _Alpha32 = 0;
-    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) d *= 2;
-    else if (colorType == PNG_COLOR_TYPE_RGB) d *= 3;
-    else if (colorType == PNG_COLOR_TYPE_RGB_ALPHA) d *= 4;
+    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        d *= 2;
+    else if (colorType == PNG_COLOR_TYPE_RGB)
+        d *= 3;
+    else if (colorType == PNG_COLOR_TYPE_RGB_ALPHA)
+        d *= 4;
     png_set_strip_alpha(png);
-    if (d == 16) d = 8;
-    else if (d == 32) d = 24;
+    if (d == 16)
+        d = 8;
+    else if (d == 32)
+        d = 24;
     png_set_packing(png);
     png_set_packswap(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -203,8 +253,8 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
 
     // Sizes in size_t: a header may claim up to 2^31 - 1 pixels per side.
     size_t rowLen = static_cast<size_t>(w) * static_cast<size_t>(d / 8);
-    if (w == 0 || h == 0 || rowLen / w != static_cast<size_t>(d / 8) || rowLen > INT32_MAX ||
-        h > INT32_MAX || rowLen > SIZE_MAX / h) {
+    if (w == 0 || h == 0 || rowLen / w != static_cast<size_t>(d / 8) || rowLen > INT32_MAX
+        || h > INT32_MAX || rowLen > SIZE_MAX / h) {
         png_destroy_read_struct(&png, &info, nullptr);
         fclose(fp);
         return 1;
@@ -242,7 +292,8 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
         free(rows);
         return 1;
     }
-    for (png_uint_32 r = 0; r < h; r++) rows[r] = buffer + r * rowLen;
+    for (png_uint_32 r = 0; r < h; r++)
+        rows[r] = buffer + r * rowLen;
     png_read_image(png, rows);
     // The end chunk is read before the bitmap is made: damage found there jumps back to the
     // recovery point, which knows nothing of a bitmap.
@@ -254,7 +305,8 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
     int result = 0;
     if (bitmapId) {
         if (PicSource.newBitmap(static_cast<int>(rowLen), d, static_cast<int>(w),
-                                static_cast<int>(h), nullptr, buffer, nullptr, bitmapId) < 0)
+                                static_cast<int>(h), nullptr, buffer, nullptr, bitmapId)
+            < 0)
             result = 1;
     }
     *pixelDepth = d;
@@ -274,8 +326,10 @@ int Png_GetProperties(int *rowBytes, int *bitDepth, int *channels, int *width, i
     PngSource src;
     png_structp png;
     png_infop info;
-    if (!rowBytes || !bitDepth || !channels || !width || !height || !path) return 1;
-    if (OpenRead(path, &fp, &src, &png, &info)) return 1;
+    if (!rowBytes || !bitDepth || !channels || !width || !height || !path)
+        return 1;
+    if (OpenRead(path, &fp, &src, &png, &info))
+        return 1;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         fclose(fp);

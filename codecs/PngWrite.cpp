@@ -22,8 +22,8 @@ namespace {
 struct PngLayout {
     int colorType;
     png_color_8 sigBits;
-    int outRowBytes; // row length after the rearrangement
-    bool packed;     // rows were compacted to outRowBytes from the start of the buffer
+    int outRowBytes;  // row length after the rearrangement
+    bool packed;      // rows were compacted to outRowBytes from the start of the buffer
 };
 
 png_color_8 SigBits(int red, int green, int blue, int gray, int alpha)
@@ -42,20 +42,30 @@ png_color_8 SigBits(int red, int green, int blue, int gray, int alpha)
 size_t CheckedRowLength(const unsigned char *bits, int rowBytes, int pixelDepth, int width,
                         int height)
 {
-    if (!bits || width <= 0 || height <= 0 || rowBytes <= 0) return 0;
+    if (!bits || width <= 0 || height <= 0 || rowBytes <= 0)
+        return 0;
     size_t need;
     switch (pixelDepth) {
-    case 1: need = (static_cast<size_t>(width) + 7) / 8; break;
-    case 8: case 16: case 24: case 32:
+    case 1:
+        need = (static_cast<size_t>(width) + 7) / 8;
+        break;
+    case 8:
+    case 16:
+    case 24:
+    case 32:
         need = static_cast<size_t>(width) * (pixelDepth / 8);
         break;
-    default: return 0;
+    default:
+        return 0;
     }
-    if (static_cast<size_t>(rowBytes) < need) return 0;
+    if (static_cast<size_t>(rowBytes) < need)
+        return 0;
     // The fixed-point gamma of the gAMA chunk must lie in the range libpng accepts.
     double fixedGamma = std::floor(_Gamma * 100000.0 + 0.5);
-    if (!std::isfinite(fixedGamma) || fixedGamma < 16.0 || fixedGamma > 625000000.0) return 0;
-    if (!std::isfinite(PPM) || PPM < 0.0 || PPM >= 2147483648.0) return 0;
+    if (!std::isfinite(fixedGamma) || fixedGamma < 16.0 || fixedGamma > 625000000.0)
+        return 0;
+    if (!std::isfinite(PPM) || PPM < 0.0 || PPM >= 2147483648.0)
+        return 0;
     return need;
 }
 
@@ -69,7 +79,8 @@ PngLayout Arrange(unsigned char *bits, int rowBytes, int pixelDepth, int width, 
         l.colorType = PNG_COLOR_TYPE_PALETTE;
         l.sigBits = SigBits(0, 0, 0, 1, 0);
         break;
-    case 8: break;
+    case 8:
+        break;
     case 16:
         if (_Alpha32) {
             l.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
@@ -78,7 +89,8 @@ PngLayout Arrange(unsigned char *bits, int rowBytes, int pixelDepth, int width, 
             for (int r = 0; r < height; r++) {
                 unsigned char *dst = bits + static_cast<size_t>(r) * width;
                 const unsigned char *src = bits + static_cast<size_t>(r) * rowBytes;
-                for (int i = 0; i < width; i++) dst[i] = src[2 * i];
+                for (int i = 0; i < width; i++)
+                    dst[i] = src[2 * i];
             }
             l.outRowBytes = width;
             l.packed = true;
@@ -112,22 +124,24 @@ PngLayout Arrange(unsigned char *bits, int rowBytes, int pixelDepth, int width, 
     return l;
 }
 
-} // namespace
+}  // namespace
 
 int Png_SaveBitmapToFile(unsigned char *bits, int rowBytes, int pixelDepth, int width, int height,
                          const char *path)
 {
-    if (!path || !CheckedRowLength(bits, rowBytes, pixelDepth, width, height)) return 1;
+    if (!path || !CheckedRowLength(bits, rowBytes, pixelDepth, width, height))
+        return 1;
 
     png_bytep *rows = static_cast<png_bytep *>(malloc(sizeof(png_bytep) * height));
-    if (!rows) return 1;
+    if (!rows)
+        return 1;
     PngOutFile = OpenPendingFile(path);
     if (!PngOutFile.fp) {
         free(rows);
         return 1;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
-                                              user_warning_fn);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, user_warning_fn);
     if (!png) {
         AbandonPendingFile(&PngOutFile);
         free(rows);
@@ -166,10 +180,12 @@ int Png_SaveBitmapToFile(unsigned char *bits, int rowBytes, int pixelDepth, int 
     png_uint_32 ppm = static_cast<png_uint_32>(PPM);
     png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
     PackTextSlots();
-    if (NumTextChunks > 0) png_set_text(png, info, TextChunks, NumTextChunks);
+    if (NumTextChunks > 0)
+        png_set_text(png, info, TextChunks, NumTextChunks);
     png_write_info(png, info);
 
-    for (int r = 0; r < height; r++) rows[r] = bits + static_cast<size_t>(r) * layout.outRowBytes;
+    for (int r = 0; r < height; r++)
+        rows[r] = bits + static_cast<size_t>(r) * layout.outRowBytes;
     png_write_image(png, rows);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -190,7 +206,8 @@ int Png_SavePanelControlToFile(int panel, int control, const char *path)
 void Png_CopyRGBtoBW(unsigned char *dst, const unsigned char *src, int bytesPerPixel, int width,
                      int height, int threshold)
 {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     const size_t outRow = (static_cast<size_t>(width) + 7) / 8;
     for (int y = 0; y < height; y++) {
         const unsigned char *s = src + static_cast<size_t>(y) * width * bytesPerPixel;
@@ -209,5 +226,6 @@ void Png_CopyRGBtoBW(unsigned char *dst, const unsigned char *src, int bytesPerP
 
 void Png_CopyRGBtoGray(unsigned char *dst, const unsigned char *src, int count, int bytesPerPixel)
 {
-    for (int i = 0; i < count; i++) dst[i] = src[1 + static_cast<size_t>(i) * bytesPerPixel];
+    for (int i = 0; i < count; i++)
+        dst[i] = src[1 + static_cast<size_t>(i) * bytesPerPixel];
 }

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 struct PendingFile {
-    FILE *fp;      // open for binary writing, or null
-    char *tmpPath; // malloc'd name of the temporary file, or null
+    FILE *fp;       // open for binary writing, or null
+    char *tmpPath;  // malloc'd name of the temporary file, or null
 };
 
 // Creates the temporary file beside `path`. On failure returns {null, null}.

@@ -13,11 +13,14 @@ namespace {
 unsigned char SwapBuffer[16];
 
 // Samples are little-endian after any reversal.
-inline uint16_t Load16(const unsigned char *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t Load16(const unsigned char *p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t Load32(const unsigned char *p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
-           | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8)
+           | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 inline uint64_t Load64(const unsigned char *p)
 {
@@ -35,12 +38,24 @@ inline double AsDouble(uint64_t bits)
     std::memcpy(&d, &bits, sizeof d);
     return d;
 }
-inline void StoreDouble(unsigned char *p, double d) { std::memcpy(p, &d, sizeof d); }
+inline void StoreDouble(unsigned char *p, double d)
+{
+    std::memcpy(p, &d, sizeof d);
+}
 
 // Value of an integer grey sample in double form.
-inline double Value8(unsigned char b, bool sign) { return sign ? static_cast<double>(static_cast<int8_t>(b)) : b; }
-inline double Value16(uint16_t w, bool sign) { return sign ? static_cast<double>(static_cast<int16_t>(w)) : w; }
-inline double Value32(uint32_t w, bool sign) { return sign ? static_cast<double>(static_cast<int32_t>(w)) : w; }
+inline double Value8(unsigned char b, bool sign)
+{
+    return sign ? static_cast<double>(static_cast<int8_t>(b)) : b;
+}
+inline double Value16(uint16_t w, bool sign)
+{
+    return sign ? static_cast<double>(static_cast<int16_t>(w)) : w;
+}
+inline double Value32(uint32_t w, bool sign)
+{
+    return sign ? static_cast<double>(static_cast<int32_t>(w)) : w;
+}
 
 // Lookup tables of Scale() for 8- and 16-bit samples, indexed by the stored value's bits.
 struct ScaleTable {
@@ -87,8 +102,7 @@ const unsigned char *GetTable16()
 
 // ---- specialised loops; Swap is a compile-time choice ----
 
-template <bool Sign>
-void Grey8Double(const unsigned char *s, size_t n, unsigned char *d)
+template <bool Sign> void Grey8Double(const unsigned char *s, size_t n, unsigned char *d)
 {
     for (size_t i = 0; i < n; ++i)
         StoreDouble(d + 8 * i, Value8(s[i], Sign));
@@ -99,8 +113,7 @@ void Grey8Table(const unsigned char *s, size_t n, unsigned char *d, const unsign
         d[i] = t[s[i]];
 }
 
-template <bool Swap>
-inline uint16_t Word16(const unsigned char *p)
+template <bool Swap> inline uint16_t Word16(const unsigned char *p)
 {
     return Swap ? static_cast<uint16_t>((p[0] << 8) | p[1]) : Load16(p);
 }
@@ -116,16 +129,14 @@ void Grey16Table(const unsigned char *s, size_t n, unsigned char *d, const unsig
     for (size_t i = 0; i < n; ++i)
         d[i] = t[Word16<Swap>(s + 2 * i)];
 }
-template <bool Swap>
-void Grey16Top(const unsigned char *s, size_t n, unsigned char *d)
+template <bool Swap> void Grey16Top(const unsigned char *s, size_t n, unsigned char *d)
 {
     // The most significant byte after any reversal.
     for (size_t i = 0; i < n; ++i)
         d[i] = Swap ? s[2 * i] : s[2 * i + 1];
 }
 
-template <bool Swap>
-inline uint32_t Word32(const unsigned char *p)
+template <bool Swap> inline uint32_t Word32(const unsigned char *p)
 {
     uint32_t w = Load32(p);
     return Swap ? __builtin_bswap32(w) : w;
@@ -142,15 +153,13 @@ void Grey32Scaled(const unsigned char *s, size_t n, unsigned char *d)
     for (size_t i = 0; i < n; ++i)
         d[i] = Scale(Value32(Word32<Swap>(s + 4 * i), Sign));
 }
-template <bool Swap>
-void Grey32Top(const unsigned char *s, size_t n, unsigned char *d)
+template <bool Swap> void Grey32Top(const unsigned char *s, size_t n, unsigned char *d)
 {
     for (size_t i = 0; i < n; ++i)
         d[i] = Swap ? s[4 * i] : s[4 * i + 3];
 }
 
-template <bool Swap, bool ToDouble>
-void Float32(const unsigned char *s, size_t n, unsigned char *d)
+template <bool Swap, bool ToDouble> void Float32(const unsigned char *s, size_t n, unsigned char *d)
 {
     for (size_t i = 0; i < n; ++i) {
         double x = AsFloat(Word32<Swap>(s + 4 * i));
@@ -198,7 +207,11 @@ unsigned char Scale(double x)
 unsigned char *SwapEndian(const void *source, int size)
 {
     switch (size) {
-    case 2: case 3: case 4: case 8: case 16: {
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 16: {
         const auto *s = static_cast<const unsigned char *>(source);
         for (int i = 0; i < size; ++i)
             SwapBuffer[i] = s[size - 1 - i];
@@ -299,9 +312,11 @@ size_t DecodeSamples(const void *samples, size_t count, void *destination, int t
     case 16:
         if (dbl) {
             if (sw)
-                sign ? Grey16Double<true, true>(s, count, d) : Grey16Double<true, false>(s, count, d);
+                sign ? Grey16Double<true, true>(s, count, d)
+                     : Grey16Double<true, false>(s, count, d);
             else
-                sign ? Grey16Double<false, true>(s, count, d) : Grey16Double<false, false>(s, count, d);
+                sign ? Grey16Double<false, true>(s, count, d)
+                     : Grey16Double<false, false>(s, count, d);
             return 8;
         }
         if (UseScaling) {
@@ -321,16 +336,20 @@ size_t DecodeSamples(const void *samples, size_t count, void *destination, int t
         case 8:
             if (dbl) {
                 if (sw)
-                    sign ? Grey32Double<true, true>(s, count, d) : Grey32Double<true, false>(s, count, d);
+                    sign ? Grey32Double<true, true>(s, count, d)
+                         : Grey32Double<true, false>(s, count, d);
                 else
-                    sign ? Grey32Double<false, true>(s, count, d) : Grey32Double<false, false>(s, count, d);
+                    sign ? Grey32Double<false, true>(s, count, d)
+                         : Grey32Double<false, false>(s, count, d);
                 return 8;
             }
             if (UseScaling) {
                 if (sw)
-                    sign ? Grey32Scaled<true, true>(s, count, d) : Grey32Scaled<true, false>(s, count, d);
+                    sign ? Grey32Scaled<true, true>(s, count, d)
+                         : Grey32Scaled<true, false>(s, count, d);
                 else
-                    sign ? Grey32Scaled<false, true>(s, count, d) : Grey32Scaled<false, false>(s, count, d);
+                    sign ? Grey32Scaled<false, true>(s, count, d)
+                         : Grey32Scaled<false, false>(s, count, d);
             } else {
                 sw ? Grey32Top<true>(s, count, d) : Grey32Top<false>(s, count, d);
             }

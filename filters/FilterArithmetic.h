@@ -21,7 +21,8 @@ struct Divisor {
     bool IsOne;      // the divisor is 1: no division at all
 };
 
-inline Divisor MakeDivisor(int32_t d) {
+inline Divisor MakeDivisor(int32_t d)
+{
     // d is never 0 here: the filters replace a zero divisor by 1 first.
     const uint64_t ad = d < 0 ? uint64_t(-int64_t(d)) : uint64_t(d);
     const int l = ad <= 1 ? 0 : 64 - std::countl_zero(ad - 1);
@@ -36,19 +37,22 @@ inline Divisor MakeDivisor(int32_t d) {
 }
 
 // n / d truncated toward zero, for |n| < 2^48.
-inline int64_t Divide(int64_t n, const Divisor& d) {
+inline int64_t Divide(int64_t n, const Divisor &d)
+{
     const bool neg = n < 0;
     const uint64_t an = neg ? uint64_t(-n) : uint64_t(n);
     const int64_t q = int64_t(uint64_t(((unsigned __int128)an * d.Magic) >> d.Shift));
     return neg != d.Negative ? -q : q;
 }
 
-inline unsigned char Limit(int64_t v) {
+inline unsigned char Limit(int64_t v)
+{
     return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
 // One output channel value from its sum of products.
-inline unsigned char Value(int64_t sum, const Divisor& d, int32_t bias) {
+inline unsigned char Value(int64_t sum, const Divisor &d, int32_t bias)
+{
     return Limit((d.IsOne ? sum : Divide(sum, d)) + bias);
 }
 
@@ -61,7 +65,8 @@ struct NarrowDivisor {
     int32_t SignMask;  // -1 for a negative divisor, else 0
 };
 
-inline NarrowDivisor MakeNarrowDivisor(int32_t d) {
+inline NarrowDivisor MakeNarrowDivisor(int32_t d)
+{
     const uint64_t ad = d < 0 ? uint64_t(-int64_t(d)) : uint64_t(d);
     const int l = ad <= 1 ? 0 : 64 - std::countl_zero(ad - 1);
     const int shift = 31 + l;
@@ -73,7 +78,8 @@ inline NarrowDivisor MakeNarrowDivisor(int32_t d) {
 }
 
 // n / d truncated toward zero, for |n| < 2^31.
-inline int32_t Divide(int32_t n, const NarrowDivisor& d) {
+inline int32_t Divide(int32_t n, const NarrowDivisor &d)
+{
     const int32_t sign = n >> 31;  // -1 or 0
     const uint32_t an = uint32_t((n ^ sign) - sign);
     const int32_t q = int32_t((uint64_t(an) * d.Magic) >> d.Shift);
@@ -88,13 +94,17 @@ struct NarrowBias {
     int32_t Low, High, Bias;
 };
 
-inline NarrowBias MakeNarrowBias(int32_t bias) {
-    auto hold = [](int64_t v) { return int32_t(v < -INT32_MAX ? -INT32_MAX : v > INT32_MAX ? INT32_MAX : v); };
+inline NarrowBias MakeNarrowBias(int32_t bias)
+{
+    auto hold = [](int64_t v) {
+        return int32_t(v < -INT32_MAX ? -INT32_MAX : v > INT32_MAX ? INT32_MAX : v);
+    };
     return NarrowBias{hold(-int64_t(bias) - 1), hold(256 - int64_t(bias)), bias};
 }
 
 // Limited q + bias, for |q| <= 2^31 - 1.
-inline unsigned char AddBias(int32_t q, const NarrowBias& b) {
+inline unsigned char AddBias(int32_t q, const NarrowBias &b)
+{
     const int32_t held = q < b.Low ? b.Low : q > b.High ? b.High : q;
     const int32_t v = held + b.Bias;
     return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
@@ -108,10 +118,12 @@ struct SmallDivisor {
     int32_t SignMask;
 };
 
-inline SmallDivisor MakeSmallDivisor(int32_t d) {
+inline SmallDivisor MakeSmallDivisor(int32_t d)
+{
     const uint64_t ad = d < 0 ? uint64_t(-int64_t(d)) : uint64_t(d);
     SmallDivisor r{0, 0, d < 0 ? -1 : 0};
-    if (ad > (1u << 15)) return r;
+    if (ad > (1u << 15))
+        return r;
     const int l = ad <= 1 ? 0 : 64 - std::countl_zero(ad - 1);
     r.Shift = 15 + l;
     r.Magic = uint32_t(((uint64_t(1) << r.Shift) + ad - 1) / ad);
@@ -119,7 +131,8 @@ inline SmallDivisor MakeSmallDivisor(int32_t d) {
 }
 
 // n / d truncated toward zero, for |n| < 2^15.
-inline int32_t Divide(int32_t n, const SmallDivisor& d) {
+inline int32_t Divide(int32_t n, const SmallDivisor &d)
+{
     const int32_t sign = n >> 31;
     const uint32_t an = uint32_t((n ^ sign) - sign);
     const int32_t q = int32_t((an * d.Magic) >> d.Shift);
@@ -129,11 +142,13 @@ inline int32_t Divide(int32_t n, const SmallDivisor& d) {
 
 // A bias limited so that it can be added to a sum of magnitude below 2^15 in 32 bits with
 // the same limited result.
-inline int32_t SmallBias(int32_t bias) {
+inline int32_t SmallBias(int32_t bias)
+{
     return bias < -40000 ? -40000 : bias > 40000 ? 40000 : bias;
 }
 
-inline unsigned char Limit32(int32_t v) {
+inline unsigned char Limit32(int32_t v)
+{
     return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 

@@ -15,7 +15,7 @@
 
 // Point filter: every byte b becomes (b x Mult) / Div + Bias.
 struct Filter1x1Def {
-    const char* Name;
+    const char *Name;
     int32_t Mult;
     int32_t Div;
     int32_t Bias;
@@ -24,7 +24,7 @@ struct Filter1x1Def {
 // 3x3 convolution; Mat row by row from the upper left: MatUL, MatUC, MatUR, MatCL, MatCC,
 // MatCR, MatDL, MatDC, MatDR (MatCC weighs the pixel itself).
 struct Filter3x3Def {
-    const char* Name;
+    const char *Name;
     int32_t Mat[9];
     int32_t Div;
     int32_t Bias;
@@ -32,7 +32,7 @@ struct Filter3x3Def {
 
 // 5x5 convolution; Mat row by row from the upper left, Mat[12] is the centre.
 struct Filter5x5Def {
-    const char* Name;
+    const char *Name;
     int32_t Mat[25];
     int32_t Div;
     int32_t Bias;
@@ -41,7 +41,7 @@ struct Filter5x5Def {
 // Inter-channel filter: Mat[new channel][old channel], channels red, green, blue, alpha;
 // one divisor and one bias per new channel.
 struct Filter1CDef {
-    const char* Name;
+    const char *Name;
     int32_t Mat[4][4];
     int32_t Div[4];
     int32_t Bias[4];
@@ -118,33 +118,33 @@ constexpr int NbFilters1x1 = 8;
 constexpr int NbFilters1C = 9;
 constexpr int NbFilters3x3 = 10;
 constexpr int NbFilters5x5 = 16;
-extern Filter1x1Def* const Filters1x1[NbFilters1x1];
-extern Filter1CDef* const Filters1C[NbFilters1C];
-extern Filter3x3Def* const Filters3x3[NbFilters3x3];
-extern Filter5x5Def* const Filters5x5[NbFilters5x5];
+extern Filter1x1Def *const Filters1x1[NbFilters1x1];
+extern Filter1CDef *const Filters1C[NbFilters1C];
+extern Filter3x3Def *const Filters3x3[NbFilters3x3];
+extern Filter5x5Def *const Filters5x5[NbFilters5x5];
 
 // ---- The current choice of each kind: none at start, which means no filter ----
-extern Filter1x1Def* CurFilter1x1;
-extern Filter1CDef* CurFilter1C;
-extern Filter3x3Def* CurFilter3x3;
-extern Filter5x5Def* CurFilter5x5;
+extern Filter1x1Def *CurFilter1x1;
+extern Filter1CDef *CurFilter1C;
+extern Filter3x3Def *CurFilter3x3;
+extern Filter5x5Def *CurFilter5x5;
 
 // ---- The filters; each changes the picture in place and may store 1 into a zero divisor.
 // A null record or null picture does nothing. Arguments: the picture, its row size in bytes,
 // its bits per pixel (8, 24 or 32), its width and height in pixels, the record.
 
 // Every one of the row size x height bytes, alike (width and bits per pixel not used).
-void Filter1x1(unsigned char* pixels, int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
-               int32_t height, Filter1x1Def* record);
+void Filter1x1(unsigned char *pixels, int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
+               int32_t height, Filter1x1Def *record);
 // Mixes the channels of each pixel of a 24- or 32-bit picture; 8-bit pictures never change.
 // A record that acts as the same point operation on every channel runs as Filter1x1.
-void Filter1C(unsigned char* pixels, int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
-              int32_t height, Filter1CDef* record);
+void Filter1C(unsigned char *pixels, int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
+              int32_t height, Filter1CDef *record);
 // 3x3 convolution of every channel; the 1-pixel border keeps its values. A record that only
 // weighs the centre runs as Filter1x1 over the whole picture, border included.
-void Filter3x3(unsigned char* pixels, int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
-               int32_t height, Filter3x3Def* record);
+void Filter3x3(unsigned char *pixels, int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
+               int32_t height, Filter3x3Def *record);
 // 5x5 convolution of every channel; the 2-pixel border keeps its values. A record whose
 // outer ring is all 0 runs as Filter3x3 with its inner 3x3 block.
-void Filter5x5(unsigned char* pixels, int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
-               int32_t height, Filter5x5Def* record);
+void Filter5x5(unsigned char *pixels, int32_t rowBytes, int32_t bitsPerPixel, int32_t width,
+               int32_t height, Filter5x5Def *record);

@@ -4,10 +4,10 @@
 // is never active) until the grid itself is written.
 
 extern double UpLeftX, UpLeftY, LowRightX, LowRightY;  // image corners in map units (0.0 at start)
-extern int DoGrid;             // grid lines on (0 at start)
-extern int DoGridLabel;        // grid labels on (0 at start)
-extern int GridColor;          // 0x00FF00 at start
-extern int GridBcgColor;       // 0x808080 at start
+extern int DoGrid;                                     // grid lines on (0 at start)
+extern int DoGridLabel;                                // grid labels on (0 at start)
+extern int GridColor;                                  // 0x00FF00 at start
+extern int GridBcgColor;                               // 0x808080 at start
 
 // Not built yet: do nothing.
 void DrawGridOverlay();

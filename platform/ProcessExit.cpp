@@ -15,13 +15,17 @@ std::function<void(int)> &Handler()
     static std::function<void(int)> handler;
     return handler;
 }
-} // namespace
+}  // namespace
 
-void SetExitHandlerForTesting(std::function<void(int)> handler) { Handler() = std::move(handler); }
+void SetExitHandlerForTesting(std::function<void(int)> handler)
+{
+    Handler() = std::move(handler);
+}
 
 void ExitProgram(int code)
 {
-    if (Handler()) Handler()(code);
+    if (Handler())
+        Handler()(code);
     std::fflush(nullptr);
     std::exit(code);
 }

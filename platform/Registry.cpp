@@ -39,7 +39,7 @@ enum class ValueType { Dword, Sz, Binary };
 
 struct Value {
     ValueType type;
-    std::string bytes;   // DWORD: 4 bytes little-endian; SZ: text + NUL; BINARY: raw
+    std::string bytes;  // DWORD: 4 bytes little-endian; SZ: text + NUL; BINARY: raw
 };
 
 using Key = std::vector<std::string>;
@@ -51,23 +51,26 @@ const char kHeader[] = "tessaview-settings 1";
 
 std::string ConfigHome()
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char *xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/')
         return xdg;
-    const char* home = std::getenv("HOME");
+    const char *home = std::getenv("HOME");
     std::string h;
     if (home && home[0])
         h = home;
-    else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+    else if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir)
         h = pw->pw_dir;
     else
         h = "/tmp";
     return h + "/.config";
 }
 
-std::string StoreDir() { return ConfigHome() + "/Tessaview"; }
+std::string StoreDir()
+{
+    return ConfigHome() + "/Tessaview";
+}
 
-bool MakeDirs(const std::string& path)
+bool MakeDirs(const std::string &path)
 {
     std::string cur;
     std::size_t pos = 0;
@@ -106,9 +109,12 @@ std::string Escape(std::string_view in, std::string_view extra)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -189,16 +195,16 @@ std::optional<std::string> ParseDword(std::string_view s)
     return bytes;
 }
 
-std::optional<Store> Parse(const std::string& text)
+std::optional<Store> Parse(const std::string &text)
 {
     Store store;
     std::size_t pos = 0;
-    auto nextLine = [&](std::string_view& line) {
+    auto nextLine = [&](std::string_view &line) {
         if (pos >= text.size())
             return false;
         std::size_t nl = text.find('\n', pos);
         if (nl == std::string::npos)
-            return false;   // every line, the last included, ends with a newline
+            return false;  // every line, the last included, ends with a newline
         line = std::string_view(text).substr(pos, nl - pos);
         pos = nl + 1;
         return true;
@@ -208,7 +214,7 @@ std::optional<Store> Parse(const std::string& text)
     if (!nextLine(line) || line != kHeader)
         return std::nullopt;
 
-    std::map<std::string, Value>* current = nullptr;
+    std::map<std::string, Value> *current = nullptr;
     std::size_t count = 0;
     while (nextLine(line)) {
         if (line.starts_with("end ")) {
@@ -223,7 +229,7 @@ std::optional<Store> Parse(const std::string& text)
             }
             if (declared != count || pos != text.size())
                 return std::nullopt;
-            for (const auto& [k, values] : store)
+            for (const auto &[k, values] : store)
                 if (values.empty())
                     return std::nullopt;
             return store;
@@ -275,15 +281,15 @@ std::optional<Store> Parse(const std::string& text)
         (*current)[*name] = std::move(v);
         ++count;
     }
-    return std::nullopt;   // no end line: the file was cut short
+    return std::nullopt;  // no end line: the file was cut short
 }
 
-std::string Serialize(const Store& store)
+std::string Serialize(const Store &store)
 {
     std::string out = kHeader;
     out += '\n';
     std::size_t count = 0;
-    for (const auto& [key, values] : store) {
+    for (const auto &[key, values] : store) {
         out += '[';
         for (std::size_t i = 0; i < key.size(); ++i) {
             if (i)
@@ -291,7 +297,7 @@ std::string Serialize(const Store& store)
             out += Escape(key[i], kComponentExtra);
         }
         out += "]\n";
-        for (const auto& [name, v] : values) {
+        for (const auto &[name, v] : values) {
             switch (v.type) {
             case ValueType::Dword: {
                 std::uint32_t x = 0;
@@ -303,9 +309,9 @@ std::string Serialize(const Store& store)
                 break;
             }
             case ValueType::Sz:
-                out += "sz " + Escape(name, kNameExtra) + " \"" +
-                       Escape(std::string_view(v.bytes).substr(0, v.bytes.size() - 1), kTextExtra) +
-                       '"';
+                out += "sz " + Escape(name, kNameExtra) + " \""
+                       + Escape(std::string_view(v.bytes).substr(0, v.bytes.size() - 1), kTextExtra)
+                       + '"';
                 break;
             case ValueType::Binary:
                 out += "binary " + Escape(name, kNameExtra) + ' ';
@@ -329,7 +335,7 @@ std::string Serialize(const Store& store)
 
 enum class LoadResult { Ok, Missing, Bad };
 
-LoadResult ReadWholeFile(const std::string& path, std::string& text)
+LoadResult ReadWholeFile(const std::string &path, std::string &text)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -383,7 +389,7 @@ LoadResult LoadCached()
     return LoadResult::Ok;
 }
 
-LoadResult Load(Store& store)
+LoadResult Load(Store &store)
 {
     LoadResult r = LoadCached();
     if (r == LoadResult::Ok)
@@ -392,13 +398,13 @@ LoadResult Load(Store& store)
 }
 
 // The store as the reads see it: empty when the file is missing or unsound.
-const Store& ReadView()
+const Store &ReadView()
 {
     static const Store empty;
     return LoadCached() == LoadResult::Ok ? g_cache.store : empty;
 }
 
-bool WriteAll(int fd, const std::string& data)
+bool WriteAll(int fd, const std::string &data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -414,7 +420,7 @@ bool WriteAll(int fd, const std::string& data)
 }
 
 // Moves an unreadable store aside under a name that does not exist yet.
-bool KeepAside(const std::string& dir, const std::string& path)
+bool KeepAside(const std::string &dir, const std::string &path)
 {
     char stamp[32];
     std::time_t now = std::time(nullptr);
@@ -434,7 +440,7 @@ bool KeepAside(const std::string& dir, const std::string& path)
 
 class LockFile {
 public:
-    explicit LockFile(const std::string& dir)
+    explicit LockFile(const std::string &dir)
     {
         fd_ = open((dir + "/settings.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0)
@@ -450,10 +456,10 @@ public:
     ~LockFile()
     {
         if (fd_ >= 0)
-            close(fd_);   // closing releases the lock
+            close(fd_);  // closing releases the lock
     }
-    LockFile(const LockFile&) = delete;
-    LockFile& operator=(const LockFile&) = delete;
+    LockFile(const LockFile &) = delete;
+    LockFile &operator=(const LockFile &) = delete;
     bool ok() const { return fd_ >= 0; }
 
 private:
@@ -463,7 +469,7 @@ private:
 // Merges one value into the store file under the lock and replaces the file atomically.
 unsigned long WriteCalls = 0;
 
-int Put(const Key& key, const std::string& name, Value value)
+int Put(const Key &key, const std::string &name, Value value)
 {
     ++WriteCalls;
     const std::string dir = StoreDir();
@@ -478,7 +484,7 @@ int Put(const Key& key, const std::string& name, Value value)
     if (Load(store) == LoadResult::Bad) {
         store.clear();
         if (!KeepAside(dir, path))
-            return WT_REG_ERR_IO;   // never overwrite what we could not read
+            return WT_REG_ERR_IO;  // never overwrite what we could not read
     }
     store[key][name] = std::move(value);
     const std::string data = Serialize(store);
@@ -505,11 +511,11 @@ int Put(const Key& key, const std::string& name, Value value)
     return WT_REG_OK;
 }
 
-bool ValidKey(RegRoot root, const RegKeyPath& key, std::string_view name)
+bool ValidKey(RegRoot root, const RegKeyPath &key, std::string_view name)
 {
     if (root != HKEY_CURRENT_USER || key.components.empty() || name.empty())
         return false;
-    for (const auto& c : key.components)
+    for (const auto &c : key.components)
         if (c.empty())
             return false;
     return true;
@@ -517,7 +523,7 @@ bool ValidKey(RegRoot root, const RegKeyPath& key, std::string_view name)
 
 // Finds a value for a read; nullptr when the key or value is missing or the store
 // cannot be read.
-const Value* Find(const Store& store, const RegKeyPath& key, std::string_view name)
+const Value *Find(const Store &store, const RegKeyPath &key, std::string_view name)
 {
     auto k = store.find(key.components);
     if (k == store.end())
@@ -551,25 +557,28 @@ std::uint32_t Swap32(std::uint32_t v)
 
 }  // namespace
 
-RegKeyPath::RegKeyPath(const char* path) : components(SplitPath(path ? path : "")) {}
-RegKeyPath::RegKeyPath(const std::string& path) : components(SplitPath(path)) {}
+RegKeyPath::RegKeyPath(const char *path) : components(SplitPath(path ? path : "")) {}
+RegKeyPath::RegKeyPath(const std::string &path) : components(SplitPath(path)) {}
 RegKeyPath::RegKeyPath(std::string_view path) : components(SplitPath(path)) {}
 
-RegKeyPath RegKeyAppend(RegKeyPath base, const std::vector<std::string>& parts)
+RegKeyPath RegKeyAppend(RegKeyPath base, const std::vector<std::string> &parts)
 {
-    for (const auto& p : parts)
+    for (const auto &p : parts)
         base.components.push_back(p);
     return base;
 }
 
-std::string SettingsFilePath() { return StoreDir() + "/settings"; }
+std::string SettingsFilePath()
+{
+    return StoreDir() + "/settings";
+}
 
-int RegReadDword(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                 std::uint32_t& value, int littleEndian)
+int RegReadDword(RegRoot root, const RegKeyPath &key, std::string_view valueName,
+                 std::uint32_t &value, int littleEndian)
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    const Value* v = Find(ReadView(), key, valueName);
+    const Value *v = Find(ReadView(), key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Dword || v->bytes.size() != 4)
@@ -581,7 +590,7 @@ int RegReadDword(RegRoot root, const RegKeyPath& key, std::string_view valueName
     return WT_REG_OK;
 }
 
-int RegWriteDword(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+int RegWriteDword(RegRoot root, const RegKeyPath &key, std::string_view valueName,
                   std::uint32_t value, int littleEndian)
 {
     if (!ValidKey(root, key, valueName))
@@ -593,12 +602,12 @@ int RegWriteDword(RegRoot root, const RegKeyPath& key, std::string_view valueNam
     return Put(key.components, std::string(valueName), {ValueType::Dword, bytes});
 }
 
-int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                     std::string& buffer, std::size_t bufferSize, std::size_t* size)
+int WT_RegReadString(RegRoot root, const RegKeyPath &key, std::string_view valueName,
+                     std::string &buffer, std::size_t bufferSize, std::size_t *size)
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    const Value* v = Find(ReadView(), key, valueName);
+    const Value *v = Find(ReadView(), key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Sz)
@@ -611,8 +620,8 @@ int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view value
     return WT_REG_OK;
 }
 
-int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                     char* buffer, std::size_t bufferSize, std::size_t* size)
+int WT_RegReadString(RegRoot root, const RegKeyPath &key, std::string_view valueName, char *buffer,
+                     std::size_t bufferSize, std::size_t *size)
 {
     std::string text;
     int status = WT_RegReadString(root, key, valueName, text, bufferSize, size);
@@ -621,7 +630,7 @@ int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view value
     return status;
 }
 
-int WT_RegWriteString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+int WT_RegWriteString(RegRoot root, const RegKeyPath &key, std::string_view valueName,
                       std::string_view text)
 {
     if (!ValidKey(root, key, valueName))
@@ -631,12 +640,12 @@ int WT_RegWriteString(RegRoot root, const RegKeyPath& key, std::string_view valu
     return Put(key.components, std::string(valueName), {ValueType::Sz, bytes});
 }
 
-int WT_RegReadBinary(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                     void* buffer, std::size_t bufferSize, std::size_t* size)
+int WT_RegReadBinary(RegRoot root, const RegKeyPath &key, std::string_view valueName, void *buffer,
+                     std::size_t bufferSize, std::size_t *size)
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    const Value* v = Find(ReadView(), key, valueName);
+    const Value *v = Find(ReadView(), key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Binary)
@@ -650,12 +659,13 @@ int WT_RegReadBinary(RegRoot root, const RegKeyPath& key, std::string_view value
     return WT_REG_OK;
 }
 
-int WT_RegWriteBinary(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                      const void* data, std::size_t dataSize)
+int WT_RegWriteBinary(RegRoot root, const RegKeyPath &key, std::string_view valueName,
+                      const void *data, std::size_t dataSize)
 {
     if (!ValidKey(root, key, valueName) || (dataSize && !data))
         return WT_REG_ERR_BAD_KEY;
-    std::string bytes = dataSize ? std::string(static_cast<const char*>(data), dataSize) : std::string();
+    std::string bytes =
+        dataSize ? std::string(static_cast<const char *>(data), dataSize) : std::string();
     return Put(key.components, std::string(valueName), {ValueType::Binary, bytes});
 }
 

@@ -43,11 +43,11 @@
 enum RegRoot : int { HKEY_CURRENT_USER = 1 };
 
 constexpr int WT_REG_OK = 0;
-constexpr int WT_REG_ERR_NOT_FOUND = -1;   // no such key or value
-constexpr int WT_REG_ERR_TYPE = -2;        // stored value has another type or size
-constexpr int WT_REG_ERR_TOO_SMALL = -3;   // text does not fit the buffer
-constexpr int WT_REG_ERR_IO = -4;          // the store file could not be written
-constexpr int WT_REG_ERR_BAD_KEY = -5;     // unknown root, empty key, component or name
+constexpr int WT_REG_ERR_NOT_FOUND = -1;  // no such key or value
+constexpr int WT_REG_ERR_TYPE = -2;       // stored value has another type or size
+constexpr int WT_REG_ERR_TOO_SMALL = -3;  // text does not fit the buffer
+constexpr int WT_REG_ERR_IO = -4;         // the store file could not be written
+constexpr int WT_REG_ERR_BAD_KEY = -5;    // unknown root, empty key, component or name
 
 // A key: its path components from the root down.
 struct RegKeyPath {
@@ -55,19 +55,18 @@ struct RegKeyPath {
 
     RegKeyPath() = default;
     // These split the text at every backslash.
-    RegKeyPath(const char* path);
-    RegKeyPath(const std::string& path);
+    RegKeyPath(const char *path);
+    RegKeyPath(const std::string &path);
     RegKeyPath(std::string_view path);
 
-    bool operator==(const RegKeyPath&) const = default;
+    bool operator==(const RegKeyPath &) const = default;
 };
 
 // The key below `base` whose further components are `parts`, each kept whole
 // (a backslash inside a file name stays inside its component).
-RegKeyPath RegKeyAppend(RegKeyPath base, const std::vector<std::string>& parts);
+RegKeyPath RegKeyAppend(RegKeyPath base, const std::vector<std::string> &parts);
 
-template <class... Parts>
-RegKeyPath RegKey(const RegKeyPath& base, const Parts&... parts)
+template <class... Parts> RegKeyPath RegKey(const RegKeyPath &base, const Parts &...parts)
 {
     return RegKeyAppend(base, std::vector<std::string>{std::string(std::string_view(parts))...});
 }
@@ -81,9 +80,9 @@ unsigned long SettingsWriteCount();
 // ---- DWORD -------------------------------------------------------------------------
 // `littleEndian` non-zero: the DWORD's 4 bytes are taken least significant first, as
 // the program always asks; zero: most significant first.
-int RegReadDword(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                 std::uint32_t& value, int littleEndian);
-int RegWriteDword(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+int RegReadDword(RegRoot root, const RegKeyPath &key, std::string_view valueName,
+                 std::uint32_t &value, int littleEndian);
+int RegWriteDword(RegRoot root, const RegKeyPath &key, std::string_view valueName,
                   std::uint32_t value, int littleEndian);
 
 // Any 4-byte plain variable (int, unsigned, float): its bits are stored unchanged, so a
@@ -92,8 +91,8 @@ template <class T>
 concept RegDwordVariable = sizeof(T) == 4 && std::is_trivially_copyable_v<T>;
 
 template <RegDwordVariable T>
-int WT_RegReadULong(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                    T* variable, int littleEndian)
+int WT_RegReadULong(RegRoot root, const RegKeyPath &key, std::string_view valueName, T *variable,
+                    int littleEndian)
 {
     std::uint32_t bits;
     int status = RegReadDword(root, key, valueName, bits, littleEndian);
@@ -103,8 +102,8 @@ int WT_RegReadULong(RegRoot root, const RegKeyPath& key, std::string_view valueN
 }
 
 template <RegDwordVariable T>
-int WT_RegWriteULong(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                     T value, int littleEndian)
+int WT_RegWriteULong(RegRoot root, const RegKeyPath &key, std::string_view valueName, T value,
+                     int littleEndian)
 {
     std::uint32_t bits;
     std::memcpy(&bits, &value, 4);
@@ -115,19 +114,19 @@ int WT_RegWriteULong(RegRoot root, const RegKeyPath& key, std::string_view value
 // Reads the text when its size with the terminating NUL is at most `bufferSize`.
 // `size` (optional) receives the stored size, NUL included, whenever a text value of
 // that name exists, even when it does not fit.
-int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                     std::string& buffer, std::size_t bufferSize, std::size_t* size = nullptr);
+int WT_RegReadString(RegRoot root, const RegKeyPath &key, std::string_view valueName,
+                     std::string &buffer, std::size_t bufferSize, std::size_t *size = nullptr);
 // The same into a character array of `bufferSize` bytes; the copy ends with the NUL.
-int WT_RegReadString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                     char* buffer, std::size_t bufferSize, std::size_t* size = nullptr);
+int WT_RegReadString(RegRoot root, const RegKeyPath &key, std::string_view valueName, char *buffer,
+                     std::size_t bufferSize, std::size_t *size = nullptr);
 // Stores the bytes of `text` and a terminating NUL (size = length + 1).
-int WT_RegWriteString(RegRoot root, const RegKeyPath& key, std::string_view valueName,
+int WT_RegWriteString(RegRoot root, const RegKeyPath &key, std::string_view valueName,
                       std::string_view text);
 
 // ---- BINARY ------------------------------------------------------------------------
 // Reads a binary value whose stored size is exactly `bufferSize` bytes. `size`
 // (optional) receives the stored size whenever a binary value of that name exists.
-int WT_RegReadBinary(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                     void* buffer, std::size_t bufferSize, std::size_t* size = nullptr);
-int WT_RegWriteBinary(RegRoot root, const RegKeyPath& key, std::string_view valueName,
-                      const void* data, std::size_t dataSize);
+int WT_RegReadBinary(RegRoot root, const RegKeyPath &key, std::string_view valueName, void *buffer,
+                     std::size_t bufferSize, std::size_t *size = nullptr);
+int WT_RegWriteBinary(RegRoot root, const RegKeyPath &key, std::string_view valueName,
+                      const void *data, std::size_t dataSize);

@@ -27,7 +27,8 @@ struct CanvasState {
 
 CanvasState &Canvas(Control &c)
 {
-    if (!c.data.has_value()) c.data = CanvasState{};
+    if (!c.data.has_value())
+        c.data = CanvasState{};
     return *std::any_cast<CanvasState>(&c.data);
 }
 
@@ -42,7 +43,8 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         Control *c = FindCtrl(panel, id);
-        if (!c) return;
+        if (!c)
+            return;
         QPainter painter(this);
         painter.fillRect(event->rect(), ToQColor(Canvas(*c).bgColor));
         painter.drawImage(0, 0, Canvas(*c).picture);
@@ -52,7 +54,10 @@ private:
     int panel, id;
 };
 
-int MaskRowBytes(int width) { return ((width + 15) / 16) * 2; }
+int MaskRowBytes(int width)
+{
+    return ((width + 15) / 16) * 2;
+}
 
 // A rectangle with -1 sizes reaching to the edge of an area of the given size.
 QRect Resolve(const Rect &r, int width, int height)
@@ -64,21 +69,25 @@ QRect Resolve(const Rect &r, int width, int height)
 
 void Changed(Control &c, const QRect &area)
 {
-    if (c.widget) c.widget->update(area.adjusted(-1, -1, 1, 1));
+    if (c.widget)
+        c.widget->update(area.adjusted(-1, -1, 1, 1));
 }
 
 void FillDot(QImage &picture, int x, int y, int width, int color)
 {
     // A round dot of the pen's width, centred on the point (squares up to 2 pixels).
-    if (x < -width || y < -width || x > picture.width() + width || y > picture.height() + width) return;
+    if (x < -width || y < -width || x > picture.width() + width || y > picture.height() + width)
+        return;
     const int lo = -(width / 2), hi = (width - 1) / 2;
     const double centre = (lo + hi) / 2.0, r2 = (width / 2.0) * (width / 2.0);
     const QRgb rgb = 0xFF000000u | static_cast<QRgb>(color & 0xFFFFFF);
     for (int dy = lo; dy <= hi; ++dy) {
         for (int dx = lo; dx <= hi; ++dx) {
             const double ex = dx - centre, ey = dy - centre;
-            if (width > 2 && ex * ex + ey * ey > r2) continue;
-            if (picture.valid(x + dx, y + dy)) picture.setPixel(x + dx, y + dy, rgb);
+            if (width > 2 && ex * ex + ey * ey > r2)
+                continue;
+            if (picture.valid(x + dx, y + dy))
+                picture.setPixel(x + dx, y + dy, rgb);
         }
     }
 }
@@ -86,16 +95,19 @@ void FillDot(QImage &picture, int x, int y, int width, int color)
 // The area from (left, top) to (right, bottom), both included, held where QRect can hold it.
 QRect AreaOf(long long left, long long top, long long right, long long bottom)
 {
-    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1 << 24), 1 << 24)); };
+    auto clamp = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, -(1 << 24), 1 << 24));
+    };
     return QRect(QPoint(clamp(left), clamp(top)), QPoint(clamp(right), clamp(bottom)));
 }
 
-} // namespace
+}  // namespace
 
 void ResizeCanvas(Control &c)
 {
     QSize size(std::max(0, c.width), std::max(0, c.height));
-    if (Canvas(c).picture.size() == size && !Canvas(c).picture.isNull()) return;
+    if (Canvas(c).picture.size() == size && !Canvas(c).picture.isNull())
+        return;
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(ToQColor(Canvas(c).bgColor));
     if (!Canvas(c).picture.isNull()) {
@@ -103,7 +115,8 @@ void ResizeCanvas(Control &c)
         painter.drawImage(0, 0, Canvas(c).picture);
     }
     Canvas(c).picture = picture;
-    if (c.widget) c.widget->update();
+    if (c.widget)
+        c.widget->update();
 }
 
 namespace {
@@ -113,24 +126,40 @@ void ReadCanvas(Control &c, const QJsonObject &json)
     Canvas(c).bgColor = JsonInt(json.value(QLatin1String("bgcolor")), VAL_WHITE);
 }
 
-QWidget *CreateCanvas(Control &c, QWidget *parent) { return new CanvasWidget(parent, c.panel, c.id); }
+QWidget *CreateCanvas(Control &c, QWidget *parent)
+{
+    return new CanvasWidget(parent, c.panel, c.id);
+}
 
 int SetCanvasAttribute(Control &c, int attribute, const UiValue &v)
 {
-    if (v.kind != UiValue::Number) return UIEWrongType;
+    if (v.kind != UiValue::Number)
+        return UIEWrongType;
     const int n = static_cast<int>(tv_ui_detail::WholeOf(v.number));
     CanvasState &s = Canvas(c);
     switch (attribute) {
-    case ATTR_PEN_COLOR: s.penColor = n; return 0;
-    case ATTR_PEN_FILL_COLOR: s.penFillColor = n; return 0;
-    case ATTR_PEN_MODE: s.penMode = n; return 0;
-    case ATTR_PEN_STYLE: s.penStyle = n; return 0;
+    case ATTR_PEN_COLOR:
+        s.penColor = n;
+        return 0;
+    case ATTR_PEN_FILL_COLOR:
+        s.penFillColor = n;
+        return 0;
+    case ATTR_PEN_MODE:
+        s.penMode = n;
+        return 0;
+    case ATTR_PEN_STYLE:
+        s.penStyle = n;
+        return 0;
     case ATTR_PEN_WIDTH:
-        if (n < 1 || n > 255) return UIEBadAttributeValue;
+        if (n < 1 || n > 255)
+            return UIEBadAttributeValue;
         s.penWidth = n;
         return 0;
-    case ATTR_PICT_BGCOLOR: s.bgColor = n; return 0;
-    default: return UIEInvalidAttribute;
+    case ATTR_PICT_BGCOLOR:
+        s.bgColor = n;
+        return 0;
+    default:
+        return UIEInvalidAttribute;
     }
 }
 
@@ -138,23 +167,40 @@ int GetCanvasAttribute(Control &c, int attribute, UiValue &v)
 {
     const CanvasState &s = Canvas(c);
     switch (attribute) {
-    case ATTR_PEN_COLOR: v = UiValue::Of(s.penColor); return 0;
-    case ATTR_PEN_FILL_COLOR: v = UiValue::Of(s.penFillColor); return 0;
-    case ATTR_PEN_MODE: v = UiValue::Of(s.penMode); return 0;
-    case ATTR_PEN_STYLE: v = UiValue::Of(s.penStyle); return 0;
-    case ATTR_PEN_WIDTH: v = UiValue::Of(s.penWidth); return 0;
-    case ATTR_PICT_BGCOLOR: v = UiValue::Of(s.bgColor); return 0;
-    default: return UIEInvalidAttribute;
+    case ATTR_PEN_COLOR:
+        v = UiValue::Of(s.penColor);
+        return 0;
+    case ATTR_PEN_FILL_COLOR:
+        v = UiValue::Of(s.penFillColor);
+        return 0;
+    case ATTR_PEN_MODE:
+        v = UiValue::Of(s.penMode);
+        return 0;
+    case ATTR_PEN_STYLE:
+        v = UiValue::Of(s.penStyle);
+        return 0;
+    case ATTR_PEN_WIDTH:
+        v = UiValue::Of(s.penWidth);
+        return 0;
+    case ATTR_PICT_BGCOLOR:
+        v = UiValue::Of(s.bgColor);
+        return 0;
+    default:
+        return UIEInvalidAttribute;
     }
 }
 
-} // namespace
+}  // namespace
 
 void RegisterCanvasControlType()
 {
-    RegisterControlType({.name = QStringLiteral("canvas"), .style = CTRL_CANVAS, .read = ReadCanvas,
-                         .create = CreateCanvas, .setAttribute = SetCanvasAttribute,
-                         .getAttribute = GetCanvasAttribute, .resized = ResizeCanvas});
+    RegisterControlType({.name = QStringLiteral("canvas"),
+                         .style = CTRL_CANVAS,
+                         .read = ReadCanvas,
+                         .create = CreateCanvas,
+                         .setAttribute = SetCanvasAttribute,
+                         .getAttribute = GetCanvasAttribute,
+                         .resized = ResizeCanvas});
 }
 
 QImage BitmapToImage(const Bitmap &b)
@@ -191,7 +237,9 @@ QImage BitmapToImage(const Bitmap &b)
                 break;
             }
             int alpha = 255;
-            if (masked && !((b.mask[static_cast<size_t>(y) * maskRow + x / 8] >> (7 - (x & 7))) & 1)) alpha = 0;
+            if (masked
+                && !((b.mask[static_cast<size_t>(y) * maskRow + x / 8] >> (7 - (x & 7))) & 1))
+                alpha = 0;
             out[x] = qRgba((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, alpha);
         }
     }
@@ -200,7 +248,8 @@ QImage BitmapToImage(const Bitmap &b)
 
 int ImageToBitmap(const QImage &source, int *bitmapId)
 {
-    if (!bitmapId) return UIEBadAttributeValue;
+    if (!bitmapId)
+        return UIEBadAttributeValue;
     QImage image = source.convertToFormat(QImage::Format_RGB32);
     Bitmap b;
     b.depth = 32;
@@ -224,7 +273,7 @@ int ImageToBitmap(const QImage &source, int *bitmapId)
     return 0;
 }
 
-} // namespace tvui
+}  // namespace tvui
 
 using namespace tvui;
 
@@ -234,15 +283,21 @@ using namespace tvui;
 int NewBitmap(int bytesPerRow, int pixelDepth, int width, int height, const int *colorTable,
               const unsigned char *bits, const unsigned char *mask, int *bitmapId)
 {
-    if (!bitmapId) return UIEBadAttributeValue;
-    if (pixelDepth != 1 && pixelDepth != 4 && pixelDepth != 8 && pixelDepth != 24 && pixelDepth != 32)
+    if (!bitmapId)
         return UIEBadAttributeValue;
-    if (width < 0 || height < 0) return UIEBadAttributeValue;
+    if (pixelDepth != 1 && pixelDepth != 4 && pixelDepth != 8 && pixelDepth != 24
+        && pixelDepth != 32)
+        return UIEBadAttributeValue;
+    if (width < 0 || height < 0)
+        return UIEBadAttributeValue;
     const long long minRow = (static_cast<long long>(width) * pixelDepth + 7) / 8;
-    if (bytesPerRow < 0 || (bytesPerRow == 0 && width > 0)) bytesPerRow = static_cast<int>(minRow);
-    if (bytesPerRow < minRow) return UIEBadAttributeValue;
+    if (bytesPerRow < 0 || (bytesPerRow == 0 && width > 0))
+        bytesPerRow = static_cast<int>(minRow);
+    if (bytesPerRow < minRow)
+        return UIEBadAttributeValue;
     const size_t size = static_cast<size_t>(bytesPerRow) * static_cast<size_t>(height);
-    if (size && !bits) return UIEBadAttributeValue;
+    if (size && !bits)
+        return UIEBadAttributeValue;
     Bitmap b;
     b.depth = pixelDepth;
     b.width = width;
@@ -262,7 +317,8 @@ int NewBitmap(int bytesPerRow, int pixelDepth, int width, int height, const int 
                 }
             }
         }
-        if (mask) b.mask.assign(mask, mask + static_cast<size_t>(MaskRowBytes(width)) * height);
+        if (mask)
+            b.mask.assign(mask, mask + static_cast<size_t>(MaskRowBytes(width)) * height);
     } catch (const std::bad_alloc &) {
         return UIEOutOfMemory;
     }
@@ -280,18 +336,23 @@ int DiscardBitmap(int bitmapId)
 int GetBitmapInfo(int bitmapId, int *colorTableSize, int *bitsSize, int *maskSize)
 {
     auto it = S().bitmaps.find(bitmapId);
-    if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+    if (it == S().bitmaps.end())
+        return UIEBadBitmapHandle;
     const Bitmap &b = it->second;
-    if (colorTableSize) *colorTableSize = static_cast<int>(b.colors.size() * sizeof(int));
-    if (bitsSize) *bitsSize = static_cast<int>(b.bits.size());
-    if (maskSize) *maskSize = static_cast<int>(b.mask.size());
+    if (colorTableSize)
+        *colorTableSize = static_cast<int>(b.colors.size() * sizeof(int));
+    if (bitsSize)
+        *bitsSize = static_cast<int>(b.bits.size());
+    if (maskSize)
+        *maskSize = static_cast<int>(b.mask.size());
     return 0;
 }
 
 int AllocBitmapData(int bitmapId, int **colorTable, unsigned char **bits, unsigned char **mask)
 {
     int colorSize = 0, bitsSize = 0, maskSize = 0;
-    if (int rc = GetBitmapInfo(bitmapId, &colorSize, &bitsSize, &maskSize); rc < 0) return rc;
+    if (int rc = GetBitmapInfo(bitmapId, &colorSize, &bitsSize, &maskSize); rc < 0)
+        return rc;
     int *c = colorSize ? static_cast<int *>(std::malloc(colorSize)) : nullptr;
     unsigned char *p = bitsSize ? static_cast<unsigned char *>(std::malloc(bitsSize)) : nullptr;
     unsigned char *m = maskSize ? static_cast<unsigned char *>(std::malloc(maskSize)) : nullptr;
@@ -301,53 +362,77 @@ int AllocBitmapData(int bitmapId, int **colorTable, unsigned char **bits, unsign
         std::free(m);
         return UIEOutOfMemory;
     }
-    if (colorTable) *colorTable = c; else std::free(c);
-    if (bits) *bits = p; else std::free(p);
-    if (mask) *mask = m; else std::free(m);
+    if (colorTable)
+        *colorTable = c;
+    else
+        std::free(c);
+    if (bits)
+        *bits = p;
+    else
+        std::free(p);
+    if (mask)
+        *mask = m;
+    else
+        std::free(m);
     return 0;
 }
 
-int GetBitmapData(int bitmapId, int *bytesPerRow, int *pixelDepth, int *width, int *height, int *colorTable,
-                  unsigned char *bits, unsigned char *mask)
+int GetBitmapData(int bitmapId, int *bytesPerRow, int *pixelDepth, int *width, int *height,
+                  int *colorTable, unsigned char *bits, unsigned char *mask)
 {
     auto it = S().bitmaps.find(bitmapId);
-    if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+    if (it == S().bitmaps.end())
+        return UIEBadBitmapHandle;
     const Bitmap &b = it->second;
-    if (bytesPerRow) *bytesPerRow = b.rowBytes;
-    if (pixelDepth) *pixelDepth = b.depth;
-    if (width) *width = b.width;
-    if (height) *height = b.height;
-    if (colorTable && !b.colors.empty()) std::memcpy(colorTable, b.colors.data(), b.colors.size() * sizeof(int));
-    if (bits && !b.bits.empty()) std::memcpy(bits, b.bits.data(), b.bits.size());
-    if (mask && !b.mask.empty()) std::memcpy(mask, b.mask.data(), b.mask.size());
+    if (bytesPerRow)
+        *bytesPerRow = b.rowBytes;
+    if (pixelDepth)
+        *pixelDepth = b.depth;
+    if (width)
+        *width = b.width;
+    if (height)
+        *height = b.height;
+    if (colorTable && !b.colors.empty())
+        std::memcpy(colorTable, b.colors.data(), b.colors.size() * sizeof(int));
+    if (bits && !b.bits.empty())
+        std::memcpy(bits, b.bits.data(), b.bits.size());
+    if (mask && !b.mask.empty())
+        std::memcpy(mask, b.mask.data(), b.mask.size());
     return 0;
 }
 
 int GetCtrlBitmap(int panel, int control, int, int *bitmapId)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
-    if (c->style == CTRL_CANVAS) return ImageToBitmap(Canvas(*c).picture, bitmapId);
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
+    if (c->style == CTRL_CANVAS)
+        return ImageToBitmap(Canvas(*c).picture, bitmapId);
     // Graphs and the controls that others draw into (the 3D view): what they show.
-    if ((c->style != CTRL_GRAPH && c->style != CTRL_PLACEHOLDER) || !c->widget) return UIEWrongType;
+    if ((c->style != CTRL_GRAPH && c->style != CTRL_PLACEHOLDER) || !c->widget)
+        return UIEWrongType;
     return ImageToBitmap(c->widget->grab().toImage(), bitmapId);
 }
 
 QImage tvui::ControlPicture(Control &c)
 {
-    if (c.style == CTRL_CANVAS) return Canvas(c).picture;
-    if (!c.widget) return QImage();
+    if (c.style == CTRL_CANVAS)
+        return Canvas(c).picture;
+    if (!c.widget)
+        return QImage();
     return c.widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 int SetCtrlBitmap(int panel, int control, int, int bitmapId)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
     Canvas(*c).picture.fill(ToQColor(Canvas(*c).bgColor));
     if (bitmapId) {
         auto it = S().bitmaps.find(bitmapId);
-        if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+        if (it == S().bitmaps.end())
+            return UIEBadBitmapHandle;
         QPainter painter(&Canvas(*c).picture);
         painter.drawImage(0, 0, BitmapToImage(it->second));
     }
@@ -358,20 +443,26 @@ int SetCtrlBitmap(int panel, int control, int, int bitmapId)
 int GetCtrlDisplayBitmap(int panel, int control, int, int *bitmapId)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
-    if (c->style == CTRL_CANVAS) return ImageToBitmap(Canvas(*c).picture, bitmapId);
-    if (!c->widget) return UIEWrongType;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
+    if (c->style == CTRL_CANVAS)
+        return ImageToBitmap(Canvas(*c).picture, bitmapId);
+    if (!c->widget)
+        return UIEWrongType;
     return ImageToBitmap(c->widget->grab().toImage(), bitmapId);
 }
 
 int GetPanelDisplayBitmap(int panel, int, Rect area, int *bitmapId)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->client) return UIEBadPanelHandle;
+    if (!p || !p->client)
+        return UIEBadPanelHandle;
     QRect r = Resolve(area, p->width, p->height);
-    if (area.height == 0 && area.width == 0) r = QRect(0, 0, p->width, p->height);
+    if (area.height == 0 && area.width == 0)
+        r = QRect(0, 0, p->width, p->height);
     QImage image = p->client->grab(r).toImage();
-    if (image.size() != r.size()) image = image.scaled(r.size());
+    if (image.size() != r.size())
+        image = image.scaled(r.size());
     return ImageToBitmap(image, bitmapId);
 }
 
@@ -381,17 +472,22 @@ int GetPanelDisplayBitmap(int panel, int, Rect area, int *bitmapId)
 int CanvasDrawBitmap(int panel, int control, int bitmapId, Rect source, Rect destination)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
     auto it = S().bitmaps.find(bitmapId);
-    if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
+    if (it == S().bitmaps.end())
+        return UIEBadBitmapHandle;
     const Bitmap &b = it->second;
     QRect src = Resolve(source, b.width, b.height);
-    QRect dst(destination.left, destination.top, destination.width < 0 ? src.width() : destination.width,
+    QRect dst(destination.left, destination.top,
+              destination.width < 0 ? src.width() : destination.width,
               destination.height < 0 ? src.height() : destination.height);
     QImage image = BitmapToImage(b);
     QPainter painter(&Canvas(*c).picture);
-    if (dst.size() == src.size()) painter.drawImage(dst.topLeft(), image, src);
-    else painter.drawImage(dst, image, src);
+    if (dst.size() == src.size())
+        painter.drawImage(dst.topLeft(), image, src);
+    else
+        painter.drawImage(dst, image, src);
     Changed(*c, dst);
     return 0;
 }
@@ -413,7 +509,8 @@ void DrawPixelLine(QImage &picture, Point a, Point b, int width, int color)
     const long long reach = width;  // how far a dot reaches beyond its pixel
     const bool steep = (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx);
     // Walk the major axis from its lower end.
-    long long m0 = steep ? y0 : x0, m1 = steep ? y1 : x1, n0 = steep ? x0 : y0, n1 = steep ? x1 : y1;
+    long long m0 = steep ? y0 : x0, m1 = steep ? y1 : x1, n0 = steep ? x0 : y0,
+              n1 = steep ? x1 : y1;
     if (m0 > m1) {
         std::swap(m0, m1);
         std::swap(n0, n1);
@@ -425,33 +522,41 @@ void DrawPixelLine(QImage &picture, Point a, Point b, int width, int color)
         // n = n0 + rise * (m - m0) / span, rounded half up.
         const long long n = span == 0 ? n0 : n0 + FloorDiv(2 * rise * (m - m0) + span, 2 * span);
         const int px = static_cast<int>(steep ? n : m), py = static_cast<int>(steep ? m : n);
-        if (px < -reach || py < -reach || px > picture.width() + reach || py > picture.height() + reach) continue;
+        if (px < -reach || py < -reach || px > picture.width() + reach
+            || py > picture.height() + reach)
+            continue;
         FillDot(picture, px, py, width, color);
     }
 }
-} // namespace
+}  // namespace
 
 int CanvasDrawLine(int panel, int control, Point start, Point end)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
     const CanvasState &s = Canvas(*c);
     DrawPixelLine(Canvas(*c).picture, start, end, s.penWidth, s.penColor);
     const long long w = s.penWidth;
-    Changed(*c, AreaOf(static_cast<long long>(std::min(start.x, end.x)) - w, static_cast<long long>(std::min(start.y, end.y)) - w,
-                       static_cast<long long>(std::max(start.x, end.x)) + w, static_cast<long long>(std::max(start.y, end.y)) + w));
+    Changed(*c, AreaOf(static_cast<long long>(std::min(start.x, end.x)) - w,
+                       static_cast<long long>(std::min(start.y, end.y)) - w,
+                       static_cast<long long>(std::max(start.x, end.x)) + w,
+                       static_cast<long long>(std::max(start.y, end.y)) + w));
     return 0;
 }
 
 int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
     const CanvasState &s = Canvas(*c);
     QRect r = Resolve(rect, Canvas(*c).picture.width(), Canvas(*c).picture.height());
-    if (r.isEmpty()) return 0;
+    if (r.isEmpty())
+        return 0;
     QPainter painter(&Canvas(*c).picture);
-    if (drawMode & VAL_DRAW_INTERIOR) painter.fillRect(r, ToQColor(s.penFillColor));
+    if (drawMode & VAL_DRAW_INTERIOR)
+        painter.fillRect(r, ToQColor(s.penFillColor));
     if (drawMode & VAL_DRAW_FRAME) {
         const int t = std::min({s.penWidth, r.width(), r.height()});
         const QColor color = ToQColor(s.penColor);
@@ -467,15 +572,20 @@ int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
 int CanvasDrawOval(int panel, int control, Rect rect, int drawMode)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
     const CanvasState &s = Canvas(*c);
     QRect r = Resolve(rect, Canvas(*c).picture.width(), Canvas(*c).picture.height());
-    if (r.isEmpty()) return 0;
+    if (r.isEmpty())
+        return 0;
     QPainter painter(&Canvas(*c).picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush((drawMode & VAL_DRAW_INTERIOR) ? QBrush(ToQColor(s.penFillColor)) : QBrush(Qt::NoBrush));
-    if (drawMode & VAL_DRAW_FRAME) painter.setPen(QPen(ToQColor(s.penColor), s.penWidth == 1 ? 0 : s.penWidth));
-    else painter.setPen(Qt::NoPen);
+    painter.setBrush((drawMode & VAL_DRAW_INTERIOR) ? QBrush(ToQColor(s.penFillColor))
+                                                    : QBrush(Qt::NoBrush));
+    if (drawMode & VAL_DRAW_FRAME)
+        painter.setPen(QPen(ToQColor(s.penColor), s.penWidth == 1 ? 0 : s.penWidth));
+    else
+        painter.setPen(Qt::NoPen);
     painter.drawEllipse(r.adjusted(0, 0, -1, -1));
     Changed(*c, r);
     return 0;
@@ -484,11 +594,14 @@ int CanvasDrawOval(int panel, int control, Rect rect, int drawMode)
 int CanvasDrawPoint(int panel, int control, Point point)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
     const CanvasState &s = Canvas(*c);
     FillDot(Canvas(*c).picture, point.x, point.y, s.penWidth, s.penColor);
-    Changed(*c, AreaOf(static_cast<long long>(point.x) - s.penWidth, static_cast<long long>(point.y) - s.penWidth,
-                       static_cast<long long>(point.x) + s.penWidth, static_cast<long long>(point.y) + s.penWidth));
+    Changed(*c, AreaOf(static_cast<long long>(point.x) - s.penWidth,
+                       static_cast<long long>(point.y) - s.penWidth,
+                       static_cast<long long>(point.x) + s.penWidth,
+                       static_cast<long long>(point.y) + s.penWidth));
     return 0;
 }
 
@@ -501,35 +614,47 @@ QSize TextBox(const QString &text)
     QRect box = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
     return QSize(box.width(), std::max(box.height(), fm.height()));
 }
-} // namespace
+}  // namespace
 
 int GetTextDisplaySize(const char *text, const char *, int *height, int *width)
 {
-    if (!S().initialized) return UIENotInitialized;
+    if (!S().initialized)
+        return UIENotInitialized;
     const QSize box = TextBox(FromLocal(text));
-    if (height) *height = box.height();
-    if (width) *width = box.width();
+    if (height)
+        *height = box.height();
+    if (width)
+        *width = box.width();
     return 0;
 }
 
-int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *, Point anchor, int alignment)
+int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *, Point anchor,
+                          int alignment)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
-    if (alignment < VAL_UPPER_LEFT || alignment > VAL_LOWER_RIGHT) return UIEBadAttributeValue;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
+    if (alignment < VAL_UPPER_LEFT || alignment > VAL_LOWER_RIGHT)
+        return UIEBadAttributeValue;
     const CanvasState &s = Canvas(*c);
     const QString t = FromLocal(text);
     const QSize box = TextBox(t);
     const int w = box.width(), h = box.height();
     // Codes go down each column first: left, centre, right; top, middle, bottom.
     const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
-    const long long x = static_cast<long long>(anchor.x) - (column == 0 ? 0 : column == 1 ? w / 2 : w);
+    const long long x = static_cast<long long>(anchor.x)
+                        - (column == 0   ? 0
+                           : column == 1 ? w / 2
+                                         : w);
     const long long y = static_cast<long long>(anchor.y) - (row == 0 ? 0 : row == 1 ? h / 2 : h);
     // A text wholly off the picture draws nothing.
-    if (x >= Canvas(*c).picture.width() || y >= Canvas(*c).picture.height() || x + w <= 0 || y + h <= 0) return 0;
+    if (x >= Canvas(*c).picture.width() || y >= Canvas(*c).picture.height() || x + w <= 0
+        || y + h <= 0)
+        return 0;
     const QRect r(static_cast<int>(x), static_cast<int>(y), w, h);
     QPainter painter(&Canvas(*c).picture);
-    if (s.penFillColor != VAL_TRANSPARENT) painter.fillRect(r, ToQColor(s.penFillColor));
+    if (s.penFillColor != VAL_TRANSPARENT)
+        painter.fillRect(r, ToQColor(s.penFillColor));
     painter.setFont(QApplication::font());
     painter.setPen(ToQColor(s.penColor));
     painter.drawText(r, Qt::AlignLeft | Qt::AlignTop, t);
@@ -540,7 +665,8 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
 int CanvasClear(int panel, int control, Rect area)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
     QRect r = Resolve(area, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     QPainter painter(&Canvas(*c).picture);
     painter.fillRect(r, ToQColor(Canvas(*c).bgColor));
@@ -551,19 +677,25 @@ int CanvasClear(int panel, int control, Rect area)
 int CanvasUpdate(int panel, int control, Rect area)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
     QRect r = Resolve(area, Canvas(*c).picture.width(), Canvas(*c).picture.height());
-    if (area.width == 0 && area.height == 0) r = Canvas(*c).picture.rect();
-    if (c->widget && c->widget->isVisible()) c->widget->repaint(r);
+    if (area.width == 0 && area.height == 0)
+        r = Canvas(*c).picture.rect();
+    if (c->widget && c->widget->isVisible())
+        c->widget->repaint(r);
     return 0;
 }
 
 int CanvasGetPixel(int panel, int control, Point point, int *color)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0) return rc;
-    if (!Canvas(*c).picture.valid(point.x, point.y)) return UIEOutOfRange;
-    if (color) *color = static_cast<int>(Canvas(*c).picture.pixel(point.x, point.y) & 0xFFFFFF);
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+        return rc;
+    if (!Canvas(*c).picture.valid(point.x, point.y))
+        return UIEOutOfRange;
+    if (color)
+        *color = static_cast<int>(Canvas(*c).picture.pixel(point.x, point.y) & 0xFFFFFF);
     return 0;
 }
 
@@ -572,20 +704,26 @@ int CanvasGetPixel(int panel, int control, Point point, int *color)
 
 int ClipboardPutBitmap(int bitmapId)
 {
-    if (!S().initialized) return UIENotInitialized;
+    if (!S().initialized)
+        return UIENotInitialized;
     auto it = S().bitmaps.find(bitmapId);
-    if (it == S().bitmaps.end()) return UIEBadBitmapHandle;
-    QGuiApplication::clipboard()->setImage(BitmapToImage(it->second).convertToFormat(QImage::Format_RGB32));
+    if (it == S().bitmaps.end())
+        return UIEBadBitmapHandle;
+    QGuiApplication::clipboard()->setImage(
+        BitmapToImage(it->second).convertToFormat(QImage::Format_RGB32));
     return 0;
 }
 
 int ClipboardGetBitmap(int *bitmapId, int *available)
 {
-    if (!S().initialized) return UIENotInitialized;
+    if (!S().initialized)
+        return UIENotInitialized;
     QImage image = QGuiApplication::clipboard()->image();
-    if (available) *available = image.isNull() ? 0 : 1;
+    if (available)
+        *available = image.isNull() ? 0 : 1;
     if (image.isNull()) {
-        if (bitmapId) *bitmapId = 0;
+        if (bitmapId)
+            *bitmapId = 0;
         return 0;
     }
     return ImageToBitmap(image, bitmapId);

@@ -151,11 +151,14 @@ int FromQColor(const QColor &color);
 
 // Whether a number given for a position or size lies within the int range (not-a-number
 // does not); numbers outside it are refused rather than wrapped round.
-inline bool WithinIntRange(double v) { return v >= -2147483648.0 && v <= 2147483647.0; }
+inline bool WithinIntRange(double v)
+{
+    return v >= -2147483648.0 && v <= 2147483647.0;
+}
 
 // Reading resource fields.
 int JsonInt(const QJsonValue &v, int fallback);
 double JsonDouble(const QJsonValue &v, double fallback);
 bool JsonBool(const QJsonValue &v, bool fallback);
 
-} // namespace tvui
+}  // namespace tvui

@@ -21,9 +21,12 @@ std::map<QString, ControlType> &Types()
     static std::map<QString, ControlType> types;
     return types;
 }
-} // namespace
+}  // namespace
 
-void RegisterControlType(const ControlType &type) { Types()[type.name] = type; }
+void RegisterControlType(const ControlType &type)
+{
+    Types()[type.name] = type;
+}
 
 const ControlType *FindControlType(const QString &name)
 {
@@ -35,7 +38,8 @@ const ControlType *FindControlType(const QString &name)
 void RegisterBuiltInControlTypes()
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     RegisterValueControlTypes();
     RegisterCanvasControlType();
@@ -50,15 +54,18 @@ void RegisterBuiltInControlTypes()
 
 void UserChanged(int panel, int control)
 {
-    if (!LoopEventsAllowed(panel)) return;
+    if (!LoopEventsAllowed(panel))
+        return;
     CallCtrl(panel, control, EVENT_VAL_CHANGED, 0, 0);
     CallCtrl(panel, control, EVENT_COMMIT, 0, 0);
 }
 
 int JsonInt(const QJsonValue &v, int fallback)
 {
-    if (v.isDouble()) return static_cast<int>(tv_ui_detail::WholeOf(v.toDouble()));
-    if (v.isBool()) return v.toBool() ? 1 : 0;
+    if (v.isDouble())
+        return static_cast<int>(tv_ui_detail::WholeOf(v.toDouble()));
+    if (v.isBool())
+        return v.toBool() ? 1 : 0;
     if (v.isString()) {
         bool ok = false;
         long long n = v.toString().trimmed().toLongLong(&ok, 0);
@@ -69,7 +76,8 @@ int JsonInt(const QJsonValue &v, int fallback)
 
 double JsonDouble(const QJsonValue &v, double fallback)
 {
-    if (v.isDouble()) return v.toDouble();
+    if (v.isDouble())
+        return v.toDouble();
     if (v.isString()) {
         bool ok = false;
         QString s = v.toString().trimmed();
@@ -85,8 +93,10 @@ double JsonDouble(const QJsonValue &v, double fallback)
 
 bool JsonBool(const QJsonValue &v, bool fallback)
 {
-    if (v.isBool()) return v.toBool();
-    if (v.isDouble()) return v.toDouble() != 0;
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble())
+        return v.toDouble() != 0;
     return fallback;
 }
 
@@ -98,18 +108,21 @@ namespace {
 void PreventContextMenus(QWidget *w)
 {
     w->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (QWidget *child : w->findChildren<QWidget *>()) child->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (QWidget *child : w->findChildren<QWidget *>())
+        child->setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void ApplyLabel(Control &c)
 {
     if (c.type && c.type->labelOnWidget) {
-        if (auto *b = qobject_cast<QAbstractButton *>(c.widget.data())) b->setText(c.labelText);
+        if (auto *b = qobject_cast<QAbstractButton *>(c.widget.data()))
+            b->setText(c.labelText);
         return;
     }
     if (!c.label) {
         // Types that draw their own label (graphs) show the change at their next paint.
-        if (c.widget) c.widget->update();
+        if (c.widget)
+            c.widget->update();
         return;
     }
     c.label->setText(c.labelText);
@@ -118,7 +131,8 @@ void ApplyLabel(Control &c)
     f.setItalic(c.labelItalic);
     f.setUnderline(c.labelUnderline);
     f.setStrikeOut(c.labelStrikeOut);
-    if (c.labelPointSize > 0) f.setPointSize(c.labelPointSize);
+    if (c.labelPointSize > 0)
+        f.setPointSize(c.labelPointSize);
     c.label->setFont(f);
     QPalette pal = c.label->palette();
     pal.setColor(QPalette::WindowText, ToQColor(c.labelColor));
@@ -140,9 +154,11 @@ void ApplyLabel(Control &c)
 
 void ApplyGeometry(Control &c)
 {
-    if (c.widget) c.widget->setGeometry(c.left, c.top, std::max(0, c.width), std::max(0, c.height));
+    if (c.widget)
+        c.widget->setGeometry(c.left, c.top, std::max(0, c.width), std::max(0, c.height));
     ApplyLabel(c);
-    if (c.type && c.type->resized) c.type->resized(c);
+    if (c.type && c.type->resized)
+        c.type->resized(c);
 }
 
 void ApplyLook(Control &c)
@@ -156,31 +172,37 @@ void ApplyLook(Control &c)
         c.label->setEnabled(!c.dimmed);
         c.label->setVisible(c.visible && !c.labelText.isEmpty());
     }
-    if (c.type && c.type->look) c.type->look(c);
+    if (c.type && c.type->look)
+        c.type->look(c);
 }
 
 void ShowValue(Control &c)
 {
-    if (c.type && c.type->showValue) c.type->showValue(c);
+    if (c.type && c.type->showValue)
+        c.type->showValue(c);
 }
 
-} // namespace
+}  // namespace
 
 void ApplyZOrder(Panel &p)
 {
     for (auto it = p.zorder.rbegin(); it != p.zorder.rend(); ++it) {
         auto found = p.controls.find(*it);
-        if (found == p.controls.end()) continue;
+        if (found == p.controls.end())
+            continue;
         Control &c = *found->second;
-        if (c.widget) c.widget->raise();
-        if (c.label) c.label->raise();
+        if (c.widget)
+            c.widget->raise();
+        if (c.label)
+            c.label->raise();
     }
 }
 
 int BuildControl(Panel &p, const QJsonObject &json)
 {
     const ControlType *type = FindControlType(json.value(QLatin1String("type")).toString());
-    if (!type) return UIEBadResourceFile;
+    if (!type)
+        return UIEBadResourceFile;
     auto owned = std::make_unique<Control>();
     Control &c = *owned;
     c.panel = p.handle;
@@ -201,8 +223,10 @@ int BuildControl(Panel &p, const QJsonObject &json)
         c.callbackName = ToLocal(callback.toString());
         c.callback = S().ctrlCallbacks[c.callbackName];
     }
-    if (type->read) type->read(c, json);
-    if (type->create) c.widget = type->create(c, p.client);
+    if (type->read)
+        type->read(c, json);
+    if (type->create)
+        c.widget = type->create(c, p.client);
     if (c.widget) {
         c.widget->setProperty("tvCtrl", c.id);
         PreventContextMenus(c.widget);
@@ -214,14 +238,15 @@ int BuildControl(Panel &p, const QJsonObject &json)
     const int id = c.id;
     p.controls[id] = std::move(owned);
     p.zorder.insert(p.zorder.begin(), id);
-    if (type->wire) type->wire(c, p.window);
+    if (type->wire)
+        type->wire(c, p.window);
     ApplyLook(c);
     ApplyGeometry(c);
     ShowValue(c);
     return 0;
 }
 
-} // namespace tvui
+}  // namespace tvui
 
 using namespace tvui;
 
@@ -231,9 +256,12 @@ using namespace tvui;
 int SetCtrlValue(int panel, int control, const UiValue &value)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
-    if (!c->type->setValue) return UIEWrongType;
-    if (int rc = c->type->setValue(*c, value); rc < 0) return rc;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
+    if (!c->type->setValue)
+        return UIEWrongType;
+    if (int rc = c->type->setValue(*c, value); rc < 0)
+        return rc;
     ShowValue(*c);
     return 0;
 }
@@ -241,15 +269,18 @@ int SetCtrlValue(int panel, int control, const UiValue &value)
 int GetCtrlValue(int panel, int control, UiValue &value)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
-    if (!c->type->getValue) return UIEWrongType;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
+    if (!c->type->getValue)
+        return UIEWrongType;
     return c->type->getValue(*c, value);
 }
 
 std::string GetCtrlString(int panel, int control)
 {
     UiValue v;
-    if (GetCtrlValue(panel, control, v) < 0 || v.kind != UiValue::Text) return std::string();
+    if (GetCtrlValue(panel, control, v) < 0 || v.kind != UiValue::Text)
+        return std::string();
     return v.text;
 }
 
@@ -259,9 +290,11 @@ std::string GetCtrlString(int panel, int control)
 int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &v)
 {
     Panel *p = FindPanel(panel);
-    if (!p) return UIEBadPanelHandle;
+    if (!p)
+        return UIEBadPanelHandle;
     Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    if (!c)
+        return UIEBadControlId;
     const bool isNumber = v.kind == UiValue::Number;
     const int n = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
     switch (attribute) {
@@ -269,7 +302,8 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
         return SetCtrlValue(panel, control, v);
     case ATTR_DIMMED:
     case ATTR_VISIBLE:
-        if (!isNumber) return UIEWrongType;
+        if (!isNumber)
+            return UIEWrongType;
         (attribute == ATTR_DIMMED ? c->dimmed : c->visible) = n != 0;
         ApplyLook(*c);
         return 0;
@@ -277,14 +311,21 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
     case ATTR_TOP:
     case ATTR_WIDTH:
     case ATTR_HEIGHT:
-        if (!isNumber) return UIEWrongType;
-        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
-        if ((attribute == ATTR_WIDTH || attribute == ATTR_HEIGHT) && n < 0) return UIEBadAttributeValue;
-        (attribute == ATTR_LEFT ? c->left : attribute == ATTR_TOP ? c->top : attribute == ATTR_WIDTH ? c->width : c->height) = n;
+        if (!isNumber)
+            return UIEWrongType;
+        if (!WithinIntRange(v.number))
+            return UIEBadAttributeValue;
+        if ((attribute == ATTR_WIDTH || attribute == ATTR_HEIGHT) && n < 0)
+            return UIEBadAttributeValue;
+        (attribute == ATTR_LEFT    ? c->left
+         : attribute == ATTR_TOP   ? c->top
+         : attribute == ATTR_WIDTH ? c->width
+                                   : c->height) = n;
         ApplyGeometry(*c);
         return 0;
     case ATTR_ZPLANE_POSITION: {
-        if (!isNumber) return UIEWrongType;
+        if (!isNumber)
+            return UIEWrongType;
         auto &z = p->zorder;
         z.erase(std::remove(z.begin(), z.end(), control), z.end());
         z.insert(z.begin() + std::clamp(n, 0, static_cast<int>(z.size())), control);
@@ -292,18 +333,25 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
         return 0;
     }
     case ATTR_CALLBACK_DATA:
-        if (v.kind == UiValue::Pointer) c->callbackData = v.pointer;
-        else if (isNumber && v.number == 0) c->callbackData = nullptr;
-        else return UIEWrongType;
+        if (v.kind == UiValue::Pointer)
+            c->callbackData = v.pointer;
+        else if (isNumber && v.number == 0)
+            c->callbackData = nullptr;
+        else
+            return UIEWrongType;
         return 0;
     case ATTR_CALLBACK_FUNCTION_POINTER:
-        if (v.kind == UiValue::Pointer) c->callback = reinterpret_cast<CtrlCallbackPtr>(v.pointer);
-        else if (isNumber && v.number == 0) c->callback = nullptr;
-        else return UIEWrongType;
+        if (v.kind == UiValue::Pointer)
+            c->callback = reinterpret_cast<CtrlCallbackPtr>(v.pointer);
+        else if (isNumber && v.number == 0)
+            c->callback = nullptr;
+        else
+            return UIEWrongType;
         c->callbackName.clear();
         return 0;
     case ATTR_LABEL_TEXT:
-        if (v.kind != UiValue::Text) return UIEWrongType;
+        if (v.kind != UiValue::Text)
+            return UIEWrongType;
         c->labelText = FromLocal(v.text);
         ApplyLabel(*c);
         return 0;
@@ -313,24 +361,33 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
     case ATTR_LABEL_ITALIC:
     case ATTR_LABEL_UNDERLINE:
     case ATTR_LABEL_STRIKEOUT:
-        if (!isNumber) return UIEWrongType;
-        if (attribute == ATTR_LABEL_COLOR) c->labelColor = n;
-        if (attribute == ATTR_LABEL_POINT_SIZE) c->labelPointSize = n;
-        if (attribute == ATTR_LABEL_BOLD) c->labelBold = n != 0;
-        if (attribute == ATTR_LABEL_ITALIC) c->labelItalic = n != 0;
-        if (attribute == ATTR_LABEL_UNDERLINE) c->labelUnderline = n != 0;
-        if (attribute == ATTR_LABEL_STRIKEOUT) c->labelStrikeOut = n != 0;
+        if (!isNumber)
+            return UIEWrongType;
+        if (attribute == ATTR_LABEL_COLOR)
+            c->labelColor = n;
+        if (attribute == ATTR_LABEL_POINT_SIZE)
+            c->labelPointSize = n;
+        if (attribute == ATTR_LABEL_BOLD)
+            c->labelBold = n != 0;
+        if (attribute == ATTR_LABEL_ITALIC)
+            c->labelItalic = n != 0;
+        if (attribute == ATTR_LABEL_UNDERLINE)
+            c->labelUnderline = n != 0;
+        if (attribute == ATTR_LABEL_STRIKEOUT)
+            c->labelStrikeOut = n != 0;
         ApplyLabel(*c);
         return 0;
     case ATTR_TOOLTIP_TEXT:
-        if (v.kind != UiValue::Text) return UIEWrongType;
+        if (v.kind != UiValue::Text)
+            return UIEWrongType;
         c->tooltip = FromLocal(v.text);
         ApplyLook(*c);
         return 0;
     default:
         break;
     }
-    if (!c->type->setAttribute) return UIEInvalidAttribute;
+    if (!c->type->setAttribute)
+        return UIEInvalidAttribute;
     int rc = c->type->setAttribute(*c, attribute, v);
     if (rc >= 0) {
         ApplyLook(*c);
@@ -342,47 +399,90 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
 int GetCtrlAttributeValue(int panel, int control, int attribute, UiValue &v)
 {
     Panel *p = FindPanel(panel);
-    if (!p) return UIEBadPanelHandle;
+    if (!p)
+        return UIEBadPanelHandle;
     Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    if (!c)
+        return UIEBadControlId;
     switch (attribute) {
-    case ATTR_CTRL_VAL: return GetCtrlValue(panel, control, v);
-    case ATTR_CTRL_STYLE: v = UiValue::Of(c->style); return 0;
-    case ATTR_CONSTANT_NAME: v = UiValue::Of(ToLocal(c->constName)); return 0;
-    case ATTR_CALLBACK_NAME: v = UiValue::Of(c->callbackName); return 0;
-    case ATTR_CALLBACK_DATA: v = UiValue::Ptr(c->callbackData); return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER: v = UiValue::Ptr(reinterpret_cast<void *>(c->callback)); return 0;
-    case ATTR_DIMMED: v = UiValue::Of(c->dimmed ? 1 : 0); return 0;
-    case ATTR_VISIBLE: v = UiValue::Of(c->visible ? 1 : 0); return 0;
-    case ATTR_LEFT: v = UiValue::Of(c->left); return 0;
-    case ATTR_TOP: v = UiValue::Of(c->top); return 0;
-    case ATTR_WIDTH: v = UiValue::Of(c->width); return 0;
-    case ATTR_HEIGHT: v = UiValue::Of(c->height); return 0;
+    case ATTR_CTRL_VAL:
+        return GetCtrlValue(panel, control, v);
+    case ATTR_CTRL_STYLE:
+        v = UiValue::Of(c->style);
+        return 0;
+    case ATTR_CONSTANT_NAME:
+        v = UiValue::Of(ToLocal(c->constName));
+        return 0;
+    case ATTR_CALLBACK_NAME:
+        v = UiValue::Of(c->callbackName);
+        return 0;
+    case ATTR_CALLBACK_DATA:
+        v = UiValue::Ptr(c->callbackData);
+        return 0;
+    case ATTR_CALLBACK_FUNCTION_POINTER:
+        v = UiValue::Ptr(reinterpret_cast<void *>(c->callback));
+        return 0;
+    case ATTR_DIMMED:
+        v = UiValue::Of(c->dimmed ? 1 : 0);
+        return 0;
+    case ATTR_VISIBLE:
+        v = UiValue::Of(c->visible ? 1 : 0);
+        return 0;
+    case ATTR_LEFT:
+        v = UiValue::Of(c->left);
+        return 0;
+    case ATTR_TOP:
+        v = UiValue::Of(c->top);
+        return 0;
+    case ATTR_WIDTH:
+        v = UiValue::Of(c->width);
+        return 0;
+    case ATTR_HEIGHT:
+        v = UiValue::Of(c->height);
+        return 0;
     case ATTR_ZPLANE_POSITION: {
         auto it = std::find(p->zorder.begin(), p->zorder.end(), control);
         v = UiValue::Of(static_cast<double>(it - p->zorder.begin()));
         return 0;
     }
-    case ATTR_LABEL_TEXT: v = UiValue::Of(ToLocal(c->labelText)); return 0;
-    case ATTR_LABEL_COLOR: v = UiValue::Of(c->labelColor); return 0;
-    case ATTR_LABEL_POINT_SIZE:
-        v = UiValue::Of(c->labelPointSize > 0 ? c->labelPointSize : QApplication::font().pointSize());
+    case ATTR_LABEL_TEXT:
+        v = UiValue::Of(ToLocal(c->labelText));
         return 0;
-    case ATTR_LABEL_BOLD: v = UiValue::Of(c->labelBold ? 1 : 0); return 0;
-    case ATTR_LABEL_ITALIC: v = UiValue::Of(c->labelItalic ? 1 : 0); return 0;
-    case ATTR_LABEL_UNDERLINE: v = UiValue::Of(c->labelUnderline ? 1 : 0); return 0;
-    case ATTR_LABEL_STRIKEOUT: v = UiValue::Of(c->labelStrikeOut ? 1 : 0); return 0;
-    case ATTR_TOOLTIP_TEXT: v = UiValue::Of(ToLocal(c->tooltip)); return 0;
-    default: break;
+    case ATTR_LABEL_COLOR:
+        v = UiValue::Of(c->labelColor);
+        return 0;
+    case ATTR_LABEL_POINT_SIZE:
+        v = UiValue::Of(c->labelPointSize > 0 ? c->labelPointSize
+                                              : QApplication::font().pointSize());
+        return 0;
+    case ATTR_LABEL_BOLD:
+        v = UiValue::Of(c->labelBold ? 1 : 0);
+        return 0;
+    case ATTR_LABEL_ITALIC:
+        v = UiValue::Of(c->labelItalic ? 1 : 0);
+        return 0;
+    case ATTR_LABEL_UNDERLINE:
+        v = UiValue::Of(c->labelUnderline ? 1 : 0);
+        return 0;
+    case ATTR_LABEL_STRIKEOUT:
+        v = UiValue::Of(c->labelStrikeOut ? 1 : 0);
+        return 0;
+    case ATTR_TOOLTIP_TEXT:
+        v = UiValue::Of(ToLocal(c->tooltip));
+        return 0;
+    default:
+        break;
     }
-    if (!c->type->getAttribute) return UIEInvalidAttribute;
+    if (!c->type->getAttribute)
+        return UIEInvalidAttribute;
     return c->type->getAttribute(*c, attribute, v);
 }
 
 int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
     c->callback = fn;
     c->callbackData = callbackData;
     c->callbackName.clear();
@@ -392,13 +492,17 @@ int InstallCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callba
 int DiscardCtrl(int panel, int control)
 {
     Panel *p = FindPanel(panel);
-    if (!p) return UIEBadPanelHandle;
-    if (!FindCtrl(panel, control)) return UIEBadControlId;
+    if (!p)
+        return UIEBadPanelHandle;
+    if (!FindCtrl(panel, control))
+        return UIEBadControlId;
     CallCtrl(panel, control, EVENT_DISCARD, 0, 0);
     p = FindPanel(panel);
     Control *c = FindCtrl(panel, control);
-    if (!p || !c) return 0;
-    if (c->type->discarded) c->type->discarded(*c);
+    if (!p || !c)
+        return 0;
+    if (c->type->discarded)
+        c->type->discarded(*c);
     if (c->timer) {
         c->timer->stop();
         c->timer->deleteLater();
@@ -407,7 +511,8 @@ int DiscardCtrl(int panel, int control)
         c->widget->hide();
         c->widget->deleteLater();
     }
-    if (c->label) c->label->deleteLater();
+    if (c->label)
+        c->label->deleteLater();
     auto &z = p->zorder;
     z.erase(std::remove(z.begin(), z.end(), control), z.end());
     p->controls.erase(control);
@@ -417,18 +522,22 @@ int DiscardCtrl(int panel, int control)
 int SetActiveCtrl(int panel, int control)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
-    if (c->widget) c->widget->setFocus(Qt::OtherFocusReason);
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
+    if (c->widget)
+        c->widget->setFocus(Qt::OtherFocusReason);
     return 0;
 }
 
 int GetActiveCtrl(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p) return UIEBadPanelHandle;
+    if (!p)
+        return UIEBadPanelHandle;
     QWidget *focus = p->window ? p->window->focusWidget() : nullptr;
     int fp = 0, fc = 0;
-    if (focus && LocateWidget(focus, &fp, &fc) && fp == panel) return fc;
+    if (focus && LocateWidget(focus, &fp, &fc) && fp == panel)
+        return fc;
     return 0;
 }
 
@@ -456,15 +565,17 @@ int ListCtrl(int panel, int control, Control **out)
 
 bool SameValue(const UiValue &a, const UiValue &b)
 {
-    if (a.kind != b.kind) return false;
+    if (a.kind != b.kind)
+        return false;
     return a.kind == UiValue::Number ? a.number == b.number : a.text == b.text;
 }
-} // namespace
+}  // namespace
 
 int ClearListCtrl(int panel, int control)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
     c->items.clear();
     c->index = -1;
     ShowValue(*c);
@@ -474,21 +585,28 @@ int ClearListCtrl(int panel, int control)
 int GetNumListItems(int panel, int control, int *count)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
-    if (count) *count = static_cast<int>(c->items.size());
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
+    if (count)
+        *count = static_cast<int>(c->items.size());
     return 0;
 }
 
 int InsertListItemValue(int panel, int control, int index, const char *label, const UiValue &value)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
-    if (value.kind != UiValue::Number && value.kind != UiValue::Text) return UIEWrongType;
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
+    if (value.kind != UiValue::Number && value.kind != UiValue::Text)
+        return UIEWrongType;
     const int n = static_cast<int>(c->items.size());
-    if (index < 0 || index > n) index = n;
+    if (index < 0 || index > n)
+        index = n;
     c->items.insert(c->items.begin() + index, ListItem{FromLocal(label), value});
-    if (c->index < 0) c->index = 0;
-    else if (index <= c->index) ++c->index;
+    if (c->index < 0)
+        c->index = 0;
+    else if (index <= c->index)
+        ++c->index;
     ShowValue(*c);
     return 0;
 }
@@ -496,15 +614,21 @@ int InsertListItemValue(int panel, int control, int index, const char *label, co
 int DeleteListItem(int panel, int control, int index, int count)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
     const int n = static_cast<int>(c->items.size());
-    if (index < 0 || index >= n) return UIEIndexOutOfRange;
-    if (count < 0 || count > n - index) count = n - index;
+    if (index < 0 || index >= n)
+        return UIEIndexOutOfRange;
+    if (count < 0 || count > n - index)
+        count = n - index;
     c->items.erase(c->items.begin() + index, c->items.begin() + index + count);
     const int left = n - count;
-    if (left == 0) c->index = -1;
-    else if (c->index >= index + count) c->index -= count;
-    else if (c->index >= index) c->index = std::min(index, left - 1);
+    if (left == 0)
+        c->index = -1;
+    else if (c->index >= index + count)
+        c->index -= count;
+    else if (c->index >= index)
+        c->index = std::min(index, left - 1);
     ShowValue(*c);
     return 0;
 }
@@ -512,16 +636,20 @@ int DeleteListItem(int panel, int control, int index, int count)
 int GetCtrlIndex(int panel, int control, int *index)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
-    if (index) *index = c->index;
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
+    if (index)
+        *index = c->index;
     return 0;
 }
 
 int SetCtrlIndex(int panel, int control, int index)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size())) return UIEIndexOutOfRange;
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
+    if (index < 0 || index >= static_cast<int>(c->items.size()))
+        return UIEIndexOutOfRange;
     c->index = index;
     ShowValue(*c);
     return 0;
@@ -530,10 +658,13 @@ int SetCtrlIndex(int panel, int control, int index)
 int GetLabelFromIndex(int panel, int control, int index, char *label)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size())) return UIEIndexOutOfRange;
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
+    if (index < 0 || index >= static_cast<int>(c->items.size()))
+        return UIEIndexOutOfRange;
     std::string s = ToLocal(c->items[index].label);
-    if (label) std::memcpy(label, s.c_str(), s.size() + 1);
+    if (label)
+        std::memcpy(label, s.c_str(), s.size() + 1);
     return 0;
 }
 
@@ -548,8 +679,10 @@ std::string GetLabelFromIndex(int panel, int control, int index)
 int GetValueFromIndexValue(int panel, int control, int index, UiValue &value)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size())) return UIEIndexOutOfRange;
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
+    if (index < 0 || index >= static_cast<int>(c->items.size()))
+        return UIEIndexOutOfRange;
     value = c->items[index].value;
     return 0;
 }
@@ -557,10 +690,12 @@ int GetValueFromIndexValue(int panel, int control, int index, UiValue &value)
 int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0) return rc;
+    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+        return rc;
     for (size_t i = 0; i < c->items.size(); ++i) {
         if (SameValue(c->items[i].value, value)) {
-            if (index) *index = static_cast<int>(i);
+            if (index)
+                *index = static_cast<int>(i);
             return 0;
         }
     }
@@ -570,13 +705,17 @@ int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value
 // ---------------------------------------------------------------------------------------
 // Callback chaining
 
-int ChainCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData, const char *typeName)
+int ChainCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callbackData,
+                      const char *typeName)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
-    if (!fn || !typeName || !*typeName) return UIEBadAttributeValue;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
+    if (!fn || !typeName || !*typeName)
+        return UIEBadAttributeValue;
     for (const ChainLink &link : c->chain)
-        if (link.typeName == typeName) return UIEBadAttributeValue;
+        if (link.typeName == typeName)
+            return UIEBadAttributeValue;
     c->chain.push_back(ChainLink{typeName, fn, callbackData});
     return 0;
 }
@@ -584,11 +723,13 @@ int ChainCtrlCallback(int panel, int control, CtrlCallbackPtr fn, void *callback
 int UnchainCtrlCallback(int panel, int control, const char *typeName)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
     auto &chain = c->chain;
     auto it = std::find_if(chain.begin(), chain.end(),
                            [&](const ChainLink &l) { return typeName && l.typeName == typeName; });
-    if (it == chain.end()) return UIEBadAttributeValue;
+    if (it == chain.end())
+        return UIEBadAttributeValue;
     chain.erase(it);
     return 0;
 }
@@ -596,10 +737,12 @@ int UnchainCtrlCallback(int panel, int control, const char *typeName)
 int GetChainedCallbackData(int panel, int control, const char *typeName, void **callbackData)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
     for (const ChainLink &link : c->chain) {
         if (typeName && link.typeName == typeName) {
-            if (callbackData) *callbackData = link.data;
+            if (callbackData)
+                *callbackData = link.data;
             return 0;
         }
     }

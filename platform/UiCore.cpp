@@ -20,12 +20,27 @@ namespace tvui {
 // ---------------------------------------------------------------------------------------
 // Texts: UTF-8 on our side of the layer.
 
-QString FromLocal(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
-QString FromLocal(const std::string &text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-std::string ToLocal(const QString &text) { return text.toStdString(); }
+QString FromLocal(const char *text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+QString FromLocal(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+std::string ToLocal(const QString &text)
+{
+    return text.toStdString();
+}
 
-QColor ToQColor(int color) { return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF); }
-int FromQColor(const QColor &color) { return MakeColor(color.red(), color.green(), color.blue()); }
+QColor ToQColor(int color)
+{
+    return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+}
+int FromQColor(const QColor &color)
+{
+    return MakeColor(color.red(), color.green(), color.blue());
+}
 
 // ---------------------------------------------------------------------------------------
 // State and lookups
@@ -45,7 +60,8 @@ Panel *FindPanel(int handle)
 Control *FindCtrl(int panel, int control)
 {
     Panel *p = FindPanel(panel);
-    if (!p) return nullptr;
+    if (!p)
+        return nullptr;
     auto it = p->controls.find(control);
     return it == p->controls.end() ? nullptr : it->second.get();
 }
@@ -62,7 +78,8 @@ bool LocateWidget(QWidget *widget, int *panel, int *control)
     for (QWidget *w = widget; w; w = w->parentWidget()) {
         if (ctrl == 0) {
             QVariant vc = w->property("tvCtrl");
-            if (vc.isValid()) ctrl = vc.toInt();
+            if (vc.isValid())
+                ctrl = vc.toInt();
         }
         QVariant vp = w->property("tvPanel");
         if (vp.isValid()) {
@@ -76,9 +93,11 @@ bool LocateWidget(QWidget *widget, int *panel, int *control)
 
 int FindCtrlOrError(int panel, int control, Control **out)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
+    if (!FindPanel(panel))
+        return UIEBadPanelHandle;
     Control *c = FindCtrl(panel, control);
-    if (!c) return UIEBadControlId;
+    if (!c)
+        return UIEBadControlId;
     *out = c;
     return 0;
 }
@@ -86,8 +105,10 @@ int FindCtrlOrError(int panel, int control, Control **out)
 int FindCtrlOfStyle(int panel, int control, std::initializer_list<int> styles, Control **out)
 {
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
-    if (std::find(styles.begin(), styles.end(), c->style) == styles.end()) return UIEWrongType;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
+    if (std::find(styles.begin(), styles.end(), c->style) == styles.end())
+        return UIEWrongType;
     *out = c;
     return 0;
 }
@@ -114,7 +135,7 @@ struct ModifierScope {
         --S().dispatchDepth;
     }
 };
-} // namespace
+}  // namespace
 
 bool PanelEnabled(int panel)
 {
@@ -125,16 +146,21 @@ bool PanelEnabled(int panel)
 int CallCtrl(int panel, int control, int event, int eventData1, int eventData2)
 {
     Control *c = FindCtrl(panel, control);
-    if (!c) return 0;
+    if (!c)
+        return 0;
     // A link may unchain itself or discard the control: go by copies and look again.
     const std::vector<ChainLink> chain = c->chain;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!it->fn) continue;
-        if (int rc = it->fn(panel, control, event, it->data, eventData1, eventData2)) return rc;
+        if (!it->fn)
+            continue;
+        if (int rc = it->fn(panel, control, event, it->data, eventData1, eventData2))
+            return rc;
         c = FindCtrl(panel, control);
-        if (!c) return 0;
+        if (!c)
+            return 0;
     }
-    if (!c->callback) return 0;
+    if (!c->callback)
+        return 0;
     CtrlCallbackPtr fn = c->callback;
     void *data = c->callbackData;
     return fn(panel, control, event, data, eventData1, eventData2);
@@ -143,7 +169,8 @@ int CallCtrl(int panel, int control, int event, int eventData1, int eventData2)
 int CallPanel(int panel, int event, int eventData1, int eventData2)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->callback) return 0;
+    if (!p || !p->callback)
+        return 0;
     PanelCallbackPtr fn = p->callback;
     void *data = p->callbackData;
     return fn(panel, event, data, eventData1, eventData2);
@@ -152,26 +179,34 @@ int CallPanel(int panel, int event, int eventData1, int eventData2)
 bool LoopEventsAllowed(int panel)
 {
     const State &s = S();
-    if (s.modalBoxes > 0) return false;
-    if (s.popups.empty()) return true;
+    if (s.modalBoxes > 0)
+        return false;
+    if (s.popups.empty())
+        return true;
     for (Panel *p = FindPanel(panel); p; p = FindPanel(p->parent)) {
-        if (p->handle == s.popups.back()) return true;
+        if (p->handle == s.popups.back())
+            return true;
     }
     return false;
 }
 
 bool DispatchKey(int panel, int control, int keyCode)
 {
-    if (!LoopEventsAllowed(panel)) return true;
-    if (!PanelEnabled(panel)) return false;
+    if (!LoopEventsAllowed(panel))
+        return true;
+    if (!PanelEnabled(panel))
+        return false;
     if (control) {
         Control *c = FindCtrl(panel, control);
-        if (c && !c->dimmed && CallCtrl(panel, control, EVENT_KEYPRESS, keyCode, 0)) return true;
+        if (c && !c->dimmed && CallCtrl(panel, control, EVENT_KEYPRESS, keyCode, 0))
+            return true;
     }
-    if (CallPanel(panel, EVENT_KEYPRESS, keyCode, 0)) return true;
+    if (CallPanel(panel, EVENT_KEYPRESS, keyCode, 0))
+        return true;
     // The shortcuts of the panel's menu bar, or of the nearest parent panel's.
     for (Panel *p = FindPanel(panel); p; p = FindPanel(p->parent)) {
-        if (p->menuBar) return DispatchMenuShortcut(p->menuBar, keyCode);
+        if (p->menuBar)
+            return DispatchMenuShortcut(p->menuBar, keyCode);
     }
     return false;
 }
@@ -196,7 +231,8 @@ public:
             const bool swallowed = event->type() == QEvent::KeyPress
                                        ? HandleKey(receiver, static_cast<QKeyEvent *>(event))
                                        : HandleMouse(receiver, static_cast<QMouseEvent *>(event));
-            if (swallowed || !alive) return true;
+            if (swallowed || !alive)
+                return true;
             break;
         }
         default:
@@ -208,10 +244,13 @@ public:
 private:
     static bool Ours(QObject *receiver, QWidget **widget, int *panel, int *control)
     {
-        if (!receiver->isWidgetType()) return false;
+        if (!receiver->isWidgetType())
+            return false;
         QWidget *w = static_cast<QWidget *>(receiver);
-        if (qobject_cast<QMenu *>(w) || qobject_cast<QMenuBar *>(w)) return false;
-        if (!LocateWidget(w, panel, control)) return false;
+        if (qobject_cast<QMenu *>(w) || qobject_cast<QMenuBar *>(w))
+            return false;
+        if (!LocateWidget(w, panel, control))
+            return false;
         *widget = w;
         return true;
     }
@@ -220,9 +259,11 @@ private:
     {
         QWidget *w;
         int panel, control;
-        if (!Ours(receiver, &w, &panel, &control)) return false;
+        if (!Ours(receiver, &w, &panel, &control))
+            return false;
         int code = KeyCodeFromQt(event->key(), event->modifiers(), event->text());
-        if (!code) return false;
+        if (!code)
+            return false;
         ModifierScope scope(event->modifiers());
         return DispatchKey(panel, control, code);
     }
@@ -231,7 +272,8 @@ private:
     {
         QWidget *w;
         int panel, control;
-        if (!Ours(receiver, &w, &panel, &control)) return false;
+        if (!Ours(receiver, &w, &panel, &control))
+            return false;
         const bool dbl = event->type() == QEvent::MouseButtonDblClick;
         int ev;
         if (event->button() == Qt::LeftButton)
@@ -241,22 +283,25 @@ private:
         else
             return false;
         Panel *p = FindPanel(panel);
-        if (!LoopEventsAllowed(panel)) return true;
-        if (!p->client || !PanelEnabled(panel)) return false;
+        if (!LoopEventsAllowed(panel))
+            return true;
+        if (!p->client || !PanelEnabled(panel))
+            return false;
         QPoint pos = (w == p->client || p->client->isAncestorOf(w))
                          ? w->mapTo(p->client, event->position().toPoint())
                          : p->client->mapFromGlobal(event->globalPosition().toPoint());
         ModifierScope scope(event->modifiers());
         if (control) {
             Control *c = FindCtrl(panel, control);
-            if (!c || c->dimmed) return false;
+            if (!c || c->dimmed)
+                return false;
             return CallCtrl(panel, control, ev, pos.y(), pos.x()) != 0;
         }
         return CallPanel(panel, ev, pos.y(), pos.x()) != 0;
     }
 };
 
-} // namespace
+}  // namespace
 
 bool HeadlessPlatform()
 {
@@ -269,23 +314,35 @@ namespace {
 QtMessageHandler g_previousHandler = nullptr;
 void FilterMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-    if (g_previousHandler) g_previousHandler(type, context, message);
-    else std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-} // namespace
+}  // namespace
 
-} // namespace tvui
+}  // namespace tvui
 
 using namespace tvui;
 
 // ---------------------------------------------------------------------------------------
 // Callback registry
 
-void RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn) { S().ctrlCallbacks[name] = fn; }
-void RegisterPanelCallback(const char *name, PanelCallbackPtr fn) { S().panelCallbacks[name] = fn; }
-void RegisterMenuCallback(const char *name, MenuCallbackPtr fn) { S().menuCallbacks[name] = fn; }
+void RegisterCtrlCallback(const char *name, CtrlCallbackPtr fn)
+{
+    S().ctrlCallbacks[name] = fn;
+}
+void RegisterPanelCallback(const char *name, PanelCallbackPtr fn)
+{
+    S().panelCallbacks[name] = fn;
+}
+void RegisterMenuCallback(const char *name, MenuCallbackPtr fn)
+{
+    S().menuCallbacks[name] = fn;
+}
 
 void RegisterCallbacks(CallbackTable table)
 {
@@ -306,14 +363,18 @@ void RegisterCallbacks(CallbackTable table)
 int InitCVIRTEEx(void *, char *argv[], void *)
 {
     State &s = S();
-    if (s.initialized) return 1;
+    if (s.initialized)
+        return 1;
     if (!QCoreApplication::instance()) {
         s.args.clear();
         if (argv) {
-            for (char **a = argv; *a; ++a) s.args.emplace_back(*a);
+            for (char **a = argv; *a; ++a)
+                s.args.emplace_back(*a);
         }
-        if (s.args.empty()) s.args.emplace_back("tessaview");
-        for (auto &a : s.args) s.argvPtrs.push_back(a.data());
+        if (s.args.empty())
+            s.args.emplace_back("tessaview");
+        for (auto &a : s.args)
+            s.argvPtrs.push_back(a.data());
         s.argvPtrs.push_back(nullptr);
         s.argc = static_cast<int>(s.args.size());
         new Application(s.argc, s.argvPtrs.data());
@@ -331,7 +392,8 @@ int InitCVIRTEEx(void *, char *argv[], void *)
 
 int RunUserInterface()
 {
-    if (!S().initialized) return UIENotInitialized;
+    if (!S().initialized)
+        return UIENotInitialized;
     QEventLoop loop;
     S().loops.push_back(&loop);
     int rc = loop.exec();
@@ -349,20 +411,31 @@ int QuitUserInterface(int code)
 {
     ++S().quitCount;
     S().lastQuitCode = code;
-    if (!S().loops.empty()) S().loops.back()->exit(code);
+    if (!S().loops.empty())
+        S().loops.back()->exit(code);
     return 0;
 }
 
 int ProcessSystemEvents()
 {
-    if (!S().initialized) return UIENotInitialized;
+    if (!S().initialized)
+        return UIENotInitialized;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return 0;
 }
 
-int UserInterfaceLoopDepth() { return static_cast<int>(S().loops.size()); }
-int UserInterfaceQuitCount() { return S().quitCount; }
-int UserInterfaceLastQuitCode() { return S().lastQuitCode; }
+int UserInterfaceLoopDepth()
+{
+    return static_cast<int>(S().loops.size());
+}
+int UserInterfaceQuitCount()
+{
+    return S().quitCount;
+}
+int UserInterfaceLastQuitCode()
+{
+    return S().lastQuitCode;
+}
 
 // ---------------------------------------------------------------------------------------
 // ---------------------------------------------------------------------------------------
@@ -371,27 +444,49 @@ int UserInterfaceLastQuitCode() { return S().lastQuitCode; }
 const char *GetUILErrorString(int errorCode)
 {
     switch (errorCode) {
-    case UIENoError: return "No error.";
-    case UIENotInitialized: return "The user-interface library has not been initialised.";
-    case UIEOutOfMemory: return "Out of memory.";
-    case UIEBadPanelHandle: return "The panel handle is invalid.";
-    case UIEBadControlId: return "The control does not exist.";
-    case UIEBadMenuBarHandle: return "The menu bar handle is invalid.";
-    case UIEBadMenuItemId: return "The menu or menu item does not exist.";
-    case UIEBadBitmapHandle: return "The bitmap handle is invalid.";
-    case UIEInvalidAttribute: return "The attribute is not valid for this object.";
-    case UIEBadAttributeValue: return "The attribute value is not valid.";
-    case UIEWrongType: return "The value is of the wrong type.";
-    case UIEFileNotFound: return "The resource file was not found.";
-    case UIEBadResourceFile: return "The resource file is not valid.";
-    case UIEPanelNotInResource: return "The panel is not in the resource file.";
-    case UIEUnknownCallback: return "The resource file names a callback that is not registered.";
-    case UIEValueNotInList: return "The value is not in the list.";
-    case UIEIndexOutOfRange: return "The index is out of range.";
-    case UIEOutOfRange: return "The value is out of range.";
-    case UIENoPopupInstalled: return "No popup is installed.";
-    case UIEOperationFailed: return "The operation failed.";
-    case UIEUserCancelled: return "The user cancelled the operation.";
-    default: return "Unknown error.";
+    case UIENoError:
+        return "No error.";
+    case UIENotInitialized:
+        return "The user-interface library has not been initialised.";
+    case UIEOutOfMemory:
+        return "Out of memory.";
+    case UIEBadPanelHandle:
+        return "The panel handle is invalid.";
+    case UIEBadControlId:
+        return "The control does not exist.";
+    case UIEBadMenuBarHandle:
+        return "The menu bar handle is invalid.";
+    case UIEBadMenuItemId:
+        return "The menu or menu item does not exist.";
+    case UIEBadBitmapHandle:
+        return "The bitmap handle is invalid.";
+    case UIEInvalidAttribute:
+        return "The attribute is not valid for this object.";
+    case UIEBadAttributeValue:
+        return "The attribute value is not valid.";
+    case UIEWrongType:
+        return "The value is of the wrong type.";
+    case UIEFileNotFound:
+        return "The resource file was not found.";
+    case UIEBadResourceFile:
+        return "The resource file is not valid.";
+    case UIEPanelNotInResource:
+        return "The panel is not in the resource file.";
+    case UIEUnknownCallback:
+        return "The resource file names a callback that is not registered.";
+    case UIEValueNotInList:
+        return "The value is not in the list.";
+    case UIEIndexOutOfRange:
+        return "The index is out of range.";
+    case UIEOutOfRange:
+        return "The value is out of range.";
+    case UIENoPopupInstalled:
+        return "No popup is installed.";
+    case UIEOperationFailed:
+        return "The operation failed.";
+    case UIEUserCancelled:
+        return "The user cancelled the operation.";
+    default:
+        return "Unknown error.";
     }
 }

@@ -25,7 +25,8 @@ double Fraction(const Axis &a, double v)
 {
     double f;
     if (a.log) {
-        if (v <= 0) return std::numeric_limits<double>::quiet_NaN();
+        if (v <= 0)
+            return std::numeric_limits<double>::quiet_NaN();
         f = (std::log10(v) - std::log10(a.lo)) / (std::log10(a.hi) - std::log10(a.lo));
     } else {
         f = (v - a.lo) / (a.hi - a.lo);
@@ -33,12 +34,14 @@ double Fraction(const Axis &a, double v)
     return a.reverse ? 1 - f : f;
 }
 
-} // namespace
+}  // namespace
 
 double FromFraction(const Axis &a, double f)
 {
-    if (a.reverse) f = 1 - f;
-    if (a.log) return std::pow(10.0, std::log10(a.lo) + f * (std::log10(a.hi) - std::log10(a.lo)));
+    if (a.reverse)
+        f = 1 - f;
+    if (a.log)
+        return std::pow(10.0, std::log10(a.lo) + f * (std::log10(a.hi) - std::log10(a.lo)));
     return a.lo + f * (a.hi - a.lo);
 }
 
@@ -47,7 +50,8 @@ namespace {
 QFont MakeFont(const Font &f)
 {
     QFont font = QApplication::font();
-    if (f.pointSize > 0) font.setPointSize(f.pointSize);
+    if (f.pointSize > 0)
+        font.setPointSize(f.pointSize);
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
@@ -58,24 +62,31 @@ QFont MakeFont(const Font &f)
 std::vector<double> Ticks(const Axis &a, int lengthPx, int spacingPx)
 {
     std::vector<double> ticks;
-    if (!(a.hi > a.lo)) return ticks;
+    if (!(a.hi > a.lo))
+        return ticks;
     if (a.log) {
-        if (!(a.lo > 0) || !Finite(a.hi)) return ticks;
+        if (!(a.lo > 0) || !Finite(a.hi))
+            return ticks;
         // Decades of doubles lie within +-330.
-        const int first = static_cast<int>(std::clamp(std::ceil(std::log10(a.lo) - 1e-9), -330.0, 330.0));
-        const int last = static_cast<int>(std::clamp(std::floor(std::log10(a.hi) + 1e-9), -330.0, 330.0));
+        const int first =
+            static_cast<int>(std::clamp(std::ceil(std::log10(a.lo) - 1e-9), -330.0, 330.0));
+        const int last =
+            static_cast<int>(std::clamp(std::floor(std::log10(a.hi) + 1e-9), -330.0, 330.0));
         const bool fine = last - first < 2;
         for (int e = first - 1; e <= last; ++e) {
             for (double m : {1.0, 2.0, 5.0}) {
-                if (m != 1.0 && !fine) continue;
+                if (m != 1.0 && !fine)
+                    continue;
                 const double v = m * std::pow(10.0, e);
-                if (v >= a.lo * (1 - 1e-9) && v <= a.hi * (1 + 1e-9)) ticks.push_back(v);
+                if (v >= a.lo * (1 - 1e-9) && v <= a.hi * (1 + 1e-9))
+                    ticks.push_back(v);
             }
         }
         return ticks;
     }
     if (a.divisions > 0) {
-        for (int i = 0; i <= a.divisions; ++i) ticks.push_back(a.lo + (a.hi - a.lo) * i / a.divisions);
+        for (int i = 0; i <= a.divisions; ++i)
+            ticks.push_back(a.lo + (a.hi - a.lo) * i / a.divisions);
         return ticks;
     }
     const int wanted = std::max(1, lengthPx / std::max(1, spacingPx));
@@ -84,15 +95,19 @@ std::vector<double> Ticks(const Axis &a, int lengthPx, int spacingPx)
     double step = p;
     for (double m : {1.0, 2.0, 5.0, 10.0}) {
         step = m * p;
-        if (step >= raw) break;
+        if (step >= raw)
+            break;
     }
-    if (!(step > 0) || !Finite(step)) return ticks;
+    if (!(step > 0) || !Finite(step))
+        return ticks;
     const double start = std::ceil(a.lo / step - 1e-9) * step;
     // By count, so that a step below the values' resolution cannot stall the walk.
     for (int i = 0; i <= 2 * wanted + 2; ++i) {
         const double v = start + i * step;
-        if (!(v <= a.hi + step * 1e-9)) break;
-        if (!ticks.empty() && v == ticks.back()) break;
+        if (!(v <= a.hi + step * 1e-9))
+            break;
+        if (!ticks.empty() && v == ticks.back())
+            break;
         ticks.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
     }
     return ticks;
@@ -101,30 +116,43 @@ std::vector<double> Ticks(const Axis &a, int lengthPx, int spacingPx)
 QString FormatTick(const Axis &a, double v, double step)
 {
     double shown = a.gain * v + a.offset;
-    if (!a.log && a.engUnits) shown /= std::pow(10.0, a.engUnits);
+    if (!a.log && a.engUnits)
+        shown /= std::pow(10.0, a.engUnits);
     switch (a.format) {
     case VAL_HEX_FORMAT:
-        if (!Finite(shown) || std::fabs(shown) > 9e18) return QString::number(shown);
-    {
-        const long long n = std::llround(shown);
-        return QLatin1String(n < 0 ? "-0x" : "0x") + QString::number(n < 0 ? -n : n, 16).toUpper();
-    }
+        if (!Finite(shown) || std::fabs(shown) > 9e18)
+            return QString::number(shown);
+        {
+            const long long n = std::llround(shown);
+            return QLatin1String(n < 0 ? "-0x" : "0x")
+                   + QString::number(n < 0 ? -n : n, 16).toUpper();
+        }
     case VAL_SCIENTIFIC_FORMAT:
         return QString::number(shown, 'e', a.precision >= 0 ? a.precision : 1);
     case VAL_ENGINEERING_FORMAT: {
-        if (shown == 0) return QStringLiteral("0");
-        if (!Finite(shown)) return QString::number(shown);
+        if (shown == 0)
+            return QStringLiteral("0");
+        if (!Finite(shown))
+            return QString::number(shown);
         int e = static_cast<int>(std::floor(std::log10(std::fabs(shown)) / 3)) * 3;
-        return QStringLiteral("%1e%2").arg(QString::number(shown / std::pow(10.0, e), 'f', a.precision >= 0 ? a.precision : 1)).arg(e);
+        return QStringLiteral("%1e%2")
+            .arg(
+                QString::number(shown / std::pow(10.0, e), 'f', a.precision >= 0 ? a.precision : 1))
+            .arg(e);
     }
     default: {
         int digits = a.precision;
         if (digits < 0) {
             const double s = std::fabs(a.gain * step);
-            digits = s > 0 && s < 1 ? static_cast<int>(std::clamp(std::ceil(-std::log10(s) - 1e-9), 0.0, 10.0)) : 0;
+            digits = s > 0 && s < 1
+                         ? static_cast<int>(std::clamp(std::ceil(-std::log10(s) - 1e-9), 0.0, 10.0))
+                         : 0;
             if (a.log) {
                 const double m = std::fabs(shown);
-                digits = m > 0 && m < 1 ? static_cast<int>(std::clamp(std::ceil(-std::log10(m) - 1e-9), 0.0, 10.0)) : 0;
+                digits =
+                    m > 0 && m < 1
+                        ? static_cast<int>(std::clamp(std::ceil(-std::log10(m) - 1e-9), 0.0, 10.0))
+                        : 0;
             }
             digits = std::clamp(digits, 0, 10);
         }
@@ -133,7 +161,7 @@ QString FormatTick(const Axis &a, double v, double step)
     }
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Layout
@@ -143,7 +171,8 @@ Title TitleOf(const Control &c)
     Title t;
     t.text = c.labelText;
     t.font = QApplication::font();
-    if (c.labelPointSize > 0) t.font.setPointSize(c.labelPointSize);
+    if (c.labelPointSize > 0)
+        t.font.setPointSize(c.labelPointSize);
     t.font.setBold(c.labelBold);
     t.font.setItalic(c.labelItalic);
     t.font.setUnderline(c.labelUnderline);
@@ -156,32 +185,39 @@ Frame Layout(GraphState &g, QSize size, const Title &title)
 {
     Frame f;
     f.right = false;
-    for (const Plot &p : g.plots) f.right |= p.yaxis == VAL_RIGHT_YAXIS;
+    for (const Plot &p : g.plots)
+        f.right |= p.yaxis == VAL_RIGHT_YAXIS;
     const QFontMetrics lm(MakeFont(g.labels)), nm(MakeFont(g.names));
     auto yWidth = [&](const Axis &a) {
         int w = 0;
         if (a.labelVisible) {
             const auto ticks = Ticks(a, size.height(), 40);
             const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
-            for (double t : ticks) w = std::max(w, lm.horizontalAdvance(FormatTick(a, t, step)));
+            for (double t : ticks)
+                w = std::max(w, lm.horizontalAdvance(FormatTick(a, t, step)));
             w += 6;
-            if (!a.name.isEmpty()) w += nm.height() + 4;
+            if (!a.name.isEmpty())
+                w += nm.height() + 4;
         }
         return std::max(w, 8);
     };
     const int left = yWidth(g.yl);
     const int right = f.right ? yWidth(g.yr) : 12;
     int bottom = 8;
-    if (g.x.labelVisible) bottom = lm.height() + 6 + (g.x.name.isEmpty() ? 0 : nm.height() + 2);
-    const int top = lm.height() / 2 + 4 + (title.text.isEmpty() ? 0 : QFontMetrics(title.font).height() + 2);
-    f.plot = QRect(left, top, std::max(1, size.width() - left - right), std::max(1, size.height() - top - bottom));
+    if (g.x.labelVisible)
+        bottom = lm.height() + 6 + (g.x.name.isEmpty() ? 0 : nm.height() + 2);
+    const int top =
+        lm.height() / 2 + 4 + (title.text.isEmpty() ? 0 : QFontMetrics(title.font).height() + 2);
+    f.plot = QRect(left, top, std::max(1, size.width() - left - right),
+                   std::max(1, size.height() - top - bottom));
     return f;
 }
 
 QPointF ToPixel(const GraphState &g, const QRect &r, double x, double y, int yaxis)
 {
     const Axis &ya = yaxis == VAL_RIGHT_YAXIS ? g.yr : g.yl;
-    return QPointF(r.left() + Fraction(g.x, x) * (r.width() - 1), r.bottom() - Fraction(ya, y) * (r.height() - 1));
+    return QPointF(r.left() + Fraction(g.x, x) * (r.width() - 1),
+                   r.bottom() - Fraction(ya, y) * (r.height() - 1));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -196,11 +232,21 @@ void DrawMark(QPainter &p, QPointF at, int style, const QColor &color)
     p.setPen(QPen(color, 1));
     p.setBrush(Qt::NoBrush);
     switch (style) {
-    case VAL_NO_POINT: break;
-    case VAL_SOLID_SQUARE: p.fillRect(QRectF(at.x() - r, at.y() - r, 2 * r + 1, 2 * r + 1), color); break;
-    case VAL_SIMPLE_DOT: p.fillRect(QRectF(at.x() - 1, at.y() - 1, 2, 2), color); break;
-    case VAL_EMPTY_CIRCLE: p.drawEllipse(at, r, r); break;
-    case VAL_SOLID_CIRCLE: p.setBrush(color); p.drawEllipse(at, r, r); break;
+    case VAL_NO_POINT:
+        break;
+    case VAL_SOLID_SQUARE:
+        p.fillRect(QRectF(at.x() - r, at.y() - r, 2 * r + 1, 2 * r + 1), color);
+        break;
+    case VAL_SIMPLE_DOT:
+        p.fillRect(QRectF(at.x() - 1, at.y() - 1, 2, 2), color);
+        break;
+    case VAL_EMPTY_CIRCLE:
+        p.drawEllipse(at, r, r);
+        break;
+    case VAL_SOLID_CIRCLE:
+        p.setBrush(color);
+        p.drawEllipse(at, r, r);
+        break;
     case VAL_CROSS:
         p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
         p.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r));
@@ -211,13 +257,15 @@ void DrawMark(QPainter &p, QPointF at, int style, const QColor &color)
         break;
     case VAL_SOLID_DIAMOND: {
         QPolygonF d;
-        d << QPointF(at.x(), at.y() - r - 1) << QPointF(at.x() + r + 1, at.y()) << QPointF(at.x(), at.y() + r + 1)
-          << QPointF(at.x() - r - 1, at.y());
+        d << QPointF(at.x(), at.y() - r - 1) << QPointF(at.x() + r + 1, at.y())
+          << QPointF(at.x(), at.y() + r + 1) << QPointF(at.x() - r - 1, at.y());
         p.setBrush(color);
         p.drawPolygon(d);
         break;
     }
-    default: p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r)); break;
+    default:
+        p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+        break;
     }
     p.restore();
 }
@@ -225,10 +273,14 @@ void DrawMark(QPainter &p, QPointF at, int style, const QColor &color)
 Qt::PenStyle LineStyle(int style)
 {
     switch (style) {
-    case VAL_DASH: return Qt::DashLine;
-    case VAL_DOT: return Qt::DotLine;
-    case VAL_DASH_DOT: return Qt::DashDotLine;
-    default: return Qt::SolidLine;
+    case VAL_DASH:
+        return Qt::DashLine;
+    case VAL_DOT:
+        return Qt::DotLine;
+    case VAL_DASH_DOT:
+        return Qt::DashDotLine;
+    default:
+        return Qt::SolidLine;
     }
 }
 
@@ -249,8 +301,10 @@ void DrawAxes(QPainter &p, GraphState &g, const Frame &f)
                 p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
             }
             p.setPen(QPen(Qt::black, 0));
-            if (g.innerMarkers) p.drawLine(QPointF(px, r.bottom()), QPointF(px, r.bottom() - tick));
-            else p.drawLine(QPointF(px, r.bottom() + 1), QPointF(px, r.bottom() + tick));
+            if (g.innerMarkers)
+                p.drawLine(QPointF(px, r.bottom()), QPointF(px, r.bottom() - tick));
+            else
+                p.drawLine(QPointF(px, r.bottom() + 1), QPointF(px, r.bottom() + tick));
             if (g.x.labelVisible) {
                 p.setFont(labelFont);
                 p.setPen(ToQColor(g.labels.color));
@@ -262,12 +316,14 @@ void DrawAxes(QPainter &p, GraphState &g, const Frame &f)
         if (g.x.labelVisible && !g.x.name.isEmpty()) {
             p.setFont(nameFont);
             p.setPen(ToQColor(g.names.color));
-            p.drawText(QRect(r.left(), r.bottom() + tick + 2 + lm.height(), r.width(), nm.height()), Qt::AlignCenter, g.x.name);
+            p.drawText(QRect(r.left(), r.bottom() + tick + 2 + lm.height(), r.width(), nm.height()),
+                       Qt::AlignCenter, g.x.name);
         }
     }
     // Y axes
     for (int side : {VAL_LEFT_YAXIS, VAL_RIGHT_YAXIS}) {
-        if (side == VAL_RIGHT_YAXIS && !f.right) continue;
+        if (side == VAL_RIGHT_YAXIS && !f.right)
+            continue;
         Axis &a = YAxis(g, side);
         const auto ticks = Ticks(a, r.height(), 40);
         const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
@@ -281,7 +337,8 @@ void DrawAxes(QPainter &p, GraphState &g, const Frame &f)
             p.setPen(QPen(Qt::black, 0));
             const double edge = left ? r.left() : r.right();
             const double dir = (left ? -1 : 1) * (g.innerMarkers ? -1 : 1);
-            p.drawLine(QPointF(edge + (g.innerMarkers ? 0 : dir), py), QPointF(edge + dir * tick, py));
+            p.drawLine(QPointF(edge + (g.innerMarkers ? 0 : dir), py),
+                       QPointF(edge + dir * tick, py));
             if (a.labelVisible) {
                 p.setFont(labelFont);
                 p.setPen(ToQColor(g.labels.color));
@@ -309,7 +366,7 @@ void DrawAxes(QPainter &p, GraphState &g, const Frame &f)
     }
 }
 
-} // namespace
+}  // namespace
 
 void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
 {
@@ -320,7 +377,8 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
     if (!title.text.isEmpty()) {
         p.setFont(title.font);
         p.setPen(ToQColor(title.color));
-        p.drawText(QRect(0, 2, size.width(), QFontMetrics(title.font).height()), Qt::AlignHCenter | Qt::AlignTop, title.text);
+        p.drawText(QRect(0, 2, size.width(), QFontMetrics(title.font).height()),
+                   Qt::AlignHCenter | Qt::AlignTop, title.text);
     }
     p.fillRect(r, ToQColor(g.plotBg));
     DrawAxes(p, g, f);
@@ -330,18 +388,23 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
     if (g.x.markOrigin) {
         const double px = r.left() + Fraction(g.x, 0) * (r.width() - 1);
         p.setPen(QPen(Qt::gray, 0));
-        if (Finite(px)) p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
+        if (Finite(px))
+            p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
     }
     for (int side : {VAL_LEFT_YAXIS, VAL_RIGHT_YAXIS}) {
         const Axis &a = YAxis(g, side);
-        if (!a.markOrigin) continue;
+        if (!a.markOrigin)
+            continue;
         const double py = r.bottom() - Fraction(a, 0) * (r.height() - 1);
         p.setPen(QPen(Qt::gray, 0));
-        if (Finite(py)) p.drawLine(QPointF(r.left(), py), QPointF(r.right(), py));
+        if (Finite(py))
+            p.drawLine(QPointF(r.left(), py), QPointF(r.right(), py));
     }
     for (const Plot &pl : g.plots) {
         const QColor color = ToQColor(pl.spec.color);
-        const int width = pl.spec.plotStyle == VAL_THICK_LINE ? 2 : pl.spec.plotStyle == VAL_FAT_LINE ? 3 : 0;
+        const int width = pl.spec.plotStyle == VAL_THICK_LINE ? 2
+                          : pl.spec.plotStyle == VAL_FAT_LINE ? 3
+                                                              : 0;
         QPen pen(color, width, LineStyle(pl.spec.lineStyle));
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
@@ -351,32 +414,43 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
         const double baseFraction = ya.log ? 0 : std::clamp(Fraction(ya, 0), 0.0, 1.0);
         const double base = r.bottom() - baseFraction * (r.height() - 1);
         auto flush = [&] {
-            if (line.size() > 1) p.drawPolyline(line);
-            else if (line.size() == 1) p.drawPoint(line[0]);
+            if (line.size() > 1)
+                p.drawPolyline(line);
+            else if (line.size() == 1)
+                p.drawPoint(line[0]);
             line.clear();
         };
         for (size_t i = 0; i < pl.y.size(); ++i) {
-            const QPointF pt = ToPixel(g, r, pl.x0 + static_cast<double>(i) * pl.dx, pl.y[i], pl.yaxis);
+            const QPointF pt =
+                ToPixel(g, r, pl.x0 + static_cast<double>(i) * pl.dx, pl.y[i], pl.yaxis);
             if (!Finite(pt.x()) || !Finite(pt.y())) {
                 flush();
                 continue;
             }
             switch (pl.spec.plotStyle) {
-            case VAL_SCATTER: break;
-            case VAL_VERTICAL_BAR: p.drawLine(QPointF(pt.x(), base), pt); break;
+            case VAL_SCATTER:
+                break;
+            case VAL_VERTICAL_BAR:
+                p.drawLine(QPointF(pt.x(), base), pt);
+                break;
             case VAL_THIN_STEP:
-                if (!line.isEmpty()) line << QPointF(pt.x(), line.back().y());
+                if (!line.isEmpty())
+                    line << QPointF(pt.x(), line.back().y());
                 line << pt;
                 break;
-            default: line << pt; break;
+            default:
+                line << pt;
+                break;
             }
         }
         flush();
         if (pl.spec.plotStyle == VAL_SCATTER || pl.spec.plotStyle == VAL_CONNECTED_POINTS) {
             const int every = std::max(1, pl.spec.pointFrequency);
             for (size_t i = 0; i < pl.y.size(); i += every) {
-                const QPointF pt = ToPixel(g, r, pl.x0 + static_cast<double>(i) * pl.dx, pl.y[i], pl.yaxis);
-                if (Finite(pt.x()) && Finite(pt.y())) DrawMark(p, pt, pl.spec.pointStyle, color);
+                const QPointF pt =
+                    ToPixel(g, r, pl.x0 + static_cast<double>(i) * pl.dx, pl.y[i], pl.yaxis);
+                if (Finite(pt.x()) && Finite(pt.y()))
+                    DrawMark(p, pt, pl.spec.pointStyle, color);
             }
         }
     }
@@ -387,13 +461,16 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
         p.setPen(QPen(color, 0));
         const bool vertical = cu.style == VAL_LONG_CROSS || cu.style == VAL_VERTICAL_LINE;
         const bool horizontal = cu.style == VAL_LONG_CROSS || cu.style == VAL_HORIZONTAL_LINE;
-        if (vertical && Finite(pt.x())) p.drawLine(QPointF(pt.x(), r.top()), QPointF(pt.x(), r.bottom()));
-        if (horizontal && Finite(pt.y())) p.drawLine(QPointF(r.left(), pt.y()), QPointF(r.right(), pt.y()));
+        if (vertical && Finite(pt.x()))
+            p.drawLine(QPointF(pt.x(), r.top()), QPointF(pt.x(), r.bottom()));
+        if (horizontal && Finite(pt.y()))
+            p.drawLine(QPointF(r.left(), pt.y()), QPointF(r.right(), pt.y()));
         if (cu.style == VAL_SHORT_CROSS && Finite(pt.x()) && Finite(pt.y())) {
             p.drawLine(QPointF(pt.x() - 8, pt.y()), QPointF(pt.x() + 8, pt.y()));
             p.drawLine(QPointF(pt.x(), pt.y() - 8), QPointF(pt.x(), pt.y() + 8));
         }
-        if (Finite(pt.x()) && Finite(pt.y())) DrawMark(p, pt, cu.pointStyle, color);
+        if (Finite(pt.x()) && Finite(pt.y()))
+            DrawMark(p, pt, cu.pointStyle, color);
     }
     p.restore();
     if (g.border) {
@@ -403,4 +480,4 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
     }
 }
 
-} // namespace tvui::graph
+}  // namespace tvui::graph

@@ -75,9 +75,15 @@ struct GraphState {
     bool moved = false;
 };
 
-inline Axis &YAxis(GraphState &g, int which) { return which == VAL_RIGHT_YAXIS ? g.yr : g.yl; }
+inline Axis &YAxis(GraphState &g, int which)
+{
+    return which == VAL_RIGHT_YAXIS ? g.yr : g.yl;
+}
 
-inline bool Finite(double v) { return std::isfinite(v); }
+inline bool Finite(double v)
+{
+    return std::isfinite(v);
+}
 
 // Brings each axis's range in use up to date: the manual or locked range, else the data's
 // (UiGraph.cpp).
@@ -87,7 +93,7 @@ void ComputeRanges(GraphState &g);
 // Drawing (UiGraphDraw.cpp)
 
 struct Frame {
-    QRect plot;  // the plot area
+    QRect plot;          // the plot area
     bool right = false;  // the right Y axis is drawn
 };
 
@@ -110,4 +116,4 @@ double FromFraction(const Axis &a, double f);
 // up to date first.
 void Render(QPainter &p, GraphState &g, QSize size, const Title &title);
 
-} // namespace tvui::graph
+}  // namespace tvui::graph

@@ -30,11 +30,11 @@ namespace tvui {
 
 struct MenuNode {
     int id = 0;
-    bool isMenu = false;    // a menu of the bar or a submenu
+    bool isMenu = false;  // a menu of the bar or a submenu
     bool separator = false;
-    int parentMenu = 0;     // items and submenus: the menu they are in (0: the bar itself)
-    int submenu = 0;        // items: their submenu
-    int ownerItem = 0;      // submenus: the item they hang from
+    int parentMenu = 0;  // items and submenus: the menu they are in (0: the bar itself)
+    int submenu = 0;     // items: their submenu
+    int ownerItem = 0;   // submenus: the item they hang from
     QString text;
     int shortcut = 0;
     std::string callbackName;
@@ -175,7 +175,7 @@ bool HeadlessPlatform();
 // The window that dialogs belong to: the active panel's (UiPopups.cpp).
 QWidget *DialogOwner();
 
-} // namespace tvui
+}  // namespace tvui
 
 namespace tvui {
 
@@ -202,4 +202,4 @@ void LayoutPanel(Panel &p);
 // Gives the window the panel's client size plus its menu bar.
 void ResizePanelWindow(Panel &p);
 
-} // namespace tvui
+}  // namespace tvui

@@ -16,7 +16,8 @@ int Normalize(int code)
     // Letters typed with Ctrl or Alt match their shortcut in either case.
     if (code & (VAL_MENUKEY_MODIFIER | VAL_UNDERLINE_MODIFIER)) {
         int ch = code & VAL_ASCII_KEY_MASK;
-        if ((code & VAL_VKEY_MASK) == 0 && ch >= 'a' && ch <= 'z') code = (code & ~VAL_ASCII_KEY_MASK) | (ch - 32);
+        if ((code & VAL_VKEY_MASK) == 0 && ch >= 'a' && ch <= 'z')
+            code = (code & ~VAL_ASCII_KEY_MASK) | (ch - 32);
     }
     return code;
 }
@@ -25,14 +26,17 @@ QString DisplayText(const MenuNode &n)
 {
     QString text = n.text;
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
-    if (n.shortcut) text += QLatin1Char('\t') + ShortcutText(n.shortcut);
+    if (n.shortcut)
+        text += QLatin1Char('\t') + ShortcutText(n.shortcut);
     return text;
 }
 
 void Refresh(MenuNode &n)
 {
-    if (!n.action) return;
-    n.action->setText(n.isMenu ? QString(n.text).replace(QLatin1Char('&'), QLatin1String("&&")) : DisplayText(n));
+    if (!n.action)
+        return;
+    n.action->setText(n.isMenu ? QString(n.text).replace(QLatin1Char('&'), QLatin1String("&&"))
+                               : DisplayText(n));
     n.action->setEnabled(!n.dimmed);
     if (!n.isMenu && !n.separator) {
         QSignalBlocker block(n.action);
@@ -46,23 +50,28 @@ bool Enabled(MenuBar &mb, int id)
 {
     for (int guard = 0; id && guard < 64; ++guard) {
         auto it = mb.nodes.find(id);
-        if (it == mb.nodes.end()) return false;
+        if (it == mb.nodes.end())
+            return false;
         const MenuNode &n = it->second;
-        if (n.dimmed) return false;
+        if (n.dimmed)
+            return false;
         id = n.isMenu ? n.ownerItem : n.parentMenu;
-        if (n.isMenu && !n.ownerItem) return true;
+        if (n.isMenu && !n.ownerItem)
+            return true;
     }
     return true;
 }
 
 QAction *ActionBefore(MenuBar &mb, int beforeId)
 {
-    if (beforeId == -1) return nullptr;
+    if (beforeId == -1)
+        return nullptr;
     auto it = mb.nodes.find(beforeId);
     return it == mb.nodes.end() ? nullptr : it->second.action.data();
 }
 
-MenuNode &AddItem(MenuBar &mb, int menuId, int id, const QString &text, bool separator, int beforeId)
+MenuNode &AddItem(MenuBar &mb, int menuId, int id, const QString &text, bool separator,
+                  int beforeId)
 {
     MenuNode &menu = mb.nodes[menuId];
     MenuNode &n = mb.nodes[id];
@@ -72,19 +81,25 @@ MenuNode &AddItem(MenuBar &mb, int menuId, int id, const QString &text, bool sep
     n.text = text;
     QAction *before = ActionBefore(mb, beforeId);
     QAction *a = new QAction(menu.menu);
-    if (separator) a->setSeparator(true);
-    if (before && menu.menu->actions().contains(before)) menu.menu->insertAction(before, a);
-    else menu.menu->addAction(a);
+    if (separator)
+        a->setSeparator(true);
+    if (before && menu.menu->actions().contains(before))
+        menu.menu->insertAction(before, a);
+    else
+        menu.menu->addAction(a);
     n.action = a;
     const int bar = mb.handle;
     if (!separator) {
         QObject::connect(a, &QAction::triggered, [bar, id] {
             MenuBar *m = FindMenuBar(bar);
-            if (!m) return;
+            if (!m)
+                return;
             auto found = m->nodes.find(id);
-            if (found == m->nodes.end()) return;
+            if (found == m->nodes.end())
+                return;
             Refresh(found->second);  // the check mark is the program's, not the click's
-            if (LoopEventsAllowed(m->panel)) CallMenu(bar, id);
+            if (LoopEventsAllowed(m->panel))
+                CallMenu(bar, id);
         });
     }
     Refresh(n);
@@ -115,8 +130,10 @@ MenuNode &AddMenu(MenuBar &mb, int id, const QString &text, int beforeId)
     m.menu = new QMenu(mb.bar);
     m.menu->setTitle(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
     QAction *before = ActionBefore(mb, beforeId);
-    if (before && mb.bar->actions().contains(before)) mb.bar->insertMenu(before, m.menu);
-    else mb.bar->addMenu(m.menu);
+    if (before && mb.bar->actions().contains(before))
+        mb.bar->insertMenu(before, m.menu);
+    else
+        mb.bar->addMenu(m.menu);
     m.action = m.menu->menuAction();
     auto pos = std::find(mb.topMenus.begin(), mb.topMenus.end(), beforeId);
     mb.topMenus.insert(pos, id);
@@ -129,7 +146,8 @@ int MaxId(const QJsonArray &items)
     for (const QJsonValue &v : items) {
         QJsonObject o = v.toObject();
         max = std::max(max, o.value(QLatin1String("id")).toInt());
-        if (o.contains(QLatin1String("items"))) max = std::max(max, MaxId(o.value(QLatin1String("items")).toArray()));
+        if (o.contains(QLatin1String("items")))
+            max = std::max(max, MaxId(o.value(QLatin1String("items")).toArray()));
     }
     return max;
 }
@@ -156,10 +174,12 @@ void BuildItems(MenuBar &mb, int menuId, const QJsonArray &items)
         }
         const int id = o.value(QLatin1String("id")).toInt();
         MenuNode &n = AddItem(mb, menuId, id ? id : mb.nextId++, text, false, -1);
-        n.shortcut = ParseShortcutKey(ToLocal(o.value(QLatin1String("shortcut")).toString()).c_str());
+        n.shortcut =
+            ParseShortcutKey(ToLocal(o.value(QLatin1String("shortcut")).toString()).c_str());
         n.dimmed = o.value(QLatin1String("dimmed")).toBool();
         n.checked = o.value(QLatin1String("checked")).toBool();
-        if (o.value(QLatin1String("callback")).isString() && !o.value(QLatin1String("callback")).toString().isEmpty()) {
+        if (o.value(QLatin1String("callback")).isString()
+            && !o.value(QLatin1String("callback")).toString().isEmpty()) {
             n.callbackName = ToLocal(o.value(QLatin1String("callback")).toString());
             n.callback = S().menuCallbacks[n.callbackName];
         }
@@ -167,7 +187,7 @@ void BuildItems(MenuBar &mb, int menuId, const QJsonArray &items)
     }
 }
 
-} // namespace
+}  // namespace
 
 int BuildMenuBar(Panel &p, const QJsonObject &json)
 {
@@ -183,7 +203,8 @@ int BuildMenuBar(Panel &p, const QJsonObject &json)
     for (const QJsonValue &v : menus) {
         QJsonObject o = v.toObject();
         const int id = o.value(QLatin1String("id")).toInt();
-        MenuNode &m = AddMenu(mb, id ? id : mb.nextId++, o.value(QLatin1String("text")).toString(), -1);
+        MenuNode &m =
+            AddMenu(mb, id ? id : mb.nextId++, o.value(QLatin1String("text")).toString(), -1);
         m.dimmed = o.value(QLatin1String("dimmed")).toBool();
         Refresh(m);
         BuildItems(mb, m.id, o.value(QLatin1String("items")).toArray());
@@ -196,18 +217,23 @@ int BuildMenuBar(Panel &p, const QJsonObject &json)
 void DiscardMenuBar(int handle)
 {
     MenuBar *mb = FindMenuBar(handle);
-    if (!mb) return;
-    if (mb->bar) mb->bar->deleteLater();
+    if (!mb)
+        return;
+    if (mb->bar)
+        mb->bar->deleteLater();
     S().menuBars.erase(handle);
 }
 
 void CallMenu(int menuBar, int item)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return;
+    if (!mb)
+        return;
     auto it = mb->nodes.find(item);
-    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator) return;
-    if (!Enabled(*mb, item) || !it->second.callback) return;
+    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator)
+        return;
+    if (!Enabled(*mb, item) || !it->second.callback)
+        return;
     MenuCallbackPtr fn = it->second.callback;
     void *data = it->second.callbackData;
     fn(menuBar, item, data, mb->panel);
@@ -216,53 +242,63 @@ void CallMenu(int menuBar, int item)
 bool DispatchMenuShortcut(int menuBar, int keyCode)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb || !keyCode) return false;
+    if (!mb || !keyCode)
+        return false;
     const int code = Normalize(keyCode);
     for (auto &kv : mb->nodes) {
         const MenuNode &n = kv.second;
-        if (n.isMenu || n.separator || !n.shortcut || Normalize(n.shortcut) != code) continue;
-        if (!Enabled(*mb, n.id)) continue;
+        if (n.isMenu || n.separator || !n.shortcut || Normalize(n.shortcut) != code)
+            continue;
+        if (!Enabled(*mb, n.id))
+            continue;
         CallMenu(menuBar, n.id);
         return true;
     }
     return false;
 }
 
-} // namespace tvui
+}  // namespace tvui
 
 using namespace tvui;
 
 int GetPanelMenuBar(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p) return UIEBadPanelHandle;
+    if (!p)
+        return UIEBadPanelHandle;
     return p->menuBar;
 }
 
 int NewMenu(int menuBar, const char *name, int beforeMenuId)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb || !mb->bar) return UIEBadMenuBarHandle;
+    if (!mb || !mb->bar)
+        return UIEBadMenuBarHandle;
     if (beforeMenuId != -1) {
         auto it = mb->nodes.find(beforeMenuId);
-        if (it == mb->nodes.end() || !it->second.isMenu || it->second.ownerItem) return UIEBadMenuItemId;
+        if (it == mb->nodes.end() || !it->second.isMenu || it->second.ownerItem)
+            return UIEBadMenuItemId;
     }
     MenuNode &m = AddMenu(*mb, mb->nextId++, FromLocal(name), beforeMenuId);
     return m.id;
 }
 
-int NewMenuItem(int menuBar, int menuId, const char *name, int beforeItemId, int shortcutKey, MenuCallbackPtr fn,
-                void *callbackData)
+int NewMenuItem(int menuBar, int menuId, const char *name, int beforeItemId, int shortcutKey,
+                MenuCallbackPtr fn, void *callbackData)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return UIEBadMenuBarHandle;
+    if (!mb)
+        return UIEBadMenuBarHandle;
     auto it = mb->nodes.find(menuId);
-    if (it == mb->nodes.end() || !it->second.isMenu || !it->second.menu) return UIEBadMenuItemId;
+    if (it == mb->nodes.end() || !it->second.isMenu || !it->second.menu)
+        return UIEBadMenuItemId;
     if (beforeItemId != -1) {
         auto b = mb->nodes.find(beforeItemId);
-        if (b == mb->nodes.end() || b->second.isMenu || b->second.parentMenu != menuId) return UIEBadMenuItemId;
+        if (b == mb->nodes.end() || b->second.isMenu || b->second.parentMenu != menuId)
+            return UIEBadMenuItemId;
     }
-    MenuNode &n = AddItem(*mb, menuId, mb->nextId++, FromLocal(name), name == nullptr, beforeItemId);
+    MenuNode &n =
+        AddItem(*mb, menuId, mb->nextId++, FromLocal(name), name == nullptr, beforeItemId);
     n.shortcut = shortcutKey;
     n.callback = fn;
     n.callbackData = callbackData;
@@ -273,7 +309,8 @@ int NewMenuItem(int menuBar, int menuId, const char *name, int beforeItemId, int
 int NewSubMenu(int menuBar, int menuItemId)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return UIEBadMenuBarHandle;
+    if (!mb)
+        return UIEBadMenuBarHandle;
     auto it = mb->nodes.find(menuItemId);
     if (it == mb->nodes.end() || it->second.isMenu || it->second.separator || it->second.submenu)
         return UIEBadMenuItemId;
@@ -284,32 +321,41 @@ int NewSubMenu(int menuBar, int menuItemId)
 int DiscardMenuItem(int menuBar, int menuItemId)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return UIEBadMenuBarHandle;
+    if (!mb)
+        return UIEBadMenuBarHandle;
     auto it = mb->nodes.find(menuItemId);
-    if (it == mb->nodes.end()) return UIEBadMenuItemId;
+    if (it == mb->nodes.end())
+        return UIEBadMenuItemId;
     std::vector<int> doomed{menuItemId};
     for (size_t i = 0; i < doomed.size(); ++i) {
         const MenuNode &n = mb->nodes[doomed[i]];
-        if (n.submenu) doomed.push_back(n.submenu);
+        if (n.submenu)
+            doomed.push_back(n.submenu);
         if (n.isMenu) {
             for (auto &kv : mb->nodes) {
-                if (!kv.second.isMenu && kv.second.parentMenu == n.id) doomed.push_back(kv.first);
+                if (!kv.second.isMenu && kv.second.parentMenu == n.id)
+                    doomed.push_back(kv.first);
             }
         }
     }
     for (int id : doomed) {
         MenuNode &n = mb->nodes[id];
-        if (n.isMenu && n.menu) n.menu->deleteLater();
-        else if (n.action) n.action->deleteLater();
-        mb->topMenus.erase(std::remove(mb->topMenus.begin(), mb->topMenus.end(), id), mb->topMenus.end());
+        if (n.isMenu && n.menu)
+            n.menu->deleteLater();
+        else if (n.action)
+            n.action->deleteLater();
+        mb->topMenus.erase(std::remove(mb->topMenus.begin(), mb->topMenus.end(), id),
+                           mb->topMenus.end());
     }
     for (int id : doomed) {
         auto found = mb->nodes.find(id);
-        if (found == mb->nodes.end()) continue;
+        if (found == mb->nodes.end())
+            continue;
         // The item that opened a discarded submenu keeps no link to it.
         if (found->second.isMenu && found->second.ownerItem) {
             auto owner = mb->nodes.find(found->second.ownerItem);
-            if (owner != mb->nodes.end()) owner->second.submenu = 0;
+            if (owner != mb->nodes.end())
+                owner->second.submenu = 0;
         }
         mb->nodes.erase(found);
     }
@@ -319,9 +365,11 @@ int DiscardMenuItem(int menuBar, int menuItemId)
 int InstallMenuCallback(int menuBar, int menuItemId, MenuCallbackPtr fn, void *callbackData)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return UIEBadMenuBarHandle;
+    if (!mb)
+        return UIEBadMenuBarHandle;
     auto it = mb->nodes.find(menuItemId);
-    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator) return UIEBadMenuItemId;
+    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator)
+        return UIEBadMenuItemId;
     it->second.callback = fn;
     it->second.callbackData = callbackData;
     it->second.callbackName.clear();
@@ -331,44 +379,61 @@ int InstallMenuCallback(int menuBar, int menuItemId, MenuCallbackPtr fn, void *c
 int SetMenuBarAttributeValue(int menuBar, int id, int attribute, const UiValue &v)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return UIEBadMenuBarHandle;
+    if (!mb)
+        return UIEBadMenuBarHandle;
     auto it = mb->nodes.find(id);
-    if (it == mb->nodes.end()) return UIEBadMenuItemId;
+    if (it == mb->nodes.end())
+        return UIEBadMenuItemId;
     MenuNode &n = it->second;
     const bool isNumber = v.kind == UiValue::Number;
     const int num = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
     switch (attribute) {
     case ATTR_DIMMED:
-        if (!isNumber) return UIEWrongType;
+        if (!isNumber)
+            return UIEWrongType;
         n.dimmed = num != 0;
         break;
     case ATTR_CHECKED:
-        if (!isNumber) return UIEWrongType;
-        if (n.isMenu || n.separator) return UIEInvalidAttribute;
+        if (!isNumber)
+            return UIEWrongType;
+        if (n.isMenu || n.separator)
+            return UIEInvalidAttribute;
         n.checked = num != 0;
         break;
     case ATTR_ITEM_NAME:
     case ATTR_MENU_NAME:
-        if (v.kind != UiValue::Text) return UIEWrongType;
+        if (v.kind != UiValue::Text)
+            return UIEWrongType;
         n.text = FromLocal(v.text);
-        if (n.isMenu && n.menu) n.menu->setTitle(QString(n.text).replace(QLatin1Char('&'), QLatin1String("&&")));
+        if (n.isMenu && n.menu)
+            n.menu->setTitle(QString(n.text).replace(QLatin1Char('&'), QLatin1String("&&")));
         break;
     case ATTR_SHORTCUT_KEY:
-        if (!isNumber) return UIEWrongType;
-        if (n.isMenu) return UIEInvalidAttribute;
+        if (!isNumber)
+            return UIEWrongType;
+        if (n.isMenu)
+            return UIEInvalidAttribute;
         n.shortcut = num;
         break;
     case ATTR_CALLBACK_DATA:
-        if (n.isMenu) return UIEInvalidAttribute;
-        if (v.kind == UiValue::Pointer) n.callbackData = v.pointer;
-        else if (isNumber && num == 0) n.callbackData = nullptr;
-        else return UIEWrongType;
+        if (n.isMenu)
+            return UIEInvalidAttribute;
+        if (v.kind == UiValue::Pointer)
+            n.callbackData = v.pointer;
+        else if (isNumber && num == 0)
+            n.callbackData = nullptr;
+        else
+            return UIEWrongType;
         return 0;
     case ATTR_CALLBACK_FUNCTION_POINTER:
-        if (n.isMenu) return UIEInvalidAttribute;
-        if (v.kind == UiValue::Pointer) n.callback = reinterpret_cast<MenuCallbackPtr>(v.pointer);
-        else if (isNumber && num == 0) n.callback = nullptr;
-        else return UIEWrongType;
+        if (n.isMenu)
+            return UIEInvalidAttribute;
+        if (v.kind == UiValue::Pointer)
+            n.callback = reinterpret_cast<MenuCallbackPtr>(v.pointer);
+        else if (isNumber && num == 0)
+            n.callback = nullptr;
+        else
+            return UIEWrongType;
         n.callbackName.clear();
         return 0;
     default:
@@ -381,41 +446,63 @@ int SetMenuBarAttributeValue(int menuBar, int id, int attribute, const UiValue &
 int GetMenuBarAttributeValue(int menuBar, int id, int attribute, UiValue &v)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return UIEBadMenuBarHandle;
+    if (!mb)
+        return UIEBadMenuBarHandle;
     auto it = mb->nodes.find(id);
-    if (it == mb->nodes.end()) return UIEBadMenuItemId;
+    if (it == mb->nodes.end())
+        return UIEBadMenuItemId;
     const MenuNode &n = it->second;
     switch (attribute) {
-    case ATTR_DIMMED: v = UiValue::Of(n.dimmed ? 1 : 0); return 0;
+    case ATTR_DIMMED:
+        v = UiValue::Of(n.dimmed ? 1 : 0);
+        return 0;
     case ATTR_CHECKED:
-        if (n.isMenu) return UIEInvalidAttribute;
+        if (n.isMenu)
+            return UIEInvalidAttribute;
         v = UiValue::Of(n.checked ? 1 : 0);
         return 0;
     case ATTR_ITEM_NAME:
-    case ATTR_MENU_NAME: v = UiValue::Of(ToLocal(n.text)); return 0;
-    case ATTR_SHORTCUT_KEY: v = UiValue::Of(n.shortcut); return 0;
-    case ATTR_SUBMENU_ID: v = UiValue::Of(n.submenu); return 0;
-    case ATTR_CALLBACK_NAME: v = UiValue::Of(n.callbackName); return 0;
-    case ATTR_CALLBACK_DATA: v = UiValue::Ptr(n.callbackData); return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER: v = UiValue::Ptr(reinterpret_cast<void *>(n.callback)); return 0;
-    default: return UIEInvalidAttribute;
+    case ATTR_MENU_NAME:
+        v = UiValue::Of(ToLocal(n.text));
+        return 0;
+    case ATTR_SHORTCUT_KEY:
+        v = UiValue::Of(n.shortcut);
+        return 0;
+    case ATTR_SUBMENU_ID:
+        v = UiValue::Of(n.submenu);
+        return 0;
+    case ATTR_CALLBACK_NAME:
+        v = UiValue::Of(n.callbackName);
+        return 0;
+    case ATTR_CALLBACK_DATA:
+        v = UiValue::Ptr(n.callbackData);
+        return 0;
+    case ATTR_CALLBACK_FUNCTION_POINTER:
+        v = UiValue::Ptr(reinterpret_cast<void *>(n.callback));
+        return 0;
+    default:
+        return UIEInvalidAttribute;
     }
 }
 
 int ChooseMenuItem(int menuBar, int menuItemId)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return UIEBadMenuBarHandle;
+    if (!mb)
+        return UIEBadMenuBarHandle;
     auto it = mb->nodes.find(menuItemId);
-    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator) return UIEBadMenuItemId;
-    if (LoopEventsAllowed(mb->panel)) CallMenu(menuBar, menuItemId);
+    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator)
+        return UIEBadMenuItemId;
+    if (LoopEventsAllowed(mb->panel))
+        CallMenu(menuBar, menuItemId);
     return 0;
 }
 
 void *MenuItemActionForTesting(int menuBar, int menuItemId)
 {
     MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb) return nullptr;
+    if (!mb)
+        return nullptr;
     auto it = mb->nodes.find(menuItemId);
     return it == mb->nodes.end() ? nullptr : it->second.action.data();
 }

@@ -31,10 +31,11 @@ public:
 // The offscreen platform cannot raise windows and says so at every call.
 void Raise(QWidget *w)
 {
-    if (!HeadlessPlatform()) w->raise();
+    if (!HeadlessPlatform())
+        w->raise();
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Panel windows
@@ -46,18 +47,24 @@ PanelWindow::PanelWindow(int handle, QWidget *parent) : QWidget(parent), handle(
 
 void LayoutPanel(Panel &p)
 {
-    if (!p.window) return;
+    if (!p.window)
+        return;
     const QSize size = p.window->size();
     MenuBar *mb = FindMenuBar(p.menuBar);
-    if (mb && mb->bar) mb->bar->setGeometry(0, 0, size.width(), p.menuHeight);
-    if (p.client) p.client->setGeometry(0, p.menuHeight, size.width(), std::max(0, size.height() - p.menuHeight));
+    if (mb && mb->bar)
+        mb->bar->setGeometry(0, 0, size.width(), p.menuHeight);
+    if (p.client)
+        p.client->setGeometry(0, p.menuHeight, size.width(),
+                              std::max(0, size.height() - p.menuHeight));
 }
 
 void ResizePanelWindow(Panel &p)
 {
     p.expectedWindowSize = QSize(p.width, p.height + p.menuHeight);
-    if (!p.sizable && p.window->isWindow()) p.window->setFixedSize(p.expectedWindowSize);
-    else p.window->resize(p.expectedWindowSize);
+    if (!p.sizable && p.window->isWindow())
+        p.window->setFixedSize(p.expectedWindowSize);
+    else
+        p.window->resize(p.expectedWindowSize);
     LayoutPanel(p);
 }
 
@@ -65,9 +72,11 @@ void PanelWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     Panel *p = FindPanel(handle);
-    if (!p) return;
+    if (!p)
+        return;
     LayoutPanel(*p);
-    if (event->size() == p->expectedWindowSize) return;
+    if (event->size() == p->expectedWindowSize)
+        return;
     // A size the program did not set: the user (or the window system) resized the panel.
     p->expectedWindowSize = event->size();
     p->width = event->size().width();
@@ -82,30 +91,36 @@ void PanelWindow::closeEvent(QCloseEvent *event)
 {
     // A panel is only ever closed by the program; the close box is an event for it.
     event->ignore();
-    if (FindPanel(handle) && PanelEnabled(handle) && LoopEventsAllowed(handle)) CallPanel(handle, EVENT_CLOSE, 0, 0);
+    if (FindPanel(handle) && PanelEnabled(handle) && LoopEventsAllowed(handle))
+        CallPanel(handle, EVENT_CLOSE, 0, 0);
 }
 
 void PanelWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     Panel *p = FindPanel(handle);
-    if (p && p->dragDrop && event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (p && p->dragDrop && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
 }
 
 void PanelWindow::dragMoveEvent(QDragMoveEvent *event)
 {
     Panel *p = FindPanel(handle);
-    if (p && p->dragDrop && event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (p && p->dragDrop && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
 }
 
 void PanelWindow::dropEvent(QDropEvent *event)
 {
     Panel *p = FindPanel(handle);
-    if (!p || !p->dragDrop) return;
+    if (!p || !p->dragDrop)
+        return;
     std::vector<std::string> paths;
     for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) paths.push_back(ToLocal(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+        if (url.isLocalFile())
+            paths.push_back(ToLocal(QFileInfo(url.toLocalFile()).absoluteFilePath()));
     }
-    if (paths.empty() || !LoopEventsAllowed(handle)) return;
+    if (paths.empty() || !LoopEventsAllowed(handle))
+        return;
     event->acceptProposedAction();
     DropFilesForTesting(handle, paths);
 }
@@ -117,7 +132,8 @@ bool PanelWindow::event(QEvent *event)
         int panel = handle, control = 0;
         QWidget *focus = QApplication::focusWidget();
         int fp = 0, fc = 0;
-        if (focus && LocateWidget(focus, &fp, &fc) && fp == handle) control = fc;
+        if (focus && LocateWidget(focus, &fp, &fc) && fp == handle)
+            control = fc;
         DispatchKey(panel, control, code);
         return true;
     }
@@ -127,7 +143,8 @@ bool PanelWindow::event(QEvent *event)
             // Held back until the popup or box is gone; the sizes coalesce meanwhile.
             QPointer<PanelWindow> self(this);
             QTimer::singleShot(50, [self] {
-                if (self) QCoreApplication::postEvent(self, new SizeDispatchEvent);
+                if (self)
+                    QCoreApplication::postEvent(self, new SizeDispatchEvent);
             });
         } else if (p) {
             p->sizePending = false;
@@ -141,7 +158,7 @@ bool PanelWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace tvui
+}  // namespace tvui
 
 using namespace tvui;
 
@@ -151,7 +168,8 @@ using namespace tvui;
 int DisplayPanel(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
     p->window->show();
     Raise(p->window);
     return 0;
@@ -160,7 +178,8 @@ int DisplayPanel(int panel)
 int HidePanel(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
     auto &popups = S().popups;
     for (auto it = popups.begin(); it != popups.end(); ++it) {
         if (*it == panel) {
@@ -170,40 +189,51 @@ int HidePanel(int panel)
     }
     p->popup = false;
     p->window->hide();
-    if (p->window->isWindow()) p->window->setWindowModality(Qt::NonModal);
+    if (p->window->isWindow())
+        p->window->setWindowModality(Qt::NonModal);
     return 0;
 }
 
 int DiscardPanel(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p) return UIEBadPanelHandle;
+    if (!p)
+        return UIEBadPanelHandle;
     CallPanel(panel, EVENT_DISCARD, 0, 0);
     p = FindPanel(panel);
-    if (!p) return 0;  // the callback discarded it itself
+    if (!p)
+        return 0;  // the callback discarded it itself
     std::vector<int> ids;
-    for (auto &kv : p->controls) ids.push_back(kv.first);
-    for (int id : ids) CallCtrl(panel, id, EVENT_DISCARD, 0, 0);
+    for (auto &kv : p->controls)
+        ids.push_back(kv.first);
+    for (int id : ids)
+        CallCtrl(panel, id, EVENT_DISCARD, 0, 0);
     p = FindPanel(panel);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     std::vector<int> children = p->children;
-    for (int child : children) DiscardPanel(child);
+    for (int child : children)
+        DiscardPanel(child);
     p = FindPanel(panel);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     HidePanel(panel);
     if (Panel *parent = FindPanel(p->parent)) {
         auto &c = parent->children;
         c.erase(std::remove(c.begin(), c.end(), panel), c.end());
     }
     for (auto &kv : p->controls) {
-        if (kv.second->timer) kv.second->timer->stop();
+        if (kv.second->timer)
+            kv.second->timer->stop();
     }
-    if (p->menuBar) DiscardMenuBar(p->menuBar);
+    if (p->menuBar)
+        DiscardMenuBar(p->menuBar);
     if (p->window) {
         p->window->hide();
         p->window->deleteLater();
     }
-    if (S().activePanel == panel) S().activePanel = 0;
+    if (S().activePanel == panel)
+        S().activePanel = 0;
     S().panels.erase(panel);
     return 0;
 }
@@ -211,10 +241,12 @@ int DiscardPanel(int panel)
 int SetActivePanel(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
     // A child panel activates its top-level window.
     Panel *top = p;
-    while (top->parent && FindPanel(top->parent)) top = FindPanel(top->parent);
+    while (top->parent && FindPanel(top->parent))
+        top = FindPanel(top->parent);
     S().activePanel = panel;
     if (top->window && top->window->isVisible()) {
         Raise(top->window);
@@ -231,7 +263,8 @@ int GetActivePanel()
 int SetPanelPos(int panel, int top, int left)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
     if (p->window->isWindow()) {
         QPoint frameOffset = p->window->geometry().topLeft() - p->window->frameGeometry().topLeft();
         p->window->move(QPoint(left, top) - frameOffset);
@@ -244,8 +277,10 @@ int SetPanelPos(int panel, int top, int left)
 int SetPanelSize(int panel, int height, int width)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
-    if (height < 0 || width < 0) return UIEBadAttributeValue;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
+    if (height < 0 || width < 0)
+        return UIEBadAttributeValue;
     p->width = width;
     p->height = height;
     ResizePanelWindow(*p);
@@ -255,7 +290,8 @@ int SetPanelSize(int panel, int height, int width)
 int InstallPanelCallback(int panel, PanelCallbackPtr fn, void *callbackData)
 {
     Panel *p = FindPanel(panel);
-    if (!p) return UIEBadPanelHandle;
+    if (!p)
+        return UIEBadPanelHandle;
     p->callback = fn;
     p->callbackData = callbackData;
     p->callbackName.clear();
@@ -265,7 +301,8 @@ int InstallPanelCallback(int panel, PanelCallbackPtr fn, void *callbackData)
 int InstallPopup(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window || !p->window->isWindow()) return UIEBadPanelHandle;
+    if (!p || !p->window || !p->window->isWindow())
+        return UIEBadPanelHandle;
     HidePanel(panel);
     p->popup = true;
     p->window->setWindowModality(Qt::ApplicationModal);
@@ -278,7 +315,8 @@ int InstallPopup(int panel)
 
 int RemovePopup(int removeAll)
 {
-    if (S().popups.empty()) return UIENoPopupInstalled;
+    if (S().popups.empty())
+        return UIENoPopupInstalled;
     do {
         HidePanel(S().popups.back());
     } while (removeAll && !S().popups.empty());
@@ -291,7 +329,8 @@ int RemovePopup(int removeAll)
 int EnableDragAndDrop(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
     p->dragDrop = true;
     p->window->setAcceptDrops(true);
     return 0;
@@ -300,7 +339,8 @@ int EnableDragAndDrop(int panel)
 int DisableDragAndDrop(int panel)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
     p->dragDrop = false;
     p->window->setAcceptDrops(false);
     return 0;
@@ -321,12 +361,14 @@ std::vector<std::string> GetDroppedFileList(int eventData1)
 
 int DropFilesForTesting(int panel, const std::vector<std::string> &paths)
 {
-    if (!FindPanel(panel)) return UIEBadPanelHandle;
+    if (!FindPanel(panel))
+        return UIEBadPanelHandle;
     int id = S().nextDrop++;
     auto &files = S().dropFiles[id];
     files = paths;
     auto &ptrs = S().dropPtrs[id];
-    for (auto &f : files) ptrs.push_back(f.data());
+    for (auto &f : files)
+        ptrs.push_back(f.data());
     ptrs.push_back(nullptr);
     CallPanel(panel, EVENT_FILES_DROPPED, id, 0);
     S().dropPtrs.erase(id);
@@ -340,33 +382,43 @@ int DropFilesForTesting(int panel, const std::vector<std::string> &paths)
 int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
     const bool isNumber = v.kind == UiValue::Number;
     const int n = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
     switch (attribute) {
     case ATTR_TITLE:
-        if (v.kind != UiValue::Text) return UIEWrongType;
+        if (v.kind != UiValue::Text)
+            return UIEWrongType;
         p->window->setWindowTitle(FromLocal(v.text));
         return 0;
     case ATTR_VISIBLE:
-        if (!isNumber) return UIEWrongType;
+        if (!isNumber)
+            return UIEWrongType;
         return n ? DisplayPanel(panel) : HidePanel(panel);
     case ATTR_DIMMED:
-        if (!isNumber) return UIEWrongType;
+        if (!isNumber)
+            return UIEWrongType;
         p->window->setEnabled(n == 0);
         return 0;
     case ATTR_WIDTH:
-        if (!isNumber) return UIEWrongType;
-        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
+        if (!isNumber)
+            return UIEWrongType;
+        if (!WithinIntRange(v.number))
+            return UIEBadAttributeValue;
         return SetPanelSize(panel, p->height, n);
     case ATTR_HEIGHT:
-        if (!isNumber) return UIEWrongType;
-        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
+        if (!isNumber)
+            return UIEWrongType;
+        if (!WithinIntRange(v.number))
+            return UIEBadAttributeValue;
         return SetPanelSize(panel, n, p->width);
     case ATTR_LEFT:
     case ATTR_TOP: {
-        if (!isNumber) return UIEWrongType;
-        if (!WithinIntRange(v.number)) return UIEBadAttributeValue;
+        if (!isNumber)
+            return UIEWrongType;
+        if (!WithinIntRange(v.number))
+            return UIEBadAttributeValue;
         UiValue left, top;
         GetPanelAttributeValue(panel, ATTR_LEFT, left);
         GetPanelAttributeValue(panel, ATTR_TOP, top);
@@ -374,7 +426,8 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
                                       : SetPanelPos(panel, n, static_cast<int>(left.number));
     }
     case ATTR_SIZABLE:
-        if (!isNumber) return UIEWrongType;
+        if (!isNumber)
+            return UIEWrongType;
         p->sizable = n != 0;
         if (p->window->isWindow()) {
             if (p->sizable) {
@@ -386,14 +439,20 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
         }
         return 0;
     case ATTR_CALLBACK_DATA:
-        if (v.kind == UiValue::Pointer) p->callbackData = v.pointer;
-        else if (isNumber && v.number == 0) p->callbackData = nullptr;
-        else return UIEWrongType;
+        if (v.kind == UiValue::Pointer)
+            p->callbackData = v.pointer;
+        else if (isNumber && v.number == 0)
+            p->callbackData = nullptr;
+        else
+            return UIEWrongType;
         return 0;
     case ATTR_CALLBACK_FUNCTION_POINTER:
-        if (v.kind == UiValue::Pointer) p->callback = reinterpret_cast<PanelCallbackPtr>(v.pointer);
-        else if (isNumber && v.number == 0) p->callback = nullptr;
-        else return UIEWrongType;
+        if (v.kind == UiValue::Pointer)
+            p->callback = reinterpret_cast<PanelCallbackPtr>(v.pointer);
+        else if (isNumber && v.number == 0)
+            p->callback = nullptr;
+        else
+            return UIEWrongType;
         p->callbackName.clear();
         return 0;
     default:
@@ -404,30 +463,61 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
 int GetPanelAttributeValue(int panel, int attribute, UiValue &v)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->window) return UIEBadPanelHandle;
+    if (!p || !p->window)
+        return UIEBadPanelHandle;
     switch (attribute) {
-    case ATTR_TITLE: v = UiValue::Of(ToLocal(p->window->windowTitle())); return 0;
-    case ATTR_VISIBLE: v = UiValue::Of(p->window->isHidden() ? 0 : 1); return 0;
-    case ATTR_DIMMED: v = UiValue::Of(p->window->isEnabled() ? 0 : 1); return 0;
-    case ATTR_WIDTH: v = UiValue::Of(p->width); return 0;
-    case ATTR_HEIGHT: v = UiValue::Of(p->height); return 0;
+    case ATTR_TITLE:
+        v = UiValue::Of(ToLocal(p->window->windowTitle()));
+        return 0;
+    case ATTR_VISIBLE:
+        v = UiValue::Of(p->window->isHidden() ? 0 : 1);
+        return 0;
+    case ATTR_DIMMED:
+        v = UiValue::Of(p->window->isEnabled() ? 0 : 1);
+        return 0;
+    case ATTR_WIDTH:
+        v = UiValue::Of(p->width);
+        return 0;
+    case ATTR_HEIGHT:
+        v = UiValue::Of(p->height);
+        return 0;
     case ATTR_LEFT:
     case ATTR_TOP: {
         QPoint pos = p->window->isWindow() ? p->window->geometry().topLeft() : p->window->pos();
-        if (p->window->isWindow() && p->window->isHidden()) pos = p->window->pos();
+        if (p->window->isWindow() && p->window->isHidden())
+            pos = p->window->pos();
         v = UiValue::Of(attribute == ATTR_LEFT ? pos.x() : pos.y());
         return 0;
     }
-    case ATTR_SIZABLE: v = UiValue::Of(p->sizable ? 1 : 0); return 0;
-    case ATTR_CONSTANT_NAME: v = UiValue::Of(ToLocal(p->constName)); return 0;
-    case ATTR_CALLBACK_NAME: v = UiValue::Of(p->callbackName); return 0;
-    case ATTR_CALLBACK_DATA: v = UiValue::Ptr(p->callbackData); return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER: v = UiValue::Ptr(reinterpret_cast<void *>(p->callback)); return 0;
-    case ATTR_PANEL_PARENT: v = UiValue::Of(p->parent); return 0;
-    case ATTR_PANEL_MENU_BAR: v = UiValue::Of(p->menuBar); return 0;
-    case ATTR_RESOURCE_ID: v = UiValue::Of(p->resourceId); return 0;
-    case ATTR_ACTIVE: v = UiValue::Of(GetActivePanel() == panel ? 1 : 0); return 0;
-    default: return UIEInvalidAttribute;
+    case ATTR_SIZABLE:
+        v = UiValue::Of(p->sizable ? 1 : 0);
+        return 0;
+    case ATTR_CONSTANT_NAME:
+        v = UiValue::Of(ToLocal(p->constName));
+        return 0;
+    case ATTR_CALLBACK_NAME:
+        v = UiValue::Of(p->callbackName);
+        return 0;
+    case ATTR_CALLBACK_DATA:
+        v = UiValue::Ptr(p->callbackData);
+        return 0;
+    case ATTR_CALLBACK_FUNCTION_POINTER:
+        v = UiValue::Ptr(reinterpret_cast<void *>(p->callback));
+        return 0;
+    case ATTR_PANEL_PARENT:
+        v = UiValue::Of(p->parent);
+        return 0;
+    case ATTR_PANEL_MENU_BAR:
+        v = UiValue::Of(p->menuBar);
+        return 0;
+    case ATTR_RESOURCE_ID:
+        v = UiValue::Of(p->resourceId);
+        return 0;
+    case ATTR_ACTIVE:
+        v = UiValue::Of(GetActivePanel() == panel ? 1 : 0);
+        return 0;
+    default:
+        return UIEInvalidAttribute;
     }
 }
 

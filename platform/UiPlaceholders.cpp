@@ -14,20 +14,24 @@ QWidget *CreateFrame(Control &c, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setFrameShape(c.style == CTRL_DECORATION ? QFrame::Box : QFrame::StyledPanel);
-    if (c.style == CTRL_DECORATION) frame->setFrameShadow(QFrame::Sunken);
+    if (c.style == CTRL_DECORATION)
+        frame->setFrameShadow(QFrame::Sunken);
     return frame;
 }
 
-} // namespace
+}  // namespace
 
 void RegisterPlaceholderControlTypes()
 {
     const ControlType types[] = {
         {.name = QStringLiteral("placeholder"), .style = CTRL_PLACEHOLDER, .create = CreateFrame},
-        {.name = QStringLiteral("decoration"), .style = CTRL_DECORATION, .showsLabel = false,
+        {.name = QStringLiteral("decoration"),
+         .style = CTRL_DECORATION,
+         .showsLabel = false,
          .create = CreateFrame},
     };
-    for (const ControlType &t : types) RegisterControlType(t);
+    for (const ControlType &t : types)
+        RegisterControlType(t);
 }
 
-} // namespace tvui
+}  // namespace tvui

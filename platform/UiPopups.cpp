@@ -32,14 +32,17 @@ QWidget *DialogOwner()
     return p && p->window && p->window->isVisible() ? p->window.data() : nullptr;
 }
 
-} // namespace tvui
+}  // namespace tvui
 
 using namespace tvui;
 
 // ---------------------------------------------------------------------------------------
 // Popups
 
-void SetPopupHandler(std::function<int(PopupRequest &)> handler) { S().popupHandler = std::move(handler); }
+void SetPopupHandler(std::function<int(PopupRequest &)> handler)
+{
+    S().popupHandler = std::move(handler);
+}
 
 namespace {
 int AnswerUnattended(PopupRequest &r)
@@ -56,21 +59,25 @@ int Ask(PopupRequest &r, const std::function<int(PopupRequest &)> &real)
         Up() { ++S().modalBoxes; }
         ~Up() { --S().modalBoxes; }
     } up;
-    if (S().popupHandler) return S().popupHandler(r);
-    if (!S().initialized || HeadlessPlatform()) return AnswerUnattended(r);
+    if (S().popupHandler)
+        return S().popupHandler(r);
+    if (!S().initialized || HeadlessPlatform())
+        return AnswerUnattended(r);
     return real(r);
 }
 
 QString FilterFromList(const std::string &list)
 {
     QStringList patterns;
-    for (const QString &p : FromLocal(list).split(QLatin1Char(';'), Qt::SkipEmptyParts)) patterns << p.trimmed();
+    for (const QString &p : FromLocal(list).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns << p.trimmed();
     QStringList filters;
-    if (!patterns.isEmpty()) filters << QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' ')));
+    if (!patterns.isEmpty())
+        filters << QStringLiteral("Files (%1)").arg(patterns.join(QLatin1Char(' ')));
     filters << QStringLiteral("All files (*)");
     return filters.join(QStringLiteral(";;"));
 }
-} // namespace
+}  // namespace
 
 int MessagePopup(const char *title, const char *message)
 {
@@ -79,8 +86,8 @@ int MessagePopup(const char *title, const char *message)
     r.title = title ? title : "";
     r.message = message ? message : "";
     return Ask(r, [](PopupRequest &q) {
-        QMessageBox box(QMessageBox::NoIcon, FromLocal(q.title), FromLocal(q.message), QMessageBox::Ok,
-                        DialogOwner());
+        QMessageBox box(QMessageBox::NoIcon, FromLocal(q.title), FromLocal(q.message),
+                        QMessageBox::Ok, DialogOwner());
         box.exec();
         return 0;
     });
@@ -99,9 +106,10 @@ int ConfirmPopup(const char *title, const char *message)
     });
 }
 
-int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, const char *fileTypeList,
-                    const char *title, int buttonLabel, int restrictDirectory, int restrictExtension,
-                    int allowCancel, int allowMakeDirectory, char *pathName)
+int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,
+                    const char *fileTypeList, const char *title, int buttonLabel,
+                    int restrictDirectory, int restrictExtension, int allowCancel,
+                    int allowMakeDirectory, char *pathName)
 {
     PopupRequest r;
     r.kind = PopupRequest::FileSelect;
@@ -122,9 +130,11 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         QString pattern = FromLocal(q.defaultFileSpec);
-        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*'))
+            && !pattern.contains(QLatin1Char('?')))
             dlg.selectFile(pattern);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return VAL_NO_FILE_SELECTED;
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return VAL_NO_FILE_SELECTED;
         QString path = dlg.selectedFiles().first();
         q.path = ToLocal(QFileInfo(path).absoluteFilePath());
         return QFileInfo::exists(path) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
@@ -142,13 +152,14 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec, c
 }
 
 int FileSelectPopup(const std::string &defaultDirectory, const std::string &defaultFileSpec,
-                    const std::string &fileTypeList, const std::string &title, int buttonLabel, int restrictDirectory,
-                    int restrictExtension, int allowCancel, int allowMakeDirectory, std::string &pathName)
+                    const std::string &fileTypeList, const std::string &title, int buttonLabel,
+                    int restrictDirectory, int restrictExtension, int allowCancel,
+                    int allowMakeDirectory, std::string &pathName)
 {
     std::vector<char> path(1024, '\0');
-    int rc = FileSelectPopup(defaultDirectory.c_str(), defaultFileSpec.c_str(), fileTypeList.c_str(), title.c_str(),
-                             buttonLabel, restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory,
-                             path.data());
+    int rc = FileSelectPopup(defaultDirectory.c_str(), defaultFileSpec.c_str(),
+                             fileTypeList.c_str(), title.c_str(), buttonLabel, restrictDirectory,
+                             restrictExtension, allowCancel, allowMakeDirectory, path.data());
     pathName = path.data();
     return rc;
 }
@@ -161,11 +172,13 @@ int ColorPopup(const char *title, int initialColor, int *color)
     r.color = initialColor;
     int rc = Ask(r, [](PopupRequest &q) {
         QColor c = QColorDialog::getColor(ToQColor(q.color), DialogOwner(), FromLocal(q.title));
-        if (!c.isValid()) return 0;
+        if (!c.isValid())
+            return 0;
         q.color = FromQColor(c);
         return 1;
     });
-    if (rc == 1 && color) *color = r.color;
+    if (rc == 1 && color)
+        *color = r.color;
     return rc;
 }
 
@@ -180,10 +193,13 @@ int RunFontDialog(PopupRequest &q)
     QFontComboBox *family = nullptr;
     if (q.editTypeface) {
         family = new QFontComboBox(&dialog);
-        QFontComboBox::FontFilters filters = q.anyFont ? QFontComboBox::AllFonts : QFontComboBox::ScalableFonts;
-        if (q.monospacedOnly) filters |= QFontComboBox::MonospacedFonts;
+        QFontComboBox::FontFilters filters =
+            q.anyFont ? QFontComboBox::AllFonts : QFontComboBox::ScalableFonts;
+        if (q.monospacedOnly)
+            filters |= QFontComboBox::MonospacedFonts;
         family->setFontFilters(filters);
-        if (!q.typeface.empty()) family->setCurrentFont(QFont(FromLocal(q.typeface)));
+        if (!q.typeface.empty())
+            family->setCurrentFont(QFont(FromLocal(q.typeface)));
         form->addRow(QStringLiteral("Font:"), family);
     }
     auto *size = new QSpinBox(&dialog);
@@ -199,13 +215,15 @@ int RunFontDialog(PopupRequest &q)
     italic->setChecked(q.italic);
     underline->setChecked(q.underline);
     strike->setChecked(q.strikeOut);
-    for (QCheckBox *b : {bold, italic, underline, strike}) styles->addWidget(b);
+    for (QCheckBox *b : {bold, italic, underline, strike})
+        styles->addWidget(b);
     form->addRow(QStringLiteral("Style:"), styles);
     int color = q.color;
     auto *colorButton = new QPushButton(&dialog);
     colorButton->setFixedSize(48, 22);
     form->addRow(QStringLiteral("Colour:"), colorButton);
-    auto *sample = new QLabel(FromLocal(q.message.empty() ? std::string("Sample Text") : q.message), &dialog);
+    auto *sample =
+        new QLabel(FromLocal(q.message.empty() ? std::string("Sample Text") : q.message), &dialog);
     sample->setMinimumHeight(48);
     sample->setAlignment(Qt::AlignCenter);
     sample->setFrameShape(QFrame::StyledPanel);
@@ -222,18 +240,23 @@ int RunFontDialog(PopupRequest &q)
     };
     QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
         QColor c = QColorDialog::getColor(ToQColor(color), &dialog, QStringLiteral("Text colour"));
-        if (c.isValid()) color = FromQColor(c);
+        if (c.isValid())
+            color = FromQColor(c);
         refresh();
     });
-    for (QCheckBox *b : {bold, italic, underline, strike}) QObject::connect(b, &QCheckBox::toggled, &dialog, refresh);
+    for (QCheckBox *b : {bold, italic, underline, strike})
+        QObject::connect(b, &QCheckBox::toggled, &dialog, refresh);
     QObject::connect(size, qOverload<int>(&QSpinBox::valueChanged), &dialog, refresh);
-    if (family) QObject::connect(family, &QFontComboBox::currentFontChanged, &dialog, refresh);
+    if (family)
+        QObject::connect(family, &QFontComboBox::currentFontChanged, &dialog, refresh);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     if (q.defaultFontButton) {
-        QPushButton *reset = buttons->addButton(QStringLiteral("Default Font"), QDialogButtonBox::ResetRole);
+        QPushButton *reset =
+            buttons->addButton(QStringLiteral("Default Font"), QDialogButtonBox::ResetRole);
         QObject::connect(reset, &QPushButton::clicked, &dialog, [&] {
             const QFont app = QApplication::font();
-            if (family) family->setCurrentFont(app);
+            if (family)
+                family->setCurrentFont(app);
             size->setValue(std::clamp(app.pointSize(), size->minimum(), size->maximum()));
             bold->setChecked(false);
             italic->setChecked(false);
@@ -250,8 +273,10 @@ int RunFontDialog(PopupRequest &q)
     layout->addWidget(sample);
     layout->addWidget(buttons);
     refresh();
-    if (dialog.exec() != QDialog::Accepted) return 0;
-    if (family) q.typeface = ToLocal(family->currentFont().family());
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    if (family)
+        q.typeface = ToLocal(family->currentFont().family());
     q.pointSize = size->value();
     q.bold = bold->isChecked();
     q.italic = italic->isChecked();
@@ -260,20 +285,23 @@ int RunFontDialog(PopupRequest &q)
     q.color = color;
     return 1;
 }
-} // namespace
+}  // namespace
 
-int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnly, std::string *typefaceName,
-                    int *bold, int *underline, int *strikeOut, int *italic, int *, int *textColor,
-                    int *pointSize, int minPointSize, int maxPointSize, int showDefaultFontButton, int anyFont)
+int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnly,
+                    std::string *typefaceName, int *bold, int *underline, int *strikeOut,
+                    int *italic, int *, int *textColor, int *pointSize, int minPointSize,
+                    int maxPointSize, int showDefaultFontButton, int anyFont)
 {
-    if (minPointSize < 1 || maxPointSize < minPointSize) return UIEBadAttributeValue;
+    if (minPointSize < 1 || maxPointSize < minPointSize)
+        return UIEBadAttributeValue;
     PopupRequest r;
     r.kind = PopupRequest::Font;
     r.title = title ? title : "";
     r.message = sampleText ? sampleText : "";
     r.monospacedOnly = monospacedOnly != 0;
     r.editTypeface = typefaceName != nullptr;
-    if (typefaceName) r.typeface = *typefaceName;
+    if (typefaceName)
+        r.typeface = *typefaceName;
     r.bold = bold ? *bold != 0 : 0;
     r.underline = underline ? *underline != 0 : 0;
     r.strikeOut = strikeOut ? *strikeOut != 0 : 0;
@@ -281,18 +309,27 @@ int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnl
     r.color = textColor ? *textColor : VAL_BLACK;
     r.minPointSize = minPointSize;
     r.maxPointSize = maxPointSize;
-    r.pointSize = std::clamp(pointSize ? *pointSize : QApplication::font().pointSize(), minPointSize, maxPointSize);
+    r.pointSize = std::clamp(pointSize ? *pointSize : QApplication::font().pointSize(),
+                             minPointSize, maxPointSize);
     r.defaultFontButton = showDefaultFontButton != 0;
     r.anyFont = anyFont != 0;
     int rc = Ask(r, RunFontDialog);
-    if (rc != 1) return rc < 0 ? rc : 0;
-    if (typefaceName) *typefaceName = r.typeface;
-    if (bold) *bold = r.bold ? 1 : 0;
-    if (underline) *underline = r.underline ? 1 : 0;
-    if (strikeOut) *strikeOut = r.strikeOut ? 1 : 0;
-    if (italic) *italic = r.italic ? 1 : 0;
-    if (textColor) *textColor = r.color & 0xFFFFFF;
-    if (pointSize) *pointSize = std::clamp(r.pointSize, minPointSize, maxPointSize);
+    if (rc != 1)
+        return rc < 0 ? rc : 0;
+    if (typefaceName)
+        *typefaceName = r.typeface;
+    if (bold)
+        *bold = r.bold ? 1 : 0;
+    if (underline)
+        *underline = r.underline ? 1 : 0;
+    if (strikeOut)
+        *strikeOut = r.strikeOut ? 1 : 0;
+    if (italic)
+        *italic = r.italic ? 1 : 0;
+    if (textColor)
+        *textColor = r.color & 0xFFFFFF;
+    if (pointSize)
+        *pointSize = std::clamp(r.pointSize, minPointSize, maxPointSize);
     return 1;
 }
 
@@ -302,21 +339,29 @@ int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnl
 int SetWaitCursor(int on)
 {
     int previous = S().waitCursor;
-    if (!S().initialized) return previous;
-    if (on && !previous) QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!on && previous) QApplication::restoreOverrideCursor();
+    if (!S().initialized)
+        return previous;
+    if (on && !previous)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!on && previous)
+        QApplication::restoreOverrideCursor();
     S().waitCursor = on ? 1 : 0;
     return previous;
 }
 
-int GetWaitCursorState() { return S().waitCursor; }
+int GetWaitCursorState()
+{
+    return S().waitCursor;
+}
 
 int CreateProgressDialog(const char *title, const char *label, int modal, int, const char *)
 {
-    if (!S().initialized) return UIENotInitialized;
+    if (!S().initialized)
+        return UIENotInitialized;
     auto *w = new QWidget(nullptr, Qt::Dialog);
     w->setWindowTitle(FromLocal(title));
-    if (modal) w->setWindowModality(Qt::ApplicationModal);
+    if (modal)
+        w->setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(w);
     layout->addWidget(new QLabel(FromLocal(label), w));
     auto *bar = new QProgressBar(w);
@@ -335,7 +380,8 @@ int CreateProgressDialog(const char *title, const char *label, int modal, int, c
 int UpdateProgressDialog(int dialog, int percent, int processEvents)
 {
     auto it = S().progress.find(dialog);
-    if (it == S().progress.end() || !it->second) return UIEBadPanelHandle;
+    if (it == S().progress.end() || !it->second)
+        return UIEBadPanelHandle;
     if (auto *bar = it->second->findChild<QProgressBar *>(QStringLiteral("bar"))) {
         int v = std::clamp(percent, 0, 100);
         if (bar->value() != v) {
@@ -343,14 +389,16 @@ int UpdateProgressDialog(int dialog, int percent, int processEvents)
             bar->repaint();
         }
     }
-    if (processEvents) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (processEvents)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return 0;
 }
 
 int DiscardProgressDialog(int dialog)
 {
     auto it = S().progress.find(dialog);
-    if (it == S().progress.end()) return UIEBadPanelHandle;
+    if (it == S().progress.end())
+        return UIEBadPanelHandle;
     if (it->second) {
         it->second->hide();
         it->second->deleteLater();

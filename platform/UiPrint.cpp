@@ -25,7 +25,8 @@ QImage JobImage(const PrintJob &job)
 {
     QImage image(job.width, job.height, QImage::Format_RGB32);
     for (int y = 0; y < job.height; ++y)
-        std::memcpy(image.scanLine(y), job.bits.data() + static_cast<size_t>(y) * 4 * job.width, 4 * static_cast<size_t>(job.width));
+        std::memcpy(image.scanLine(y), job.bits.data() + static_cast<size_t>(y) * 4 * job.width,
+                    4 * static_cast<size_t>(job.width));
     return image;
 }
 
@@ -34,11 +35,14 @@ QImage JobImage(const PrintJob &job)
 bool PaintPage(QPaintDevice &device, const QImage &image, int scaling)
 {
     QPainter painter(&device);
-    if (!painter.isActive()) return false;
+    if (!painter.isActive())
+        return false;
     const QRect page = painter.viewport();
     QSizeF size = image.size();
-    if (scaling) size.scale(page.size(), Qt::KeepAspectRatio);
-    else size *= device.logicalDpiX() / 96.0;
+    if (scaling)
+        size.scale(page.size(), Qt::KeepAspectRatio);
+    else
+        size *= device.logicalDpiX() / 96.0;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QRectF(page.topLeft(), size), image);
     return painter.end();
@@ -50,16 +54,20 @@ struct ModalScope {
     ~ModalScope() { --S().modalBoxes; }
 };
 
-} // namespace
-} // namespace tvui
+}  // namespace
+}  // namespace tvui
 
 using namespace tvui;
 
-void SetPrintSinkForTesting(std::function<int(const PrintJob &)> sink) { Sink() = std::move(sink); }
+void SetPrintSinkForTesting(std::function<int(const PrintJob &)> sink)
+{
+    Sink() = std::move(sink);
+}
 
 int WritePrintJobToPdf(const PrintJob &job, const std::string &path)
 {
-    if (job.width <= 0 || job.height <= 0 || job.bits.size() < static_cast<size_t>(4) * job.width * job.height)
+    if (job.width <= 0 || job.height <= 0
+        || job.bits.size() < static_cast<size_t>(4) * job.width * job.height)
         return UIEBadAttributeValue;
     QPdfWriter writer(FromLocal(path));
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -70,11 +78,14 @@ int WritePrintJobToPdf(const PrintJob &job, const std::string &path)
 
 int PrintCtrl(int panel, int control, const char *outputFile, int scaling, int confirmDialog)
 {
-    if (!S().initialized) return UIENotInitialized;
+    if (!S().initialized)
+        return UIENotInitialized;
     Control *c;
-    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0) return rc;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
     const QImage image = ControlPicture(*c).convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() || image.width() == 0 || image.height() == 0) return UIEWrongType;
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return UIEWrongType;
     PrintJob job;
     job.panel = panel;
     job.control = control;
@@ -85,9 +96,12 @@ int PrintCtrl(int panel, int control, const char *outputFile, int scaling, int c
     job.height = image.height();
     job.bits.resize(static_cast<size_t>(4) * job.width * job.height);
     for (int y = 0; y < job.height; ++y)
-        std::memcpy(job.bits.data() + static_cast<size_t>(y) * 4 * job.width, image.constScanLine(y), 4 * static_cast<size_t>(job.width));
-    if (Sink()) return Sink()(job);
-    if (!job.outputFile.empty()) return WritePrintJobToPdf(job, job.outputFile);
+        std::memcpy(job.bits.data() + static_cast<size_t>(y) * 4 * job.width,
+                    image.constScanLine(y), 4 * static_cast<size_t>(job.width));
+    if (Sink())
+        return Sink()(job);
+    if (!job.outputFile.empty())
+        return WritePrintJobToPdf(job, job.outputFile);
     if (HeadlessPlatform()) {
         std::fprintf(stderr, "[printing] no printer on a display-less platform; nothing printed\n");
         return UIEOperationFailed;
@@ -97,7 +111,8 @@ int PrintCtrl(int panel, int control, const char *outputFile, int scaling, int c
         ModalScope modal;
         QPrintDialog dialog(&printer, DialogOwner());
         dialog.setWindowTitle(QStringLiteral("Print"));
-        if (dialog.exec() != QDialog::Accepted) return UIEUserCancelled;
+        if (dialog.exec() != QDialog::Accepted)
+            return UIEUserCancelled;
     }
     return PaintPage(printer, image, scaling) ? 0 : UIEOperationFailed;
 }

@@ -17,7 +17,8 @@ struct TabState {
 
 TabState &Tabs(Control &c)
 {
-    if (!c.data.has_value() || !std::any_cast<TabState>(&c.data)) c.data = TabState{};
+    if (!c.data.has_value() || !std::any_cast<TabState>(&c.data))
+        c.data = TabState{};
     return *std::any_cast<TabState>(&c.data);
 }
 
@@ -32,8 +33,10 @@ QWidget *CreateTabs(Control &, QWidget *parent)
 int TabsOf(int panel, int control, Control **out)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TAB, &c); rc < 0) return rc;
-    if (!qobject_cast<QTabWidget *>(c->widget.data())) return UIEWrongType;
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TAB, &c); rc < 0)
+        return rc;
+    if (!qobject_cast<QTabWidget *>(c->widget.data()))
+        return UIEWrongType;
     *out = c;
     return 0;
 }
@@ -42,7 +45,8 @@ int TabsOf(int panel, int control, Control **out)
 void FitSheets(Control &c)
 {
     auto *tabs = qobject_cast<QTabWidget *>(c.widget.data());
-    if (!tabs) return;
+    if (!tabs)
+        return;
     int w = 0, h = 0;
     for (int handle : Tabs(c).sheets) {
         if (Panel *p = FindPanel(handle)) {
@@ -59,9 +63,11 @@ void FitSheets(Control &c)
 int AddSheet(Control &c, int handle)
 {
     Panel *sheet = FindPanel(handle);
-    if (!sheet || !sheet->window || sheet->parent != c.panel) return UIEBadPanelHandle;
+    if (!sheet || !sheet->window || sheet->parent != c.panel)
+        return UIEBadPanelHandle;
     TabState &t = Tabs(c);
-    if (std::find(t.sheets.begin(), t.sheets.end(), handle) != t.sheets.end()) return UIEBadAttributeValue;
+    if (std::find(t.sheets.begin(), t.sheets.end(), handle) != t.sheets.end())
+        return UIEBadAttributeValue;
     auto *tabs = static_cast<QTabWidget *>(c.widget.data());
     // The sheet sits in a page of its own so that the tab control never resizes the panel.
     auto *page = new QWidget;
@@ -74,32 +80,39 @@ int AddSheet(Control &c, int handle)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void RegisterTabControlType()
 {
-    RegisterControlType({.name = QStringLiteral("tab"), .style = CTRL_TAB, .showsLabel = false,
+    RegisterControlType({.name = QStringLiteral("tab"),
+                         .style = CTRL_TAB,
+                         .showsLabel = false,
                          .create = CreateTabs});
 }
 
-} // namespace tvui
+}  // namespace tvui
 
 using namespace tvui;
 
 int EasyTab_ConvertFromCanvas(int panel, int canvas)
 {
     Panel *p = FindPanel(panel);
-    if (!p || !p->client) return UIEBadPanelHandle;
+    if (!p || !p->client)
+        return UIEBadPanelHandle;
     Control *c = FindCtrl(panel, canvas);
-    if (!c) return UIEBadControlId;
-    if (c->style != CTRL_CANVAS) return UIEWrongType;
+    if (!c)
+        return UIEBadControlId;
+    if (c->style != CTRL_CANVAS)
+        return UIEWrongType;
     const ControlType *type = FindControlType(QStringLiteral("tab"));
-    if (!type) return UIEOperationFailed;
+    if (!type)
+        return UIEOperationFailed;
     if (c->widget) {
         c->widget->hide();
         c->widget->deleteLater();
     }
-    if (c->label) c->label->hide();
+    if (c->label)
+        c->label->hide();
     c->type = type;
     c->style = CTRL_TAB;
     c->data = TabState{};
@@ -112,17 +125,23 @@ int EasyTab_ConvertFromCanvas(int panel, int canvas)
     return canvas;
 }
 
-int EasyTab_LoadPanels(int panel, int tabCtrl, int, const char *fileName, std::initializer_list<EasyTabSheet> sheets)
+int EasyTab_LoadPanels(int panel, int tabCtrl, int, const char *fileName,
+                       std::initializer_list<EasyTabSheet> sheets)
 {
     Control *c;
-    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0) return rc;
+    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0)
+        return rc;
     for (const EasyTabSheet &s : sheets) {
         const int handle = LoadPanel(panel, fileName, s.resourceId);
-        if (handle < 0) return handle;
-        if (s.panelHandle) *s.panelHandle = handle;
+        if (handle < 0)
+            return handle;
+        if (s.panelHandle)
+            *s.panelHandle = handle;
         c = FindCtrl(panel, tabCtrl);
-        if (!c) return UIEBadControlId;
-        if (int rc = AddSheet(*c, handle); rc < 0) return rc;
+        if (!c)
+            return UIEBadControlId;
+        if (int rc = AddSheet(*c, handle); rc < 0)
+            return rc;
     }
     return 0;
 }
@@ -130,31 +149,40 @@ int EasyTab_LoadPanels(int panel, int tabCtrl, int, const char *fileName, std::i
 int EasyTab_AddPanels(int panel, int tabCtrl, int, std::initializer_list<int> panels)
 {
     Control *c;
-    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0) return rc;
+    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0)
+        return rc;
     for (int handle : panels)
-        if (int rc = AddSheet(*c, handle); rc < 0) return rc;
+        if (int rc = AddSheet(*c, handle); rc < 0)
+            return rc;
     return 0;
 }
 
 int EasyTab_SetAttribute(int panel, int tabCtrl, int attribute, int value)
 {
     Control *c;
-    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0) return rc;
-    if (attribute != ATTR_EASY_TAB_ACTIVE_PANEL) return UIEInvalidAttribute;
+    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0)
+        return rc;
+    if (attribute != ATTR_EASY_TAB_ACTIVE_PANEL)
+        return UIEInvalidAttribute;
     const auto &sheets = Tabs(*c).sheets;
     auto it = std::find(sheets.begin(), sheets.end(), value);
-    if (it == sheets.end()) return UIEBadPanelHandle;
-    static_cast<QTabWidget *>(c->widget.data())->setCurrentIndex(static_cast<int>(it - sheets.begin()));
+    if (it == sheets.end())
+        return UIEBadPanelHandle;
+    static_cast<QTabWidget *>(c->widget.data())
+        ->setCurrentIndex(static_cast<int>(it - sheets.begin()));
     return 0;
 }
 
 int EasyTab_GetAttribute(int panel, int tabCtrl, int attribute, int *value)
 {
     Control *c;
-    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0) return rc;
-    if (attribute != ATTR_EASY_TAB_ACTIVE_PANEL) return UIEInvalidAttribute;
+    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0)
+        return rc;
+    if (attribute != ATTR_EASY_TAB_ACTIVE_PANEL)
+        return UIEInvalidAttribute;
     const auto &sheets = Tabs(*c).sheets;
     const int index = static_cast<QTabWidget *>(c->widget.data())->currentIndex();
-    if (value) *value = index >= 0 && index < static_cast<int>(sheets.size()) ? sheets[index] : 0;
+    if (value)
+        *value = index >= 0 && index < static_cast<int>(sheets.size()) ? sheets[index] : 0;
     return 0;
 }

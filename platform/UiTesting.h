@@ -48,13 +48,13 @@ struct PopupRequest {
     int restrictDirectory = 0, restrictExtension = 0, allowCancel = 1, allowMakeDirectory = 0;
     std::string path;  // the answer: the chosen path
     // Color
-    int color = 0;     // in: the initial colour; the answer: the chosen colour
+    int color = 0;  // in: the initial colour; the answer: the chosen colour
     // Font: in, the shown font (color above is its colour); the answer, the chosen one.
     // message holds the sample text.
     std::string typeface;
     int bold = 0, underline = 0, strikeOut = 0, italic = 0, pointSize = 10;
     int minPointSize = 1, maxPointSize = 72;
-    bool editTypeface = false;   // a typeface was passed: the dialog offers the choice
+    bool editTypeface = false;  // a typeface was passed: the dialog offers the choice
     bool monospacedOnly = false, defaultFontButton = false, anyFont = false;
 };
 // While set, every popup is handed to the handler instead of being shown; the handler

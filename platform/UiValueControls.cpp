@@ -22,45 +22,81 @@ namespace tvui {
 
 namespace {
 
-bool IsIntegral(int dataType) { return dataType != VAL_FLOAT && dataType != VAL_DOUBLE; }
+bool IsIntegral(int dataType)
+{
+    return dataType != VAL_FLOAT && dataType != VAL_DOUBLE;
+}
 
 // The full range of a data type, as the limits of a numeric without its own.
 void TypeRange(int dataType, double *lo, double *hi)
 {
     switch (dataType) {
-    case VAL_CHAR: *lo = SCHAR_MIN; *hi = SCHAR_MAX; break;
-    case VAL_UNSIGNED_CHAR: *lo = 0; *hi = UCHAR_MAX; break;
-    case VAL_SHORT_INTEGER: *lo = SHRT_MIN; *hi = SHRT_MAX; break;
-    case VAL_UNSIGNED_SHORT_INTEGER: *lo = 0; *hi = USHRT_MAX; break;
-    case VAL_UNSIGNED_INTEGER: *lo = 0; *hi = UINT_MAX; break;
-    case VAL_FLOAT: *lo = -FLT_MAX; *hi = FLT_MAX; break;
-    case VAL_DOUBLE: *lo = -DBL_MAX; *hi = DBL_MAX; break;
-    default: *lo = INT_MIN; *hi = INT_MAX; break;
+    case VAL_CHAR:
+        *lo = SCHAR_MIN;
+        *hi = SCHAR_MAX;
+        break;
+    case VAL_UNSIGNED_CHAR:
+        *lo = 0;
+        *hi = UCHAR_MAX;
+        break;
+    case VAL_SHORT_INTEGER:
+        *lo = SHRT_MIN;
+        *hi = SHRT_MAX;
+        break;
+    case VAL_UNSIGNED_SHORT_INTEGER:
+        *lo = 0;
+        *hi = USHRT_MAX;
+        break;
+    case VAL_UNSIGNED_INTEGER:
+        *lo = 0;
+        *hi = UINT_MAX;
+        break;
+    case VAL_FLOAT:
+        *lo = -FLT_MAX;
+        *hi = FLT_MAX;
+        break;
+    case VAL_DOUBLE:
+        *lo = -DBL_MAX;
+        *hi = DBL_MAX;
+        break;
+    default:
+        *lo = INT_MIN;
+        *hi = INT_MAX;
+        break;
     }
 }
 
 int DataTypeOf(const QString &name)
 {
-    if (name == QLatin1String("uint")) return VAL_UNSIGNED_INTEGER;
-    if (name == QLatin1String("float")) return VAL_FLOAT;
-    if (name == QLatin1String("double")) return VAL_DOUBLE;
-    if (name == QLatin1String("short")) return VAL_SHORT_INTEGER;
-    if (name == QLatin1String("ushort")) return VAL_UNSIGNED_SHORT_INTEGER;
-    if (name == QLatin1String("char")) return VAL_CHAR;
-    if (name == QLatin1String("uchar")) return VAL_UNSIGNED_CHAR;
+    if (name == QLatin1String("uint"))
+        return VAL_UNSIGNED_INTEGER;
+    if (name == QLatin1String("float"))
+        return VAL_FLOAT;
+    if (name == QLatin1String("double"))
+        return VAL_DOUBLE;
+    if (name == QLatin1String("short"))
+        return VAL_SHORT_INTEGER;
+    if (name == QLatin1String("ushort"))
+        return VAL_UNSIGNED_SHORT_INTEGER;
+    if (name == QLatin1String("char"))
+        return VAL_CHAR;
+    if (name == QLatin1String("uchar"))
+        return VAL_UNSIGNED_CHAR;
     return VAL_INTEGER;
 }
 
 bool Number(const UiValue &v, int *out)
 {
-    if (v.kind != UiValue::Number) return false;
+    if (v.kind != UiValue::Number)
+        return false;
     *out = static_cast<int>(tv_ui_detail::WholeOf(v.number));
     return true;
 }
 
 bool SameValue(const UiValue &a, const UiValue &b)
 {
-    if (a.kind != b.kind) return false;
+    if (a.kind != b.kind)
+        return false;
     return a.kind == UiValue::Number ? a.number == b.number : a.text == b.text;
 }
 
@@ -72,24 +108,30 @@ public:
 protected:
     QString textFromValue(double v) const override
     {
-        if (hex) return QString::number(static_cast<quint32>(static_cast<qint64>(v)), 16).toUpper();
+        if (hex)
+            return QString::number(static_cast<quint32>(static_cast<qint64>(v)), 16).toUpper();
         return QDoubleSpinBox::textFromValue(v);
     }
     double valueFromText(const QString &text) const override
     {
-        if (!hex) return QDoubleSpinBox::valueFromText(text);
+        if (!hex)
+            return QDoubleSpinBox::valueFromText(text);
         bool ok = false;
         qulonglong v = text.trimmed().toULongLong(&ok, 16);
         return ok ? static_cast<double>(v) : value();
     }
     QValidator::State validate(QString &text, int &pos) const override
     {
-        if (!hex) return QDoubleSpinBox::validate(text, pos);
+        if (!hex)
+            return QDoubleSpinBox::validate(text, pos);
         QString t = text.trimmed();
-        if (t.isEmpty()) return QValidator::Intermediate;
-        if (t.size() > 8) return QValidator::Invalid;
+        if (t.isEmpty())
+            return QValidator::Intermediate;
+        if (t.size() > 8)
+            return QValidator::Invalid;
         for (QChar ch : t) {
-            if (!ch.isDigit() && !(ch.toUpper() >= QLatin1Char('A') && ch.toUpper() <= QLatin1Char('F')))
+            if (!ch.isDigit()
+                && !(ch.toUpper() >= QLatin1Char('A') && ch.toUpper() <= QLatin1Char('F')))
                 return QValidator::Invalid;
         }
         return QValidator::Acceptable;
@@ -117,8 +159,10 @@ protected:
 int SetNumeric(Control &c, double v)
 {
     v = CoerceToType(c.dataType, v);
-    if (c.checkRange != VAL_IGNORE && c.minValue <= c.maxValue && (v < c.minValue || v > c.maxValue)) {
-        if (c.checkRange == VAL_NOTIFY) return UIEOutOfRange;
+    if (c.checkRange != VAL_IGNORE && c.minValue <= c.maxValue
+        && (v < c.minValue || v > c.maxValue)) {
+        if (c.checkRange == VAL_NOTIFY)
+            return UIEOutOfRange;
         v = std::clamp(v, c.minValue, c.maxValue);
     }
     c.value = UiValue::Of(v);
@@ -140,10 +184,13 @@ void ReadNumeric(Control &c, const QJsonObject &json)
     c.maxValue = CoerceToType(c.dataType, JsonDouble(json.value(QLatin1String("max")), hi));
     c.incrValue = JsonDouble(json.value(QLatin1String("increment")), 1);
     c.precision = JsonInt(json.value(QLatin1String("precision")), 2);
-    c.format = json.value(QLatin1String("format")).toString() == QLatin1String("hex") ? VAL_HEX_FORMAT : VAL_DECIMAL_FORMAT;
+    c.format = json.value(QLatin1String("format")).toString() == QLatin1String("hex")
+                   ? VAL_HEX_FORMAT
+                   : VAL_DECIMAL_FORMAT;
     c.mode = JsonBool(json.value(QLatin1String("indicator")), false) ? VAL_INDICATOR : VAL_HOT;
     c.value = UiValue::Of(0.0);
-    SetNumeric(c, JsonDouble(json.value(QLatin1String("value")), std::clamp(0.0, c.minValue, c.maxValue)));
+    SetNumeric(
+        c, JsonDouble(json.value(QLatin1String("value")), std::clamp(0.0, c.minValue, c.maxValue)));
 }
 
 QWidget *CreateNumeric(Control &, QWidget *parent)
@@ -157,26 +204,31 @@ QWidget *CreateNumeric(Control &, QWidget *parent)
 void WireNumeric(Control &c, QWidget *)
 {
     const int panel = c.panel, id = c.id;
-    QObject::connect(static_cast<NumericBox *>(c.widget.data()), &QDoubleSpinBox::valueChanged, [panel, id](double v) {
-        Control *n = FindCtrl(panel, id);
-        if (!n) return;
-        const UiValue before = n->value;
-        // The box keeps the user inside the range; its value only needs the type.
-        n->value = UiValue::Of(CoerceToType(n->dataType, v));
-        if (!SameValue(before, n->value)) UserChanged(panel, id);
-    });
+    QObject::connect(static_cast<NumericBox *>(c.widget.data()), &QDoubleSpinBox::valueChanged,
+                     [panel, id](double v) {
+                         Control *n = FindCtrl(panel, id);
+                         if (!n)
+                             return;
+                         const UiValue before = n->value;
+                         // The box keeps the user inside the range; its value only needs the type.
+                         n->value = UiValue::Of(CoerceToType(n->dataType, v));
+                         if (!SameValue(before, n->value))
+                             UserChanged(panel, id);
+                     });
 }
 
 int SetNumericValue(Control &c, const UiValue &v)
 {
-    if (v.kind != UiValue::Number) return UIEWrongType;
+    if (v.kind != UiValue::Number)
+        return UIEWrongType;
     return SetNumeric(c, v.number);
 }
 
 void ShowNumeric(Control &c)
 {
     auto *box = dynamic_cast<NumericBox *>(c.widget.data());
-    if (!box) return;
+    if (!box)
+        return;
     QSignalBlocker block(box);
     box->setValue(c.value.number);
 }
@@ -186,7 +238,8 @@ void NumericLook(Control &c);
 void TextLook(Control &c)
 {
     QWidget *w = c.widget;
-    if (!w) return;
+    if (!w)
+        return;
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, ToQColor(c.textColor));
     pal.setColor(QPalette::Text, ToQColor(c.textColor));
@@ -198,7 +251,8 @@ void TextLook(Control &c)
     w->setAutoFillBackground(c.style == CTRL_TEXT_MSG && c.textBgColor >= 0);
     QFont f = w->font();
     f.setBold(c.textBold);
-    if (c.textPointSize > 0) f.setPointSize(c.textPointSize);
+    if (c.textPointSize > 0)
+        f.setPointSize(c.textPointSize);
     w->setFont(f);
 }
 
@@ -206,7 +260,8 @@ void NumericLook(Control &c)
 {
     TextLook(c);
     auto *box = dynamic_cast<NumericBox *>(c.widget.data());
-    if (!box) return;
+    if (!box)
+        return;
     const bool indicator = c.mode == VAL_INDICATOR;
     box->setReadOnly(indicator);
     box->setButtonSymbols(indicator ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
@@ -232,11 +287,16 @@ int SetTextAttribute(Control &c, int attribute, const UiValue &v)
     case ATTR_TEXT_BGCOLOR:
     case ATTR_TEXT_POINT_SIZE:
     case ATTR_TEXT_BOLD:
-        if (!Number(v, &n)) return UIEWrongType;
-        if (attribute == ATTR_TEXT_COLOR) c.textColor = n;
-        if (attribute == ATTR_TEXT_BGCOLOR) c.textBgColor = n;
-        if (attribute == ATTR_TEXT_POINT_SIZE) c.textPointSize = n;
-        if (attribute == ATTR_TEXT_BOLD) c.textBold = n != 0;
+        if (!Number(v, &n))
+            return UIEWrongType;
+        if (attribute == ATTR_TEXT_COLOR)
+            c.textColor = n;
+        if (attribute == ATTR_TEXT_BGCOLOR)
+            c.textBgColor = n;
+        if (attribute == ATTR_TEXT_POINT_SIZE)
+            c.textPointSize = n;
+        if (attribute == ATTR_TEXT_BOLD)
+            c.textBold = n != 0;
         return 0;
     default:
         return UIEInvalidAttribute;
@@ -246,24 +306,35 @@ int SetTextAttribute(Control &c, int attribute, const UiValue &v)
 int GetTextAttribute(Control &c, int attribute, UiValue &v)
 {
     switch (attribute) {
-    case ATTR_TEXT_COLOR: v = UiValue::Of(c.textColor); return 0;
-    case ATTR_TEXT_BGCOLOR: v = UiValue::Of(c.textBgColor >= 0 ? c.textBgColor : VAL_WHITE); return 0;
-    case ATTR_TEXT_POINT_SIZE:
-        v = UiValue::Of(c.textPointSize > 0 ? c.textPointSize : (c.widget ? c.widget->font().pointSize() : 9));
+    case ATTR_TEXT_COLOR:
+        v = UiValue::Of(c.textColor);
         return 0;
-    case ATTR_TEXT_BOLD: v = UiValue::Of(c.textBold ? 1 : 0); return 0;
-    default: return UIEInvalidAttribute;
+    case ATTR_TEXT_BGCOLOR:
+        v = UiValue::Of(c.textBgColor >= 0 ? c.textBgColor : VAL_WHITE);
+        return 0;
+    case ATTR_TEXT_POINT_SIZE:
+        v = UiValue::Of(c.textPointSize > 0 ? c.textPointSize
+                                            : (c.widget ? c.widget->font().pointSize() : 9));
+        return 0;
+    case ATTR_TEXT_BOLD:
+        v = UiValue::Of(c.textBold ? 1 : 0);
+        return 0;
+    default:
+        return UIEInvalidAttribute;
     }
 }
 
 int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
 {
-    if (int rc = SetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute) return rc;
+    if (int rc = SetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+        return rc;
     int n;
     switch (attribute) {
     case ATTR_DATA_TYPE:
-        if (!Number(v, &n)) return UIEWrongType;
-        if (n < VAL_CHAR || n > VAL_UNSIGNED_CHAR || n == VAL_STRING) return UIEBadAttributeValue;
+        if (!Number(v, &n))
+            return UIEWrongType;
+        if (n < VAL_CHAR || n > VAL_UNSIGNED_CHAR || n == VAL_STRING)
+            return UIEBadAttributeValue;
         c.dataType = n;
         c.minValue = CoerceToType(n, c.minValue);
         c.maxValue = CoerceToType(n, c.maxValue);
@@ -272,29 +343,39 @@ int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
     case ATTR_MIN_VALUE:
     case ATTR_MAX_VALUE:
     case ATTR_INCR_VALUE:
-        if (v.kind != UiValue::Number) return UIEWrongType;
-        if (attribute == ATTR_MIN_VALUE) c.minValue = CoerceToType(c.dataType, v.number);
-        if (attribute == ATTR_MAX_VALUE) c.maxValue = CoerceToType(c.dataType, v.number);
-        if (attribute == ATTR_INCR_VALUE) c.incrValue = v.number;
+        if (v.kind != UiValue::Number)
+            return UIEWrongType;
+        if (attribute == ATTR_MIN_VALUE)
+            c.minValue = CoerceToType(c.dataType, v.number);
+        if (attribute == ATTR_MAX_VALUE)
+            c.maxValue = CoerceToType(c.dataType, v.number);
+        if (attribute == ATTR_INCR_VALUE)
+            c.incrValue = v.number;
         if (c.checkRange != VAL_IGNORE && c.minValue <= c.maxValue)
             c.value = UiValue::Of(std::clamp(c.value.number, c.minValue, c.maxValue));
         return 0;
     case ATTR_PRECISION:
-        if (!Number(v, &n)) return UIEWrongType;
-        if (n < 0 || n > 15) return UIEBadAttributeValue;
+        if (!Number(v, &n))
+            return UIEWrongType;
+        if (n < 0 || n > 15)
+            return UIEBadAttributeValue;
         c.precision = n;
         return 0;
     case ATTR_CHECK_RANGE:
-        if (!Number(v, &n)) return UIEWrongType;
-        if (n < VAL_IGNORE || n > VAL_COERCE) return UIEBadAttributeValue;
+        if (!Number(v, &n))
+            return UIEWrongType;
+        if (n < VAL_IGNORE || n > VAL_COERCE)
+            return UIEBadAttributeValue;
         c.checkRange = n;
         return 0;
     case ATTR_FORMAT:
-        if (!Number(v, &n)) return UIEWrongType;
+        if (!Number(v, &n))
+            return UIEWrongType;
         c.format = n;
         return 0;
     case ATTR_CTRL_MODE:
-        if (!Number(v, &n)) return UIEWrongType;
+        if (!Number(v, &n))
+            return UIEWrongType;
         c.mode = n;
         return 0;
     default:
@@ -304,17 +385,35 @@ int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
 
 int GetNumericAttribute(Control &c, int attribute, UiValue &v)
 {
-    if (int rc = GetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute) return rc;
+    if (int rc = GetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+        return rc;
     switch (attribute) {
-    case ATTR_DATA_TYPE: v = UiValue::Of(c.dataType); return 0;
-    case ATTR_MIN_VALUE: v = UiValue::Of(c.minValue); return 0;
-    case ATTR_MAX_VALUE: v = UiValue::Of(c.maxValue); return 0;
-    case ATTR_INCR_VALUE: v = UiValue::Of(c.incrValue); return 0;
-    case ATTR_PRECISION: v = UiValue::Of(c.precision); return 0;
-    case ATTR_CHECK_RANGE: v = UiValue::Of(c.checkRange); return 0;
-    case ATTR_FORMAT: v = UiValue::Of(c.format); return 0;
-    case ATTR_CTRL_MODE: v = UiValue::Of(c.mode); return 0;
-    default: return UIEInvalidAttribute;
+    case ATTR_DATA_TYPE:
+        v = UiValue::Of(c.dataType);
+        return 0;
+    case ATTR_MIN_VALUE:
+        v = UiValue::Of(c.minValue);
+        return 0;
+    case ATTR_MAX_VALUE:
+        v = UiValue::Of(c.maxValue);
+        return 0;
+    case ATTR_INCR_VALUE:
+        v = UiValue::Of(c.incrValue);
+        return 0;
+    case ATTR_PRECISION:
+        v = UiValue::Of(c.precision);
+        return 0;
+    case ATTR_CHECK_RANGE:
+        v = UiValue::Of(c.checkRange);
+        return 0;
+    case ATTR_FORMAT:
+        v = UiValue::Of(c.format);
+        return 0;
+    case ATTR_CTRL_MODE:
+        v = UiValue::Of(c.mode);
+        return 0;
+    default:
+        return UIEInvalidAttribute;
     }
 }
 
@@ -336,9 +435,11 @@ void ReadString(Control &c, const QJsonObject &json)
 
 int SetStringValue(Control &c, const UiValue &v)
 {
-    if (v.kind != UiValue::Text) return UIEWrongType;
+    if (v.kind != UiValue::Text)
+        return UIEWrongType;
     QString text = FromLocal(v.text);
-    if (c.maxEntryLength > 0 && text.size() > c.maxEntryLength) text.truncate(c.maxEntryLength);
+    if (c.maxEntryLength > 0 && text.size() > c.maxEntryLength)
+        text.truncate(c.maxEntryLength);
     c.value = UiValue::Of(ToLocal(text));
     return 0;
 }
@@ -346,14 +447,17 @@ int SetStringValue(Control &c, const UiValue &v)
 void WireString(Control &c, QWidget *)
 {
     const int panel = c.panel, id = c.id;
-    QObject::connect(static_cast<QLineEdit *>(c.widget.data()), &QLineEdit::editingFinished, [panel, id] {
-        Control *s = FindCtrl(panel, id);
-        if (!s || !s->widget) return;
-        std::string text = ToLocal(static_cast<QLineEdit *>(s->widget.data())->text());
-        if (s->value.kind == UiValue::Text && s->value.text == text) return;
-        s->value = UiValue::Of(text);
-        UserChanged(panel, id);
-    });
+    QObject::connect(
+        static_cast<QLineEdit *>(c.widget.data()), &QLineEdit::editingFinished, [panel, id] {
+            Control *s = FindCtrl(panel, id);
+            if (!s || !s->widget)
+                return;
+            std::string text = ToLocal(static_cast<QLineEdit *>(s->widget.data())->text());
+            if (s->value.kind == UiValue::Text && s->value.text == text)
+                return;
+            s->value = UiValue::Of(text);
+            UserChanged(panel, id);
+        });
 }
 
 void ShowString(Control &c)
@@ -375,15 +479,18 @@ void StringLook(Control &c)
 
 int SetStringAttribute(Control &c, int attribute, const UiValue &v)
 {
-    if (int rc = SetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute) return rc;
+    if (int rc = SetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+        return rc;
     int n;
     switch (attribute) {
     case ATTR_MAX_ENTRY_LENGTH:
-        if (!Number(v, &n)) return UIEWrongType;
+        if (!Number(v, &n))
+            return UIEWrongType;
         c.maxEntryLength = n;
         return 0;
     case ATTR_CTRL_MODE:
-        if (!Number(v, &n)) return UIEWrongType;
+        if (!Number(v, &n))
+            return UIEWrongType;
         c.mode = n;
         return 0;
     default:
@@ -393,11 +500,17 @@ int SetStringAttribute(Control &c, int attribute, const UiValue &v)
 
 int GetStringAttribute(Control &c, int attribute, UiValue &v)
 {
-    if (int rc = GetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute) return rc;
+    if (int rc = GetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+        return rc;
     switch (attribute) {
-    case ATTR_MAX_ENTRY_LENGTH: v = UiValue::Of(c.maxEntryLength); return 0;
-    case ATTR_CTRL_MODE: v = UiValue::Of(c.mode); return 0;
-    default: return UIEInvalidAttribute;
+    case ATTR_MAX_ENTRY_LENGTH:
+        v = UiValue::Of(c.maxEntryLength);
+        return 0;
+    case ATTR_CTRL_MODE:
+        v = UiValue::Of(c.mode);
+        return 0;
+    default:
+        return UIEInvalidAttribute;
     }
 }
 
@@ -405,7 +518,9 @@ void ReadTextMessage(Control &c, const QJsonObject &json)
 {
     c.value = UiValue::Of(ToLocal(json.value(QLatin1String("value")).toString()));
     c.textColor = JsonInt(json.value(QLatin1String("textcolor")), VAL_BLACK);
-    c.textBgColor = json.contains(QLatin1String("bgcolor")) ? JsonInt(json.value(QLatin1String("bgcolor")), -1) : -1;
+    c.textBgColor = json.contains(QLatin1String("bgcolor"))
+                        ? JsonInt(json.value(QLatin1String("bgcolor")), -1)
+                        : -1;
 }
 
 QWidget *CreateTextMessage(Control &, QWidget *parent)
@@ -417,14 +532,16 @@ QWidget *CreateTextMessage(Control &, QWidget *parent)
 
 int SetTextMessageValue(Control &c, const UiValue &v)
 {
-    if (v.kind != UiValue::Text) return UIEWrongType;
+    if (v.kind != UiValue::Text)
+        return UIEWrongType;
     c.value = v;
     return 0;
 }
 
 void ShowTextMessage(Control &c)
 {
-    if (auto *label = qobject_cast<QLabel *>(c.widget.data())) label->setText(FromLocal(c.value.text));
+    if (auto *label = qobject_cast<QLabel *>(c.widget.data()))
+        label->setText(FromLocal(c.value.text));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -433,9 +550,11 @@ void ShowTextMessage(Control &c)
 void WireCommand(Control &c, QWidget *)
 {
     const int panel = c.panel, id = c.id;
-    QObject::connect(static_cast<QPushButton *>(c.widget.data()), &QPushButton::clicked, [panel, id] {
-        if (LoopEventsAllowed(panel)) CallCtrl(panel, id, EVENT_COMMIT, 0, 0);
-    });
+    QObject::connect(static_cast<QPushButton *>(c.widget.data()), &QPushButton::clicked,
+                     [panel, id] {
+                         if (LoopEventsAllowed(panel))
+                             CallCtrl(panel, id, EVENT_COMMIT, 0, 0);
+                     });
 }
 
 void ReadToggle(Control &c, const QJsonObject &json)
@@ -445,7 +564,8 @@ void ReadToggle(Control &c, const QJsonObject &json)
 
 int SetToggleValue(Control &c, const UiValue &v)
 {
-    if (v.kind != UiValue::Number) return UIEWrongType;
+    if (v.kind != UiValue::Number)
+        return UIEWrongType;
     c.value = UiValue::Of(v.number != 0 ? 1 : 0);
     return 0;
 }
@@ -453,12 +573,14 @@ int SetToggleValue(Control &c, const UiValue &v)
 void WireToggle(Control &c, QWidget *)
 {
     const int panel = c.panel, id = c.id;
-    QObject::connect(static_cast<QCheckBox *>(c.widget.data()), &QCheckBox::clicked, [panel, id](bool on) {
-        Control *t = FindCtrl(panel, id);
-        if (!t) return;
-        t->value = UiValue::Of(on ? 1 : 0);
-        UserChanged(panel, id);
-    });
+    QObject::connect(static_cast<QCheckBox *>(c.widget.data()), &QCheckBox::clicked,
+                     [panel, id](bool on) {
+                         Control *t = FindCtrl(panel, id);
+                         if (!t)
+                             return;
+                         t->value = UiValue::Of(on ? 1 : 0);
+                         UserChanged(panel, id);
+                     });
 }
 
 void ShowToggle(Control &c)
@@ -476,7 +598,8 @@ void ReadColor(Control &c, const QJsonObject &json)
 
 int SetColorValue(Control &c, const UiValue &v)
 {
-    if (v.kind != UiValue::Number) return UIEWrongType;
+    if (v.kind != UiValue::Number)
+        return UIEWrongType;
     c.value = UiValue::Of(CoerceToType(VAL_INTEGER, v.number));
     return 0;
 }
@@ -484,18 +607,23 @@ int SetColorValue(Control &c, const UiValue &v)
 void WireColor(Control &c, QWidget *)
 {
     const int panel = c.panel, id = c.id;
-    QObject::connect(static_cast<QPushButton *>(c.widget.data()), &QPushButton::clicked, [panel, id] {
-        Control *k = FindCtrl(panel, id);
-        if (!k || !LoopEventsAllowed(panel)) return;
-        int chosen = 0;
-        const std::string title = ToLocal(k->labelText);
-        if (ColorPopup(title.c_str(), static_cast<int>(k->value.number), &chosen) != 1) return;
-        k = FindCtrl(panel, id);
-        if (!k) return;
-        k->value = UiValue::Of(chosen);
-        if (k->type->showValue) k->type->showValue(*k);
-        UserChanged(panel, id);
-    });
+    QObject::connect(
+        static_cast<QPushButton *>(c.widget.data()), &QPushButton::clicked, [panel, id] {
+            Control *k = FindCtrl(panel, id);
+            if (!k || !LoopEventsAllowed(panel))
+                return;
+            int chosen = 0;
+            const std::string title = ToLocal(k->labelText);
+            if (ColorPopup(title.c_str(), static_cast<int>(k->value.number), &chosen) != 1)
+                return;
+            k = FindCtrl(panel, id);
+            if (!k)
+                return;
+            k->value = UiValue::Of(chosen);
+            if (k->type->showValue)
+                k->type->showValue(*k);
+            UserChanged(panel, id);
+        });
 }
 
 void ShowColor(Control &c)
@@ -515,14 +643,18 @@ void ReadItems(Control &c, const QJsonObject &json)
         const QJsonArray pair = item.toArray();
         ListItem li;
         li.label = pair.size() > 0 ? pair.at(0).toString() : QString();
-        const QJsonValue v = pair.size() > 1 ? pair.at(1) : QJsonValue(static_cast<double>(c.items.size()));
-        li.value = v.isString() ? UiValue::Of(ToLocal(v.toString())) : UiValue::Of(JsonDouble(v, 0));
+        const QJsonValue v =
+            pair.size() > 1 ? pair.at(1) : QJsonValue(static_cast<double>(c.items.size()));
+        li.value =
+            v.isString() ? UiValue::Of(ToLocal(v.toString())) : UiValue::Of(JsonDouble(v, 0));
         c.items.push_back(li);
     }
     c.index = c.items.empty() ? -1 : 0;
     const QJsonValue value = json.value(QLatin1String("value"));
-    if (value.isUndefined() || value.isNull()) return;
-    const UiValue wanted = value.isString() ? UiValue::Of(ToLocal(value.toString())) : UiValue::Of(JsonDouble(value, 0));
+    if (value.isUndefined() || value.isNull())
+        return;
+    const UiValue wanted = value.isString() ? UiValue::Of(ToLocal(value.toString()))
+                                            : UiValue::Of(JsonDouble(value, 0));
     for (size_t i = 0; i < c.items.size(); ++i) {
         if (SameValue(c.items[i].value, wanted)) {
             c.index = static_cast<int>(i);
@@ -544,7 +676,8 @@ int SetItemValue(Control &c, const UiValue &v)
 
 int GetItemValue(Control &c, UiValue &v)
 {
-    if (c.index < 0 || c.index >= static_cast<int>(c.items.size())) return UIEIndexOutOfRange;
+    if (c.index < 0 || c.index >= static_cast<int>(c.items.size()))
+        return UIEIndexOutOfRange;
     v = c.items[c.index].value;
     return 0;
 }
@@ -552,44 +685,55 @@ int GetItemValue(Control &c, UiValue &v)
 void WireRing(Control &c, QWidget *)
 {
     const int panel = c.panel, id = c.id;
-    QObject::connect(static_cast<QComboBox *>(c.widget.data()), &QComboBox::activated, [panel, id](int index) {
-        Control *r = FindCtrl(panel, id);
-        if (!r || index < 0 || index >= static_cast<int>(r->items.size()) || !LoopEventsAllowed(panel)) return;
-        const bool changed = r->index != index;
-        r->index = index;
-        if (changed) CallCtrl(panel, id, EVENT_VAL_CHANGED, 0, 0);
-        CallCtrl(panel, id, EVENT_COMMIT, 0, 0);
-    });
+    QObject::connect(static_cast<QComboBox *>(c.widget.data()), &QComboBox::activated,
+                     [panel, id](int index) {
+                         Control *r = FindCtrl(panel, id);
+                         if (!r || index < 0 || index >= static_cast<int>(r->items.size())
+                             || !LoopEventsAllowed(panel))
+                             return;
+                         const bool changed = r->index != index;
+                         r->index = index;
+                         if (changed)
+                             CallCtrl(panel, id, EVENT_VAL_CHANGED, 0, 0);
+                         CallCtrl(panel, id, EVENT_COMMIT, 0, 0);
+                     });
 }
 
 void ShowRing(Control &c)
 {
     auto *combo = qobject_cast<QComboBox *>(c.widget.data());
-    if (!combo) return;
+    if (!combo)
+        return;
     QSignalBlocker block(combo);
     combo->clear();
-    for (auto &item : c.items) combo->addItem(item.label);
+    for (auto &item : c.items)
+        combo->addItem(item.label);
     combo->setCurrentIndex(c.index);
 }
 
 void WireList(Control &c, QWidget *)
 {
     const int panel = c.panel, id = c.id;
-    QObject::connect(static_cast<QListWidget *>(c.widget.data()), &QListWidget::currentRowChanged, [panel, id](int row) {
-        Control *l = FindCtrl(panel, id);
-        if (!l || row < 0 || row >= static_cast<int>(l->items.size()) || row == l->index) return;
-        l->index = row;
-        UserChanged(panel, id);
-    });
+    QObject::connect(static_cast<QListWidget *>(c.widget.data()), &QListWidget::currentRowChanged,
+                     [panel, id](int row) {
+                         Control *l = FindCtrl(panel, id);
+                         if (!l || row < 0 || row >= static_cast<int>(l->items.size())
+                             || row == l->index)
+                             return;
+                         l->index = row;
+                         UserChanged(panel, id);
+                     });
 }
 
 void ShowList(Control &c)
 {
     auto *list = qobject_cast<QListWidget *>(c.widget.data());
-    if (!list) return;
+    if (!list)
+        return;
     QSignalBlocker block(list);
     list->clear();
-    for (auto &item : c.items) list->addItem(item.label);
+    for (auto &item : c.items)
+        list->addItem(item.label);
     list->setCurrentRow(c.index);
 }
 
@@ -617,9 +761,11 @@ void WireTimer(Control &c, QWidget *owner)
     c.timer->setInterval(IntervalMs(c.interval));
     QObject::connect(c.timer, &QTimer::timeout, [panel, id] {
         Control *t = FindCtrl(panel, id);
-        if (t && t->enabled && !t->dimmed && LoopEventsAllowed(panel)) CallCtrl(panel, id, EVENT_TIMER_TICK, 0, 0);
+        if (t && t->enabled && !t->dimmed && LoopEventsAllowed(panel))
+            CallCtrl(panel, id, EVENT_TIMER_TICK, 0, 0);
     });
-    if (c.enabled) c.timer->start();
+    if (c.enabled)
+        c.timer->start();
 }
 
 int SetTimerAttribute(Control &c, int attribute, const UiValue &v)
@@ -627,15 +773,19 @@ int SetTimerAttribute(Control &c, int attribute, const UiValue &v)
     int n;
     switch (attribute) {
     case ATTR_INTERVAL:
-        if (v.kind != UiValue::Number || !(v.number >= 0) || std::isinf(v.number)) return UIEBadAttributeValue;
+        if (v.kind != UiValue::Number || !(v.number >= 0) || std::isinf(v.number))
+            return UIEBadAttributeValue;
         c.interval = v.number;
         c.timer->setInterval(IntervalMs(c.interval));
         return 0;
     case ATTR_ENABLED:
-        if (!Number(v, &n)) return UIEWrongType;
+        if (!Number(v, &n))
+            return UIEWrongType;
         c.enabled = n != 0;
-        if (c.enabled) c.timer->start();
-        else c.timer->stop();
+        if (c.enabled)
+            c.timer->start();
+        else
+            c.timer->stop();
         return 0;
     default:
         return UIEInvalidAttribute;
@@ -645,70 +795,136 @@ int SetTimerAttribute(Control &c, int attribute, const UiValue &v)
 int GetTimerAttribute(Control &c, int attribute, UiValue &v)
 {
     switch (attribute) {
-    case ATTR_INTERVAL: v = UiValue::Of(c.interval); return 0;
-    case ATTR_ENABLED: v = UiValue::Of(c.enabled ? 1 : 0); return 0;
-    default: return UIEInvalidAttribute;
+    case ATTR_INTERVAL:
+        v = UiValue::Of(c.interval);
+        return 0;
+    case ATTR_ENABLED:
+        v = UiValue::Of(c.enabled ? 1 : 0);
+        return 0;
+    default:
+        return UIEInvalidAttribute;
     }
 }
 
-template <typename W> QWidget *Make(Control &, QWidget *parent) { return new W(parent); }
+template <typename W> QWidget *Make(Control &, QWidget *parent)
+{
+    return new W(parent);
+}
 
-} // namespace
+}  // namespace
 
 double CoerceToType(int dataType, double v)
 {
-    if (std::isnan(v)) return IsIntegral(dataType) ? 0 : v;
+    if (std::isnan(v))
+        return IsIntegral(dataType) ? 0 : v;
     if (IsIntegral(dataType)) {
         // Integers convert as C does: truncation, then the bits of the narrower type.
         long long i = static_cast<long long>(std::trunc(std::clamp(v, -9.2e18, 9.2e18)));
         switch (dataType) {
-        case VAL_CHAR: return static_cast<signed char>(i);
-        case VAL_UNSIGNED_CHAR: return static_cast<unsigned char>(i);
-        case VAL_SHORT_INTEGER: return static_cast<short>(i);
-        case VAL_UNSIGNED_SHORT_INTEGER: return static_cast<unsigned short>(i);
-        case VAL_UNSIGNED_INTEGER: return static_cast<unsigned int>(i);
-        default: return static_cast<int>(static_cast<unsigned int>(i));
+        case VAL_CHAR:
+            return static_cast<signed char>(i);
+        case VAL_UNSIGNED_CHAR:
+            return static_cast<unsigned char>(i);
+        case VAL_SHORT_INTEGER:
+            return static_cast<short>(i);
+        case VAL_UNSIGNED_SHORT_INTEGER:
+            return static_cast<unsigned short>(i);
+        case VAL_UNSIGNED_INTEGER:
+            return static_cast<unsigned int>(i);
+        default:
+            return static_cast<int>(static_cast<unsigned int>(i));
         }
     }
-    if (dataType == VAL_FLOAT) return static_cast<float>(v);
+    if (dataType == VAL_FLOAT)
+        return static_cast<float>(v);
     return v;
 }
 
 void RegisterValueControlTypes()
 {
     const ControlType types[] = {
-        {.name = QStringLiteral("command"), .style = CTRL_COMMAND, .labelOnWidget = true,
-         .create = Make<QPushButton>, .wire = WireCommand},
-        {.name = QStringLiteral("numeric"), .style = CTRL_NUMERIC, .read = ReadNumeric,
-         .create = CreateNumeric, .wire = WireNumeric, .setValue = SetNumericValue,
-         .getValue = GetNumber, .showValue = ShowNumeric, .setAttribute = SetNumericAttribute,
-         .getAttribute = GetNumericAttribute, .look = NumericLook},
-        {.name = QStringLiteral("string"), .style = CTRL_STRING, .read = ReadString,
-         .create = Make<QLineEdit>, .wire = WireString, .setValue = SetStringValue,
-         .getValue = GetText, .showValue = ShowString, .setAttribute = SetStringAttribute,
-         .getAttribute = GetStringAttribute, .look = StringLook},
-        {.name = QStringLiteral("text"), .style = CTRL_TEXT_MSG, .showsLabel = false,
-         .read = ReadTextMessage, .create = CreateTextMessage, .setValue = SetTextMessageValue,
-         .getValue = GetText, .showValue = ShowTextMessage, .setAttribute = SetTextAttribute,
-         .getAttribute = GetTextAttribute, .look = TextLook},
-        {.name = QStringLiteral("toggle"), .style = CTRL_TOGGLE, .labelOnWidget = true,
-         .read = ReadToggle, .create = Make<QCheckBox>, .wire = WireToggle,
-         .setValue = SetToggleValue, .getValue = GetNumber, .showValue = ShowToggle},
-        {.name = QStringLiteral("color"), .style = CTRL_COLOR, .read = ReadColor,
-         .create = Make<ColorButton>, .wire = WireColor, .setValue = SetColorValue,
-         .getValue = GetNumber, .showValue = ShowColor},
+        {.name = QStringLiteral("command"),
+         .style = CTRL_COMMAND,
+         .labelOnWidget = true,
+         .create = Make<QPushButton>,
+         .wire = WireCommand},
+        {.name = QStringLiteral("numeric"),
+         .style = CTRL_NUMERIC,
+         .read = ReadNumeric,
+         .create = CreateNumeric,
+         .wire = WireNumeric,
+         .setValue = SetNumericValue,
+         .getValue = GetNumber,
+         .showValue = ShowNumeric,
+         .setAttribute = SetNumericAttribute,
+         .getAttribute = GetNumericAttribute,
+         .look = NumericLook},
+        {.name = QStringLiteral("string"),
+         .style = CTRL_STRING,
+         .read = ReadString,
+         .create = Make<QLineEdit>,
+         .wire = WireString,
+         .setValue = SetStringValue,
+         .getValue = GetText,
+         .showValue = ShowString,
+         .setAttribute = SetStringAttribute,
+         .getAttribute = GetStringAttribute,
+         .look = StringLook},
+        {.name = QStringLiteral("text"),
+         .style = CTRL_TEXT_MSG,
+         .showsLabel = false,
+         .read = ReadTextMessage,
+         .create = CreateTextMessage,
+         .setValue = SetTextMessageValue,
+         .getValue = GetText,
+         .showValue = ShowTextMessage,
+         .setAttribute = SetTextAttribute,
+         .getAttribute = GetTextAttribute,
+         .look = TextLook},
+        {.name = QStringLiteral("toggle"),
+         .style = CTRL_TOGGLE,
+         .labelOnWidget = true,
+         .read = ReadToggle,
+         .create = Make<QCheckBox>,
+         .wire = WireToggle,
+         .setValue = SetToggleValue,
+         .getValue = GetNumber,
+         .showValue = ShowToggle},
+        {.name = QStringLiteral("color"),
+         .style = CTRL_COLOR,
+         .read = ReadColor,
+         .create = Make<ColorButton>,
+         .wire = WireColor,
+         .setValue = SetColorValue,
+         .getValue = GetNumber,
+         .showValue = ShowColor},
         // Rings and lists keep the same items and value; only their widget differs.
-        {.name = QStringLiteral("ring"), .style = CTRL_RING, .read = ReadItems,
-         .create = Make<QComboBox>, .wire = WireRing, .setValue = SetItemValue,
-         .getValue = GetItemValue, .showValue = ShowRing},
-        {.name = QStringLiteral("list"), .style = CTRL_LIST, .read = ReadItems,
-         .create = Make<QListWidget>, .wire = WireList, .setValue = SetItemValue,
-         .getValue = GetItemValue, .showValue = ShowList},
-        {.name = QStringLiteral("timer"), .style = CTRL_TIMER, .showsLabel = false,
-         .read = ReadTimer, .wire = WireTimer, .setAttribute = SetTimerAttribute,
+        {.name = QStringLiteral("ring"),
+         .style = CTRL_RING,
+         .read = ReadItems,
+         .create = Make<QComboBox>,
+         .wire = WireRing,
+         .setValue = SetItemValue,
+         .getValue = GetItemValue,
+         .showValue = ShowRing},
+        {.name = QStringLiteral("list"),
+         .style = CTRL_LIST,
+         .read = ReadItems,
+         .create = Make<QListWidget>,
+         .wire = WireList,
+         .setValue = SetItemValue,
+         .getValue = GetItemValue,
+         .showValue = ShowList},
+        {.name = QStringLiteral("timer"),
+         .style = CTRL_TIMER,
+         .showsLabel = false,
+         .read = ReadTimer,
+         .wire = WireTimer,
+         .setAttribute = SetTimerAttribute,
          .getAttribute = GetTimerAttribute},
     };
-    for (const ControlType &t : types) RegisterControlType(t);
+    for (const ControlType &t : types)
+        RegisterControlType(t);
 }
 
-} // namespace tvui
+}  // namespace tvui

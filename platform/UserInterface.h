@@ -58,22 +58,25 @@ void RegisterCallbacks(CallbackTable table);
 // Events (the eventData meanings are given per event)
 
 inline constexpr int EVENT_NONE = 0;
-inline constexpr int EVENT_COMMIT = 1;  // the user changed or activated a control
+inline constexpr int EVENT_COMMIT = 1;       // the user changed or activated a control
 inline constexpr int EVENT_VAL_CHANGED = 2;  // the value changed (sent before EVENT_COMMIT)
-inline constexpr int EVENT_LEFT_CLICK = 3;  // eventData1 = y, eventData2 = x, panel coordinates
-inline constexpr int EVENT_LEFT_DOUBLE_CLICK = 4;  // as EVENT_LEFT_CLICK; the first click came before it
+inline constexpr int EVENT_LEFT_CLICK = 3;   // eventData1 = y, eventData2 = x, panel coordinates
+inline constexpr int EVENT_LEFT_DOUBLE_CLICK =
+    4;  // as EVENT_LEFT_CLICK; the first click came before it
 inline constexpr int EVENT_RIGHT_CLICK = 5;
 inline constexpr int EVENT_RIGHT_DOUBLE_CLICK = 6;
-inline constexpr int EVENT_KEYPRESS = 7;  // eventData1 = key code (modifier bits | key); return 1 to swallow
+inline constexpr int EVENT_KEYPRESS =
+    7;  // eventData1 = key code (modifier bits | key); return 1 to swallow
 inline constexpr int EVENT_GOT_FOCUS = 8;
 inline constexpr int EVENT_LOST_FOCUS = 9;
 inline constexpr int EVENT_IDLE = 10;
 inline constexpr int EVENT_CLOSE = 11;  // the window's close box; the panel is not closed by itself
-inline constexpr int EVENT_PANEL_SIZE = 12;  // the user resized the panel (not sent for programmatic sizes)
+inline constexpr int EVENT_PANEL_SIZE =
+    12;  // the user resized the panel (not sent for programmatic sizes)
 inline constexpr int EVENT_PANEL_MOVE = 13;
 inline constexpr int EVENT_END_TASK = 14;
 inline constexpr int EVENT_TIMER_TICK = 15;
-inline constexpr int EVENT_DISCARD = 16;  // the panel or control is about to be discarded
+inline constexpr int EVENT_DISCARD = 16;          // the panel or control is about to be discarded
 inline constexpr int EVENT_FILES_DROPPED = 1005;  // eventData1 = drop id, see GetDroppedFiles
 
 // The files of an EVENT_FILES_DROPPED, as a null-terminated array of full paths, valid
@@ -92,7 +95,7 @@ int DisableDragAndDrop(int panel);
 
 inline constexpr int VAL_SHIFT_MODIFIER = 0x00010000;
 inline constexpr int VAL_UNDERLINE_MODIFIER = 0x00020000;  // Alt
-inline constexpr int VAL_MENUKEY_MODIFIER = 0x00040000;  // Ctrl
+inline constexpr int VAL_MENUKEY_MODIFIER = 0x00040000;    // Ctrl
 inline constexpr int VAL_SHIFT_AND_MENUKEY = 0x00050000;
 inline constexpr int VAL_MODIFIER_MASK = 0x00FF0000;
 inline constexpr int VAL_VKEY_MASK = 0x0000FF00;
@@ -128,18 +131,19 @@ short GetAsyncKeyState(int virtualKey);
 // ---------------------------------------------------------------------------------------
 // Attributes. Panels and controls share one numbering; each kind accepts its own subset.
 
-inline constexpr int ATTR_DIMMED = 500;  // int (boolean); also menu items and menus
+inline constexpr int ATTR_DIMMED = 500;         // int (boolean); also menu items and menus
 inline constexpr int ATTR_CONSTANT_NAME = 510;  // string, read only: the resource's "name"
 inline constexpr int ATTR_CALLBACK_DATA = 520;  // void *
 inline constexpr int ATTR_CALLBACK_NAME = 521;  // string, read only
-inline constexpr int ATTR_CALLBACK_FUNCTION_POINTER = 522;  // the callback (control, panel or menu item)
-inline constexpr int ATTR_VISIBLE = 530;  // int (boolean)
-inline constexpr int ATTR_LEFT = 531;  // int, panel: screen x of the client area
-inline constexpr int ATTR_TOP = 532;  // int
-inline constexpr int ATTR_WIDTH = 533;  // int, panel: client width
-inline constexpr int ATTR_HEIGHT = 540;  // int, panel: client height (below the menu bar)
+inline constexpr int ATTR_CALLBACK_FUNCTION_POINTER =
+    522;                                          // the callback (control, panel or menu item)
+inline constexpr int ATTR_VISIBLE = 530;          // int (boolean)
+inline constexpr int ATTR_LEFT = 531;             // int, panel: screen x of the client area
+inline constexpr int ATTR_TOP = 532;              // int
+inline constexpr int ATTR_WIDTH = 533;            // int, panel: client width
+inline constexpr int ATTR_HEIGHT = 540;           // int, panel: client height (below the menu bar)
 inline constexpr int ATTR_ZPLANE_POSITION = 610;  // int, 0 = in front of all other controls
-inline constexpr int ATTR_CTRL_VAL = 630;  // the control's value (also table cells)
+inline constexpr int ATTR_CTRL_VAL = 630;         // the control's value (also table cells)
 inline constexpr int ATTR_LABEL_COLOR = 640;
 inline constexpr int ATTR_LABEL_TEXT = 641;  // string
 inline constexpr int ATTR_LABEL_ITALIC = 643;
@@ -147,7 +151,7 @@ inline constexpr int ATTR_LABEL_UNDERLINE = 644;
 inline constexpr int ATTR_LABEL_STRIKEOUT = 645;
 inline constexpr int ATTR_LABEL_POINT_SIZE = 646;
 inline constexpr int ATTR_LABEL_BOLD = 647;
-inline constexpr int ATTR_TEXT_COLOR = 650;  // int colour, text messages, strings, numerics
+inline constexpr int ATTR_TEXT_COLOR = 650;    // int colour, text messages, strings, numerics
 inline constexpr int ATTR_TEXT_BGCOLOR = 652;  // int colour
 inline constexpr int ATTR_TEXT_POINT_SIZE = 656;
 inline constexpr int ATTR_TEXT_BOLD = 657;
@@ -155,35 +159,35 @@ inline constexpr int ATTR_DATA_TYPE = 710;  // VAL_INTEGER, ...
 inline constexpr int ATTR_MAX_VALUE = 730;  // numeric's range, in its data type
 inline constexpr int ATTR_MIN_VALUE = 731;
 inline constexpr int ATTR_INCR_VALUE = 732;
-inline constexpr int ATTR_PRECISION = 735;  // digits after the point (float, double)
-inline constexpr int ATTR_CHECK_RANGE = 738;  // VAL_IGNORE, VAL_NOTIFY, VAL_COERCE
-inline constexpr int ATTR_FORMAT = 739;  // VAL_DECIMAL_FORMAT, VAL_HEX_FORMAT
+inline constexpr int ATTR_PRECISION = 735;         // digits after the point (float, double)
+inline constexpr int ATTR_CHECK_RANGE = 738;       // VAL_IGNORE, VAL_NOTIFY, VAL_COERCE
+inline constexpr int ATTR_FORMAT = 739;            // VAL_DECIMAL_FORMAT, VAL_HEX_FORMAT
 inline constexpr int ATTR_MAX_ENTRY_LENGTH = 760;  // string controls; -1 = no limit
-inline constexpr int ATTR_CTRL_MODE = 770;  // VAL_HOT, VAL_INDICATOR
-inline constexpr int ATTR_TOOLTIP_TEXT = 780;  // string
+inline constexpr int ATTR_CTRL_MODE = 770;         // VAL_HOT, VAL_INDICATOR
+inline constexpr int ATTR_TOOLTIP_TEXT = 780;      // string
 
-inline constexpr int ATTR_TITLE = 900;  // string, panel title
-inline constexpr int ATTR_SIZABLE = 901;  // int (boolean)
-inline constexpr int ATTR_PANEL_PARENT = 902;  // int, read only, 0 for top-level panels
+inline constexpr int ATTR_TITLE = 900;           // string, panel title
+inline constexpr int ATTR_SIZABLE = 901;         // int (boolean)
+inline constexpr int ATTR_PANEL_PARENT = 902;    // int, read only, 0 for top-level panels
 inline constexpr int ATTR_PANEL_MENU_BAR = 903;  // int, read only, 0 without a menu bar
-inline constexpr int ATTR_RESOURCE_ID = 904;  // int, read only, the panel's "id" in the file
-inline constexpr int ATTR_ACTIVE = 905;  // int, read only: the panel is the active one
+inline constexpr int ATTR_RESOURCE_ID = 904;     // int, read only, the panel's "id" in the file
+inline constexpr int ATTR_ACTIVE = 905;          // int, read only: the panel is the active one
 
 inline constexpr int ATTR_INTERVAL = 910;  // double seconds, timers
-inline constexpr int ATTR_ENABLED = 911;  // int (boolean), timers
+inline constexpr int ATTR_ENABLED = 911;   // int (boolean), timers
 
-inline constexpr int ATTR_CHECKED = 1040;  // int (boolean), menu items
-inline constexpr int ATTR_ITEM_NAME = 1041;  // string, menu items and menus
+inline constexpr int ATTR_CHECKED = 1040;       // int (boolean), menu items
+inline constexpr int ATTR_ITEM_NAME = 1041;     // string, menu items and menus
 inline constexpr int ATTR_SHORTCUT_KEY = 1042;  // int key code, menu items; 0 = none
-inline constexpr int ATTR_SUBMENU_ID = 1043;  // int, read only, menu items; 0 = none
-inline constexpr int ATTR_MENU_NAME = 1044;  // string, menus (same as ATTR_ITEM_NAME)
+inline constexpr int ATTR_SUBMENU_ID = 1043;    // int, read only, menu items; 0 = none
+inline constexpr int ATTR_MENU_NAME = 1044;     // string, menus (same as ATTR_ITEM_NAME)
 
-inline constexpr int ATTR_PEN_COLOR = 1350;  // int colour, canvases
+inline constexpr int ATTR_PEN_COLOR = 1350;       // int colour, canvases
 inline constexpr int ATTR_PEN_FILL_COLOR = 1351;  // int colour: interiors and text backgrounds
-inline constexpr int ATTR_PEN_MODE = 1354;  // VAL_COPY_MODE (the only mode drawn)
-inline constexpr int ATTR_PEN_WIDTH = 1355;  // int pixels, 1..255
-inline constexpr int ATTR_PEN_STYLE = 1357;  // VAL_SOLID (the only style drawn)
-inline constexpr int ATTR_PICT_BGCOLOR = 1360;  // int colour, canvas background for CanvasClear
+inline constexpr int ATTR_PEN_MODE = 1354;        // VAL_COPY_MODE (the only mode drawn)
+inline constexpr int ATTR_PEN_WIDTH = 1355;       // int pixels, 1..255
+inline constexpr int ATTR_PEN_STYLE = 1357;       // VAL_SOLID (the only style drawn)
+inline constexpr int ATTR_PICT_BGCOLOR = 1360;    // int colour, canvas background for CanvasClear
 
 // Values of attributes
 // data types (ATTR_DATA_TYPE)
@@ -350,9 +354,27 @@ struct UiValue {
     double number = 0;
     std::string text;
     void *pointer = nullptr;
-    static UiValue Of(double v) { UiValue u; u.kind = Number; u.number = v; return u; }
-    static UiValue Of(std::string s) { UiValue u; u.kind = Text; u.text = std::move(s); return u; }
-    static UiValue Ptr(void *p) { UiValue u; u.kind = Pointer; u.pointer = p; return u; }
+    static UiValue Of(double v)
+    {
+        UiValue u;
+        u.kind = Number;
+        u.number = v;
+        return u;
+    }
+    static UiValue Of(std::string s)
+    {
+        UiValue u;
+        u.kind = Text;
+        u.text = std::move(s);
+        return u;
+    }
+    static UiValue Ptr(void *p)
+    {
+        UiValue u;
+        u.kind = Pointer;
+        u.pointer = p;
+        return u;
+    }
 };
 int SetCtrlValue(int panel, int control, const UiValue &value);
 int GetCtrlValue(int panel, int control, UiValue &value);
@@ -365,7 +387,8 @@ namespace tv_ui_detail {
 // A number as a whole number: truncated, held within the 64-bit range, 0 for not-a-number.
 inline long long WholeOf(double v)
 {
-    if (v != v) return 0;
+    if (v != v)
+        return 0;
     return static_cast<long long>(v < -9.2e18 ? -9.2e18 : v > 9.2e18 ? 9.2e18 : v);
 }
 template <typename T> inline UiValue ToValue(T v)
@@ -388,7 +411,8 @@ template <typename T> inline UiValue ToValue(T v)
 // large enough (use GetCtrlString for an unbounded copy).
 template <typename T> inline int FromValue(const UiValue &v, T *out)
 {
-    if (!out) return UIEBadAttributeValue;
+    if (!out)
+        return UIEBadAttributeValue;
     if constexpr (std::is_same_v<T, std::string>) {
         *out = v.kind == UiValue::Text ? v.text : std::string();
         return v.kind == UiValue::Text ? 0 : UIEWrongType;
@@ -398,7 +422,8 @@ template <typename T> inline int FromValue(const UiValue &v, T *out)
         out[s.size()] = '\0';
         return v.kind == UiValue::Text ? 0 : UIEWrongType;
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (v.kind != UiValue::Number) return UIEWrongType;
+        if (v.kind != UiValue::Number)
+            return UIEWrongType;
         if constexpr (std::is_integral_v<T>) {
             // Through a 64-bit integer so that unsigned 32-bit values keep their bits.
             *out = static_cast<T>(WholeOf(v.number));
@@ -420,7 +445,7 @@ template <typename T> inline int Take(int rc, const UiValue &v, T *out)
 {
     return rc < 0 ? rc : FromValue(v, out);
 }
-} // namespace tv_ui_detail
+}  // namespace tv_ui_detail
 
 // SetCtrlVal(panel, control, value): numbers of any arithmetic type, or a text.
 template <typename T> inline int SetCtrlVal(int panel, int control, T value)
@@ -505,7 +530,8 @@ template <typename T>
 inline int GetMenuBarAttribute(int menuBar, int menuOrItemId, int attribute, T *out)
 {
     UiValue v;
-    return tv_ui_detail::Take(GetMenuBarAttributeValue(menuBar, menuOrItemId, attribute, v), v, out);
+    return tv_ui_detail::Take(GetMenuBarAttributeValue(menuBar, menuOrItemId, attribute, v), v,
+                              out);
 }
 // Chooses the item as the user would: runs its callback unless it or its menu is dimmed.
 int ChooseMenuItem(int menuBar, int menuItemId);
@@ -577,8 +603,14 @@ struct Point {
 struct Rect {
     int top, left, height, width;
 };
-inline Point MakePoint(int x, int y) { return Point{x, y}; }
-inline Rect MakeRect(int top, int left, int height, int width) { return Rect{top, left, height, width}; }
+inline Point MakePoint(int x, int y)
+{
+    return Point{x, y};
+}
+inline Rect MakeRect(int top, int left, int height, int width)
+{
+    return Rect{top, left, height, width};
+}
 inline constexpr int VAL_TO_EDGE = -1;
 inline constexpr int VAL_KEEP_SAME_SIZE = -1;
 // The whole of a bitmap or canvas: height and width -1 stand for "to the edge".
@@ -723,9 +755,9 @@ inline constexpr int ATTR_XNAME = 1086;          // string
 inline constexpr int ATTR_XGRID_VISIBLE = 1087;
 inline constexpr int ATTR_XLABEL_VISIBLE = 1088;  // the axis's numbers and its name
 inline constexpr int ATTR_XFORMAT = 1089;
-inline constexpr int ATTR_XDIVISIONS = 1090;      // VAL_AUTO or 1..100
-inline constexpr int ATTR_XPRECISION = 1091;      // VAL_AUTO or 0..15 digits
-inline constexpr int ATTR_XREVERSE = 1092;        // values grow to the left
+inline constexpr int ATTR_XDIVISIONS = 1090;  // VAL_AUTO or 1..100
+inline constexpr int ATTR_XPRECISION = 1091;  // VAL_AUTO or 0..15 digits
+inline constexpr int ATTR_XREVERSE = 1092;    // values grow to the left
 inline constexpr int ATTR_YNAME = 1093;
 inline constexpr int ATTR_YGRID_VISIBLE = 1094;
 inline constexpr int ATTR_YLABEL_VISIBLE = 1095;
@@ -733,8 +765,8 @@ inline constexpr int ATTR_YMAP_MODE = 1096;  // VAL_LINEAR / VAL_LOG
 inline constexpr int ATTR_YFORMAT = 1097;
 inline constexpr int ATTR_YDIVISIONS = 1098;
 inline constexpr int ATTR_YPRECISION = 1099;
-inline constexpr int ATTR_YREVERSE = 1100;  // values grow downwards
-inline constexpr int ATTR_BORDER_VISIBLE = 1101;  // a frame around the plot area
+inline constexpr int ATTR_YREVERSE = 1100;               // values grow downwards
+inline constexpr int ATTR_BORDER_VISIBLE = 1101;         // a frame around the plot area
 inline constexpr int ATTR_INNER_MARKERS_VISIBLE = 1102;  // tick marks inside the plot area
 inline constexpr int ATTR_XYNAME_BOLD = 1103;
 inline constexpr int ATTR_XYNAME_ITALIC = 1104;
@@ -746,19 +778,19 @@ inline constexpr int ATTR_XYLABEL_ITALIC = 1112;
 inline constexpr int ATTR_XYLABEL_UNDERLINE = 1113;
 inline constexpr int ATTR_XYLABEL_STRIKEOUT = 1114;
 inline constexpr int ATTR_XYLABEL_POINT_SIZE = 1115;
-inline constexpr int ATTR_REFRESH_GRAPH = 1117;   // 1: redraw after every change, 0: at RefreshGraph
-inline constexpr int ATTR_ACTIVE_YAXIS = 1118;    // VAL_LEFT_YAXIS / VAL_RIGHT_YAXIS
-inline constexpr int ATTR_SMOOTH_LINES = 1120;    // anti-aliased plot lines
-inline constexpr int ATTR_YMARK_ORIGIN = 1121;    // a line at y = 0
-inline constexpr int ATTR_XAXIS_GAIN = 1124;      // double: shown value = gain x value + offset
+inline constexpr int ATTR_REFRESH_GRAPH = 1117;  // 1: redraw after every change, 0: at RefreshGraph
+inline constexpr int ATTR_ACTIVE_YAXIS = 1118;   // VAL_LEFT_YAXIS / VAL_RIGHT_YAXIS
+inline constexpr int ATTR_SMOOTH_LINES = 1120;   // anti-aliased plot lines
+inline constexpr int ATTR_YMARK_ORIGIN = 1121;   // a line at y = 0
+inline constexpr int ATTR_XAXIS_GAIN = 1124;     // double: shown value = gain x value + offset
 inline constexpr int ATTR_YAXIS_GAIN = 1125;
 inline constexpr int ATTR_XAXIS_OFFSET = 1126;
 inline constexpr int ATTR_YAXIS_OFFSET = 1127;
-inline constexpr int ATTR_NUM_CURSORS = 1140;     // 0..10
+inline constexpr int ATTR_NUM_CURSORS = 1140;  // 0..10
 inline constexpr int ATTR_XMAP_MODE = 1141;
-inline constexpr int ATTR_XENG_UNITS = 1144;      // numbers shown divided by 10^n (linear axes)
+inline constexpr int ATTR_XENG_UNITS = 1144;  // numbers shown divided by 10^n (linear axes)
 inline constexpr int ATTR_YENG_UNITS = 1145;
-inline constexpr int ATTR_XMARK_ORIGIN = 1150;    // a line at x = 0
+inline constexpr int ATTR_XMARK_ORIGIN = 1150;  // a line at x = 0
 // cursor attributes (SetCursorAttribute / GetCursorAttribute)
 inline constexpr int ATTR_CROSS_HAIR_STYLE = 1200;
 inline constexpr int ATTR_CURSOR_POINT_STYLE = 1201;
@@ -774,17 +806,26 @@ inline constexpr int ATTR_CURSOR_ENABLED = 1205;  // 0: shown, but the user cann
 namespace tv_ui_detail {
 template <typename T> constexpr int PlotTypeCode()
 {
-    if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char>) return VAL_CHAR;
-    else if constexpr (std::is_same_v<T, unsigned char>) return VAL_UNSIGNED_CHAR;
-    else if constexpr (std::is_same_v<T, short>) return VAL_SHORT_INTEGER;
-    else if constexpr (std::is_same_v<T, unsigned short>) return VAL_UNSIGNED_SHORT_INTEGER;
-    else if constexpr (std::is_same_v<T, int>) return VAL_INTEGER;
-    else if constexpr (std::is_same_v<T, unsigned int>) return VAL_UNSIGNED_INTEGER;
-    else if constexpr (std::is_same_v<T, float>) return VAL_FLOAT;
-    else if constexpr (std::is_same_v<T, double>) return VAL_DOUBLE;
-    else static_assert(sizeof(T) == 0, "unsupported plot data type");
+    if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char>)
+        return VAL_CHAR;
+    else if constexpr (std::is_same_v<T, unsigned char>)
+        return VAL_UNSIGNED_CHAR;
+    else if constexpr (std::is_same_v<T, short>)
+        return VAL_SHORT_INTEGER;
+    else if constexpr (std::is_same_v<T, unsigned short>)
+        return VAL_UNSIGNED_SHORT_INTEGER;
+    else if constexpr (std::is_same_v<T, int>)
+        return VAL_INTEGER;
+    else if constexpr (std::is_same_v<T, unsigned int>)
+        return VAL_UNSIGNED_INTEGER;
+    else if constexpr (std::is_same_v<T, float>)
+        return VAL_FLOAT;
+    else if constexpr (std::is_same_v<T, double>)
+        return VAL_DOUBLE;
+    else
+        static_assert(sizeof(T) == 0, "unsupported plot data type");
 }
-} // namespace tv_ui_detail
+}  // namespace tv_ui_detail
 
 struct PlotSpec {
     int plotStyle = VAL_THIN_LINE, pointStyle = VAL_NO_POINT, lineStyle = VAL_SOLID;
@@ -800,22 +841,27 @@ template <typename T>
 inline int PlotY(int panel, int control, const T *y, int numPoints, int yDataType, int plotStyle,
                  int pointStyle, int lineStyle, int pointFrequency, int color)
 {
-    if (yDataType != tv_ui_detail::PlotTypeCode<T>()) return UIEWrongType;
-    if (numPoints < 0 || (numPoints > 0 && !y)) return UIEBadAttributeValue;
+    if (yDataType != tv_ui_detail::PlotTypeCode<T>())
+        return UIEWrongType;
+    if (numPoints < 0 || (numPoints > 0 && !y))
+        return UIEBadAttributeValue;
     std::vector<double> v(y, y + numPoints);
     return PlotSeries(panel, control, std::move(v), 0.0, 1.0,
                       PlotSpec{plotStyle, pointStyle, lineStyle, pointFrequency, color});
 }
 // Point i at x = x0 + i dx, y = gain x y[i] + offset.
 template <typename T>
-inline int PlotWaveform(int panel, int control, const T *y, int numPoints, int yDataType, double gain,
-                        double offset, double x0, double dx, int plotStyle, int pointStyle,
-                        int lineStyle, int pointFrequency, int color)
+inline int PlotWaveform(int panel, int control, const T *y, int numPoints, int yDataType,
+                        double gain, double offset, double x0, double dx, int plotStyle,
+                        int pointStyle, int lineStyle, int pointFrequency, int color)
 {
-    if (yDataType != tv_ui_detail::PlotTypeCode<T>()) return UIEWrongType;
-    if (numPoints < 0 || (numPoints > 0 && !y)) return UIEBadAttributeValue;
+    if (yDataType != tv_ui_detail::PlotTypeCode<T>())
+        return UIEWrongType;
+    if (numPoints < 0 || (numPoints > 0 && !y))
+        return UIEBadAttributeValue;
     std::vector<double> v(static_cast<size_t>(numPoints));
-    for (int i = 0; i < numPoints; ++i) v[i] = gain * static_cast<double>(y[i]) + offset;
+    for (int i = 0; i < numPoints; ++i)
+        v[i] = gain * static_cast<double>(y[i]) + offset;
     return PlotSeries(panel, control, std::move(v), x0, dx,
                       PlotSpec{plotStyle, pointStyle, lineStyle, pointFrequency, color});
 }
@@ -869,12 +915,14 @@ template <typename T> inline int GetTableCellVal(int panel, int control, Point c
 // ATTR_PRECISION, ATTR_MIN_VALUE, ATTR_MAX_VALUE, ATTR_CHECK_RANGE (VAL_IGNORE keeps a
 // typed value outside the range, VAL_NOTIFY refuses it, VAL_COERCE brings it into the
 // range), ATTR_MAX_ENTRY_LENGTH (texts), ATTR_CTRL_VAL.
-int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attribute, const UiValue &value);
+int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attribute,
+                                    const UiValue &value);
 int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute, UiValue &value);
 template <typename T>
 inline int SetTableCellRangeAttribute(int panel, int control, Rect range, int attribute, T value)
 {
-    return SetTableCellRangeAttributeValue(panel, control, range, attribute, tv_ui_detail::ToValue(value));
+    return SetTableCellRangeAttributeValue(panel, control, range, attribute,
+                                           tv_ui_detail::ToValue(value));
 }
 template <typename T>
 inline int SetTableCellAttribute(int panel, int control, Point cell, int attribute, T value)
@@ -886,21 +934,25 @@ template <typename T>
 inline int GetTableCellAttribute(int panel, int control, Point cell, int attribute, T *out)
 {
     UiValue v;
-    return tv_ui_detail::Take(GetTableCellAttributeValue(panel, control, cell, attribute, v), v, out);
+    return tv_ui_detail::Take(GetTableCellAttributeValue(panel, control, cell, attribute, v), v,
+                              out);
 }
 // Column attributes: ATTR_COLUMN_WIDTH, ATTR_COLUMN_ACTUAL_WIDTH, ATTR_LABEL_TEXT (header).
-int SetTableColumnAttributeValue(int panel, int control, int column, int attribute, const UiValue &value);
+int SetTableColumnAttributeValue(int panel, int control, int column, int attribute,
+                                 const UiValue &value);
 int GetTableColumnAttributeValue(int panel, int control, int column, int attribute, UiValue &value);
 template <typename T>
 inline int SetTableColumnAttribute(int panel, int control, int column, int attribute, T value)
 {
-    return SetTableColumnAttributeValue(panel, control, column, attribute, tv_ui_detail::ToValue(value));
+    return SetTableColumnAttributeValue(panel, control, column, attribute,
+                                        tv_ui_detail::ToValue(value));
 }
 template <typename T>
 inline int GetTableColumnAttribute(int panel, int control, int column, int attribute, T *out)
 {
     UiValue v;
-    return tv_ui_detail::Take(GetTableColumnAttributeValue(panel, control, column, attribute, v), v, out);
+    return tv_ui_detail::Take(GetTableColumnAttributeValue(panel, control, column, attribute, v), v,
+                              out);
 }
 int SetActiveTableCell(int panel, int control, Point cell);
 int GetActiveTableCell(int panel, int control, Point *cell);

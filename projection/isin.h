@@ -18,18 +18,18 @@
 #include <vector>
 
 struct isin_row {
-  long ncol = 0;            // columns in the row
-  double col_center = 0.0;  // columns left of the central meridian
+    long ncol = 0;            // columns in the row
+    double col_center = 0.0;  // columns left of the central meridian
 };
 
 struct isin_grid {
-  double radius = 0.0;      // sphere radius
-  double lon_center = 0.0;  // central meridian, radians
-  double cell = 0.0;        // column width and row height: pi x radius / nzone
-  long nzone = 0;
-  int justify = 0;
-  std::vector<isin_row> rows;  // nzone / 2 rows from the north pole to the equator;
-                               // the southern half mirrors them
+    double radius = 0.0;      // sphere radius
+    double lon_center = 0.0;  // central meridian, radians
+    double cell = 0.0;        // column width and row height: pi x radius / nzone
+    long nzone = 0;
+    int justify = 0;
+    std::vector<isin_row> rows;  // nzone / 2 rows from the north pole to the equator;
+                                 // the southern half mirrors them
 };
 
 inline constexpr long ISIN_MAX_NZONE = 1296000;  // rows of half an arc-second

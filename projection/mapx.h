@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-struct PJconsts;  // PROJ's PJ
-struct pj_ctx;    // PROJ's PJ_CONTEXT
+struct PJconsts;   // PROJ's PJ
+struct pj_ctx;     // PROJ's PJ_CONTEXT
 struct isin_grid;  // integerized sinusoidal tables (isin.h)
 
 struct mapx_record;
@@ -24,55 +24,55 @@ using mapx_init_fn = int (*)(mapx_record *);
 // eccentricity_squared), 0 (the two radii), KEYVAL_NOT_GIVEN (x0, y0, and the UTM
 // false easting and northing).
 struct mapx_record {
-  double lat0 = 0.0;
-  double lon0 = 0.0;
-  double lat1 = 0.0;
-  double lon1 = 0.0;
-  double rotation = 0.0;
-  double scale = 0.0;
-  double south = 0.0;
-  double north = 0.0;
-  double west = 0.0;
-  double east = 0.0;
-  double origin_lat = 0.0;
-  double origin_lon = 0.0;
-  double label_lat = 0.0;
-  double label_lon = 0.0;
-  double lat_interval = 0.0;
-  double lon_interval = 0.0;
-  std::int32_t cil_detail = 0;
-  std::int32_t bdy_detail = 0;
-  std::int32_t riv_detail = 0;
-  double equatorial_radius = 0.0;
-  double polar_radius = 0.0;
-  double eccentricity = 0.0;
-  double eccentricity_squared = 0.0;
-  double x0 = 0.0;
-  double y0 = 0.0;
-  double false_easting = 0.0;
-  double false_northing = 0.0;
-  double center_scale = 0.0;
-  std::int32_t utm_zone = 0;
-  std::int32_t isin_nzone = 0;
-  std::int32_t isin_justify = 0;
-  double t00 = 0.0, t01 = 0.0, t10 = 0.0, t11 = 0.0;
-  double origin_u = 0.0, origin_v = 0.0;
-  std::int32_t crosses_180 = 0;
-  double e4 = 0.0, e6 = 0.0, e8 = 0.0;
+    double lat0 = 0.0;
+    double lon0 = 0.0;
+    double lat1 = 0.0;
+    double lon1 = 0.0;
+    double rotation = 0.0;
+    double scale = 0.0;
+    double south = 0.0;
+    double north = 0.0;
+    double west = 0.0;
+    double east = 0.0;
+    double origin_lat = 0.0;
+    double origin_lon = 0.0;
+    double label_lat = 0.0;
+    double label_lon = 0.0;
+    double lat_interval = 0.0;
+    double lon_interval = 0.0;
+    std::int32_t cil_detail = 0;
+    std::int32_t bdy_detail = 0;
+    std::int32_t riv_detail = 0;
+    double equatorial_radius = 0.0;
+    double polar_radius = 0.0;
+    double eccentricity = 0.0;
+    double eccentricity_squared = 0.0;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double false_easting = 0.0;
+    double false_northing = 0.0;
+    double center_scale = 0.0;
+    std::int32_t utm_zone = 0;
+    std::int32_t isin_nzone = 0;
+    std::int32_t isin_justify = 0;
+    double t00 = 0.0, t01 = 0.0, t10 = 0.0, t11 = 0.0;
+    double origin_u = 0.0, origin_v = 0.0;
+    std::int32_t crosses_180 = 0;
+    double e4 = 0.0, e6 = 0.0, e8 = 0.0;
 
-  // Projection working values, set by the projection's init.
-  double map_radius = 0.0;   // equatorial_radius / scale (transverse Mercator: x center_scale)
-  pj_ctx *proj_ctx = nullptr;  // owned
-  PJconsts *proj = nullptr;    // owned: the projection built once per init
-  isin_grid *isin_table = nullptr;  // owned; integerized sinusoidal only
+    // Projection working values, set by the projection's init.
+    double map_radius = 0.0;     // equatorial_radius / scale (transverse Mercator: x center_scale)
+    pj_ctx *proj_ctx = nullptr;  // owned
+    PJconsts *proj = nullptr;    // owned: the projection built once per init
+    isin_grid *isin_table = nullptr;  // owned; integerized sinusoidal only
 
-  mapx_forward_fn forward = nullptr;
-  mapx_inverse_fn inverse = nullptr;
-  mapx_init_fn init = nullptr;
+    mapx_forward_fn forward = nullptr;
+    mapx_inverse_fn inverse = nullptr;
+    mapx_init_fn init = nullptr;
 
-  std::string projection_name;  // canonical name
-  std::FILE *mpp_file = nullptr;  // owned; set by init_mapx only
-  std::string mpp_filename;       // the path the description was opened by
+    std::string projection_name;    // canonical name
+    std::FILE *mpp_file = nullptr;  // owned; set by init_mapx only
+    std::string mpp_filename;       // the path the description was opened by
 };
 
 // Non-zero: the reader and the projection inits add "> " lines on stderr.

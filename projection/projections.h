@@ -7,11 +7,11 @@
 #include "projection/mapx.h"
 
 struct mapx_projection {
-  const char *name;     // canonical name
-  const char *display;  // one line of the list of valid types
-  mapx_init_fn init;
-  mapx_forward_fn forward;
-  mapx_inverse_fn inverse;
+    const char *name;     // canonical name
+    const char *display;  // one line of the list of valid types
+    mapx_init_fn init;
+    mapx_forward_fn forward;
+    mapx_inverse_fn inverse;
 };
 
 // In binding order.

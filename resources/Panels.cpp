@@ -4,8 +4,8 @@
 
 #include "resources/TessaviewIds.h"
 
-int PnlView = -1, PnlCtrl = -1, PnlHist = -1, PnlOpt = -1, PnlOgl = -1, PnlMap = -1,
-    PnlPrf = -1, PnlGrid = -1, PnlWP = -1, PnlProp = -1;
+int PnlView = -1, PnlCtrl = -1, PnlHist = -1, PnlOpt = -1, PnlOgl = -1, PnlMap = -1, PnlPrf = -1,
+    PnlGrid = -1, PnlWP = -1, PnlProp = -1;
 int Menu = 0;
 
 const PanelSlot PanelLoadOrder[10] = {

@@ -33,11 +33,15 @@ uint64_t Mix(uint64_t z)
 // Pseudo-random lattice value in [-1, 1].
 double Lattice(int64_t x, int64_t y, uint64_t seed)
 {
-    uint64_t h = Mix(seed ^ Mix(static_cast<uint64_t>(x) * 0x100000001B3ull ^ Mix(static_cast<uint64_t>(y))));
+    uint64_t h = Mix(
+        seed ^ Mix(static_cast<uint64_t>(x) * 0x100000001B3ull ^ Mix(static_cast<uint64_t>(y))));
     return static_cast<double>(h >> 11) * (2.0 / 9007199254740992.0) - 1.0;
 }
 
-double Smooth(double t) { return t * t * (3.0 - 2.0 * t); }
+double Smooth(double t)
+{
+    return t * t * (3.0 - 2.0 * t);
+}
 
 // Value noise at (x, y) in lattice units.
 double Noise(double x, double y, uint64_t seed)
@@ -75,8 +79,9 @@ double TerrainHeight_(int x, int y)
     const double north = std::exp(-std::pow((y - 700.0) / 650.0, 2.0));
     h += 2600.0 * ridge * ridge * ridge * north;
     // Two round hills and a crater-like valley.
-    const struct { double cx, cy, r, height; } bumps[] = {
-        {3100, 2200, 260, 900}, {800, 1100, 340, 700}, {2300, 1900, 220, -650}};
+    const struct {
+        double cx, cy, r, height;
+    } bumps[] = {{3100, 2200, 260, 900}, {800, 1100, 340, 700}, {2300, 1900, 220, -650}};
     for (const auto &b : bumps) {
         const double d2 = ((x - b.cx) * (x - b.cx) + (y - b.cy) * (y - b.cy)) / (b.r * b.r);
         h += b.height * std::exp(-d2);
@@ -109,8 +114,8 @@ void Tint(double h, double shade, unsigned char rgb[3])
         double r, g, b;
     };
     static const Stop stops[] = {
-        {-1500, 8, 24, 88},   {-200, 30, 80, 160}, {0, 90, 150, 210},   {1, 60, 130, 70},
-        {300, 110, 170, 80},  {800, 200, 200, 110}, {1500, 170, 120, 70}, {2300, 130, 100, 90},
+        {-1500, 8, 24, 88},    {-200, 30, 80, 160},   {0, 90, 150, 210},    {1, 60, 130, 70},
+        {300, 110, 170, 80},   {800, 200, 200, 110},  {1500, 170, 120, 70}, {2300, 130, 100, 90},
         {3000, 235, 235, 240}, {5000, 255, 255, 255},
     };
     const size_t n = sizeof stops / sizeof stops[0];
@@ -137,7 +142,8 @@ bool WriteFile(const std::string &path, const std::vector<unsigned char> &bytes)
 {
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        std::fprintf(stderr, "tv_gensample: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "tv_gensample: cannot create %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -191,7 +197,8 @@ bool WriteFloat(const std::string &folder)
         for (int x = 0; x < FloatWidth; ++x) {
             const double dx = (x - 512.0) / 90.0, dy = (y - 384.0) / 90.0;
             const double r = std::sqrt(dx * dx + dy * dy);
-            float v = static_cast<float>(std::cos(r * 2.0) * std::exp(-r / 5.0) * 100.0 + x * 0.05 - y * 0.02);
+            float v = static_cast<float>(std::cos(r * 2.0) * std::exp(-r / 5.0) * 100.0 + x * 0.05
+                                         - y * 0.02);
             // A few NaN samples: a scattered dozen and one small block.
             const bool scattered = (x * 7 + y * 13) % 9973 == 0 && x % 3 == 0;
             const bool block = x >= 900 && x < 904 && y >= 100 && y < 103;
@@ -208,7 +215,8 @@ int main(int argc, char *argv[])
 {
     const std::string folder = argc > 1 ? argv[1] : "samples";
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "tv_gensample: cannot create the folder %s: %s\n", folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "tv_gensample: cannot create the folder %s: %s\n", folder.c_str(),
+                     std::strerror(errno));
         return 1;
     }
     if (!WriteTerrain(folder) || !WriteFloat(folder))

@@ -22,10 +22,10 @@ struct FontChoice {
 
 struct PopupAnswer {
     PopupRequest::Kind kind = PopupRequest::Message;
-    int result = 0;     // what the popup returns
-    std::string path;   // file-select boxes: the chosen path
-    int color = 0;      // colour boxes: the chosen colour
-    FontChoice font;    // font boxes
+    int result = 0;    // what the popup returns
+    std::string path;  // file-select boxes: the chosen path
+    int color = 0;     // colour boxes: the chosen colour
+    FontChoice font;   // font boxes
 };
 
 // Starts scripting (again: the queue and the record are emptied). failure receives a

@@ -171,4 +171,4 @@ TEST_F(PossibleSizesTest, ItemValuesAreTheWidths)
     EXPECT_TRUE(square);
 }
 
-} // namespace
+}  // namespace

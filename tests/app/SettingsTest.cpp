@@ -85,7 +85,8 @@ TEST_F(SettingsTest, AValueOfAnotherTypeOrAnOverlongPathIsNotTaken)
 {
     PathName = "";
     AutoUpdate = 0;
-    WT_RegWriteString(HKEY_CURRENT_USER, key, "PathName", std::string(260, 'p'));  // 261 bytes stored
+    WT_RegWriteString(HKEY_CURRENT_USER, key, "PathName",
+                      std::string(260, 'p'));  // 261 bytes stored
     WT_RegWriteString(HKEY_CURRENT_USER, key, "AutoUpdate", "1");
     InitFromRegistry();
     EXPECT_EQ(PathName, "");
@@ -136,10 +137,12 @@ TEST_F(StoredFileTest, AFileWrittenBeforeReadsTheSameAndIsWrittenAgainByteForByt
 
     // Everything the program keeps, saved to be put back afterwards.
     const std::string path = PathName, author = TxtAuthor, description = TxtDescription;
-    const float threshold = StretchThreshold, zbox = ZBox, gamma = PngGamma, resolution = PngResolution;
-    const int ints[] = {StretchIgnore, JpgComp, PngComp, PngInterlace, PngAlpha32, InterpolateColors,
-                        AutoUpdate, ScaleWidth, BoxColor, ArrowColor, ArrowTextColor,
-                        ArrowTextBackground, MissingColor, GridColor, GridBcgColor};
+    const float threshold = StretchThreshold, zbox = ZBox, gamma = PngGamma,
+                resolution = PngResolution;
+    const int ints[] = {StretchIgnore, JpgComp,           PngComp,        PngInterlace,
+                        PngAlpha32,    InterpolateColors, AutoUpdate,     ScaleWidth,
+                        BoxColor,      ArrowColor,        ArrowTextColor, ArrowTextBackground,
+                        MissingColor,  GridColor,         GridBcgColor};
 
     InitFromRegistry();
     EXPECT_EQ(PathName, "/data/\xC3\xA9t\xC3\xA9/back\\slash terrain.raw");
@@ -176,10 +179,11 @@ TEST_F(StoredFileTest, AFileWrittenBeforeReadsTheSameAndIsWrittenAgainByteForByt
     ZBox = zbox;
     PngGamma = gamma;
     PngResolution = resolution;
-    int *const intVars[] = {&StretchIgnore, &JpgComp, &PngComp, &PngInterlace, &PngAlpha32,
-                            &InterpolateColors, &AutoUpdate, &ScaleWidth, &BoxColor, &ArrowColor,
-                            &ArrowTextColor, &ArrowTextBackground, &MissingColor, &GridColor,
-                            &GridBcgColor};
+    int *const intVars[] = {&StretchIgnore, &JpgComp,        &PngComp,
+                            &PngInterlace,  &PngAlpha32,     &InterpolateColors,
+                            &AutoUpdate,    &ScaleWidth,     &BoxColor,
+                            &ArrowColor,    &ArrowTextColor, &ArrowTextBackground,
+                            &MissingColor,  &GridColor,      &GridBcgColor};
     for (std::size_t i = 0; i < std::size(intVars); i++)
         *intVars[i] = ints[i];
 }
@@ -194,4 +198,4 @@ TEST_F(SettingsTest, TheProgramTableHoldsTheTwentyTwoNamesOnce)
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
 }
 
-} // namespace
+}  // namespace

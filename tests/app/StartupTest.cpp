@@ -77,8 +77,9 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
         GetPanelAttribute(PnlHist, ATTR_TITLE, title);
         EXPECT_STREQ(title, "Thumbnail Histogram");
         // Of the three stacked histogram graphs only the thumbnail's is shown.
-        for (const auto &[graph, visible] : {std::pair{HIST_THUMBNAIL, 1}, std::pair{HIST_UNFILTERED, 0},
-                                             std::pair{HIST_FILTERED, 0}}) {
+        for (const auto &[graph, visible] :
+             {std::pair{HIST_THUMBNAIL, 1}, std::pair{HIST_UNFILTERED, 0},
+              std::pair{HIST_FILTERED, 0}}) {
             int shown = -1;
             GetCtrlAttribute(PnlHist, graph, ATTR_VISIBLE, &shown);
             EXPECT_EQ(shown, visible) << "graph " << graph;
@@ -102,12 +103,25 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
     const RegKeyPath key(RegPath);
     std::uint32_t bits = 0;
     const std::pair<const char *, std::uint32_t> dwords[] = {
-        {"StretchThreshold", 0x3F000000}, {"StretchIgnore", 2}, {"ZBox", 0x41200000},
-        {"JpgComp", 75}, {"PngComp", 6}, {"PngGamma", 0x3EE8BAC7}, {"PngResolution", 0x41E00000},
-        {"PngInterlace", 0}, {"PngAlpha32", 1}, {"InterpolateColors", 0}, {"AutoUpdate", 0},
-        {"ScaleWidth", 40}, {"BoxColor", 0xFF0000}, {"ArrowColor", 0xFF0000},
-        {"ArrowTextColor", 0xFFFF00}, {"ArrowTextBackground", 0}, {"MissingColor", 0x404040},
-        {"GridColor", 0x00FF00}, {"GridBcgColor", 0x808080},
+        {"StretchThreshold", 0x3F000000},
+        {"StretchIgnore", 2},
+        {"ZBox", 0x41200000},
+        {"JpgComp", 75},
+        {"PngComp", 6},
+        {"PngGamma", 0x3EE8BAC7},
+        {"PngResolution", 0x41E00000},
+        {"PngInterlace", 0},
+        {"PngAlpha32", 1},
+        {"InterpolateColors", 0},
+        {"AutoUpdate", 0},
+        {"ScaleWidth", 40},
+        {"BoxColor", 0xFF0000},
+        {"ArrowColor", 0xFF0000},
+        {"ArrowTextColor", 0xFFFF00},
+        {"ArrowTextBackground", 0},
+        {"MissingColor", 0x404040},
+        {"GridColor", 0x00FF00},
+        {"GridBcgColor", 0x808080},
     };
     for (const auto &[name, value] : dwords) {
         bits = 0xDEADBEEF;
@@ -210,8 +224,9 @@ TEST_F(StartupTest, AMissingResourceFileIsReportedAndNothingIsStored)
     const fs::path dir = fs::path(configHome) / "bin";
     fs::create_directories(dir);
     fs::copy_file(TV_TESSAVIEW_EXE, dir / "tessaview");
-    const std::string command = "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen TESSAVIEW_RESOURCES='" +
-                                dir.string() + "' XDG_CONFIG_HOME='" + configHome + "' ./tessaview 2>&1";
+    const std::string command =
+        "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen TESSAVIEW_RESOURCES='"
+        + dir.string() + "' XDG_CONFIG_HOME='" + configHome + "' ./tessaview 2>&1";
     FILE *pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -225,4 +240,4 @@ TEST_F(StartupTest, AMissingResourceFileIsReportedAndNothingIsStored)
     EXPECT_FALSE(fs::exists(SettingsFilePath())) << "no setting is read or written";
 }
 
-} // namespace
+}  // namespace

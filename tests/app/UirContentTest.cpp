@@ -33,7 +33,7 @@ namespace {
 
 std::string ResourcePath()
 {
-    const char* dir = std::getenv("TESSAVIEW_RESOURCES");
+    const char *dir = std::getenv("TESSAVIEW_RESOURCES");
     return (dir && dir[0]) ? std::string(dir) + "/Tessaview.uir" : std::string("Tessaview.uir");
 }
 
@@ -45,7 +45,7 @@ protected:
             Json doc = Json::ReadFile(ResourcePath());
             ASSERT_TRUE(doc.isObject()) << ResourcePath();
             root_ = new Json(std::move(doc));
-        } catch (const JsonError& e) {
+        } catch (const JsonError &e) {
             FAIL() << e.what();
         }
     }
@@ -55,24 +55,30 @@ protected:
         root_ = nullptr;
     }
     // Without the file every walk below would find nothing and many checks would pass.
-    void SetUp() override { ASSERT_NE(root_, nullptr) << "no resource file read from " << ResourcePath(); }
-
-    static const std::vector<Json>& Panels() { return root_ ? root_->value("panels").toArray() : Json().toArray(); }
-
-    static const Json* Panel(int id)
+    void SetUp() override
     {
-        for (const auto& p : Panels())
+        ASSERT_NE(root_, nullptr) << "no resource file read from " << ResourcePath();
+    }
+
+    static const std::vector<Json> &Panels()
+    {
+        return root_ ? root_->value("panels").toArray() : Json().toArray();
+    }
+
+    static const Json *Panel(int id)
+    {
+        for (const auto &p : Panels())
             if (p.value("id").toInt() == id)
                 return &p;
         return nullptr;
     }
 
-    static const Json* Control(int panel, int id)
+    static const Json *Control(int panel, int id)
     {
         auto p = Panel(panel);
         if (!p)
             return nullptr;
-        for (const auto& c : p->value("controls").toArray())
+        for (const auto &c : p->value("controls").toArray())
             if (c.value("id").toInt() == id)
                 return &c;
         return nullptr;
@@ -82,7 +88,7 @@ protected:
     {
         std::vector<Json> out;
         if (auto p = Panel(panel))
-            for (const auto& c : p->value("controls").toArray())
+            for (const auto &c : p->value("controls").toArray())
                 out.push_back(c);
         return out;
     }
@@ -94,11 +100,11 @@ protected:
         auto p = Panel(RES_PNL_CTRL);
         if (!p)
             return out;
-        std::vector<const Json*> stack{&p->value("menubar").value("menus")};
+        std::vector<const Json *> stack{&p->value("menubar").value("menus")};
         while (!stack.empty()) {
-            const Json* a = stack.back();
+            const Json *a = stack.back();
             stack.pop_back();
-            for (const auto& o : a->toArray()) {
+            for (const auto &o : a->toArray()) {
                 if (o.value("separator").toBool())
                     continue;
                 out.push_back(o);
@@ -111,44 +117,41 @@ protected:
 
     static std::optional<Json> MenuEntry(int id)
     {
-        for (const auto& o : MenuEntries())
+        for (const auto &o : MenuEntries())
             if (o.value("id").toInt() == id)
                 return o;
         return std::nullopt;
     }
 
-    static const Json* PanelNamed(const std::string& name)
+    static const Json *PanelNamed(const std::string &name)
     {
-        for (const auto& p : Panels())
+        for (const auto &p : Panels())
             if (p.value("name").toString() == name)
                 return &p;
         return nullptr;
     }
 
-    static std::string Str(const Json& o, const char* key)
-    {
-        return o.value(key).toString();
-    }
+    static std::string Str(const Json &o, const char *key) { return o.value(key).toString(); }
 
-    static Json* root_;
+    static Json *root_;
 };
 
-Json* UirContent::root_ = nullptr;
+Json *UirContent::root_ = nullptr;
 
 TEST_F(UirContent, HoldsTheTenPanelsWithTheirCallbacks)
 {
     const std::map<int, std::string> expected = {
-        {RES_PNL_CTRL, "cbp_Ctrl"},        {RES_PNL_GRID, ""},
-        {RES_PNL_HIST, "cbp_Histograms"},  {RES_PNL_MAP, ""},
-        {RES_PNL_OGL, "cbp_OGL"},          {RES_PNL_OPT, ""},
-        {RES_PNL_PRF, "cbp_Profile"},      {RES_PNL_PROP, "cbp_Properties"},
-        {RES_PNL_VIEW, "cbp_View"},        {RES_PNL_WP, "cbp_Waypoints"},
+        {RES_PNL_CTRL, "cbp_Ctrl"},       {RES_PNL_GRID, ""},
+        {RES_PNL_HIST, "cbp_Histograms"}, {RES_PNL_MAP, ""},
+        {RES_PNL_OGL, "cbp_OGL"},         {RES_PNL_OPT, ""},
+        {RES_PNL_PRF, "cbp_Profile"},     {RES_PNL_PROP, "cbp_Properties"},
+        {RES_PNL_VIEW, "cbp_View"},       {RES_PNL_WP, "cbp_Waypoints"},
     };
     std::map<int, int> seen;
-    for (const auto& p : Panels())
+    for (const auto &p : Panels())
         ++seen[p.value("id").toInt()];
     ASSERT_EQ(seen.size(), expected.size());
-    for (const auto& [id, cb] : expected) {
+    for (const auto &[id, cb] : expected) {
         SCOPED_TRACE(id);
         EXPECT_EQ(seen[id], 1);
         auto p = Panel(id);
@@ -159,15 +162,15 @@ TEST_F(UirContent, HoldsTheTenPanelsWithTheirCallbacks)
         EXPECT_FALSE(Str(*p, "title").empty());
     }
     // Only the control window has a menu bar.
-    for (const auto& p : Panels())
+    for (const auto &p : Panels())
         EXPECT_EQ(p.contains("menubar"), p.value("id").toInt() == RES_PNL_CTRL);
 }
 
 struct Fixed {
     int panel, id;
-    const char* type;
-    const char* callback;   // "" = none
-    const char* datatype;   // numerics only, else nullptr
+    const char *type;
+    const char *callback;  // "" = none
+    const char *datatype;  // numerics only, else nullptr
 };
 
 TEST_F(UirContent, FixedControlsHaveTheirTypesAndCallbacks)
@@ -270,23 +273,24 @@ TEST_F(UirContent, FixedControlsHaveTheirTypesAndCallbacks)
         {RES_PNL_PROP, PROP_ARROW_X, "numeric", nullptr, "int"},
         {RES_PNL_PROP, PROP_ARROW_Y, "numeric", nullptr, "int"},
     };
-    for (int id : {CTRL_MOVE_UP_LEFT, CTRL_MOVE_UP, CTRL_MOVE_UP_RIGHT, CTRL_MOVE_LEFT, CTRL_MOVE_CENTER,
-                   CTRL_MOVE_RIGHT, CTRL_MOVE_DOWN_LEFT, CTRL_MOVE_DOWN, CTRL_MOVE_DOWN_RIGHT})
+    for (int id :
+         {CTRL_MOVE_UP_LEFT, CTRL_MOVE_UP, CTRL_MOVE_UP_RIGHT, CTRL_MOVE_LEFT, CTRL_MOVE_CENTER,
+          CTRL_MOVE_RIGHT, CTRL_MOVE_DOWN_LEFT, CTRL_MOVE_DOWN, CTRL_MOVE_DOWN_RIGHT})
         fixed.push_back({RES_PNL_CTRL, id, "command", "cb_Move", nullptr});
-    for (int id : {OPT_THUMB_WIDTH, OPT_THUMB_HEIGHT, OPT_VIEW_WIDTH, OPT_VIEW_HEIGHT, OPT_OGL_WIDTH,
-                   OPT_OGL_HEIGHT})
+    for (int id : {OPT_THUMB_WIDTH, OPT_THUMB_HEIGHT, OPT_VIEW_WIDTH, OPT_VIEW_HEIGHT,
+                   OPT_OGL_WIDTH, OPT_OGL_HEIGHT})
         fixed.push_back({RES_PNL_OPT, id, "numeric", "cb_OptionsHelp", "int"});
     for (int id : {GRID_LAT_INTERVAL, GRID_LON_INTERVAL, GRID_LAT_MIN, GRID_LON_MIN, GRID_LAT_MAX,
                    GRID_LON_MAX, GRID_LAT_PREF, GRID_LON_PREF, GRID_UP_LEFT_X, GRID_UP_LEFT_Y,
                    GRID_LOW_RIGHT_X, GRID_LOW_RIGHT_Y})
         fixed.push_back({RES_PNL_GRID, id, "numeric", "cb_Grid", "double"});
 
-    for (const auto& f : fixed) {
+    for (const auto &f : fixed) {
         SCOPED_TRACE("panel " + std::to_string(f.panel) + " control " + std::to_string(f.id));
         auto c = Control(f.panel, f.id);
         ASSERT_TRUE(c);
         EXPECT_EQ(Str(*c, "type"), f.type);
-        if (f.callback) {   // nullptr: the callback is ours to choose
+        if (f.callback) {  // nullptr: the callback is ours to choose
             EXPECT_EQ(Str(*c, "callback"), f.callback);
         }
         if (f.datatype) {
@@ -299,27 +303,39 @@ TEST_F(UirContent, FreeControlsCarryTheirCallbacks)
 {
     // Buttons whose numbers are the file's choice: the named one carries the callback, and
     // no other control of its panel does.
-    struct B { int panel, id; std::string callback; };
+    struct B {
+        int panel, id;
+        std::string callback;
+    };
     const std::vector<B> buttons = {
-        {RES_PNL_CTRL, CTRL_REDRAW, "cb_UpdateView"},      {RES_PNL_CTRL, CTRL_QUIT, "cb_Quit"},
-        {RES_PNL_HIST, HIST_CLOSE, "cb_CloseHist"},        {RES_PNL_OPT, OPT_OK, "cb_OptionsOK"},
-        {RES_PNL_OPT, OPT_CANCEL, "cb_OptionsCancel"},     {RES_PNL_OGL, OGL_CLOSE, "cb_OglClose"},
-        {RES_PNL_OGL, OGL_PROPERTIES, "cb_OglProperties"}, {RES_PNL_MAP, MAP_OK, "cb_MappingOK"},
-        {RES_PNL_MAP, MAP_CANCEL, "cb_MappingCancel"},     {RES_PNL_PRF, PRF_CLOSE, "cb_ProfileClose"},
-        {RES_PNL_PRF, PRF_PROPERTIES, "cb_ProfileProperties"}, {RES_PNL_GRID, GRID_OK, "cb_GridOK"},
-        {RES_PNL_GRID, GRID_CANCEL, "cb_GridCancel"},      {RES_PNL_GRID, GRID_LOAD, "cb_LoadGrid"},
-        {RES_PNL_WP, WP_OK, "cb_WaypointsOK"},             {RES_PNL_WP, WP_LOAD, "cb_LoadWaypoints"},
-        {RES_PNL_WP, WP_SAVE, "cb_SaveWaypoints"},         {RES_PNL_PROP, PROP_OK, "cb_PropOK"},
+        {RES_PNL_CTRL, CTRL_REDRAW, "cb_UpdateView"},
+        {RES_PNL_CTRL, CTRL_QUIT, "cb_Quit"},
+        {RES_PNL_HIST, HIST_CLOSE, "cb_CloseHist"},
+        {RES_PNL_OPT, OPT_OK, "cb_OptionsOK"},
+        {RES_PNL_OPT, OPT_CANCEL, "cb_OptionsCancel"},
+        {RES_PNL_OGL, OGL_CLOSE, "cb_OglClose"},
+        {RES_PNL_OGL, OGL_PROPERTIES, "cb_OglProperties"},
+        {RES_PNL_MAP, MAP_OK, "cb_MappingOK"},
+        {RES_PNL_MAP, MAP_CANCEL, "cb_MappingCancel"},
+        {RES_PNL_PRF, PRF_CLOSE, "cb_ProfileClose"},
+        {RES_PNL_PRF, PRF_PROPERTIES, "cb_ProfileProperties"},
+        {RES_PNL_GRID, GRID_OK, "cb_GridOK"},
+        {RES_PNL_GRID, GRID_CANCEL, "cb_GridCancel"},
+        {RES_PNL_GRID, GRID_LOAD, "cb_LoadGrid"},
+        {RES_PNL_WP, WP_OK, "cb_WaypointsOK"},
+        {RES_PNL_WP, WP_LOAD, "cb_LoadWaypoints"},
+        {RES_PNL_WP, WP_SAVE, "cb_SaveWaypoints"},
+        {RES_PNL_PROP, PROP_OK, "cb_PropOK"},
         {RES_PNL_PROP, PROP_CANCEL, "cb_Cancel"},
     };
-    for (const auto& b : buttons) {
+    for (const auto &b : buttons) {
         SCOPED_TRACE(b.callback);
         auto named = Control(b.panel, b.id);
         ASSERT_TRUE(named);
         EXPECT_EQ(Str(*named, "type"), "command");
         EXPECT_EQ(Str(*named, "callback"), b.callback);
         int found = 0;
-        for (const auto& c : Controls(b.panel))
+        for (const auto &c : Controls(b.panel))
             found += Str(c, "callback") == b.callback;
         EXPECT_EQ(found, 1);
     }
@@ -327,10 +343,10 @@ TEST_F(UirContent, FreeControlsCarryTheirCallbacks)
 
 TEST_F(UirContent, IdsAreUniqueWithinEachPanelAndTheMenuBar)
 {
-    for (const auto& p : Panels()) {
+    for (const auto &p : Panels()) {
         const int panel = p.value("id").toInt();
         std::set<int> ids;
-        for (const auto& c : Controls(panel)) {
+        for (const auto &c : Controls(panel)) {
             ASSERT_TRUE(c.value("id").isNumber());
             const int id = c.value("id").toInt();
             EXPECT_GT(id, 0);
@@ -338,7 +354,7 @@ TEST_F(UirContent, IdsAreUniqueWithinEachPanelAndTheMenuBar)
         }
     }
     std::set<int> ids;
-    for (const auto& e : MenuEntries()) {
+    for (const auto &e : MenuEntries()) {
         const int id = e.value("id").toInt();
         EXPECT_GT(id, 0);
         EXPECT_TRUE(ids.insert(id).second) << "menu id " << id;
@@ -347,19 +363,30 @@ TEST_F(UirContent, IdsAreUniqueWithinEachPanelAndTheMenuBar)
 
 TEST_F(UirContent, RingsAndListsHoldTheirValues)
 {
-    struct R { int panel, id; std::vector<std::pair<std::string, int>> items; int value; };
+    struct R {
+        int panel, id;
+        std::vector<std::pair<std::string, int>> items;
+        int value;
+    };
     const std::vector<R> rings = {
-        {RES_PNL_PROP, PROP_PIX_DEPTH, {{"8 bits greyscale", 8}, {"16 bits greyscale", 16}, {"32 bits greyscale", 30},
-                {"3x8 bits color RGB", 24}, {"4x8 bits color RGB + Alpha channel", 32},
-                {"32 bits float greyscale", 9}, {"64 bits double greyscale", 11}}, 8},
+        {RES_PNL_PROP,
+         PROP_PIX_DEPTH,
+         {{"8 bits greyscale", 8},
+          {"16 bits greyscale", 16},
+          {"32 bits greyscale", 30},
+          {"3x8 bits color RGB", 24},
+          {"4x8 bits color RGB + Alpha channel", 32},
+          {"32 bits float greyscale", 9},
+          {"64 bits double greyscale", 11}},
+         8},
         {RES_PNL_PROP, PROP_POSSIBLE_WH, {{"Manual", 0}}, 0},
         {RES_PNL_MAP, MAP_POSSIBLE_WH, {{"Manual", 0}}, 0},
     };
-    for (const auto& r : rings) {
+    for (const auto &r : rings) {
         SCOPED_TRACE("panel " + std::to_string(r.panel) + " control " + std::to_string(r.id));
         auto c = Control(r.panel, r.id);
         ASSERT_TRUE(c);
-        const Json& items = c->value("items");
+        const Json &items = c->value("items");
         ASSERT_EQ(items.size(), r.items.size());
         for (std::size_t i = 0; i < r.items.size(); ++i) {
             EXPECT_EQ(items[i][0].toString(), r.items[i].first);
@@ -372,12 +399,12 @@ TEST_F(UirContent, RingsAndListsHoldTheirValues)
         {RES_PNL_MAP, MAP_PIX_DEPTH, {8, 24, 32}},
         {RES_PNL_MAP, MAP_EFFECT, {0, 1, 2, 3}},
         {RES_PNL_PROP, PROP_EFFECT, {0, 1, 2, 3}}};
-    for (const auto& [panel, id, values] : valueSets) {
+    for (const auto &[panel, id, values] : valueSets) {
         SCOPED_TRACE("panel " + std::to_string(panel) + " control " + std::to_string(id));
         auto c = Control(panel, id);
         ASSERT_TRUE(c);
         std::vector<int> got;
-        for (const auto& it : c->value("items").toArray()) {
+        for (const auto &it : c->value("items").toArray()) {
             got.push_back(it[1].toInt());
             EXPECT_FALSE(it[0].toString().empty());
         }
@@ -387,7 +414,10 @@ TEST_F(UirContent, RingsAndListsHoldTheirValues)
 
 TEST_F(UirContent, RangesAndInitialValuesMatchTheSettings)
 {
-    struct N { int panel, id; double min, max, value; };
+    struct N {
+        int panel, id;
+        double min, max, value;
+    };
     const std::vector<N> numerics = {
         {RES_PNL_CTRL, CTRL_ZOOM, 1, 4096, 1},
         {RES_PNL_OPT, OPT_STRETCH_THRESHOLD, 0, 50, 0.5},
@@ -397,7 +427,7 @@ TEST_F(UirContent, RangesAndInitialValuesMatchTheSettings)
         {RES_PNL_OPT, OPT_JPG_COMP, 0, 100, 75},
         {RES_PNL_OPT, OPT_PNG_COMP, 0, 9, 6},
     };
-    for (const auto& n : numerics) {
+    for (const auto &n : numerics) {
         SCOPED_TRACE("panel " + std::to_string(n.panel) + " control " + std::to_string(n.id));
         auto c = Control(n.panel, n.id);
         ASSERT_TRUE(c);
@@ -411,18 +441,23 @@ TEST_F(UirContent, RangesAndInitialValuesMatchTheSettings)
                                                       {OPT_ARROW_COLOR, 0xFF0000},
                                                       {OPT_ARROW_TEXT_COLOR, 0xFFFF00},
                                                       {OPT_ARROW_TEXT_BACKGROUND, 0}};
-    for (const auto& [id, rgb] : colours)
+    for (const auto &[id, rgb] : colours)
         EXPECT_EQ(Control(RES_PNL_OPT, id)->value("value").toInt(), rgb) << id;
     EXPECT_EQ(Control(RES_PNL_MAP, MAP_MISSING_COLOR)->value("value").toInt(), 0x404040);
     EXPECT_EQ(Control(RES_PNL_GRID, GRID_COLOR)->value("value").toInt(), 0x00FF00);
     EXPECT_EQ(Control(RES_PNL_GRID, GRID_BCG_COLOR)->value("value").toInt(), 0x808080);
-    for (auto [panel, id] : {std::pair{RES_PNL_OPT, OPT_TXT_AUTHOR}, {RES_PNL_OPT, OPT_TXT_DESCRIPTION},
-                             {RES_PNL_PROP, PROP_UNIT}, {RES_PNL_PROP, PROP_VERT_UNIT},
+    for (auto [panel, id] : {std::pair{RES_PNL_OPT, OPT_TXT_AUTHOR},
+                             {RES_PNL_OPT, OPT_TXT_DESCRIPTION},
+                             {RES_PNL_PROP, PROP_UNIT},
+                             {RES_PNL_PROP, PROP_VERT_UNIT},
                              {RES_PNL_PROP, PROP_ARROW_TEXT}})
         EXPECT_EQ(Control(panel, id)->value("maxlen").toInt(), 255) << panel << "/" << id;
-    for (auto [panel, id] : {std::pair{RES_PNL_PROP, PROP_FILE_SIZE}, {RES_PNL_PROP, PROP_FOOTER},
-                             {RES_PNL_MAP, MAP_FILE_SIZE}, {RES_PNL_MAP, MAP_FOOTER},
-                             {RES_PNL_CTRL, CTRL_CLICK_X}, {RES_PNL_CTRL, CTRL_CLICK_Y}})
+    for (auto [panel, id] : {std::pair{RES_PNL_PROP, PROP_FILE_SIZE},
+                             {RES_PNL_PROP, PROP_FOOTER},
+                             {RES_PNL_MAP, MAP_FILE_SIZE},
+                             {RES_PNL_MAP, MAP_FOOTER},
+                             {RES_PNL_CTRL, CTRL_CLICK_X},
+                             {RES_PNL_CTRL, CTRL_CLICK_Y}})
         EXPECT_TRUE(Control(panel, id)->value("indicator").toBool()) << panel << "/" << id;
     EXPECT_EQ(Control(RES_PNL_WP, WP_TABLE)->value("columns").toArray().size(), 4u);
 
@@ -438,10 +473,10 @@ struct Rect {
     int left, top, width, height;
     int right() const { return left + width; }
     int bottom() const { return top + height; }
-    bool operator==(const Rect&) const = default;
+    bool operator==(const Rect &) const = default;
 };
 
-Rect RectOf(const Json& c)
+Rect RectOf(const Json &c)
 {
     return {c.value("left").toInt(), c.value("top").toInt(), c.value("width").toInt(),
             c.value("height").toInt()};
@@ -458,14 +493,15 @@ TEST_F(UirContent, StackedPicturesAndTheThumbnailSitWhereTheHandlersExpectThem)
     EXPECT_EQ(thumb.left, 0);
     EXPECT_EQ(thumb.width, ctrlPanel->value("width").toInt());
     EXPECT_EQ(thumb.bottom(), ctrlPanel->value("height").toInt());
-    for (const auto& c : Controls(RES_PNL_CTRL)) {
+    for (const auto &c : Controls(RES_PNL_CTRL)) {
         if (c.value("id").toInt() == CTRL_THUMBNAIL || Str(c, "type") == "timer")
             continue;
         EXPECT_LE(RectOf(c).bottom(), thumb.top) << "control " << c.value("id").toInt();
     }
     // The three graphs of the histogram window, the two canvases of the view window.
-    for (auto [panel, ids] : {std::pair{RES_PNL_HIST, std::vector<int>{HIST_THUMBNAIL, HIST_UNFILTERED, HIST_FILTERED}},
-                              {RES_PNL_VIEW, {VIEW_CANVAS, VIEW_MAPPED_CANVAS}}}) {
+    for (auto [panel, ids] :
+         {std::pair{RES_PNL_HIST, std::vector<int>{HIST_THUMBNAIL, HIST_UNFILTERED, HIST_FILTERED}},
+          {RES_PNL_VIEW, {VIEW_CANVAS, VIEW_MAPPED_CANVAS}}}) {
         SCOPED_TRACE(panel);
         std::optional<Rect> first;
         for (int id : ids) {
@@ -489,12 +525,12 @@ TEST_F(UirContent, StackedPicturesAndTheThumbnailSitWhereTheHandlersExpectThem)
 
 TEST_F(UirContent, ControlsFitTheirPanelAndDialogsDoNotOverlap)
 {
-    for (const auto& p : Panels()) {
-        const Json& panel = p;
+    for (const auto &p : Panels()) {
+        const Json &panel = p;
         const int pid = panel.value("id").toInt();
         const int pw = panel.value("width").toInt(), ph = panel.value("height").toInt();
         std::vector<std::pair<int, Rect>> solid;
-        for (const auto& c : Controls(pid)) {
+        for (const auto &c : Controls(pid)) {
             if (Str(c, "type") == "timer")
                 continue;
             const Rect r = RectOf(c);
@@ -509,11 +545,11 @@ TEST_F(UirContent, ControlsFitTheirPanelAndDialogsDoNotOverlap)
                 solid.emplace_back(id, r);
         }
         // A control that starts inside a group frame ends inside it.
-        for (const auto& f : Controls(pid)) {
+        for (const auto &f : Controls(pid)) {
             if (Str(f, "type") != "decoration")
                 continue;
             const Rect g = RectOf(f);
-            for (const auto& [id, r] : solid) {
+            for (const auto &[id, r] : solid) {
                 const bool startsInside =
                     r.left >= g.left && r.left < g.right() && r.top >= g.top && r.top < g.bottom();
                 if (startsInside) {
@@ -524,22 +560,26 @@ TEST_F(UirContent, ControlsFitTheirPanelAndDialogsDoNotOverlap)
         }
         // Dialogs and the control window: no control lies on another one.
         if (pid == RES_PNL_HIST || pid == RES_PNL_OGL || pid == RES_PNL_PRF || pid == RES_PNL_VIEW)
-            continue;   // windows whose buttons sit over a full-size picture
+            continue;  // windows whose buttons sit over a full-size picture
         for (std::size_t i = 0; i < solid.size(); ++i)
             for (std::size_t j = i + 1; j < solid.size(); ++j) {
-                const Rect& a = solid[i].second;
-                const Rect& b = solid[j].second;
-                const bool overlap = a.left < b.right() && b.left < a.right() && a.top < b.bottom() &&
-                                     b.top < a.bottom();
-                EXPECT_FALSE(overlap) << "panel " << pid << ": " << solid[i].first << " and "
-                                      << solid[j].first;
+                const Rect &a = solid[i].second;
+                const Rect &b = solid[j].second;
+                const bool overlap = a.left < b.right() && b.left < a.right() && a.top < b.bottom()
+                                     && b.top < a.bottom();
+                EXPECT_FALSE(overlap)
+                    << "panel " << pid << ": " << solid[i].first << " and " << solid[j].first;
             }
     }
 }
 
 TEST_F(UirContent, MenuBarHoldsTheNumberedItemsWithTheirStartStates)
 {
-    struct M { int id; const char* callback; bool menu, dimmed, checked; };
+    struct M {
+        int id;
+        const char *callback;
+        bool menu, dimmed, checked;
+    };
     const std::vector<M> items = {
         {MENU_PROPERTIES, "cbm_Properties", false, true, false},
         {MENU_GRID, "cbm_Grid", false, false, false},
@@ -559,7 +599,7 @@ TEST_F(UirContent, MenuBarHoldsTheNumberedItemsWithTheirStartStates)
         {MENU_LOAD_PALETTE, "cbm_LoadPalette", false, false, false},
         {MENU_HISTOGRAMS, "cbm_Histograms", false, false, false},
     };
-    for (const auto& m : items) {
+    for (const auto &m : items) {
         SCOPED_TRACE(m.id);
         auto e = MenuEntry(m.id);
         ASSERT_TRUE(e);
@@ -590,20 +630,20 @@ TEST_F(UirContent, MenuBarHoldsTheNumberedItemsWithTheirStartStates)
         {MENU_QUICK_HELP, "cbm_QuickHelp"},
         {MENU_WEBSITE, "cbm_Website"},
         {MENU_ABOUT, "cbm_About"}};
-    for (const auto& [id, cb] : commands) {
+    for (const auto &[id, cb] : commands) {
         SCOPED_TRACE(cb);
         auto named = MenuEntry(id);
         ASSERT_TRUE(named);
         EXPECT_EQ(Str(*named, "callback"), cb);
         int n = 0;
-        for (const auto& e : MenuEntries())
+        for (const auto &e : MenuEntries())
             n += Str(e, "callback") == cb && !e.contains("items");
         EXPECT_EQ(n, 1);
     }
 }
 
 // Upper-cases the letters and drops blanks, so "ctrl + c" and "Ctrl+C" compare equal.
-std::string NormaliseShortcut(const std::string& s)
+std::string NormaliseShortcut(const std::string &s)
 {
     std::string out;
     for (char c : s)
@@ -615,11 +655,12 @@ std::string NormaliseShortcut(const std::string& s)
 TEST_F(UirContent, NoShortcutIsOneTheControlWindowSwallows)
 {
     // cbp_Ctrl handles these keys itself before the menu bar sees them.
-    const std::set<std::string> swallowed = {"CTRL+C", "CTRL+P", "CTRL+S", "+", "-", "CTRL+TAB",
-                                             "CTRL+SHIFT+TAB", "CTRL+SHIFT+LEFT", "CTRL+SHIFT+RIGHT"};
+    const std::set<std::string> swallowed = {
+        "CTRL+C",         "CTRL+P",          "CTRL+S",          "+", "-", "CTRL+TAB",
+        "CTRL+SHIFT+TAB", "CTRL+SHIFT+LEFT", "CTRL+SHIFT+RIGHT"};
     std::set<std::string> seen;
     int count = 0;
-    for (const auto& e : MenuEntries()) {
+    for (const auto &e : MenuEntries()) {
         if (!e.contains("shortcut"))
             continue;
         const std::string s = NormaliseShortcut(Str(e, "shortcut"));
@@ -629,7 +670,7 @@ TEST_F(UirContent, NoShortcutIsOneTheControlWindowSwallows)
         EXPECT_TRUE(seen.insert(s).second) << "shortcut used twice: " << s;
     }
     EXPECT_GT(count, 0);
-    EXPECT_TRUE(seen.count("CTRL+O"));   // the open command has its key
+    EXPECT_TRUE(seen.count("CTRL+O"));  // the open command has its key
 }
 
 // The program's callback names, by the kind of function each row of its tables holds.
@@ -640,11 +681,11 @@ struct CallbackNames {
 CallbackNames ProgramCallbackNames()
 {
     CallbackNames out;
-    for (const CallbackTable& table : TessaviewCallbackTables())
+    for (const CallbackTable &table : TessaviewCallbackTables())
         for (std::size_t i = 0; i < table.count; ++i) {
-            const CallbackEntry& row = table.rows[i];
+            const CallbackEntry &row = table.rows[i];
             if (!row.name)
-                continue;   // a fault of the tables, reported by their own test below
+                continue;  // a fault of the tables, reported by their own test below
             if (row.ctrl)
                 out.ctrl.insert(row.name);
             if (row.panel)
@@ -660,18 +701,18 @@ TEST_F(UirContent, EveryCallbackNameIsOneTheProgramProvides)
     // A name counts only for its own kind: a control naming a panel callback would find
     // nothing to call.
     const CallbackNames known = ProgramCallbackNames();
-    auto check = [&](const Json& o, const std::set<std::string>& names) {
+    auto check = [&](const Json &o, const std::set<std::string> &names) {
         if (!o.contains("callback"))
             return;
         const std::string cb = Str(o, "callback");
         EXPECT_TRUE(names.count(cb)) << cb;
     };
-    for (const auto& p : Panels()) {
+    for (const auto &p : Panels()) {
         check(p, known.panel);
-        for (const auto& c : Controls(p.value("id").toInt()))
+        for (const auto &c : Controls(p.value("id").toInt()))
             check(c, known.ctrl);
     }
-    for (const auto& e : MenuEntries())
+    for (const auto &e : MenuEntries())
         check(e, known.menu);
 }
 
@@ -681,15 +722,17 @@ TEST(UirCallbackTables, EveryRowHasOneFunctionAndNoNameAppearsTwice)
     // row's kind is the one function it holds.
     std::map<std::string, int> seen;
     std::size_t rows = 0, t = 0;
-    for (const CallbackTable& table : TessaviewCallbackTables()) {
+    for (const CallbackTable &table : TessaviewCallbackTables()) {
         ASSERT_TRUE(table.rows != nullptr || table.count == 0) << "table " << t;
         for (std::size_t i = 0; i < table.count; ++i) {
-            const CallbackEntry& row = table.rows[i];
+            const CallbackEntry &row = table.rows[i];
             SCOPED_TRACE("table " + std::to_string(t) + " row " + std::to_string(i));
             ++rows;
             ASSERT_NE(row.name, nullptr);
             EXPECT_NE(row.name[0], '\0');
-            EXPECT_EQ(int(row.ctrl != nullptr) + int(row.panel != nullptr) + int(row.menu != nullptr), 1) << row.name;
+            EXPECT_EQ(
+                int(row.ctrl != nullptr) + int(row.panel != nullptr) + int(row.menu != nullptr), 1)
+                << row.name;
             EXPECT_EQ(++seen[row.name], 1) << row.name << " appears in more than one row";
         }
         ++t;
@@ -703,9 +746,19 @@ TEST(UirCallbackTables, EveryRowHasOneFunctionAndNoNameAppearsTwice)
 // misspells or mixes up two entries fails here, or does not compile), and each name in the
 // file must have its row, so that a new name comes with its check. A renumbered entry fails
 // on the last column.
-struct NamedPanel { const char* name; int constant, number; };
-struct NamedControl { const char* panel; const char* name; int constant, number; };
-struct NamedMenuEntry { const char* name; int constant, number; };
+struct NamedPanel {
+    const char *name;
+    int constant, number;
+};
+struct NamedControl {
+    const char *panel;
+    const char *name;
+    int constant, number;
+};
+struct NamedMenuEntry {
+    const char *name;
+    int constant, number;
+};
 
 const std::vector<NamedPanel> kNamedPanels = {
     {"PnlCtrl", RES_PNL_CTRL, 1}, {"PnlGrid", RES_PNL_GRID, 2}, {"PnlHist", RES_PNL_HIST, 3},
@@ -715,172 +768,172 @@ const std::vector<NamedPanel> kNamedPanels = {
 };
 
 const std::vector<NamedControl> kNamedControls = {
-        {"PnlCtrl", "MOVE_UP_LEFT", CTRL_MOVE_UP_LEFT, 2},
-        {"PnlCtrl", "MOVE_UP", CTRL_MOVE_UP, 3},
-        {"PnlCtrl", "MOVE_UP_RIGHT", CTRL_MOVE_UP_RIGHT, 4},
-        {"PnlCtrl", "MOVE_LEFT", CTRL_MOVE_LEFT, 5},
-        {"PnlCtrl", "MOVE_CENTER", CTRL_MOVE_CENTER, 6},
-        {"PnlCtrl", "MOVE_RIGHT", CTRL_MOVE_RIGHT, 7},
-        {"PnlCtrl", "MOVE_DOWN_LEFT", CTRL_MOVE_DOWN_LEFT, 8},
-        {"PnlCtrl", "MOVE_DOWN", CTRL_MOVE_DOWN, 9},
-        {"PnlCtrl", "MOVE_DOWN_RIGHT", CTRL_MOVE_DOWN_RIGHT, 10},
-        {"PnlCtrl", "ZOOM", CTRL_ZOOM, 11},
-        {"PnlCtrl", "REDRAW", CTRL_REDRAW, 26},
-        {"PnlCtrl", "XMIN", CTRL_XMIN, 12},
-        {"PnlCtrl", "XMAX", CTRL_XMAX, 13},
-        {"PnlCtrl", "YMIN", CTRL_YMIN, 15},
-        {"PnlCtrl", "YMAX", CTRL_YMAX, 16},
-        {"PnlCtrl", "QUIT", CTRL_QUIT, 27},
-        {"PnlCtrl", "CLICK_X", CTRL_CLICK_X, 14},
-        {"PnlCtrl", "CLICK_Y", CTRL_CLICK_Y, 17},
-        {"PnlCtrl", "CLICK_VALUE", CTRL_CLICK_VALUE, 18},
-        {"PnlCtrl", "VIEW_SIZE", CTRL_VIEW_SIZE, 20},
-        {"PnlCtrl", "THUMB_MINMAX", CTRL_THUMB_MINMAX, 21},
-        {"PnlCtrl", "VIEW_MINMAX", CTRL_VIEW_MINMAX, 22},
-        {"PnlCtrl", "CLICK_LATLON", CTRL_CLICK_LATLON, 23},
-        {"PnlCtrl", "THUMBNAIL", CTRL_THUMBNAIL, 19},
-        {"PnlCtrl", "STARTUP_TIMER", CTRL_STARTUP_TIMER, 25},
-        {"PnlGrid", "FILE_NAME", GRID_FILE_NAME, 3},
-        {"PnlGrid", "LOAD", GRID_LOAD, 4},
-        {"PnlGrid", "LAT_INTERVAL", GRID_LAT_INTERVAL, 7},
-        {"PnlGrid", "LON_INTERVAL", GRID_LON_INTERVAL, 8},
-        {"PnlGrid", "LAT_MIN", GRID_LAT_MIN, 9},
-        {"PnlGrid", "LON_MIN", GRID_LON_MIN, 10},
-        {"PnlGrid", "LAT_MAX", GRID_LAT_MAX, 11},
-        {"PnlGrid", "LON_MAX", GRID_LON_MAX, 12},
-        {"PnlGrid", "LAT_PREF", GRID_LAT_PREF, 13},
-        {"PnlGrid", "LON_PREF", GRID_LON_PREF, 14},
-        {"PnlGrid", "COLOR", GRID_COLOR, 15},
-        {"PnlGrid", "BCG_COLOR", GRID_BCG_COLOR, 16},
-        {"PnlGrid", "UP_LEFT_X", GRID_UP_LEFT_X, 17},
-        {"PnlGrid", "UP_LEFT_Y", GRID_UP_LEFT_Y, 18},
-        {"PnlGrid", "LOW_RIGHT_X", GRID_LOW_RIGHT_X, 19},
-        {"PnlGrid", "LOW_RIGHT_Y", GRID_LOW_RIGHT_Y, 20},
-        {"PnlGrid", "DRAW_LABELS", GRID_DRAW_LABELS, 21},
-        {"PnlGrid", "DRAW_LINES", GRID_DRAW_LINES, 22},
-        {"PnlGrid", "OK", GRID_OK, 5},
-        {"PnlGrid", "CANCEL", GRID_CANCEL, 6},
-        {"PnlHist", "THUMBNAIL", HIST_THUMBNAIL, 4},
-        {"PnlHist", "UNFILTERED", HIST_UNFILTERED, 3},
-        {"PnlHist", "FILTERED", HIST_FILTERED, 2},
-        {"PnlHist", "CLOSE", HIST_CLOSE, 5},
-        {"PnlMap", "FILE_NAME", MAP_FILE_NAME, 2},
-        {"PnlMap", "FILE_SIZE", MAP_FILE_SIZE, 3},
-        {"PnlMap", "PIX_DEPTH", MAP_PIX_DEPTH, 4},
-        {"PnlMap", "POSSIBLE_WH", MAP_POSSIBLE_WH, 5},
-        {"PnlMap", "WIDTH", MAP_WIDTH, 6},
-        {"PnlMap", "HEIGHT", MAP_HEIGHT, 7},
-        {"PnlMap", "SKIP", MAP_SKIP, 8},
-        {"PnlMap", "FOOTER", MAP_FOOTER, 9},
-        {"PnlMap", "ALIGN32", MAP_ALIGN32, 10},
-        {"PnlMap", "SWAPPED", MAP_SWAPPED, 11},
-        {"PnlMap", "EFFECT", MAP_EFFECT, 12},
-        {"PnlMap", "MISSING_COLOR", MAP_MISSING_COLOR, 13},
-        {"PnlMap", "XX_SCALE", MAP_XX_SCALE, 15},
-        {"PnlMap", "XY_SCALE", MAP_XY_SCALE, 18},
-        {"PnlMap", "YX_SCALE", MAP_YX_SCALE, 16},
-        {"PnlMap", "YY_SCALE", MAP_YY_SCALE, 19},
-        {"PnlMap", "X_OFFSET", MAP_X_OFFSET, 17},
-        {"PnlMap", "Y_OFFSET", MAP_Y_OFFSET, 20},
-        {"PnlMap", "INTERPOLATE_COLORS", MAP_INTERPOLATE_COLORS, 21},
-        {"PnlMap", "OK", MAP_OK, 22},
-        {"PnlMap", "CANCEL", MAP_CANCEL, 23},
-        {"PnlOgl", "CLOSE", OGL_CLOSE, 2},
-        {"PnlOgl", "PROPERTIES", OGL_PROPERTIES, 3},
-        {"PnlOgl", "PLOT", OGL_PLOT, 4},
-        {"PnlOpt", "AUTO_UPDATE", OPT_AUTO_UPDATE, 2},
-        {"PnlOpt", "STRETCH_THRESHOLD", OPT_STRETCH_THRESHOLD, 3},
-        {"PnlOpt", "STRETCH_IGNORE", OPT_STRETCH_IGNORE, 4},
-        {"PnlOpt", "THUMB_WIDTH", OPT_THUMB_WIDTH, 5},
-        {"PnlOpt", "THUMB_HEIGHT", OPT_THUMB_HEIGHT, 6},
-        {"PnlOpt", "VIEW_WIDTH", OPT_VIEW_WIDTH, 7},
-        {"PnlOpt", "VIEW_HEIGHT", OPT_VIEW_HEIGHT, 8},
-        {"PnlOpt", "OGL_WIDTH", OPT_OGL_WIDTH, 9},
-        {"PnlOpt", "OGL_HEIGHT", OPT_OGL_HEIGHT, 10},
-        {"PnlOpt", "BOX_COLOR", OPT_BOX_COLOR, 11},
-        {"PnlOpt", "ARROW_TEXT_COLOR", OPT_ARROW_TEXT_COLOR, 12},
-        {"PnlOpt", "ARROW_TEXT_BACKGROUND", OPT_ARROW_TEXT_BACKGROUND, 13},
-        {"PnlOpt", "ARROW_COLOR", OPT_ARROW_COLOR, 14},
-        {"PnlOpt", "ZBOX", OPT_ZBOX, 15},
-        {"PnlOpt", "SCALE_WIDTH", OPT_SCALE_WIDTH, 16},
-        {"PnlOpt", "JPG_COMP", OPT_JPG_COMP, 17},
-        {"PnlOpt", "PNG_COMP", OPT_PNG_COMP, 18},
-        {"PnlOpt", "PNG_GAMMA", OPT_PNG_GAMMA, 19},
-        {"PnlOpt", "PNG_RESOLUTION", OPT_PNG_RESOLUTION, 20},
-        {"PnlOpt", "TXT_AUTHOR", OPT_TXT_AUTHOR, 21},
-        {"PnlOpt", "TXT_DESCRIPTION", OPT_TXT_DESCRIPTION, 22},
-        {"PnlOpt", "PNG_INTERLACE", OPT_PNG_INTERLACE, 23},
-        {"PnlOpt", "PNG_ALPHA32", OPT_PNG_ALPHA32, 24},
-        {"PnlOpt", "OK", OPT_OK, 25},
-        {"PnlOpt", "CANCEL", OPT_CANCEL, 26},
-        {"PnlPrf", "GRAPH", PRF_GRAPH, 4},
-        {"PnlPrf", "CLOSE", PRF_CLOSE, 2},
-        {"PnlPrf", "PROPERTIES", PRF_PROPERTIES, 3},
-        {"PnlPrf", "HINT", PRF_HINT, 5},
-        {"PnlProp", "FILE_NAME", PROP_FILE_NAME, 2},
-        {"PnlProp", "FILE_SIZE", PROP_FILE_SIZE, 3},
-        {"PnlProp", "PIX_DEPTH", PROP_PIX_DEPTH, 4},
-        {"PnlProp", "POSSIBLE_WH", PROP_POSSIBLE_WH, 5},
-        {"PnlProp", "WIDTH", PROP_WIDTH, 6},
-        {"PnlProp", "HEIGHT", PROP_HEIGHT, 7},
-        {"PnlProp", "SKIP", PROP_SKIP, 8},
-        {"PnlProp", "FOOTER", PROP_FOOTER, 9},
-        {"PnlProp", "ALIGN32", PROP_ALIGN32, 10},
-        {"PnlProp", "SWAPPED", PROP_SWAPPED, 11},
-        {"PnlProp", "USE_SCALING", PROP_USE_SCALING, 12},
-        {"PnlProp", "SIGNED", PROP_SIGNED, 13},
-        {"PnlProp", "EFFECT", PROP_EFFECT, 14},
-        {"PnlProp", "UNITS_PER_PIXEL", PROP_UNITS_PER_PIXEL, 15},
-        {"PnlProp", "UNIT", PROP_UNIT, 16},
-        {"PnlProp", "VERT_UNIT", PROP_VERT_UNIT, 17},
-        {"PnlProp", "ARROW_TEXT", PROP_ARROW_TEXT, 18},
-        {"PnlProp", "ARROW_X", PROP_ARROW_X, 19},
-        {"PnlProp", "ARROW_Y", PROP_ARROW_Y, 20},
-        {"PnlProp", "OK", PROP_OK, 21},
-        {"PnlProp", "CANCEL", PROP_CANCEL, 22},
-        {"PnlView", "MAPPED_CANVAS", VIEW_MAPPED_CANVAS, 2},
-        {"PnlView", "CANVAS", VIEW_CANVAS, 3},
-        {"PnlWP", "LOAD", WP_LOAD, 2},
-        {"PnlWP", "SAVE", WP_SAVE, 3},
-        {"PnlWP", "COLOR", WP_COLOR, 7},
-        {"PnlWP", "BCG_COLOR", WP_BCG_COLOR, 6},
-        {"PnlWP", "OK", WP_OK, 4},
-        {"PnlWP", "TABLE", WP_TABLE, 5},
+    {"PnlCtrl", "MOVE_UP_LEFT", CTRL_MOVE_UP_LEFT, 2},
+    {"PnlCtrl", "MOVE_UP", CTRL_MOVE_UP, 3},
+    {"PnlCtrl", "MOVE_UP_RIGHT", CTRL_MOVE_UP_RIGHT, 4},
+    {"PnlCtrl", "MOVE_LEFT", CTRL_MOVE_LEFT, 5},
+    {"PnlCtrl", "MOVE_CENTER", CTRL_MOVE_CENTER, 6},
+    {"PnlCtrl", "MOVE_RIGHT", CTRL_MOVE_RIGHT, 7},
+    {"PnlCtrl", "MOVE_DOWN_LEFT", CTRL_MOVE_DOWN_LEFT, 8},
+    {"PnlCtrl", "MOVE_DOWN", CTRL_MOVE_DOWN, 9},
+    {"PnlCtrl", "MOVE_DOWN_RIGHT", CTRL_MOVE_DOWN_RIGHT, 10},
+    {"PnlCtrl", "ZOOM", CTRL_ZOOM, 11},
+    {"PnlCtrl", "REDRAW", CTRL_REDRAW, 26},
+    {"PnlCtrl", "XMIN", CTRL_XMIN, 12},
+    {"PnlCtrl", "XMAX", CTRL_XMAX, 13},
+    {"PnlCtrl", "YMIN", CTRL_YMIN, 15},
+    {"PnlCtrl", "YMAX", CTRL_YMAX, 16},
+    {"PnlCtrl", "QUIT", CTRL_QUIT, 27},
+    {"PnlCtrl", "CLICK_X", CTRL_CLICK_X, 14},
+    {"PnlCtrl", "CLICK_Y", CTRL_CLICK_Y, 17},
+    {"PnlCtrl", "CLICK_VALUE", CTRL_CLICK_VALUE, 18},
+    {"PnlCtrl", "VIEW_SIZE", CTRL_VIEW_SIZE, 20},
+    {"PnlCtrl", "THUMB_MINMAX", CTRL_THUMB_MINMAX, 21},
+    {"PnlCtrl", "VIEW_MINMAX", CTRL_VIEW_MINMAX, 22},
+    {"PnlCtrl", "CLICK_LATLON", CTRL_CLICK_LATLON, 23},
+    {"PnlCtrl", "THUMBNAIL", CTRL_THUMBNAIL, 19},
+    {"PnlCtrl", "STARTUP_TIMER", CTRL_STARTUP_TIMER, 25},
+    {"PnlGrid", "FILE_NAME", GRID_FILE_NAME, 3},
+    {"PnlGrid", "LOAD", GRID_LOAD, 4},
+    {"PnlGrid", "LAT_INTERVAL", GRID_LAT_INTERVAL, 7},
+    {"PnlGrid", "LON_INTERVAL", GRID_LON_INTERVAL, 8},
+    {"PnlGrid", "LAT_MIN", GRID_LAT_MIN, 9},
+    {"PnlGrid", "LON_MIN", GRID_LON_MIN, 10},
+    {"PnlGrid", "LAT_MAX", GRID_LAT_MAX, 11},
+    {"PnlGrid", "LON_MAX", GRID_LON_MAX, 12},
+    {"PnlGrid", "LAT_PREF", GRID_LAT_PREF, 13},
+    {"PnlGrid", "LON_PREF", GRID_LON_PREF, 14},
+    {"PnlGrid", "COLOR", GRID_COLOR, 15},
+    {"PnlGrid", "BCG_COLOR", GRID_BCG_COLOR, 16},
+    {"PnlGrid", "UP_LEFT_X", GRID_UP_LEFT_X, 17},
+    {"PnlGrid", "UP_LEFT_Y", GRID_UP_LEFT_Y, 18},
+    {"PnlGrid", "LOW_RIGHT_X", GRID_LOW_RIGHT_X, 19},
+    {"PnlGrid", "LOW_RIGHT_Y", GRID_LOW_RIGHT_Y, 20},
+    {"PnlGrid", "DRAW_LABELS", GRID_DRAW_LABELS, 21},
+    {"PnlGrid", "DRAW_LINES", GRID_DRAW_LINES, 22},
+    {"PnlGrid", "OK", GRID_OK, 5},
+    {"PnlGrid", "CANCEL", GRID_CANCEL, 6},
+    {"PnlHist", "THUMBNAIL", HIST_THUMBNAIL, 4},
+    {"PnlHist", "UNFILTERED", HIST_UNFILTERED, 3},
+    {"PnlHist", "FILTERED", HIST_FILTERED, 2},
+    {"PnlHist", "CLOSE", HIST_CLOSE, 5},
+    {"PnlMap", "FILE_NAME", MAP_FILE_NAME, 2},
+    {"PnlMap", "FILE_SIZE", MAP_FILE_SIZE, 3},
+    {"PnlMap", "PIX_DEPTH", MAP_PIX_DEPTH, 4},
+    {"PnlMap", "POSSIBLE_WH", MAP_POSSIBLE_WH, 5},
+    {"PnlMap", "WIDTH", MAP_WIDTH, 6},
+    {"PnlMap", "HEIGHT", MAP_HEIGHT, 7},
+    {"PnlMap", "SKIP", MAP_SKIP, 8},
+    {"PnlMap", "FOOTER", MAP_FOOTER, 9},
+    {"PnlMap", "ALIGN32", MAP_ALIGN32, 10},
+    {"PnlMap", "SWAPPED", MAP_SWAPPED, 11},
+    {"PnlMap", "EFFECT", MAP_EFFECT, 12},
+    {"PnlMap", "MISSING_COLOR", MAP_MISSING_COLOR, 13},
+    {"PnlMap", "XX_SCALE", MAP_XX_SCALE, 15},
+    {"PnlMap", "XY_SCALE", MAP_XY_SCALE, 18},
+    {"PnlMap", "YX_SCALE", MAP_YX_SCALE, 16},
+    {"PnlMap", "YY_SCALE", MAP_YY_SCALE, 19},
+    {"PnlMap", "X_OFFSET", MAP_X_OFFSET, 17},
+    {"PnlMap", "Y_OFFSET", MAP_Y_OFFSET, 20},
+    {"PnlMap", "INTERPOLATE_COLORS", MAP_INTERPOLATE_COLORS, 21},
+    {"PnlMap", "OK", MAP_OK, 22},
+    {"PnlMap", "CANCEL", MAP_CANCEL, 23},
+    {"PnlOgl", "CLOSE", OGL_CLOSE, 2},
+    {"PnlOgl", "PROPERTIES", OGL_PROPERTIES, 3},
+    {"PnlOgl", "PLOT", OGL_PLOT, 4},
+    {"PnlOpt", "AUTO_UPDATE", OPT_AUTO_UPDATE, 2},
+    {"PnlOpt", "STRETCH_THRESHOLD", OPT_STRETCH_THRESHOLD, 3},
+    {"PnlOpt", "STRETCH_IGNORE", OPT_STRETCH_IGNORE, 4},
+    {"PnlOpt", "THUMB_WIDTH", OPT_THUMB_WIDTH, 5},
+    {"PnlOpt", "THUMB_HEIGHT", OPT_THUMB_HEIGHT, 6},
+    {"PnlOpt", "VIEW_WIDTH", OPT_VIEW_WIDTH, 7},
+    {"PnlOpt", "VIEW_HEIGHT", OPT_VIEW_HEIGHT, 8},
+    {"PnlOpt", "OGL_WIDTH", OPT_OGL_WIDTH, 9},
+    {"PnlOpt", "OGL_HEIGHT", OPT_OGL_HEIGHT, 10},
+    {"PnlOpt", "BOX_COLOR", OPT_BOX_COLOR, 11},
+    {"PnlOpt", "ARROW_TEXT_COLOR", OPT_ARROW_TEXT_COLOR, 12},
+    {"PnlOpt", "ARROW_TEXT_BACKGROUND", OPT_ARROW_TEXT_BACKGROUND, 13},
+    {"PnlOpt", "ARROW_COLOR", OPT_ARROW_COLOR, 14},
+    {"PnlOpt", "ZBOX", OPT_ZBOX, 15},
+    {"PnlOpt", "SCALE_WIDTH", OPT_SCALE_WIDTH, 16},
+    {"PnlOpt", "JPG_COMP", OPT_JPG_COMP, 17},
+    {"PnlOpt", "PNG_COMP", OPT_PNG_COMP, 18},
+    {"PnlOpt", "PNG_GAMMA", OPT_PNG_GAMMA, 19},
+    {"PnlOpt", "PNG_RESOLUTION", OPT_PNG_RESOLUTION, 20},
+    {"PnlOpt", "TXT_AUTHOR", OPT_TXT_AUTHOR, 21},
+    {"PnlOpt", "TXT_DESCRIPTION", OPT_TXT_DESCRIPTION, 22},
+    {"PnlOpt", "PNG_INTERLACE", OPT_PNG_INTERLACE, 23},
+    {"PnlOpt", "PNG_ALPHA32", OPT_PNG_ALPHA32, 24},
+    {"PnlOpt", "OK", OPT_OK, 25},
+    {"PnlOpt", "CANCEL", OPT_CANCEL, 26},
+    {"PnlPrf", "GRAPH", PRF_GRAPH, 4},
+    {"PnlPrf", "CLOSE", PRF_CLOSE, 2},
+    {"PnlPrf", "PROPERTIES", PRF_PROPERTIES, 3},
+    {"PnlPrf", "HINT", PRF_HINT, 5},
+    {"PnlProp", "FILE_NAME", PROP_FILE_NAME, 2},
+    {"PnlProp", "FILE_SIZE", PROP_FILE_SIZE, 3},
+    {"PnlProp", "PIX_DEPTH", PROP_PIX_DEPTH, 4},
+    {"PnlProp", "POSSIBLE_WH", PROP_POSSIBLE_WH, 5},
+    {"PnlProp", "WIDTH", PROP_WIDTH, 6},
+    {"PnlProp", "HEIGHT", PROP_HEIGHT, 7},
+    {"PnlProp", "SKIP", PROP_SKIP, 8},
+    {"PnlProp", "FOOTER", PROP_FOOTER, 9},
+    {"PnlProp", "ALIGN32", PROP_ALIGN32, 10},
+    {"PnlProp", "SWAPPED", PROP_SWAPPED, 11},
+    {"PnlProp", "USE_SCALING", PROP_USE_SCALING, 12},
+    {"PnlProp", "SIGNED", PROP_SIGNED, 13},
+    {"PnlProp", "EFFECT", PROP_EFFECT, 14},
+    {"PnlProp", "UNITS_PER_PIXEL", PROP_UNITS_PER_PIXEL, 15},
+    {"PnlProp", "UNIT", PROP_UNIT, 16},
+    {"PnlProp", "VERT_UNIT", PROP_VERT_UNIT, 17},
+    {"PnlProp", "ARROW_TEXT", PROP_ARROW_TEXT, 18},
+    {"PnlProp", "ARROW_X", PROP_ARROW_X, 19},
+    {"PnlProp", "ARROW_Y", PROP_ARROW_Y, 20},
+    {"PnlProp", "OK", PROP_OK, 21},
+    {"PnlProp", "CANCEL", PROP_CANCEL, 22},
+    {"PnlView", "MAPPED_CANVAS", VIEW_MAPPED_CANVAS, 2},
+    {"PnlView", "CANVAS", VIEW_CANVAS, 3},
+    {"PnlWP", "LOAD", WP_LOAD, 2},
+    {"PnlWP", "SAVE", WP_SAVE, 3},
+    {"PnlWP", "COLOR", WP_COLOR, 7},
+    {"PnlWP", "BCG_COLOR", WP_BCG_COLOR, 6},
+    {"PnlWP", "OK", WP_OK, 4},
+    {"PnlWP", "TABLE", WP_TABLE, 5},
 };
 
 const std::vector<NamedMenuEntry> kNamedMenuEntries = {
-        {"OPEN", MENU_OPEN, 2},
-        {"PROPERTIES", MENU_PROPERTIES, 4},
-        {"GRID", MENU_GRID, 6},
-        {"OPTIONS", MENU_OPTIONS, 3},
-        {"SAVE_VIEW_AS", MENU_SAVE_VIEW_AS, 13},
-        {"SAVE_THUMBNAIL_AS", MENU_SAVE_THUMBNAIL_AS, 5},
-        {"PRINT_VIEW", MENU_PRINT_VIEW, 15},
-        {"PRINT_THUMBNAIL", MENU_PRINT_THUMBNAIL, 8},
-        {"COPY_VIEW", MENU_COPY_VIEW, 14},
-        {"COPY_THUMBNAIL", MENU_COPY_THUMBNAIL, 9},
-        {"QUIT", MENU_QUIT, 10},
-        {"SKIP", MENU_SKIP, 25},
-        {"RESAMPLE", MENU_RESAMPLE, 26},
-        {"GREY_PALETTE", MENU_GREY_PALETTE, 28},
-        {"LOAD_PALETTE", MENU_LOAD_PALETTE, 29},
-        {"HISTOGRAMS", MENU_HISTOGRAMS, 30},
-        {"WAYPOINTS", MENU_WAYPOINTS, 7},
-        {"FILTERS", MENU_FILTERS, 24},
-        {"OGL_VIEW", MENU_OGL_VIEW, 17},
-        {"APPLY_MAPPING", MENU_APPLY_MAPPING, 18},
-        {"SAVE_OGL_AS", MENU_SAVE_OGL_AS, 20},
-        {"PRINT_OGL", MENU_PRINT_OGL, 19},
-        {"COPY_OGL", MENU_COPY_OGL, 21},
-        {"QUICK_HELP", MENU_QUICK_HELP, 23},
-        {"WEBSITE", MENU_WEBSITE, 27},
-        {"ABOUT", MENU_ABOUT, 31},
+    {"OPEN", MENU_OPEN, 2},
+    {"PROPERTIES", MENU_PROPERTIES, 4},
+    {"GRID", MENU_GRID, 6},
+    {"OPTIONS", MENU_OPTIONS, 3},
+    {"SAVE_VIEW_AS", MENU_SAVE_VIEW_AS, 13},
+    {"SAVE_THUMBNAIL_AS", MENU_SAVE_THUMBNAIL_AS, 5},
+    {"PRINT_VIEW", MENU_PRINT_VIEW, 15},
+    {"PRINT_THUMBNAIL", MENU_PRINT_THUMBNAIL, 8},
+    {"COPY_VIEW", MENU_COPY_VIEW, 14},
+    {"COPY_THUMBNAIL", MENU_COPY_THUMBNAIL, 9},
+    {"QUIT", MENU_QUIT, 10},
+    {"SKIP", MENU_SKIP, 25},
+    {"RESAMPLE", MENU_RESAMPLE, 26},
+    {"GREY_PALETTE", MENU_GREY_PALETTE, 28},
+    {"LOAD_PALETTE", MENU_LOAD_PALETTE, 29},
+    {"HISTOGRAMS", MENU_HISTOGRAMS, 30},
+    {"WAYPOINTS", MENU_WAYPOINTS, 7},
+    {"FILTERS", MENU_FILTERS, 24},
+    {"OGL_VIEW", MENU_OGL_VIEW, 17},
+    {"APPLY_MAPPING", MENU_APPLY_MAPPING, 18},
+    {"SAVE_OGL_AS", MENU_SAVE_OGL_AS, 20},
+    {"PRINT_OGL", MENU_PRINT_OGL, 19},
+    {"COPY_OGL", MENU_COPY_OGL, 21},
+    {"QUICK_HELP", MENU_QUICK_HELP, 23},
+    {"WEBSITE", MENU_WEBSITE, 27},
+    {"ABOUT", MENU_ABOUT, 31},
 };
 
 TEST_F(UirContent, GeneratedIdsAreTheIdsOfTheirNames)
 {
     std::set<std::string> tabled;
-    for (const auto& p : kNamedPanels) {
+    for (const auto &p : kNamedPanels) {
         SCOPED_TRACE(p.name);
         tabled.insert(p.name);
         auto panel = PanelNamed(p.name);
@@ -888,13 +941,13 @@ TEST_F(UirContent, GeneratedIdsAreTheIdsOfTheirNames)
         EXPECT_EQ(panel->value("id").toInt(), p.constant);
         EXPECT_EQ(p.constant, p.number);
     }
-    for (const auto& c : kNamedControls) {
+    for (const auto &c : kNamedControls) {
         SCOPED_TRACE(std::string(c.panel) + " " + c.name);
         tabled.insert(std::string(c.panel) + "/" + c.name);
         auto panel = PanelNamed(c.panel);
         ASSERT_TRUE(panel);
         int found = 0, id = 0;
-        for (const auto& v : panel->value("controls").toArray())
+        for (const auto &v : panel->value("controls").toArray())
             if (Str(v, "name") == c.name) {
                 ++found;
                 id = v.value("id").toInt();
@@ -903,11 +956,11 @@ TEST_F(UirContent, GeneratedIdsAreTheIdsOfTheirNames)
         EXPECT_EQ(id, c.constant);
         EXPECT_EQ(c.constant, c.number);
     }
-    for (const auto& m : kNamedMenuEntries) {
+    for (const auto &m : kNamedMenuEntries) {
         SCOPED_TRACE(m.name);
         tabled.insert(std::string("menu/") + m.name);
         int found = 0, id = 0;
-        for (const auto& e : MenuEntries())
+        for (const auto &e : MenuEntries())
             if (Str(e, "name") == m.name) {
                 ++found;
                 id = e.value("id").toInt();
@@ -919,15 +972,15 @@ TEST_F(UirContent, GeneratedIdsAreTheIdsOfTheirNames)
 
     // The other way round: no name of the file is missing from the tables.
     std::set<std::string> inFile;
-    for (const auto& p : Panels()) {
-        const Json& panel = p;
+    for (const auto &p : Panels()) {
+        const Json &panel = p;
         if (panel.contains("name"))
             inFile.insert(Str(panel, "name"));
-        for (const auto& c : panel.value("controls").toArray())
+        for (const auto &c : panel.value("controls").toArray())
             if (c.contains("name"))
                 inFile.insert(Str(panel, "name") + "/" + Str(c, "name"));
     }
-    for (const auto& e : MenuEntries())
+    for (const auto &e : MenuEntries())
         if (e.contains("name"))
             inFile.insert("menu/" + Str(e, "name"));
     EXPECT_EQ(inFile, tabled);
@@ -938,29 +991,31 @@ TEST_F(UirContent, EveryControlAndMenuItemWithACallbackHasAName)
     // What the program binds it also addresses: a callback without a name would leave a bare
     // number to the code that reads or sets the control.
     int checked = 0;
-    for (const auto& p : Panels()) {
-        const Json& panel = p;
+    for (const auto &p : Panels()) {
+        const Json &panel = p;
         EXPECT_TRUE(panel.contains("name")) << "panel " << panel.value("id").toInt();
-        for (const auto& v : panel.value("controls").toArray()) {
-            const Json& c = v;
+        for (const auto &v : panel.value("controls").toArray()) {
+            const Json &c = v;
             if (!c.contains("callback"))
                 continue;
             ++checked;
             EXPECT_FALSE(Str(c, "name").empty())
-                << Str(panel, "name") << " control " << c.value("id").toInt() << " (" << Str(c, "callback") << ")";
+                << Str(panel, "name") << " control " << c.value("id").toInt() << " ("
+                << Str(c, "callback") << ")";
         }
     }
-    for (const auto& e : MenuEntries()) {
+    for (const auto &e : MenuEntries()) {
         if (!e.contains("callback"))
             continue;
         ++checked;
-        EXPECT_FALSE(Str(e, "name").empty()) << "menu item " << e.value("id").toInt() << " (" << Str(e, "callback") << ")";
+        EXPECT_FALSE(Str(e, "name").empty())
+            << "menu item " << e.value("id").toInt() << " (" << Str(e, "callback") << ")";
     }
-    EXPECT_GT(checked, 100);   // the walk did reach the controls and the items
+    EXPECT_GT(checked, 100);  // the walk did reach the controls and the items
 }
 
 // Runs of blanks and line ends become one blank, none at either end.
-std::string Simplified(const std::string& s)
+std::string Simplified(const std::string &s)
 {
     std::string out;
     bool blank = false;
@@ -980,12 +1035,12 @@ std::string Simplified(const std::string& s)
 // Runs a program by its path with these arguments, no shell between, stdin and stdout on
 // /dev/null, and gathers what it writes on stderr. Gives its exit code, or nothing if it
 // did not end by itself within the limit (it is killed then) or could not be started.
-std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono::milliseconds limit,
-                              std::string& errors)
+std::optional<int> RunProgram(const std::vector<std::string> &args, std::chrono::milliseconds limit,
+                              std::string &errors)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -996,7 +1051,7 @@ std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono:
         close(pipeFds[1]);
         return std::nullopt;
     }
-    if (pid == 0) {   // only async-signal-safe calls from here on
+    if (pid == 0) {  // only async-signal-safe calls from here on
         const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
         if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(devNull, 1) < 0 || dup2(pipeFds[1], 2) < 0)
             _exit(127);
@@ -1010,8 +1065,8 @@ std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono:
     bool timedOut = false;
     char buffer[4096];
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -1028,7 +1083,7 @@ std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono:
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            break;   // the program closed its stderr: it has ended
+            break;  // the program closed its stderr: it has ended
         errors.append(buffer, std::size_t(got));
     }
     close(pipeFds[0]);
@@ -1048,14 +1103,15 @@ class UirIdsGenerator : public ::testing::Test {
 protected:
     struct Run {
         int exitCode = -1;
-        std::string errors;   // on one line
+        std::string errors;  // on one line
         bool wroteHeader = false;
         std::string header;
     };
 
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tv-uir-ids-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tv-uir-ids-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
         dir_ = pattern;
     }
@@ -1067,9 +1123,9 @@ protected:
         }
     }
 
-    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    std::string Path(const char *name) const { return (dir_ / name).string(); }
 
-    Run Generate(const std::string& uir)
+    Run Generate(const std::string &uir)
     {
         {
             std::ofstream in(Path("In.uir"), std::ios::binary | std::ios::trunc);
@@ -1078,9 +1134,10 @@ protected:
         }
         Run r;
         std::string errors;
-        const std::optional<int> code = RunProgram(
-            {TV_CMAKE_COMMAND, "-DUIR=" + Path("In.uir"), "-DOUT=" + Path("out/Ids.h"), "-P", TV_UIR_IDS_SCRIPT},
-            std::chrono::seconds(60), errors);
+        const std::optional<int> code =
+            RunProgram({TV_CMAKE_COMMAND, "-DUIR=" + Path("In.uir"), "-DOUT=" + Path("out/Ids.h"),
+                        "-P", TV_UIR_IDS_SCRIPT},
+                       std::chrono::seconds(60), errors);
         if (!code)
             return r;
         r.exitCode = *code;
@@ -1094,7 +1151,7 @@ protected:
     }
 
     // The constants of a header, by name.
-    static std::map<std::string, int> Constants(const std::string& header)
+    static std::map<std::string, int> Constants(const std::string &header)
     {
         std::map<std::string, int> out;
         static const std::regex line("inline constexpr int ([A-Z0-9_]+) = (-?[0-9]+);");
@@ -1138,10 +1195,9 @@ TEST_F(UirIdsGenerator, NamesPanelsControlsAndEveryLevelOfTheMenuBar)
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_TRUE(r.wroteHeader);
     const std::map<std::string, int> expected = {
-        {"RES_PNL_ABC", 7},       {"RES_PNL_XY", 12},  {"RES_PNL_TWO_WORDS9_X", 4},
-        {"ABC_FIRST", 2},         {"ABC_SECOND_ONE", 31},
-        {"XY_OK", 5},             {"TWO_WORDS9_X_OK", 6},
-        {"MENU_OPEN", 2},         {"MENU_SUB", 40},    {"MENU_DEEP", 41}, {"MENU_TOOLS", 9},
+        {"RES_PNL_ABC", 7},     {"RES_PNL_XY", 12}, {"RES_PNL_TWO_WORDS9_X", 4}, {"ABC_FIRST", 2},
+        {"ABC_SECOND_ONE", 31}, {"XY_OK", 5},       {"TWO_WORDS9_X_OK", 6},      {"MENU_OPEN", 2},
+        {"MENU_SUB", 40},       {"MENU_DEEP", 41},  {"MENU_TOOLS", 9},
     };
     EXPECT_EQ(Constants(r.header), expected);
     EXPECT_TRUE(r.header.starts_with("// Generated from ")) << r.header;
@@ -1154,7 +1210,8 @@ TEST_F(UirIdsGenerator, NamesPanelsControlsAndEveryLevelOfTheMenuBar)
 TEST_F(UirIdsGenerator, LeavesAnUnchangedHeaderAlone)
 {
     // Rewriting an equal header would recompile every file that includes it.
-    const std::string uir = R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": "B"}]}]})";
+    const std::string uir =
+        R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": "B"}]}]})";
     ASSERT_EQ(Generate(uir).exitCode, 0);
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::days(3);
     std::error_code ec;
@@ -1165,15 +1222,16 @@ TEST_F(UirIdsGenerator, LeavesAnUnchangedHeaderAlone)
     ASSERT_EQ(again.exitCode, 0) << again.errors;
     EXPECT_EQ(Seconds(std::filesystem::last_write_time(Path("out/Ids.h"))), Seconds(old));
 
-    Run renumbered = Generate(R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 3, "name": "B"}]}]})");
+    Run renumbered = Generate(
+        R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 3, "name": "B"}]}]})");
     ASSERT_EQ(renumbered.exitCode, 0) << renumbered.errors;
     EXPECT_EQ(Constants(renumbered.header).at("A_B"), 3);
 }
 
 struct BadFile {
-    const char* what;
-    const char* uir;
-    const char* message;   // part of the error the generator must give
+    const char *what;
+    const char *uir;
+    const char *message;  // part of the error the generator must give
 };
 
 TEST_F(UirIdsGenerator, RefusesFilesWhoseNamesCannotBecomeConstants)
@@ -1199,8 +1257,7 @@ TEST_F(UirIdsGenerator, RefusesFilesWhoseNamesCannotBecomeConstants)
         {"a name that is not a text",
          R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"id": 2, "name": 5}]}]})",
          "is not an upper-case identifier"},
-        {"a panel name without Pnl",
-         R"({"panels": [{"id": 1, "name": "Ctrl", "controls": []}]})",
+        {"a panel name without Pnl", R"({"panels": [{"id": 1, "name": "Ctrl", "controls": []}]})",
          "panel name \"Ctrl\" is not Pnl followed by"},
         {"a named control without an id",
          R"({"panels": [{"id": 1, "name": "PnlA", "controls": [{"name": "X"}]}]})",
@@ -1226,18 +1283,17 @@ TEST_F(UirIdsGenerator, RefusesFilesWhoseNamesCannotBecomeConstants)
         {"two panels of one name",
          R"({"panels": [{"id": 1, "name": "PnlA"}, {"id": 2, "name": "PnlA"}]})",
          "both make the constant RES_PNL_A"},
-        {"not a resource file",
-         R"({"windows": []})",
-         "not a resource file"},
+        {"not a resource file", R"({"windows": []})", "not a resource file"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::error_code ec;
         std::filesystem::remove(Path("out/Ids.h"), ec);
         const Run r = Generate(c.uir);
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
-        EXPECT_NE(r.errors.find("In.uir"), std::string::npos) << r.errors;   // the message names the file
+        EXPECT_NE(r.errors.find("In.uir"), std::string::npos)
+            << r.errors;  // the message names the file
         EXPECT_FALSE(r.wroteHeader);
     }
 }

@@ -1,3 +1,5 @@
+// A small strict JSON reader for the resource tests.
+
 #include "UirJson.h"
 
 #include <charconv>
@@ -14,8 +16,14 @@ const Json &Undefined()
     return none;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 void AppendUtf8(std::string &out, unsigned cp)
 {
@@ -66,7 +74,8 @@ private:
                 ++column;
             }
         }
-        throw JsonError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what);
+        throw JsonError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": "
+                        + what);
     }
 
     bool AtEnd() const { return pos_ >= text_.size(); }
@@ -274,14 +283,30 @@ private:
                 Fail("unterminated string");
             const char e = text_[pos_++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 unsigned cp = Hex4();
                 if (cp >= 0xDC00 && cp <= 0xDFFF)
@@ -351,7 +376,10 @@ private:
     int depth_ = 0;
 };
 
-Json Json::Parse(std::string_view text) { return Parser(text).Document(); }
+Json Json::Parse(std::string_view text)
+{
+    return Parser(text).Document();
+}
 
 Json Json::ReadFile(const std::string &path)
 {
@@ -370,7 +398,8 @@ Json Json::ReadFile(const std::string &path)
 
 int Json::toInt(int fallback) const
 {
-    if (!isNumber() || std::trunc(number_) != number_ || number_ < double(INT_MIN) || number_ > double(INT_MAX))
+    if (!isNumber() || std::trunc(number_) != number_ || number_ < double(INT_MIN)
+        || number_ > double(INT_MAX))
         return fallback;
     return int(number_);
 }
@@ -386,7 +415,10 @@ const Json &Json::operator[](std::size_t index) const
     return isArray() && index < array_.size() ? array_[index] : Undefined();
 }
 
-std::size_t Json::size() const { return isArray() ? array_.size() : isObject() ? object_.size() : 0; }
+std::size_t Json::size() const
+{
+    return isArray() ? array_.size() : isObject() ? object_.size() : 0;
+}
 
 bool Json::contains(std::string_view key) const
 {

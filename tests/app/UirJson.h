@@ -19,7 +19,7 @@ class Json {
 public:
     enum class Type { Undefined, Null, Bool, Number, String, Array, Object };
 
-    Json() = default;   // undefined: what a missing key or index gives
+    Json() = default;  // undefined: what a missing key or index gives
 
     // Parses a whole text: one value, nothing but blanks around it. Throws JsonError.
     static Json Parse(std::string_view text);
@@ -62,7 +62,7 @@ private:
     double number_ = 0;
     std::string string_;
     std::vector<Json> array_;
-    std::vector<Member> object_;   // in the order of the text; keys are unique
+    std::vector<Member> object_;  // in the order of the text; keys are unique
 };
 
 struct Json::Member {

@@ -36,7 +36,7 @@ TEST(UirJson, ReadsEveryKindOfValueAndAnswersFallbacksOffTheTree)
     EXPECT_TRUE(doc.contains("nil"));
     EXPECT_EQ(doc.value("s").toString(), "text");
 
-    const Json& a = doc.value("a");
+    const Json &a = doc.value("a");
     ASSERT_TRUE(a.isArray());
     ASSERT_EQ(a.toArray().size(), 3u);
     EXPECT_EQ(a[0].toInt(), 1);
@@ -66,20 +66,24 @@ TEST(UirJson, ReadsEveryKindOfValueAndAnswersFallbacksOffTheTree)
 
 TEST(UirJson, StringsDecodeTheirEscapesToUtf8)
 {
-    struct Case { const char* json; std::string text; };
+    struct Case {
+        const char *json;
+        std::string text;
+    };
     const std::vector<Case> cases = {
         {R"("plain")", "plain"},
         {R"("")", ""},
         {R"("\" \\ \/ \b \f \n \r \t")", "\" \\ / \b \f \n \r \t"},
         {R"("\u0041\u006a")", "Aj"},
-        {R"("\u00e9\u00E9")", "\xC3\xA9\xC3\xA9"},               // two bytes
-        {R"("\u20AC")", "\xE2\x82\xAC"},                        // three bytes
-        {R"("\uD83D\uDE00")", "\xF0\x9F\x98\x80"},              // a surrogate pair: four bytes
+        {R"("\u00e9\u00E9")", "\xC3\xA9\xC3\xA9"},  // two bytes
+        {R"("\u20AC")", "\xE2\x82\xAC"},            // three bytes
+        {R"("\uD83D\uDE00")", "\xF0\x9F\x98\x80"},  // a surrogate pair: four bytes
         {R"("\u0000x")", std::string("\0x", 2)},
-        {"\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},   // raw UTF-8
+        {"\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"",
+         "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},  // raw UTF-8
         {R"("a\nb")", "a\nb"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.json);
         const Json v = Json::Parse(c.json);
         ASSERT_TRUE(v.isString());
@@ -115,11 +119,11 @@ TEST(UirJson, MalformedTextThrows)
         R"("\uD800")",
         R"("\uDC00")",
         R"("\uD800\u0041")",
-        "\"\xC3\x28\"",        // a lead byte without its continuation
-        "\"\xC0\xAF\"",        // an overlong form
-        "\"\xED\xA0\x80\"",    // a surrogate written out
+        "\"\xC3\x28\"",      // a lead byte without its continuation
+        "\"\xC0\xAF\"",      // an overlong form
+        "\"\xED\xA0\x80\"",  // a surrogate written out
         "\"\xFF\"",
-        "\"\xE2\x82\"",        // cut short by the end of the text
+        "\"\xE2\x82\"",  // cut short by the end of the text
         "01",
         "1.",
         ".5",
@@ -138,10 +142,10 @@ TEST(UirJson, MalformedTextThrows)
         "{}{}",
         "// note\n{}",
         "{} // note",
-        R"({"a": 1, "a": 2})",   // a key twice: one of the two would go unread
+        R"({"a": 1, "a": 2})",  // a key twice: one of the two would go unread
         std::string(1000, '[') + std::string(1000, ']'),
     };
-    for (const auto& text : cases) {
+    for (const auto &text : cases) {
         SCOPED_TRACE(text.size() > 40 ? text.substr(0, 40) + "..." : text);
         EXPECT_THROW(Json::Parse(text), JsonError);
     }
@@ -152,7 +156,7 @@ TEST(UirJson, AnErrorNamesItsLineAndColumn)
     try {
         Json::Parse("{\n  \"a\": 1,\n  \"b\": ,\n}");
         FAIL() << "no error";
-    } catch (const JsonError& e) {
+    } catch (const JsonError &e) {
         EXPECT_NE(std::string(e.what()).find("line 3, column 8"), std::string::npos) << e.what();
     }
 }
@@ -162,7 +166,7 @@ TEST(UirJson, AFileThatIsMissingEmptyOrMalformedThrowsNamingIt)
     std::string pattern = (std::filesystem::temp_directory_path() / "tv-uir-json-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path dir = pattern;
-    auto write = [&](const char* name, const std::string& text) {
+    auto write = [&](const char *name, const std::string &text) {
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
     };
@@ -172,12 +176,12 @@ TEST(UirJson, AFileThatIsMissingEmptyOrMalformedThrowsNamingIt)
     const std::string missing = (dir / "missing.uir").string();
 
     EXPECT_EQ(Json::ReadFile(good).value("panels")[0].value("id").toInt(), 3);
-    for (const std::string& path : {empty, cut, missing}) {
+    for (const std::string &path : {empty, cut, missing}) {
         SCOPED_TRACE(path);
         try {
             Json::ReadFile(path);
             ADD_FAILURE() << "no error";
-        } catch (const JsonError& e) {
+        } catch (const JsonError &e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }

@@ -22,12 +22,12 @@ protected:
     {
         RegisterTessaviewCallbacks();
         // Into the program's own handles, in the order in which start-up loads them.
-        for (const PanelSlot& slot : PanelLoadOrder)
+        for (const PanelSlot &slot : PanelLoadOrder)
             *slot.handle = LoadPanel(0, "Tessaview.uir", slot.resource);
     }
     static void TearDownTestSuite()
     {
-        for (const PanelSlot& slot : PanelLoadOrder) {
+        for (const PanelSlot &slot : PanelLoadOrder) {
             if (*slot.handle > 0)
                 DiscardPanel(*slot.handle);
             *slot.handle = -1;
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(UirLoad, EveryPanelLoads)
 {
-    for (const PanelSlot& slot : PanelLoadOrder)
+    for (const PanelSlot &slot : PanelLoadOrder)
         EXPECT_GT(*slot.handle, 0) << "panel " << slot.resource;
 }
 
@@ -57,7 +57,9 @@ TEST_F(UirLoad, MenuBarStartsWithTheRecommendedStates)
     ASSERT_GT(PnlCtrl, 0);
     const int bar = GetPanelMenuBar(PnlCtrl);
     ASSERT_GT(bar, 0);
-    struct S { int id, dimmed, checked; };
+    struct S {
+        int id, dimmed, checked;
+    };
     for (S s : {S{MENU_PROPERTIES, 1, 0}, S{MENU_SAVE_VIEW_AS, 1, 0}, S{MENU_COPY_VIEW, 1, 0},
                 S{MENU_PRINT_VIEW, 1, 0}, S{MENU_OGL_VIEW, 1, 0}, S{MENU_APPLY_MAPPING, 1, 0},
                 S{MENU_PRINT_OGL, 1, 0}, S{MENU_SAVE_OGL_AS, 1, 0}, S{MENU_COPY_OGL, 1, 0},
@@ -100,7 +102,12 @@ TEST_F(UirLoad, ModeRingAndSizeListsHoldTheirValues)
 
 TEST_F(UirLoad, ControlsCarryTheCallbacksTheProgramBindsByName)
 {
-    struct C { const int& panel; int id; const char* callback; int style; };
+    struct C {
+        const int &panel;
+        int id;
+        const char *callback;
+        int style;
+    };
     const std::vector<C> controls = {
         {PnlCtrl, CTRL_THUMBNAIL, "cb_Thumbnail", CTRL_CANVAS},
         {PnlCtrl, CTRL_ZOOM, "cb_Zoom", CTRL_NUMERIC},
@@ -114,7 +121,7 @@ TEST_F(UirLoad, ControlsCarryTheCallbacksTheProgramBindsByName)
         {PnlWP, WP_TABLE, "cb_Table", CTRL_TABLE},
         {PnlGrid, GRID_DRAW_LINES, "cb_Grid", CTRL_TOGGLE},
     };
-    for (const auto& c : controls) {
+    for (const auto &c : controls) {
         SCOPED_TRACE(std::to_string(c.panel) + "/" + std::to_string(c.id));
         ASSERT_GT(c.panel, 0);
         char name[256] = {};

@@ -19,7 +19,8 @@ namespace {
 bool ReadPngRgb(const char *path, int *width, int *height, std::vector<unsigned char> &rgb)
 {
     std::FILE *f = std::fopen(path, "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -28,7 +29,9 @@ bool ReadPngRgb(const char *path, int *width, int *height, std::vector<unsigned 
         return false;
     }
     png_init_io(png, f);
-    png_read_png(png, info, PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_EXPAND, nullptr);
+    png_read_png(png, info,
+                 PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_EXPAND,
+                 nullptr);
     *width = static_cast<int>(png_get_image_width(png, info));
     *height = static_cast<int>(png_get_image_height(png, info));
     const int channels = png_get_channels(png, info);
@@ -37,7 +40,8 @@ bool ReadPngRgb(const char *path, int *width, int *height, std::vector<unsigned 
     for (int y = 0; y < *height; ++y)
         for (int x = 0; x < *width; ++x)
             for (int k = 0; k < 3; ++k)
-                rgb[3 * (static_cast<size_t>(y) * *width + x) + k] = rows[y][channels * x + (channels >= 3 ? k : 0)];
+                rgb[3 * (static_cast<size_t>(y) * *width + x) + k] =
+                    rows[y][channels * x + (channels >= 3 ? k : 0)];
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return true;
@@ -61,7 +65,8 @@ TEST(CanvasSave, TheCanvasPictureGoesToAPngFileAsShown)
     SetCtrlAttribute(panel, canvas, ATTR_PEN_WIDTH, 3);
     SetCtrlAttribute(panel, canvas, ATTR_PEN_FILL_COLOR, VAL_CYAN);
     CanvasDrawLine(panel, canvas, MakePoint(5, 5), MakePoint(100, 30));
-    CanvasDrawTextAtPoint(panel, canvas, "PNG", "NIAppMetaFont", MakePoint(60, 20), VAL_CENTER_CENTER);
+    CanvasDrawTextAtPoint(panel, canvas, "PNG", "NIAppMetaFont", MakePoint(60, 20),
+                          VAL_CENTER_CENTER);
 
     const std::string path = dir.path("canvas.png");
     Png_SetParameters(0.45455, 0, 0, 6, 0);
@@ -85,4 +90,4 @@ TEST(CanvasSave, TheCanvasPictureGoesToAPngFileAsShown)
     DiscardPanel(panel);
 }
 
-} // namespace
+}  // namespace

@@ -1,3 +1,5 @@
+// Helpers of the codec tests: scratch folders, fake on-screen pictures, file readers.
+
 #include "CodecsTestSupport.h"
 
 #include <csetjmp>
@@ -19,7 +21,7 @@ namespace codectest {
 ReadResult ReadPicture(PictureFileReader read, const std::string &path, bool withBitmap)
 {
     ReadResult r;
-    unsigned char *bits = reinterpret_cast<unsigned char *>(&r); // must be replaced or cleared
+    unsigned char *bits = reinterpret_cast<unsigned char *>(&r);  // must be replaced or cleared
     r.status = read(withBitmap ? &r.bitmap : nullptr, &bits, &r.rowBytes, &r.depth, &r.width,
                     &r.height, path.c_str());
     if (r.status == 0) {
@@ -31,11 +33,11 @@ ReadResult ReadPicture(PictureFileReader read, const std::string &path, bool wit
     return r;
 }
 
-
 ScratchDir::ScratchDir()
 {
     char tmpl[] = "/tmp/tv_codecs_XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(tmpl))
+        throw std::runtime_error("mkdtemp failed");
     dir_ = tmpl;
 }
 
@@ -62,7 +64,8 @@ Bytes ReadFile(const std::string &path)
 void WriteFile(const std::string &path, const Bytes &data)
 {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char *>(data.data()),
+              static_cast<std::streamsize>(data.size()));
 }
 
 bool Exists(const std::string &path)
@@ -76,17 +79,22 @@ uint32_t BE32(const uint8_t *p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-Bytes PngSignature() { return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}; }
+Bytes PngSignature()
+{
+    return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+}
 
 std::vector<Chunk> PngChunks(const Bytes &file)
 {
     std::vector<Chunk> chunks;
     Bytes sig = PngSignature();
-    if (file.size() < 8 || !std::equal(sig.begin(), sig.end(), file.begin())) return chunks;
+    if (file.size() < 8 || !std::equal(sig.begin(), sig.end(), file.begin()))
+        return chunks;
     size_t pos = 8;
     while (pos + 12 <= file.size()) {
         uint32_t len = BE32(&file[pos]);
-        if (pos + 12 + len > file.size()) break;
+        if (pos + 12 + len > file.size())
+            break;
         Chunk c;
         c.type.assign(reinterpret_cast<const char *>(&file[pos + 4]), 4);
         c.data.assign(file.begin() + pos + 8, file.begin() + pos + 8 + len);
@@ -100,14 +108,16 @@ std::vector<std::string> ChunkTypes(const std::vector<Chunk> &chunks)
 {
     std::vector<std::string> types;
     for (const auto &c : chunks)
-        if (types.empty() || types.back() != c.type || c.type != "IDAT") types.push_back(c.type);
+        if (types.empty() || types.back() != c.type || c.type != "IDAT")
+            types.push_back(c.type);
     return types;
 }
 
 const Chunk *FindChunk(const std::vector<Chunk> &chunks, const std::string &type)
 {
     for (const auto &c : chunks)
-        if (c.type == type) return &c;
+        if (c.type == type)
+            return &c;
     return nullptr;
 }
 
@@ -116,11 +126,14 @@ Bytes MakeChunk(const std::string &type, const Bytes &data)
     const size_t len = data.size();
     Bytes out(12 + len);
     auto put32 = [&out](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; i++) out[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+        for (int i = 0; i < 4; i++)
+            out[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
     };
     put32(0, static_cast<uint32_t>(len));
-    for (size_t i = 0; i < 4; i++) out[4 + i] = static_cast<uint8_t>(type[i]);
-    for (size_t i = 0; i < len; i++) out[8 + i] = data[i];
+    for (size_t i = 0; i < 4; i++)
+        out[4 + i] = static_cast<uint8_t>(type[i]);
+    for (size_t i = 0; i < len; i++)
+        out[8 + i] = data[i];
     uLong crc = crc32(0, out.data() + 4, static_cast<uInt>(4 + len));
     put32(8 + len, static_cast<uint32_t>(crc));
     return out;
@@ -149,21 +162,24 @@ DecodedPng DecodeWith(FILE *fp)
     out.interlace = png_get_interlace_type(png, info);
     size_t rowBytes = png_get_rowbytes(png, info);
     png_bytepp rows = png_get_rows(png, info);
-    for (uint32_t r = 0; r < out.height; r++) out.rows.emplace_back(rows[r], rows[r] + rowBytes);
+    for (uint32_t r = 0; r < out.height; r++)
+        out.rows.emplace_back(rows[r], rows[r] + rowBytes);
     png_textp text;
     int n = 0;
     png_get_text(png, info, &text, &n);
-    for (int i = 0; i < n; i++) out.texts.push_back({text[i].key, text[i].text, text[i].compression});
+    for (int i = 0; i < n; i++)
+        out.texts.push_back({text[i].key, text[i].text, text[i].compression});
     png_destroy_read_struct(&png, &info, nullptr);
     out.ok = true;
     return out;
 }
-} // namespace
+}  // namespace
 
 DecodedPng DecodePng(const std::string &path)
 {
     FILE *fp = fopen(path.c_str(), "rb");
-    if (!fp) return DecodedPng{};
+    if (!fp)
+        return DecodedPng{};
     DecodedPng out = DecodeWith(fp);
     fclose(fp);
     return out;
@@ -172,24 +188,26 @@ DecodedPng DecodePng(const std::string &path)
 namespace {
 void PutTexts(png_structp png, png_infop info, const std::vector<PngText> &texts)
 {
-    if (texts.empty()) return;
+    if (texts.empty())
+        return;
     std::vector<png_text> t(texts.size());
     for (size_t i = 0; i < texts.size(); i++) {
         memset(&t[i], 0, sizeof t[i]);
-        t[i].compression = texts[i].compression == 1 ? PNG_ITXT_COMPRESSION_NONE
-                                                     : texts[i].compression;
+        t[i].compression =
+            texts[i].compression == 1 ? PNG_ITXT_COMPRESSION_NONE : texts[i].compression;
         t[i].key = const_cast<char *>(texts[i].key.c_str());
         t[i].text = const_cast<char *>(texts[i].text.c_str());
         t[i].text_length = texts[i].text.size();
     }
     png_set_text(png, info, t.data(), static_cast<int>(t.size()));
 }
-} // namespace
+}  // namespace
 
 void WritePng(const std::string &path, const PngFixture &fx)
 {
     FILE *fp = fopen(path.c_str(), "wb");
-    if (!fp) throw std::runtime_error("cannot write fixture");
+    if (!fp)
+        throw std::runtime_error("cannot write fixture");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Silent);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -204,8 +222,10 @@ void WritePng(const std::string &path, const PngFixture &fx)
     std::vector<png_color> pal;
     for (size_t i = 0; i + 2 < fx.palette.size(); i += 3)
         pal.push_back({fx.palette[i], fx.palette[i + 1], fx.palette[i + 2]});
-    if (!pal.empty()) png_set_PLTE(png, info, pal.data(), static_cast<int>(pal.size()));
-    if (fx.gamma > 0) png_set_gAMA(png, info, fx.gamma);
+    if (!pal.empty())
+        png_set_PLTE(png, info, pal.data(), static_cast<int>(pal.size()));
+    if (fx.gamma > 0)
+        png_set_gAMA(png, info, fx.gamma);
     if (!fx.background.empty()) {
         png_color_16 bk;
         memset(&bk, 0, sizeof bk);
@@ -219,11 +239,13 @@ void WritePng(const std::string &path, const PngFixture &fx)
         }
         png_set_bKGD(png, info, &bk);
     }
-    if (fx.ppm) png_set_pHYs(png, info, fx.ppm, fx.ppm, PNG_RESOLUTION_METER);
+    if (fx.ppm)
+        png_set_pHYs(png, info, fx.ppm, fx.ppm, PNG_RESOLUTION_METER);
     PutTexts(png, info, fx.before);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto &r : fx.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+    for (const auto &r : fx.rows)
+        rows.push_back(const_cast<png_bytep>(r.data()));
     png_write_image(png, rows.data());
     png_infop end = png_create_info_struct(png);
     PutTexts(png, end, fx.after);
@@ -240,9 +262,12 @@ struct TestJpegErr {
     jpeg_error_mgr pub;
     jmp_buf jump;
 };
-void TestJpegExit(j_common_ptr c) { longjmp(reinterpret_cast<TestJpegErr *>(c->err)->jump, 1); }
+void TestJpegExit(j_common_ptr c)
+{
+    longjmp(reinterpret_cast<TestJpegErr *>(c->err)->jump, 1);
+}
 void TestJpegQuiet(j_common_ptr) {}
-} // namespace
+}  // namespace
 
 namespace {
 DecodedJpeg DecodeJpegFrom(FILE *fp)
@@ -262,7 +287,8 @@ DecodedJpeg DecodeJpegFrom(FILE *fp)
     jpeg_stdio_src(&cinfo, fp);
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.quant_tbl_ptrs[0])
-        out.lumaTable.assign(cinfo.quant_tbl_ptrs[0]->quantval, cinfo.quant_tbl_ptrs[0]->quantval + 64);
+        out.lumaTable.assign(cinfo.quant_tbl_ptrs[0]->quantval,
+                             cinfo.quant_tbl_ptrs[0]->quantval + 64);
     jpeg_start_decompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
@@ -278,12 +304,13 @@ DecodedJpeg DecodeJpegFrom(FILE *fp)
     out.ok = true;
     return out;
 }
-} // namespace
+}  // namespace
 
 DecodedJpeg DecodeJpeg(const std::string &path)
 {
     FILE *fp = fopen(path.c_str(), "rb");
-    if (!fp) return DecodedJpeg{};
+    if (!fp)
+        return DecodedJpeg{};
     DecodedJpeg out = DecodeJpegFrom(fp);
     fclose(fp);
     return out;
@@ -299,7 +326,8 @@ std::vector<uint16_t> LumaTableForQuality(int quality)
     cinfo.input_components = 3;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
-    std::vector<uint16_t> t(cinfo.quant_tbl_ptrs[0]->quantval, cinfo.quant_tbl_ptrs[0]->quantval + 64);
+    std::vector<uint16_t> t(cinfo.quant_tbl_ptrs[0]->quantval,
+                            cinfo.quant_tbl_ptrs[0]->quantval + 64);
     jpeg_destroy_compress(&cinfo);
     return t;
 }
@@ -307,7 +335,8 @@ std::vector<uint16_t> LumaTableForQuality(int quality)
 void WriteJpeg(const std::string &path, int width, int height, int components, const Bytes &pixels)
 {
     FILE *fp = fopen(path.c_str(), "wb");
-    if (!fp) throw std::runtime_error("cannot write fixture");
+    if (!fp)
+        throw std::runtime_error("cannot write fixture");
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -318,7 +347,8 @@ void WriteJpeg(const std::string &path, int width, int height, int components, c
     cinfo.input_components = components;
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
-    if (components == 4) jpeg_set_colorspace(&cinfo, JCS_CMYK);
+    if (components == 4)
+        jpeg_set_colorspace(&cinfo, JCS_CMYK);
     jpeg_set_quality(&cinfo, 95, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     size_t rowLen = size_t(width) * components;
@@ -365,10 +395,13 @@ int FakeAlloc(int, int **colorTable, unsigned char **bits, unsigned char **mask)
     *colorTable = nullptr;
     *bits = nullptr;
     *mask = nullptr;
-    if (f.allocStatus < 0) return f.allocStatus;
-    if (f.colorTable) *colorTable = static_cast<int *>(malloc(256 * sizeof(int)));
+    if (f.allocStatus < 0)
+        return f.allocStatus;
+    if (f.colorTable)
+        *colorTable = static_cast<int *>(malloc(256 * sizeof(int)));
     *bits = static_cast<unsigned char *>(malloc(f.bits.size() ? f.bits.size() : 1));
-    if (f.mask) *mask = static_cast<unsigned char *>(malloc(size_t(f.height) * ((f.width + 7) / 8) + 1));
+    if (f.mask)
+        *mask = static_cast<unsigned char *>(malloc(size_t(f.height) * ((f.width + 7) / 8) + 1));
     return 0;
 }
 
@@ -376,15 +409,19 @@ int FakeData(int, int *rowBytes, int *pixelDepth, int *width, int *height, int *
              unsigned char *bits, unsigned char *mask)
 {
     FakePictures &f = *FakePictures::current;
-    if (f.dataStatus < 0) return f.dataStatus;
+    if (f.dataStatus < 0)
+        return f.dataStatus;
     *rowBytes = f.rowBytes;
     *pixelDepth = f.pixelDepth;
     *width = f.width;
     *height = f.height;
     if (colorTable)
-        for (int i = 0; i < 256; i++) colorTable[i] = i * 0x010101;
-    if (bits && !f.bits.empty()) memcpy(bits, f.bits.data(), f.bits.size());
-    if (mask) mask[0] = 0xFF;
+        for (int i = 0; i < 256; i++)
+            colorTable[i] = i * 0x010101;
+    if (bits && !f.bits.empty())
+        memcpy(bits, f.bits.data(), f.bits.size());
+    if (mask)
+        mask[0] = 0xFF;
     return 0;
 }
 
@@ -399,7 +436,8 @@ int FakeNewBitmap(int rowBytes, int pixelDepth, int width, int height, const int
 {
     FakePictures &f = *FakePictures::current;
     FakePictures::Made m{rowBytes, pixelDepth, width, height, {}, {}, mask != nullptr};
-    if (colorTable) m.colorTable.assign(colorTable, colorTable + 256);
+    if (colorTable)
+        m.colorTable.assign(colorTable, colorTable + 256);
     m.bits.assign(bits, bits + size_t(rowBytes) * height);
     f.made.push_back(std::move(m));
     if (f.newBitmapStatus < 0) {
@@ -421,7 +459,7 @@ void FakeMessage(const char *title, const char *text)
 {
     FakePictures::current->messages.push_back({title, text});
 }
-} // namespace
+}  // namespace
 
 FakePictures::FakePictures()
 {
@@ -436,7 +474,7 @@ FakePictures::~FakePictures()
     current = nullptr;
 }
 
-} // namespace codectest
+}  // namespace codectest
 
 #include "codecs/Png.h"
 
@@ -445,9 +483,10 @@ void ResetPngModule()
 {
     Png_SetParameters(0.45455, 0, 28.346456692913384, -1, 0);
     void (*setters[])(const char *, int) = {
-        Png_SetTextTitle,    Png_SetTextAuthor,     Png_SetTextDescription, Png_SetTextCopyright,
-        Png_SetTextCreationTime, Png_SetTextSoftware, Png_SetTextDisclaimer, Png_SetTextWarning,
-        Png_SetTextSource,   Png_SetTextComment};
-    for (auto set : setters) set(nullptr, 0);
+        Png_SetTextTitle,        Png_SetTextAuthor,   Png_SetTextDescription, Png_SetTextCopyright,
+        Png_SetTextCreationTime, Png_SetTextSoftware, Png_SetTextDisclaimer,  Png_SetTextWarning,
+        Png_SetTextSource,       Png_SetTextComment};
+    for (auto set : setters)
+        set(nullptr, 0);
 }
-} // namespace codectest
+}  // namespace codectest

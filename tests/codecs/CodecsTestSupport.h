@@ -75,11 +75,11 @@ struct PngFixture {
     uint32_t width = 1, height = 1;
     int bitDepth = 8, colorType = 0;
     bool interlace = false;
-    std::vector<Bytes> rows; // packed rows as libpng takes them
-    std::vector<uint8_t> palette; // r, g, b triples
-    double gamma = 0;             // 0: no gAMA
-    uint32_t ppm = 0;             // 0: no pHYs
-    std::vector<int> background;  // bKGD: one grey level or index, or red, green, blue
+    std::vector<Bytes> rows;       // packed rows as libpng takes them
+    std::vector<uint8_t> palette;  // r, g, b triples
+    double gamma = 0;              // 0: no gAMA
+    uint32_t ppm = 0;              // 0: no pHYs
+    std::vector<int> background;   // bKGD: one grey level or index, or red, green, blue
     std::vector<PngText> before, after;
 };
 void WritePng(const std::string &path, const PngFixture &fx);
@@ -89,7 +89,7 @@ struct DecodedJpeg {
     bool ok = false;
     int width = 0, height = 0, components = 0;
     Bytes pixels;
-    std::vector<uint16_t> lumaTable; // quantisation table 0, natural order
+    std::vector<uint16_t> lumaTable;  // quantisation table 0, natural order
 };
 DecodedJpeg DecodeJpeg(const std::string &path);
 // The luminance table that libjpeg builds for `quality` with baseline tables.
@@ -104,12 +104,11 @@ struct FakePictures {
     int rowBytes = 0, pixelDepth = 0, width = 0, height = 0;
     bool colorTable = false, mask = false;
     Bytes bits;
-    int allocStatus = 0, dataStatus = 0, displayStatus = 0, newBitmapStatus = 0,
-        setCtrlStatus = 0;
+    int allocStatus = 0, dataStatus = 0, displayStatus = 0, newBitmapStatus = 0, setCtrlStatus = 0;
 
     // What the codecs did.
     int ctrlCalls = 0, panelCalls = 0, lastPanel = -1, lastControl = -1, lastIncludeLabel = -1;
-    std::vector<int> panelArea; // scope, top, left, height, width
+    std::vector<int> panelArea;  // scope, top, left, height, width
     std::vector<int> discarded;
     struct Message {
         std::string title, text;
@@ -132,9 +131,9 @@ struct FakePictures {
     static FakePictures *current;
 };
 
-} // namespace codectest
+}  // namespace codectest
 
 namespace codectest {
 // The PNG module's start values: parameters as at start-up, all write-side texts empty.
 void ResetPngModule();
-} // namespace codectest
+}  // namespace codectest

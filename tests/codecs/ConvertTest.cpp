@@ -16,7 +16,8 @@ Bytes GreenRow(const Bytes &greens, int bpp)
     Bytes row;
     for (uint8_t g : greens) {
         row.insert(row.end(), {255, g, 255});
-        if (bpp == 4) row.push_back(255);
+        if (bpp == 4)
+            row.push_back(255);
     }
     return row;
 }
@@ -29,15 +30,12 @@ TEST(Convert, BlackAndWhiteFromGreenAgainstThreshold)
         Bytes want;
     } cases[] = {
         {3, 128, {0xAA, 0x80}},  // 1010 1010, then pixel 8 set, pixel 9 clear, rest 0
-        {4, 128, {0xAA, 0x80}},
-        {3, 0, {0xFF, 0xC0}},
-        {3, 256, {0x00, 0x00}},
-        {3, 1, {0xBF, 0x80}},
+        {4, 128, {0xAA, 0x80}}, {3, 0, {0xFF, 0xC0}}, {3, 256, {0x00, 0x00}}, {3, 1, {0xBF, 0x80}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.threshold * 10 + c.bpp);
         Bytes src = GreenRow(greens, c.bpp);
-        src.insert(src.end(), src.begin(), src.end()); // a second, identical row
+        src.insert(src.end(), src.begin(), src.end());  // a second, identical row
         Bytes dst(4, 0x5A);
         Png_CopyRGBtoBW(dst.data(), src.data(), c.bpp, 10, 2, c.threshold);
         EXPECT_EQ(Bytes(dst.begin(), dst.begin() + 2), c.want);
@@ -69,4 +67,4 @@ TEST(Convert, GreyIsTheGreenByteAlsoInPlace)
     }
 }
 
-} // namespace
+}  // namespace

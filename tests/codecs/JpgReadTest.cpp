@@ -20,7 +20,8 @@ protected:
     std::string Fixture(int components, int w = 24, int h = 8)
     {
         Bytes px(size_t(w) * h * components);
-        for (size_t i = 0; i < px.size(); i++) px[i] = static_cast<uint8_t>(components == 1 ? 90 : (i % 3) * 100);
+        for (size_t i = 0; i < px.size(); i++)
+            px[i] = static_cast<uint8_t>(components == 1 ? 90 : (i % 3) * 100);
         char name[16];
         snprintf(name, sizeof name, "f%d.jpg", components);
         std::string path = dir.path(name);
@@ -142,7 +143,7 @@ TEST_F(JpgRead, DamageAfterTheImageLeavesNoBitmap)
     Bytes file = ReadFile(Fixture(3));
     ASSERT_GE(file.size(), 4u);
     ASSERT_EQ(file[file.size() - 2], 0xFF);
-    ASSERT_EQ(file[file.size() - 1], 0xD9); // the end marker
+    ASSERT_EQ(file[file.size() - 1], 0xD9);  // the end marker
     size_t sos = 0;
     for (size_t i = 2; i + 3 < file.size(); i++)
         if (file[i] == 0xFF && file[i + 1] == 0xDA) {
@@ -165,7 +166,7 @@ TEST_F(JpgRead, DamageAfterTheImageLeavesNoBitmap)
         Result r = Read(path, withBitmap);
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(r.status, 1);
-        EXPECT_FALSE(err.empty()); // the library's own message
+        EXPECT_FALSE(err.empty());  // the library's own message
         EXPECT_EQ(fake.made.size(), fake.discarded.size()) << "a bitmap outlived the failed read";
     }
 }
@@ -187,4 +188,4 @@ TEST_F(JpgRead, ReadControlPutsTheBitmapInTheControlAndDiscardsIt)
     EXPECT_EQ(fake.setCtrl.size(), 2u);
 }
 
-} // namespace
+}  // namespace

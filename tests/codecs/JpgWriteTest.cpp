@@ -23,7 +23,8 @@ Bytes BandPicture(int bytesPerPixel, bool bgr, int rowBytes)
             p[0] = bgr ? c[2] : c[0];
             p[1] = c[1];
             p[2] = bgr ? c[0] : c[2];
-            if (bytesPerPixel == 4) p[3] = 0x99;
+            if (bytesPerPixel == 4)
+                p[3] = 0x99;
         }
     return px;
 }
@@ -52,7 +53,8 @@ TEST(JpgWrite, ColoursKeepTheirPlaceFor24And32Bits)
         SCOPED_TRACE(c.rowBytes);
         Bytes px = BandPicture(c.bpp, c.bgr, c.rowBytes);
         std::string path = dir.path("bands.jpg");
-        ASSERT_EQ(Jpg_SaveBitmapToFile(px.data(), c.rowBytes, c.bpp * 8, W, H, path.c_str(), 90), 0);
+        ASSERT_EQ(Jpg_SaveBitmapToFile(px.data(), c.rowBytes, c.bpp * 8, W, H, path.c_str(), 90),
+                  0);
         ExpectBands(DecodeJpeg(path));
         if (c.bpp == 4 && c.rowBytes == W * 4) {
             // The caller's buffer now starts with the picture as red, green, blue.
@@ -66,13 +68,15 @@ TEST(JpgWrite, GreyPictureIsOneComponent)
 {
     ScratchDir dir;
     Bytes px(W * H);
-    for (size_t i = 0; i < px.size(); i++) px[i] = static_cast<uint8_t>((i % W) * 5);
+    for (size_t i = 0; i < px.size(); i++)
+        px[i] = static_cast<uint8_t>((i % W) * 5);
     std::string path = dir.path("grey.jpg");
     ASSERT_EQ(Jpg_SaveBitmapToFile(px.data(), W, 8, W, H, path.c_str(), 95), 0);
     DecodedJpeg jpg = DecodeJpeg(path);
     ASSERT_TRUE(jpg.ok);
     EXPECT_EQ(jpg.components, 1);
-    for (int x = 0; x < W; x += 7) EXPECT_NEAR(jpg.pixels[size_t(5) * W + x], x * 5, 6) << x;
+    for (int x = 0; x < W; x += 7)
+        EXPECT_NEAR(jpg.pixels[size_t(5) * W + x], x * 5, 6) << x;
 }
 
 TEST(JpgWrite, QualityReachesTheLibrary)
@@ -105,14 +109,15 @@ TEST(JpgWrite, FailuresReturnOneAndLeaveTheTargetAlone)
     struct Case {
         const char *name;
         int depth, width, height, rowBytes;
-        const char *message; // start of what reaches stderr
+        const char *message;  // start of what reaches stderr
     } cases[] = {
         {"16 bits", 16, 8, 8, 16, ""},
         {"depth 40", 40, 8, 8, 40, ""},
         {"width 0", 24, 0, 8, 24, ""},
         {"height 0", 24, 8, 0, 24, ""},
         {"short rows", 24, 8, 8, 23, ""},
-        {"beyond the library's size limit", 8, 65501, 1, 65501, "Maximum supported image dimension"},
+        {"beyond the library's size limit", 8, 65501, 1, 65501,
+         "Maximum supported image dimension"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,8 +130,10 @@ TEST(JpgWrite, FailuresReturnOneAndLeaveTheTargetAlone)
         EXPECT_EQ(result, 1);
         EXPECT_EQ(ReadFile(target), previous);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"target.jpg"});
-        if (*c.message) EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        else EXPECT_EQ(err, "");
+        if (*c.message)
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        else
+            EXPECT_EQ(err, "");
     }
 
     std::string missing = dir.path("no/such/folder.jpg");
@@ -136,4 +143,4 @@ TEST(JpgWrite, FailuresReturnOneAndLeaveTheTargetAlone)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "can't open " + missing + "\n");
 }
 
-} // namespace
+}  // namespace

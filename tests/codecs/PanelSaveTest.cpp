@@ -31,7 +31,8 @@ protected:
         fake.colorTable = table;
         fake.mask = mask;
         fake.bits.resize(size_t(fake.rowBytes) * h);
-        for (size_t i = 0; i < fake.bits.size(); i++) fake.bits[i] = static_cast<uint8_t>(i * 13 + 1);
+        for (size_t i = 0; i < fake.bits.size(); i++)
+            fake.bits[i] = static_cast<uint8_t>(i * 13 + 1);
     }
     ScratchDir dir;
     FakePictures fake;
@@ -40,18 +41,18 @@ protected:
 struct Refusal {
     int depth;
     bool table, mask;
-    int whichText; // 0 depth text, 1 mask text
+    int whichText;  // 0 depth text, 1 mask text
 };
 
 TEST_F(PanelSave, RefusedPicturesShowOneBoxAndWriteNothing)
 {
-    const Refusal cases[] = {{8, false, false, 0}, {8, true, false, 0}, {24, true, false, 0},
+    const Refusal cases[] = {{8, false, false, 0}, {8, true, false, 0},  {24, true, false, 0},
                              {24, true, true, 0},  {24, false, true, 1}, {32, false, true, 1},
                              {1, false, false, 0}};
     for (const auto &c : cases) {
         for (bool jpeg : {false, true}) {
-            SCOPED_TRACE(std::to_string(c.depth) + (c.table ? " table" : "") + (c.mask ? " mask" : "") +
-                         (jpeg ? " jpeg" : " png"));
+            SCOPED_TRACE(std::to_string(c.depth) + (c.table ? " table" : "")
+                         + (c.mask ? " mask" : "") + (jpeg ? " jpeg" : " png"));
             Picture(c.depth, 4, 2, c.table, c.mask);
             fake.messages.clear();
             fake.discarded.clear();
@@ -74,8 +75,10 @@ TEST_F(PanelSave, ControlPictureIsWrittenByDepthAndAlpha)
 {
     struct Case {
         int depth, alpha, colorType;
-    } cases[] = {{24, 0, PNG_COLOR_TYPE_RGB}, {32, 0, PNG_COLOR_TYPE_RGB},
-                 {32, 1, PNG_COLOR_TYPE_RGB_ALPHA}, {16, 0, PNG_COLOR_TYPE_GRAY},
+    } cases[] = {{24, 0, PNG_COLOR_TYPE_RGB},
+                 {32, 0, PNG_COLOR_TYPE_RGB},
+                 {32, 1, PNG_COLOR_TYPE_RGB_ALPHA},
+                 {16, 0, PNG_COLOR_TYPE_GRAY},
                  {16, 1, PNG_COLOR_TYPE_GRAY_ALPHA}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.depth * 10 + c.alpha);
@@ -123,7 +126,7 @@ TEST_F(PanelSave, JpegTakes32BitPicturesAndRefuses16BitOnesWithoutABox)
 {
     Picture(32, 16, 16);
     for (size_t i = 0; i < fake.bits.size(); i += 4) {
-        fake.bits[i] = 200; // blue
+        fake.bits[i] = 200;  // blue
         fake.bits[i + 1] = 10;
         fake.bits[i + 2] = 30;
     }
@@ -180,4 +183,4 @@ TEST(PanelSavePlatform, AnUnknownPanelFailsAndWritesNothing)
     EXPECT_FALSE(Exists(path));
 }
 
-} // namespace
+}  // namespace

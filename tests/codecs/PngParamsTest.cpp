@@ -29,12 +29,9 @@ TEST_F(PngParams, SetParametersMapsDefaultsAndRanges)
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const ParamCase cases[] = {
-        {0, 0, 0, 6, 1, 0.45455, 2800.0, 6},
-        {2.2, 28.0, 1, 9, 0, 2.2, 2800.0, 9},
-        {1.0, 28.35, 5, 0, 0, 1.0, 2835.0, 0},
-        {1.0, 10.0, 0, 10, 0, 1.0, 1000.0, -1},
-        {1.0, 10.0, 0, -5, 0, 1.0, 1000.0, -1},
-        {nan, inf, 0, 3, 0, 0.45455, 2800.0, 3},
+        {0, 0, 0, 6, 1, 0.45455, 2800.0, 6},     {2.2, 28.0, 1, 9, 0, 2.2, 2800.0, 9},
+        {1.0, 28.35, 5, 0, 0, 1.0, 2835.0, 0},   {1.0, 10.0, 0, 10, 0, 1.0, 1000.0, -1},
+        {1.0, 10.0, 0, -5, 0, 1.0, 1000.0, -1},  {nan, inf, 0, 3, 0, 0.45455, 2800.0, 3},
         {inf, nan, 0, 3, 0, 0.45455, 2800.0, 3},
     };
     for (const auto &c : cases) {
@@ -77,7 +74,8 @@ std::vector<std::pair<std::string, std::string>> Packed()
 {
     PackTextSlots();
     std::vector<std::pair<std::string, std::string>> out;
-    for (int i = 0; i < NumTextChunks; i++) out.emplace_back(TextChunks[i].key, TextChunks[i].text);
+    for (int i = 0; i < NumTextChunks; i++)
+        out.emplace_back(TextChunks[i].key, TextChunks[i].text);
     return out;
 }
 
@@ -97,12 +95,13 @@ TEST_F(PngParams, SettersFillSlotsInKeyOrderWithOwnCopies)
 
     // Every setter reaches its own slot, in slot order.
     void (*setters[])(const char *, int) = {
-        Png_SetTextTitle,    Png_SetTextAuthor,     Png_SetTextDescription, Png_SetTextCopyright,
-        Png_SetTextCreationTime, Png_SetTextSoftware, Png_SetTextDisclaimer, Png_SetTextWarning,
-        Png_SetTextSource,   Png_SetTextComment};
+        Png_SetTextTitle,        Png_SetTextAuthor,   Png_SetTextDescription, Png_SetTextCopyright,
+        Png_SetTextCreationTime, Png_SetTextSoftware, Png_SetTextDisclaimer,  Png_SetTextWarning,
+        Png_SetTextSource,       Png_SetTextComment};
     const char *keys[] = {"Title",    "Author",     "Description", "Copyright", "CreationTime",
                           "Software", "Disclaimer", "Warning",     "Source",    "Comment"};
-    for (int i = 9; i >= 0; i--) setters[i](("text " + std::to_string(i)).c_str(), 0);
+    for (int i = 9; i >= 0; i--)
+        setters[i](("text " + std::to_string(i)).c_str(), 0);
     packed = Packed();
     ASSERT_EQ(packed.size(), 10u);
     for (int i = 0; i < 10; i++) {
@@ -134,4 +133,4 @@ TEST_F(PngParams, SettingATextDoesNotChangeTheReadSide)
     EXPECT_EQ(Png_GetTextTitle(), before);
 }
 
-} // namespace
+}  // namespace

@@ -9,7 +9,10 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // The huge-header case asks for terabytes; let the allocator say no instead of aborting.
-extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
 #endif
 
 using namespace codectest;
@@ -32,8 +35,8 @@ protected:
 struct DepthCase {
     const char *name;
     int colorType, bitDepth;
-    std::vector<Bytes> rows; // 3 pixels wide, 1 row
-    Bytes grey, rgb;         // expected pixels without and with a bitmap
+    std::vector<Bytes> rows;  // 3 pixels wide, 1 row
+    Bytes grey, rgb;          // expected pixels without and with a bitmap
     int greyDepth;
 };
 
@@ -42,18 +45,49 @@ TEST_F(PngRead, DepthAndPixelsByFileLayout)
     const DepthCase cases[] = {
         {"grey 1", 0, 1, {{0xA0}}, {255, 0, 255}, {255, 255, 255, 0, 0, 0, 255, 255, 255}, 8},
         {"grey 2", 0, 2, {{0x6C}}, {85, 170, 255}, {85, 85, 85, 170, 170, 170, 255, 255, 255}, 8},
-        {"grey 4", 0, 4, {{0x1F, 0x80}}, {17, 255, 136}, {17, 17, 17, 255, 255, 255, 136, 136, 136}, 8},
+        {"grey 4",
+         0,
+         4,
+         {{0x1F, 0x80}},
+         {17, 255, 136},
+         {17, 17, 17, 255, 255, 255, 136, 136, 136},
+         8},
         {"grey 8", 0, 8, {{1, 2, 3}}, {1, 2, 3}, {1, 1, 1, 2, 2, 2, 3, 3, 3}, 8},
-        {"grey 16", 0, 16, {{0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF}}, {0x12, 0xAB, 0xFF},
-         {0x12, 0x12, 0x12, 0xAB, 0xAB, 0xAB, 0xFF, 0xFF, 0xFF}, 8},
-        {"grey alpha 8", 4, 8, {{200, 255, 200, 0, 100, 255}}, {200, 0, 100},
-         {200, 200, 200, 0, 0, 0, 100, 100, 100}, 8},
-        {"rgb 8", 2, 8, {{1, 2, 3, 4, 5, 6, 7, 8, 9}}, {1, 2, 3, 4, 5, 6, 7, 8, 9},
-         {1, 2, 3, 4, 5, 6, 7, 8, 9}, 24},
-        {"rgb 16", 2, 16, {{1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0}},
-         {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 24},
-        {"rgba 8", 6, 8, {{10, 20, 30, 255, 40, 50, 60, 0, 70, 80, 90, 255}},
-         {10, 20, 30, 0, 0, 0, 70, 80, 90}, {10, 20, 30, 0, 0, 0, 70, 80, 90}, 24},
+        {"grey 16",
+         0,
+         16,
+         {{0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF}},
+         {0x12, 0xAB, 0xFF},
+         {0x12, 0x12, 0x12, 0xAB, 0xAB, 0xAB, 0xFF, 0xFF, 0xFF},
+         8},
+        {"grey alpha 8",
+         4,
+         8,
+         {{200, 255, 200, 0, 100, 255}},
+         {200, 0, 100},
+         {200, 200, 200, 0, 0, 0, 100, 100, 100},
+         8},
+        {"rgb 8",
+         2,
+         8,
+         {{1, 2, 3, 4, 5, 6, 7, 8, 9}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         24},
+        {"rgb 16",
+         2,
+         16,
+         {{1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         24},
+        {"rgba 8",
+         6,
+         8,
+         {{10, 20, 30, 255, 40, 50, 60, 0, 70, 80, 90, 255}},
+         {10, 20, 30, 0, 0, 0, 70, 80, 90},
+         {10, 20, 30, 0, 0, 0, 70, 80, 90},
+         24},
     };
     for (const auto &c : cases) {
         for (bool withBitmap : {false, true}) {
@@ -100,7 +134,11 @@ TEST_F(PngRead, TransparentPixelsTakeTheFileBackground)
         Bytes want;
     } cases[] = {
         {"grey alpha", PNG_COLOR_TYPE_GRAY_ALPHA, {200, 0, 200, 255}, {100}, {100, 200}},
-        {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, {1, 2, 3, 0, 4, 5, 6, 255}, {10, 20, 30}, {10, 20, 30, 4, 5, 6}},
+        {"rgba",
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         {1, 2, 3, 0, 4, 5, 6, 255},
+         {10, 20, 30},
+         {10, 20, 30, 4, 5, 6}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +162,8 @@ TEST_F(PngRead, PaletteFileGivesRedGreenBlue)
     fx.height = 3;
     fx.colorType = PNG_COLOR_TYPE_PALETTE;
     fx.palette = {10, 20, 30, 40, 50, 60, 70, 80, 90};
-    for (int r = 0; r < 3; r++) fx.rows.push_back({0, 1, 2, 1, static_cast<uint8_t>(r % 3)});
+    for (int r = 0; r < 3; r++)
+        fx.rows.push_back({0, 1, 2, 1, static_cast<uint8_t>(r % 3)});
     std::string path = dir.path("pal.png");
     WritePng(path, fx);
     Result r = Read(path, false);
@@ -153,7 +192,7 @@ TEST_F(PngRead, ReadingSetsTheParametersFromTheFile)
     EXPECT_EQ(inter, 0);
     EXPECT_EQ(level, 0);
     EXPECT_DOUBLE_EQ(res, 28.0);
-    EXPECT_DOUBLE_EQ(gamma, 1.7); // no gAMA chunk: kept
+    EXPECT_DOUBLE_EQ(gamma, 1.7);  // no gAMA chunk: kept
     EXPECT_EQ(alpha, 0);
 
     fx.interlace = true;
@@ -165,13 +204,15 @@ TEST_F(PngRead, ReadingSetsTheParametersFromTheFile)
     fx.rows.clear();
     for (int y = 0; y < 9; y++) {
         Bytes row;
-        for (int x = 0; x < 9; x++) row.push_back(static_cast<uint8_t>(y * 9 + x));
+        for (int x = 0; x < 9; x++)
+            row.push_back(static_cast<uint8_t>(y * 9 + x));
         fx.rows.push_back(row);
     }
     WritePng(path, fx);
     Result r = Read(path, false);
     ASSERT_EQ(r.status, 0);
-    for (size_t i = 0; i < r.pixels.size(); i++) ASSERT_EQ(r.pixels[i], i) << i;
+    for (size_t i = 0; i < r.pixels.size(); i++)
+        ASSERT_EQ(r.pixels[i], i) << i;
     Png_GetParameters(&gamma, &inter, &res, &level, nullptr);
     EXPECT_EQ(inter, 1);
     EXPECT_NEAR(gamma, 0.5, 1e-5);
@@ -183,11 +224,11 @@ TEST_F(PngRead, TextsBeforeTheImageFillTheReadSlots)
     PngFixture fx;
     fx.rows = {{0}};
     fx.before = {{"Title", "the title", -1},
-                   {"title", "lower case", -1},
-                   {"Author", "first", 0},
-                   {"CreationTime", "today", -1},
-                   {"Creation Time", "standard key", -1},
-                   {"Author", "second", -1}};
+                 {"title", "lower case", -1},
+                 {"Author", "first", 0},
+                 {"CreationTime", "today", -1},
+                 {"Creation Time", "standard key", -1},
+                 {"Author", "second", -1}};
     fx.after = {{"Comment", "after the image", -1}};
     std::string path = dir.path("texts.png");
     WritePng(path, fx);
@@ -201,8 +242,8 @@ TEST_F(PngRead, TextsBeforeTheImageFillTheReadSlots)
     // An empty text or an international text ends the scan.
     for (int stopper : {-1, 1}) {
         fx.before = {{"Title", "kept", -1},
-                       {"Copyright", stopper == -1 ? "" : "intl", stopper},
-                       {"Source", "never seen", -1}};
+                     {"Copyright", stopper == -1 ? "" : "intl", stopper},
+                     {"Source", "never seen", -1}};
         fx.after.clear();
         WritePng(path, fx);
         ASSERT_EQ(Read(path, false).status, 0);
@@ -215,11 +256,12 @@ TEST_F(PngRead, TextsBeforeTheImageFillTheReadSlots)
     fx.before.clear();
     WritePng(path, fx);
     ASSERT_EQ(Read(path, false).status, 0);
-    const char *(*getters[])() = {Png_GetTextTitle,   Png_GetTextAuthor,     Png_GetTextDescription,
-                                  Png_GetTextCopyright, Png_GetTextCreationTime, Png_GetTextSoftware,
-                                  Png_GetTextDisclaimer, Png_GetTextWarning,  Png_GetTextSource,
-                                  Png_GetTextComment};
-    for (auto get : getters) EXPECT_STREQ(get(), "");
+    const char *(*getters[])() = {
+        Png_GetTextTitle,        Png_GetTextAuthor,   Png_GetTextDescription, Png_GetTextCopyright,
+        Png_GetTextCreationTime, Png_GetTextSoftware, Png_GetTextDisclaimer,  Png_GetTextWarning,
+        Png_GetTextSource,       Png_GetTextComment};
+    for (auto get : getters)
+        EXPECT_STREQ(get(), "");
     fx.before = {{"Warning", "careful", 0}};
     WritePng(path, fx);
     int rowBytes, depth, channels, w, h;
@@ -231,8 +273,10 @@ TEST_F(PngRead, PropertiesGiveTheHeaderValues)
 {
     struct Case {
         int colorType, bitDepth, width, channels, rowBytes;
-    } cases[] = {{PNG_COLOR_TYPE_RGB, 8, 100, 3, 100}, {PNG_COLOR_TYPE_GRAY, 16, 10, 1, 20},
-                 {PNG_COLOR_TYPE_GRAY, 1, 10, 1, 1}, {PNG_COLOR_TYPE_RGB_ALPHA, 16, 7, 4, 14}};
+    } cases[] = {{PNG_COLOR_TYPE_RGB, 8, 100, 3, 100},
+                 {PNG_COLOR_TYPE_GRAY, 16, 10, 1, 20},
+                 {PNG_COLOR_TYPE_GRAY, 1, 10, 1, 1},
+                 {PNG_COLOR_TYPE_RGB_ALPHA, 16, 7, 4, 14}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
         PngFixture fx;
@@ -259,14 +303,16 @@ Bytes HeaderOnlyPng(uint32_t w, uint32_t h, int colorType)
 {
     Bytes ihdr;
     for (uint32_t v : {w, h})
-        for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<uint8_t>(v >> s));
+        for (int s = 24; s >= 0; s -= 8)
+            ihdr.push_back(static_cast<uint8_t>(v >> s));
     ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(colorType), 0, 0, 0});
     Bytes raw(64, 0), packed(128);
     uLongf len = packed.size();
     compress(packed.data(), &len, raw.data(), raw.size());
     packed.resize(len);
     Bytes file = PngSignature();
-    for (const Bytes &c : {MakeChunk("IHDR", ihdr), MakeChunk("IDAT", packed), MakeChunk("IEND", {})})
+    for (const Bytes &c :
+         {MakeChunk("IHDR", ihdr), MakeChunk("IDAT", packed), MakeChunk("IEND", {})})
         file.insert(file.end(), c.begin(), c.end());
     return file;
 }
@@ -283,7 +329,7 @@ TEST_F(PngRead, DamagedOrForeignFilesFailAndLeaveNothingOwned)
 
     Bytes truncated(file.begin(), file.begin() + file.size() / 2);
     Bytes badCrc = file;
-    badCrc[8 + 8 + 13] ^= 0xFF; // the IHDR checksum
+    badCrc[8 + 8 + 13] ^= 0xFF;  // the IHDR checksum
     Bytes notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0};
     struct Case {
         const char *name;
@@ -318,16 +364,18 @@ TEST_F(PngRead, DamagedOrForeignFilesFailAndLeaveNothingOwned)
 Bytes TinyPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
 {
     const Bytes ihdr = {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_GRAY, 0, 0, 0};
-    Bytes raw = {0, 0x5A}, packed(64); // filter byte, one grey pixel
+    Bytes raw = {0, 0x5A}, packed(64);  // filter byte, one grey pixel
     uLongf len = packed.size();
     compress(packed.data(), &len, raw.data(), raw.size());
     packed.resize(len);
     Bytes file = PngSignature();
     auto add = [&file](const Bytes &c) { file.insert(file.end(), c.begin(), c.end()); };
     add(MakeChunk("IHDR", ihdr));
-    for (const Bytes &c : before) add(c);
+    for (const Bytes &c : before)
+        add(c);
     add(MakeChunk("IDAT", packed));
-    for (const Bytes &c : after) add(c);
+    for (const Bytes &c : after)
+        add(c);
     add(MakeChunk("IEND", {}));
     return file;
 }
@@ -337,7 +385,8 @@ Bytes TinyPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
 Bytes ClaimedChunk(const std::string &type, uint32_t length, const std::string &data)
 {
     Bytes c;
-    for (int s = 24; s >= 0; s -= 8) c.push_back(static_cast<uint8_t>(length >> s));
+    for (int s = 24; s >= 0; s -= 8)
+        c.push_back(static_cast<uint8_t>(length >> s));
     c.insert(c.end(), type.begin(), type.end());
     c.insert(c.end(), data.begin(), data.end());
     return c;
@@ -358,12 +407,12 @@ Bytes CompressedTextChunk(const std::string &key, const std::string &text)
     compress(packed.data(), &len, reinterpret_cast<const Bytef *>(text.data()), text.size());
     packed.resize(len);
     Bytes data(key.begin(), key.end());
-    data.insert(data.end(), {0, 0}); // keyword end, compression method
+    data.insert(data.end(), {0, 0});  // keyword end, compression method
     data.insert(data.end(), packed.begin(), packed.end());
     return MakeChunk("zTXt", data);
 }
 
-constexpr uint32_t ChunkLimit = 8u << 20; // the largest ancillary chunk the readers take
+constexpr uint32_t ChunkLimit = 8u << 20;  // the largest ancillary chunk the readers take
 
 // A text chunk that claims hundreds of megabytes in a file of a few dozen bytes, or more than
 // the limit in a file that holds it all, fails at its header: the message says why, which
@@ -393,15 +442,17 @@ TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
         const char *name;
         Bytes file;
         const char *message;
-        bool beforeImage; // also seen by the properties reader
+        bool beforeImage;  // also seen by the properties reader
     } cases[] = {
         {"tEXt of 400 MB in 52 bytes", small, pastTheEnd, true},
         {"tEXt one byte short", cut, pastTheEnd, true},
-        {"zTXt of 2^31 - 1 bytes", TinyPng({ClaimedChunk("zTXt", 0x7FFFFFFFu, std::string("Author\0\0x", 9))}, {}),
+        {"zTXt of 2^31 - 1 bytes",
+         TinyPng({ClaimedChunk("zTXt", 0x7FFFFFFFu, std::string("Author\0\0x", 9))}, {}),
          pastTheEnd, true},
-        {"iTXt after the image", TinyPng({}, {ClaimedChunk("iTXt", 300000000u, "Comment")}), pastTheEnd, false},
-        {"tEXt one byte over the limit", TinyPng({TextChunk("Comment", std::string(ChunkLimit - 7, 'c'))}, {}),
-         overLimit, true},
+        {"iTXt after the image", TinyPng({}, {ClaimedChunk("iTXt", 300000000u, "Comment")}),
+         pastTheEnd, false},
+        {"tEXt one byte over the limit",
+         TinyPng({TextChunk("Comment", std::string(ChunkLimit - 7, 'c'))}, {}), overLimit, true},
         {"zTXt over the limit", TinyPng({MakeChunk("zTXt", zdata)}, {}), overLimit, true},
     };
     for (const auto &c : cases) {
@@ -424,7 +475,7 @@ TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
             EXPECT_EQ(status, 1);
             EXPECT_NE(err.find(c.message), std::string::npos) << err;
         } else {
-            EXPECT_EQ(status, 0); // the properties reader stops at the image data
+            EXPECT_EQ(status, 0);  // the properties reader stops at the image data
         }
     }
 }
@@ -433,9 +484,10 @@ TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
 // ends with a chunk that reaches exactly to its end: the end chunk.)
 TEST_F(PngRead, TextChunksWithinTheLimitStillRead)
 {
-    const std::string big(ChunkLimit - 8, 'd'); // "Comment", its terminator and the text
+    const std::string big(ChunkLimit - 8, 'd');  // "Comment", its terminator and the text
     const std::string path = dir.path("texts.png");
-    WriteFile(path, TinyPng({TextChunk("Title", "a title"), CompressedTextChunk("Author", std::string(5000, 'a')),
+    WriteFile(path, TinyPng({TextChunk("Title", "a title"),
+                             CompressedTextChunk("Author", std::string(5000, 'a')),
                              TextChunk("Comment", big)},
                             {}));
     Result r = Read(path, false);
@@ -476,7 +528,7 @@ TEST_F(PngRead, DamageAfterTheImageLeavesNoBitmap)
     ASSERT_GE(file.size(), 12u);
     ASSERT_EQ(std::string(file.end() - 8, file.end() - 4), "IEND");
     std::string path = dir.path("no_end.png");
-    WriteFile(path, Bytes(file.begin(), file.end() - 12)); // no IEND chunk
+    WriteFile(path, Bytes(file.begin(), file.end() - 12));  // no IEND chunk
 
     for (bool withBitmap : {false, true}) {
         SCOPED_TRACE(withBitmap);
@@ -519,7 +571,8 @@ TEST_F(PngRead, ReadControlPutsTheBitmapInTheControlAndDiscardsIt)
 TEST_F(PngRead, WriterAndReaderAgree)
 {
     Bytes px(4 * 3 * 2);
-    for (size_t i = 0; i < px.size(); i++) px[i] = static_cast<uint8_t>(i * 11);
+    for (size_t i = 0; i < px.size(); i++)
+        px[i] = static_cast<uint8_t>(i * 11);
     Bytes original = px;
     Png_SetTextTitle("round trip", 1);
     std::string path = dir.path("rt.png");
@@ -530,4 +583,4 @@ TEST_F(PngRead, WriterAndReaderAgree)
     EXPECT_STREQ(Png_GetTextTitle(), "round trip");
 }
 
-} // namespace
+}  // namespace

@@ -21,29 +21,85 @@ struct LayoutCase {
     int depth, alpha32, width, height;
     Bytes input;
     int colorType, bitDepth;
-    Bytes sbit; // empty: no sBIT chunk
+    Bytes sbit;  // empty: no sBIT chunk
     std::vector<Bytes> rows;
 };
 
 TEST_F(PngWrite, LayoutByDepthAndAlpha)
 {
     const LayoutCase cases[] = {
-        {"1-bit", 1, 0, 10, 2, {0xA5, 0xC0, 0x0F, 0x40}, PNG_COLOR_TYPE_PALETTE, 1, {},
+        {"1-bit",
+         1,
+         0,
+         10,
+         2,
+         {0xA5, 0xC0, 0x0F, 0x40},
+         PNG_COLOR_TYPE_PALETTE,
+         1,
+         {},
          {{0xA5, 0xC0}, {0x0F, 0x40}}},
-        {"8-bit", 8, 1, 3, 2, {1, 2, 3, 4, 5, 6}, PNG_COLOR_TYPE_GRAY, 8, {8}, {{1, 2, 3}, {4, 5, 6}}},
-        {"16-bit alpha", 16, 1, 2, 1, {10, 200, 20, 100}, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {8, 8},
+        {"8-bit",
+         8,
+         1,
+         3,
+         2,
+         {1, 2, 3, 4, 5, 6},
+         PNG_COLOR_TYPE_GRAY,
+         8,
+         {8},
+         {{1, 2, 3}, {4, 5, 6}}},
+        {"16-bit alpha",
+         16,
+         1,
+         2,
+         1,
+         {10, 200, 20, 100},
+         PNG_COLOR_TYPE_GRAY_ALPHA,
+         8,
+         {8, 8},
          {{10, 200, 20, 100}}},
-        {"16-bit grey", 16, 0, 4, 1, {1, 9, 2, 9, 3, 9, 4, 9}, PNG_COLOR_TYPE_GRAY, 8, {8},
+        {"16-bit grey",
+         16,
+         0,
+         4,
+         1,
+         {1, 9, 2, 9, 3, 9, 4, 9},
+         PNG_COLOR_TYPE_GRAY,
+         8,
+         {8},
          {{1, 2, 3, 4}}},
-        {"24-bit", 24, 1, 3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
-         PNG_COLOR_TYPE_RGB, 8, {8, 8, 8}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}}},
-        {"32-bit alpha", 32, 1, 2, 2,
-         {0x10, 0x20, 0x30, 0x40, 0x11, 0x21, 0x31, 0x41, 0x12, 0x22, 0x32, 0x42, 0x13, 0x23, 0x33, 0x43},
-         PNG_COLOR_TYPE_RGB_ALPHA, 8, {8, 8, 8, 8},
-         {{0x30, 0x20, 0x10, 0x40, 0x31, 0x21, 0x11, 0x41}, {0x32, 0x22, 0x12, 0x42, 0x33, 0x23, 0x13, 0x43}}},
-        {"32-bit no alpha", 32, 0, 2, 2,
-         {0x10, 0x20, 0x30, 0x40, 0x11, 0x21, 0x31, 0x41, 0x12, 0x22, 0x32, 0x42, 0x13, 0x23, 0x33, 0x43},
-         PNG_COLOR_TYPE_RGB, 8, {8, 8, 8},
+        {"24-bit",
+         24,
+         1,
+         3,
+         2,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18},
+         PNG_COLOR_TYPE_RGB,
+         8,
+         {8, 8, 8},
+         {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}}},
+        {"32-bit alpha",
+         32,
+         1,
+         2,
+         2,
+         {0x10, 0x20, 0x30, 0x40, 0x11, 0x21, 0x31, 0x41, 0x12, 0x22, 0x32, 0x42, 0x13, 0x23, 0x33,
+          0x43},
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         8,
+         {8, 8, 8, 8},
+         {{0x30, 0x20, 0x10, 0x40, 0x31, 0x21, 0x11, 0x41},
+          {0x32, 0x22, 0x12, 0x42, 0x33, 0x23, 0x13, 0x43}}},
+        {"32-bit no alpha",
+         32,
+         0,
+         2,
+         2,
+         {0x10, 0x20, 0x30, 0x40, 0x11, 0x21, 0x31, 0x41, 0x12, 0x22, 0x32, 0x42, 0x13, 0x23, 0x33,
+          0x43},
+         PNG_COLOR_TYPE_RGB,
+         8,
+         {8, 8, 8},
          {{0x30, 0x20, 0x10, 0x31, 0x21, 0x11}, {0x32, 0x22, 0x12, 0x33, 0x23, 0x13}}},
     };
     for (const auto &c : cases) {
@@ -52,15 +108,17 @@ TEST_F(PngWrite, LayoutByDepthAndAlpha)
         Bytes pixels = c.input;
         int rowBytes = static_cast<int>(pixels.size()) / c.height;
         std::string path = dir.path(std::string(c.name) + ".png");
-        ASSERT_EQ(Png_SaveBitmapToFile(pixels.data(), rowBytes, c.depth, c.width, c.height,
-                                       path.c_str()), 0);
+        ASSERT_EQ(
+            Png_SaveBitmapToFile(pixels.data(), rowBytes, c.depth, c.width, c.height, path.c_str()),
+            0);
         DecodedPng png = DecodePng(path);
         ASSERT_TRUE(png.ok);
         EXPECT_EQ(png.colorType, c.colorType);
         EXPECT_EQ(png.bitDepth, c.bitDepth);
         EXPECT_EQ(png.interlace, PNG_INTERLACE_NONE);
-        if (c.depth == 1) // libpng leaves the unused low bits of the last byte undefined
-            for (auto &row : png.rows) row.back() &= static_cast<uint8_t>(0xFF00 >> (c.width % 8));
+        if (c.depth == 1)  // libpng leaves the unused low bits of the last byte undefined
+            for (auto &row : png.rows)
+                row.back() &= static_cast<uint8_t>(0xFF00 >> (c.width % 8));
         EXPECT_EQ(png.rows, c.rows);
         auto chunks = PngChunks(ReadFile(path));
         const Chunk *sbit = FindChunk(chunks, "sBIT");
@@ -88,8 +146,9 @@ TEST_F(PngWrite, ChunksInOrderWithTheirValues)
     ASSERT_EQ(Png_SaveBitmapToFile(pixels.data(), 9, 24, 3, 2, path.c_str()), 0);
 
     auto chunks = PngChunks(ReadFile(path));
-    EXPECT_EQ(ChunkTypes(chunks), (std::vector<std::string>{"IHDR", "gAMA", "sBIT", "oFFs", "pHYs",
-                                                            "tEXt", "tEXt", "zTXt", "IDAT", "IEND"}));
+    EXPECT_EQ(ChunkTypes(chunks),
+              (std::vector<std::string>{"IHDR", "gAMA", "sBIT", "oFFs", "pHYs", "tEXt", "tEXt",
+                                        "zTXt", "IDAT", "IEND"}));
     EXPECT_EQ(BE32(FindChunk(chunks, "gAMA")->data.data()), 45455u);
     const Bytes &offs = FindChunk(chunks, "oFFs")->data;
     EXPECT_EQ(offs, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -129,9 +188,11 @@ TEST_F(PngWrite, ResolutionGammaInterlaceAndLevel)
         double gamma, resolution;
         int interlaced;
         uint32_t ppm, gama;
-    } cases[] = {{1.0, 28.0, 0, 2800, 100000}, {2.2, 28.35, 5, 2835, 220000}, {0, 0, 1, 2800, 45455}};
+    } cases[] = {
+        {1.0, 28.0, 0, 2800, 100000}, {2.2, 28.35, 5, 2835, 220000}, {0, 0, 1, 2800, 45455}};
     Bytes src(16 * 16);
-    for (size_t i = 0; i < src.size(); i++) src[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < src.size(); i++)
+        src[i] = static_cast<uint8_t>(i * 7);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ppm);
         Png_SetParameters(c.gamma, c.interlaced, c.resolution, -1, 0);
@@ -171,7 +232,8 @@ TEST_F(PngWrite, RowsWithFillBytesAreCompactedRowByRow)
         int bpp = c.depth / 8;
         Bytes pixels(size_t(c.rowBytes) * h, 0xEE);
         for (int r = 0; r < h; r++)
-            for (int i = 0; i < w * bpp; i++) pixels[r * c.rowBytes + i] = static_cast<uint8_t>(r * 40 + i);
+            for (int i = 0; i < w * bpp; i++)
+                pixels[r * c.rowBytes + i] = static_cast<uint8_t>(r * 40 + i);
         Bytes original = pixels;
         std::string path = dir.path("gaps.png");
         ASSERT_EQ(Png_SaveBitmapToFile(pixels.data(), c.rowBytes, c.depth, w, h, path.c_str()), 0);
@@ -184,7 +246,8 @@ TEST_F(PngWrite, RowsWithFillBytesAreCompactedRowByRow)
                 const uint8_t *p = src + x * bpp;
                 if (c.depth == 32) {
                     want.insert(want.end(), {p[2], p[1], p[0]});
-                    if (c.alpha32) want.push_back(p[3]);
+                    if (c.alpha32)
+                        want.push_back(p[3]);
                 } else if (c.depth == 16) {
                     want.push_back(p[0]);
                 } else {
@@ -229,12 +292,15 @@ TEST_F(PngWrite, FailuresReturnOneAndLeaveTheTargetAlone)
         EXPECT_EQ(result, 1);
         EXPECT_EQ(ReadFile(target), previous);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"target.png"});
-        if (c.libraryMessage) EXPECT_EQ(err.rfind("libpng error: ", 0), 0u) << err;
-        else EXPECT_EQ(err, "");
+        if (c.libraryMessage)
+            EXPECT_EQ(err.rfind("libpng error: ", 0), 0u) << err;
+        else
+            EXPECT_EQ(err, "");
     }
 
     Bytes pixels(16, 1);
-    EXPECT_EQ(Png_SaveBitmapToFile(pixels.data(), 4, 8, 4, 4, dir.path("no/such/folder.png").c_str()), 1);
+    EXPECT_EQ(
+        Png_SaveBitmapToFile(pixels.data(), 4, 8, 4, 4, dir.path("no/such/folder.png").c_str()), 1);
     EXPECT_EQ(Png_SaveBitmapToFile(nullptr, 4, 8, 4, 4, target.c_str()), 1);
     EXPECT_EQ(ReadFile(target), previous);
 }
@@ -255,4 +321,4 @@ TEST_F(PngWrite, SuccessReplacesTheTargetWithAnOrdinaryFile)
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-} // namespace
+}  // namespace

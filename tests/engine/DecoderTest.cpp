@@ -1,3 +1,5 @@
+// Sample decoding in every pixel mode: byte order, signedness, scaling, float values.
+
 #include "EngineTestSupport.h"
 
 #include <cmath>
@@ -16,8 +18,8 @@ protected:
 struct Mode {
     int file, img, fromFloat;
 };
-constexpr Mode Grey8{8, 8, 0}, Grey16{16, 8, 0}, Grey32{32, 8, 0}, Float32{32, 8, 1}, Double64{64, 8, 0},
-    Rgb24{24, 24, 0}, Rgba32{32, 32, 0};
+constexpr Mode Grey8{8, 8, 0}, Grey16{16, 8, 0}, Grey32{32, 8, 0}, Float32{32, 8, 1},
+    Double64{64, 8, 0}, Rgb24{24, 24, 0}, Rgba32{32, 32, 0};
 
 void SetMode(Mode m, int sign, int swapped, int scaling, double lo, double hi)
 {
@@ -65,7 +67,16 @@ TEST_F(DecoderTest, GreySamples)
         {"16-bit signed minimum", Grey16, 1, 0, 0, 0, 0, {0x00, 0x80}, -32768, 0x80},
         {"16-bit unsigned 0x8000", Grey16, 0, 0, 0, 0, 0, {0x00, 0x80}, 32768, 0x80},
         {"32-bit all ones signed", Grey32, 1, 0, 0, 0, 0, {0xFF, 0xFF, 0xFF, 0xFF}, -1, 0xFF},
-        {"32-bit all ones unsigned", Grey32, 0, 0, 0, 0, 0, {0xFF, 0xFF, 0xFF, 0xFF}, 4294967295.0, 0xFF},
+        {"32-bit all ones unsigned",
+         Grey32,
+         0,
+         0,
+         0,
+         0,
+         0,
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         4294967295.0,
+         0xFF},
         {"32-bit swapped", Grey32, 0, 1, 0, 0, 0, {0x01, 0x02, 0x03, 0x04}, 0x01020304, 0x01},
         {"8-bit signed", Grey8, 1, 0, 0, 0, 0, {0xFF}, -1, 0xFF},
         {"8-bit is never swapped", Grey8, 0, 1, 0, 0, 0, {0x9C}, 0x9C, 0x9C},
@@ -81,9 +92,12 @@ TEST_F(DecoderTest, GreySamples)
         {"16-bit signed scaled", Grey16, 1, 1, 1, -32768, 32767, {0x80, 0x00}, -32768, 0},
         {"32-bit signed scaled", Grey32, 1, 0, 1, -10, 10, {0xFB, 0xFF, 0xFF, 0xFF}, -5, 64},
         {"float always scaled", Float32, 1, 0, 0, 1, 2, FloatBytes(1.5f), 1.5, 128},
-        {"float NaN", Float32, 1, 0, 1, 0, 100, FloatBytes(std::numeric_limits<float>::quiet_NaN()), NaN, 0},
-        {"float +inf", Float32, 1, 0, 1, 0, 100, FloatBytes(std::numeric_limits<float>::infinity()), Inf, 255},
-        {"float -inf", Float32, 1, 0, 1, 0, 100, FloatBytes(-std::numeric_limits<float>::infinity()), -Inf, 0},
+        {"float NaN", Float32, 1, 0, 1, 0, 100, FloatBytes(std::numeric_limits<float>::quiet_NaN()),
+         NaN, 0},
+        {"float +inf", Float32, 1, 0, 1, 0, 100, FloatBytes(std::numeric_limits<float>::infinity()),
+         Inf, 255},
+        {"float -inf", Float32, 1, 0, 1, 0, 100,
+         FloatBytes(-std::numeric_limits<float>::infinity()), -Inf, 0},
         {"double always scaled", Double64, 1, 0, 0, -1000, 1000, DoubleBytes(250.0), 250, 160},
         {"double NaN", Double64, 1, 0, 1, -1000, 1000, DoubleBytes(NaN), NaN, 0},
         {"double +inf", Double64, 1, 0, 1, -1000, 1000, DoubleBytes(Inf), Inf, 255},
@@ -170,26 +184,17 @@ struct ScaleCase {
 TEST_F(DecoderTest, ScaleFormula)
 {
     const ScaleCase cases[] = {
-        {0, 256, 0, 0},
-        {0, 256, 1, 1},
-        {0, 256, 255.999, 255},
-        {0, 256, 256, 255},       // the top of the range gives 256, shown as 255
-        {0, 255, 254.5, 255},     // 256 x 254.5 / 255 = 255.5: above 255
-        {0, 255, 254, 254},       // 254.996...: truncated
-        {0, 1, -0.001, 0},
-        {0, 1, 1e300, 255},
-        {0, 1, -1e300, 0},
-        {20, 10, 15, 128},        // a reversed range still divides
-        {20, 10, 25, 0},
-        {-1, 1, 0, 128},
-        {5, 5, 5, 0},             // 0 / 0
-        {5, 5, 4, 0},             // -inf
-        {5, 5, 6, 255},           // +inf
-        {0, 100, NaN, 0},
-        {0, 100, Inf, 255},
-        {0, 100, -Inf, 0},
-        {NaN, 100, 50, 0},
-        {0, Inf, 50, 0},          // a range of infinite width puts everything at the bottom
+        {0, 256, 0, 0},       {0, 256, 1, 1},     {0, 256, 255.999, 255},
+        {0, 256, 256, 255},    // the top of the range gives 256, shown as 255
+        {0, 255, 254.5, 255},  // 256 x 254.5 / 255 = 255.5: above 255
+        {0, 255, 254, 254},    // 254.996...: truncated
+        {0, 1, -0.001, 0},    {0, 1, 1e300, 255}, {0, 1, -1e300, 0},
+        {20, 10, 15, 128},                                       // a reversed range still divides
+        {20, 10, 25, 0},      {-1, 1, 0, 128},    {5, 5, 5, 0},  // 0 / 0
+        {5, 5, 4, 0},                                            // -inf
+        {5, 5, 6, 255},                                          // +inf
+        {0, 100, NaN, 0},     {0, 100, Inf, 255}, {0, 100, -Inf, 0},
+        {NaN, 100, 50, 0},    {0, Inf, 50, 0},  // a range of infinite width puts everything at the bottom
     };
     for (const ScaleCase &c : cases) {
         ScaleMin = c.lo;
@@ -215,7 +220,8 @@ TEST_F(DecoderTest, SwapEndianSizes)
     const int ignored[] = {0, 1, 5, 6, 7, 9, 15, 17, -2};
     for (int size : ignored) {
         unsigned char *b = SwapEndian(src, size);
-        EXPECT_EQ(std::memcmp(b, before, 16), 0) << "size " << size << " must leave the buffer as it was";
+        EXPECT_EQ(std::memcmp(b, before, 16), 0)
+            << "size " << size << " must leave the buffer as it was";
     }
     EXPECT_EQ(before[0], 8);
     EXPECT_EQ(before[7], 1);
@@ -242,8 +248,13 @@ TEST_F(DecoderTest, RowDecoderMatchesFromTo)
                 samples[i * bytes + k] = m.file <= 16 ? static_cast<unsigned char>(i >> (8 * k))
                                                       : static_cast<unsigned char>(rng());
         if (m.fromFloat) {
-            const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                      -std::numeric_limits<float>::infinity(), 0.0f, -0.0f, 7.0f, 255.0f};
+            const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                                      std::numeric_limits<float>::infinity(),
+                                      -std::numeric_limits<float>::infinity(),
+                                      0.0f,
+                                      -0.0f,
+                                      7.0f,
+                                      255.0f};
             for (size_t i = 0; i < std::size(specials); ++i)
                 std::memcpy(&samples[i * 4], &specials[i], 4);
         }
@@ -259,15 +270,16 @@ TEST_F(DecoderTest, RowDecoderMatchesFromTo)
                     for (const Range &r : ranges)
                         for (int dbl = 0; dbl < 2; ++dbl) {
                             SetMode(m, sign, m.file == 8 ? 0 : sw, scaling, r.lo, r.hi);
-                            const size_t stride = dbl ? 8 : static_cast<size_t>(m.img == 8 ? 1 : m.img / 8);
+                            const size_t stride =
+                                dbl ? 8 : static_cast<size_t>(m.img == 8 ? 1 : m.img / 8);
                             std::vector<unsigned char> one(n * stride, 0xAA), row(n * stride, 0xAA);
                             for (size_t i = 0; i < n; ++i)
                                 FromTo(&samples[i * bytes], &one[i * stride], dbl);
                             EXPECT_EQ(DecodeSamples(samples.data(), n, row.data(), dbl), stride);
-                            ASSERT_EQ(one, row) << "mode " << m.file << "/" << m.img << "/" << m.fromFloat
-                                                << " swapped " << sw << " signed " << sign << " scaling "
-                                                << scaling << " range " << r.lo << ".." << r.hi << " double "
-                                                << dbl;
+                            ASSERT_EQ(one, row)
+                                << "mode " << m.file << "/" << m.img << "/" << m.fromFloat
+                                << " swapped " << sw << " signed " << sign << " scaling " << scaling
+                                << " range " << r.lo << ".." << r.hi << " double " << dbl;
                         }
     }
 }

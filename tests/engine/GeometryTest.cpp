@@ -1,3 +1,5 @@
+// The reading description: row sizes, totals, footers, positions and positioned reads.
+
 #include "EngineTestSupport.h"
 
 #include <cerrno>
@@ -27,20 +29,21 @@ struct SizeCase {
 TEST_F(GeometryTest, RowBytesAndTotals)
 {
     const SizeCase cases[] = {
-        {0, 8, 0, 10, 100, 0, 100, 100},              // no width: the header alone
-        {5, 8, 0, 0, 7, 5, 7, 7},                     // no height: the header alone
+        {0, 8, 0, 10, 100, 0, 100, 100},  // no width: the header alone
+        {5, 8, 0, 0, 7, 5, 7, 7},         // no height: the header alone
         {5, 24, 0, 2, 0, 15, 30, 30},
-        {5, 24, 1, 2, 0, 16, 32, 32},                 // padded to a word
+        {5, 24, 1, 2, 0, 16, 32, 32},  // padded to a word
         {4, 8, 0, 3, 0, 4, 12, 12},
-        {4, 8, 1, 3, 0, 4, 12, 12},                   // already a word: no padding
-        {3, 8, 1, 2, 0, 4, 8, 8},                     // 3 x 2 aligned covers 8 bytes, not 6
+        {4, 8, 1, 3, 0, 4, 12, 12},  // already a word: no padding
+        {3, 8, 1, 2, 0, 4, 8, 8},    // 3 x 2 aligned covers 8 bytes, not 6
         {3, 16, 0, 2, 10, 6, 22, 22},
         {7, 64, 1, 1, 0, 56, 56, 56},
-        {536870912, 8, 0, 5, 512, 0, 512, 2684355072ull},  // Width x 8 wraps to 0; the exact total does not
-        {536870913, 8, 0, 1, 0, 1, 1, 536870913ull},     // ... and to 8 bits
+        {536870912, 8, 0, 5, 512, 0, 512,
+         2684355072ull},  // Width x 8 wraps to 0; the exact total does not
+        {536870913, 8, 0, 1, 0, 1, 1, 536870913ull},           // ... and to 8 bits
         {65536, 8, 0, 65537, 0, 65536, 65536, 4295032832ull},  // the wrapped total looks tiny
         {100000, 32, 0, 100000, 0, 400000, 1345294336u, 40000000000ull},
-        {16, 8, 0, 1, 0xFFFFFFF0u, 16, 0, 4294967296ull},       // header plus one row passes 4 GiB
+        {16, 8, 0, 1, 0xFFFFFFF0u, 16, 0, 4294967296ull},  // header plus one row passes 4 GiB
     };
     for (const SizeCase &c : cases) {
         Width = c.width;
@@ -48,8 +51,8 @@ TEST_F(GeometryTest, RowBytesAndTotals)
         Align32 = c.align;
         Height = c.height;
         Skip = c.skip;
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " @" << c.depth << " align " << c.align
-                                        << " skip " << c.skip);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " @" << c.depth
+                                        << " align " << c.align << " skip " << c.skip);
         EXPECT_EQ(GetTotSize(), c.wrapped);
         EXPECT_EQ(FileRowBytes, c.rowBytes);
         FileRowBytes = 12345;  // the exact total derives the row size itself
@@ -125,14 +128,18 @@ TEST_F(GeometryTest, TotalsOf2To64BytesOrMoreSaturate)
         {0x80000000u, 64, 0, 0x40000000u, 0, 0xFFFFFFFFu, Max, 0, Min},
         {0x80000000u, 64, 0, 0x40000000u, 16, 4096, Max, 0, Min},
         {0x80000000u, 64, 1, 0x40000001u, 0, 0xFFFFFFFFu, Max, 0, Min},
-        {0xFFFFFFFFu, 64, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, Max, 0, Min},  // the largest description
+        {0xFFFFFFFFu, 64, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, Max, 0,
+         Min},                                                           // the largest description
         {0xFFFFFFFFu, 64, 0, 0x20000001u, 0, 0xFFFFFFFFu, Max, 0, Min},  // (2^35 - 8) x (2^29 + 1)
         // One row fewer, with the largest header: 2^64 - 2^34 + 2^32 - 1, held exactly.
-        {0x80000000u, 64, 0, 0x3FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFC00000000ull + 0xFFFFFFFFull, 0, Min},
-        {0xFFFFFFFFu, 64, 0, 0x20000000u, 0, 0xFFFFFFFFu, 0xFFFFFFFF00000000ull, 0, Min},  // 2^64 - 2^32
+        {0x80000000u, 64, 0, 0x3FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+         0xFFFFFFFC00000000ull + 0xFFFFFFFFull, 0, Min},
+        {0xFFFFFFFFu, 64, 0, 0x20000000u, 0, 0xFFFFFFFFu, 0xFFFFFFFF00000000ull, 0,
+         Min},  // 2^64 - 2^32
         // Totals of 2^63 and 2^62 bytes: the footer is still a 64-bit number.
         {0x80000000u, 64, 0, 0x20000000u, 0, 100, 0x8000000000000000ull, 0, Min + 100},
-        {0x80000000u, 64, 0, 0x10000000u, 0, 100, 0x4000000000000000ull, 0, 100 - 0x4000000000000000ll},
+        {0x80000000u, 64, 0, 0x10000000u, 0, 100, 0x4000000000000000ull, 0,
+         100 - 0x4000000000000000ll},
     };
     for (const Case &c : cases) {
         Width = c.width;
@@ -141,8 +148,9 @@ TEST_F(GeometryTest, TotalsOf2To64BytesOrMoreSaturate)
         Height = c.height;
         Skip = c.skip;
         FileSize = c.fileSize;
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " @" << c.depth << " align " << c.align
-                                        << " skip " << c.skip << " file " << c.fileSize);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << " @" << c.depth << " align " << c.align
+                     << " skip " << c.skip << " file " << c.fileSize);
         EXPECT_EQ(GetExactTotSize(), c.exact);
         EXPECT_EQ(DescriptionFitsFile(), c.fits);
         EXPECT_EQ(FooterBytes(), c.footer);
@@ -153,7 +161,8 @@ TEST_F(GeometryTest, TotalsOf2To64BytesOrMoreSaturate)
 // byte 0xEE: sample (r, c) holds 10 x r + c + 1.
 TEST_F(GeometryTest, MirroringPicksTheStoredSample)
 {
-    const std::string path = WriteRawFile("three_by_two.raw", {0xAA, 0xBB, 1, 2, 3, 0xEE, 11, 12, 13, 0xEE});
+    const std::string path =
+        WriteRawFile("three_by_two.raw", {0xAA, 0xBB, 1, 2, 3, 0xEE, 11, 12, 13, 0xEE});
     ASSERT_EQ(OpenRawFile(path.c_str()), 0);
     EXPECT_EQ(FileSize, 10u);
     Width = 3;
@@ -163,10 +172,10 @@ TEST_F(GeometryTest, MirroringPicksTheStoredSample)
     ASSERT_EQ(GetTotSize(), 10u);
 
     const unsigned char expected[4][2][3] = {
-        {{1, 2, 3}, {11, 12, 13}},      // as stored
-        {{11, 12, 13}, {1, 2, 3}},      // flipped vertically
-        {{3, 2, 1}, {13, 12, 11}},      // flipped horizontally
-        {{13, 12, 11}, {3, 2, 1}},      // half turn
+        {{1, 2, 3}, {11, 12, 13}},  // as stored
+        {{11, 12, 13}, {1, 2, 3}},  // flipped vertically
+        {{3, 2, 1}, {13, 12, 11}},  // flipped horizontally
+        {{13, 12, 11}, {3, 2, 1}},  // half turn
     };
     for (int effect = 0; effect < 4; ++effect) {
         Effect = effect;
@@ -175,7 +184,8 @@ TEST_F(GeometryTest, MirroringPicksTheStoredSample)
                 unsigned char sample[SampleBufferSize];
                 std::memset(sample, 0x55, sizeof sample);
                 EXPECT_EQ(ReadSample(r, c, sample), 1);
-                EXPECT_EQ(sample[0], expected[effect][r][c]) << "effect " << effect << " row " << r << " col " << c;
+                EXPECT_EQ(sample[0], expected[effect][r][c])
+                    << "effect " << effect << " row " << r << " col " << c;
                 EXPECT_EQ(sample[1], 0x55) << "a read fills one sample, no more";
             }
     }
@@ -214,9 +224,9 @@ TEST_F(GeometryTest, ReadsPastTheEndGiveZeroBytes)
 struct FakeReader {
     static inline std::vector<int64_t> offsets;
     static inline std::vector<size_t> counts;
-    static inline int failErrno = 0;        // errno of a failing call
-    static inline int failFromCall = -1;    // calls from this index on fail
-    static inline size_t chunk = 0;         // deliver at most this many bytes per call (0: all)
+    static inline int failErrno = 0;      // errno of a failing call
+    static inline int failFromCall = -1;  // calls from this index on fail
+    static inline size_t chunk = 0;       // deliver at most this many bytes per call (0: all)
     static inline int eintrOnce = 0;
     static void Reset()
     {
@@ -286,7 +296,8 @@ TEST_F(FaultReaderTest, PositionsAbove4GiBReachTheReaderWhole)
     // Mirrored: row 0 and column 0 are read from the far corner.
     Effect = EffectFlipVertical | EffectFlipHorizontal;
     EXPECT_EQ(ReadSample(0, 0, sample), 2);
-    EXPECT_EQ(static_cast<uint64_t>(FakeReader::offsets[1]), 512ull + 69999ull * 140000ull + 69999ull * 2ull);
+    EXPECT_EQ(static_cast<uint64_t>(FakeReader::offsets[1]),
+              512ull + 69999ull * 140000ull + 69999ull * 2ull);
 }
 
 TEST_F(FaultReaderTest, FailedPositioningLeavesTheBufferZero)

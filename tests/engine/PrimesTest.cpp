@@ -10,10 +10,7 @@ namespace {
 
 class SizesTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetGeometry();
-    }
+    void SetUp() override { ResetGeometry(); }
 };
 
 std::vector<std::pair<uint32_t, int>> Factor(uint32_t n)
@@ -38,7 +35,8 @@ TEST_F(SizesTest, PrimeFactorisation)
     EXPECT_EQ(Factor(1000003), (F{{1000003, 1}}));
     EXPECT_EQ(Factor(307200), (F{{2, 12}, {3, 1}, {5, 2}}));
     EXPECT_EQ(Factor(4294967295u), (F{{3, 1}, {5, 1}, {17, 1}, {257, 1}, {65537, 1}}));
-    EXPECT_EQ(Factor(65521u * 65519u), (F{{65519, 1}, {65521, 1}}));  // two primes near the square root
+    EXPECT_EQ(Factor(65521u * 65519u),
+              (F{{65519, 1}, {65521, 1}}));  // two primes near the square root
     // Large primes (and a large prime factor) come back at once: trial division stops at the root.
     EXPECT_EQ(Factor(2147483647u), (F{{2147483647u, 1}}));
     EXPECT_EQ(Factor(2147483629u), (F{{2147483629u, 1}}));
@@ -59,8 +57,8 @@ TEST_F(SizesTest, IntegerPower)
     EXPECT_EQ(ipow(2, 10), 1024u);
     EXPECT_EQ(ipow(7, 0), 1u);
     EXPECT_EQ(ipow(0, 0), 1u);
-    EXPECT_EQ(ipow(2, 32), 0u);            // wraps
-    EXPECT_EQ(ipow(65537, 2), 131073u);    // 65537^2 mod 2^32
+    EXPECT_EQ(ipow(2, 32), 0u);          // wraps
+    EXPECT_EQ(ipow(65537, 2), 131073u);  // 65537^2 mod 2^32
 }
 
 struct ListCase {
@@ -80,7 +78,7 @@ TEST_F(SizesTest, PossibleSizeLists)
         {12, 2, 2, "3 x 4", "4 x 3", {}},
         {1009u * 1009u, 32, 1, "1009 x 1009", "1009 x 1009", {}},
         {10000, 11, 13, "16 x 625", "625 x 16", {"< 100 x 100 >"}},
-        {1000003, 32, 0, "", "", {}},   // a prime: no pair
+        {1000003, 32, 0, "", "", {}},      // a prime: no pair
         {2 * 1000003, 38, 0, "", "", {}},  // only thin pairs
         {1, 0, 0, "", "", {}},
         {0, 0, 0, "", "", {}},
@@ -132,12 +130,20 @@ struct CountCase {
 TEST_F(SizesTest, UnitCounts)
 {
     const CountCase data[] = {
-        {1000000, 8, 0, 1000000}, {1000002, 8, 1, 0}, {1000000, 8, 1, 250000},
-        {1001, 16, 0, 500},       // no test of divisibility
-        {1002, 16, 1, 0},         {1004, 16, 1, 502},
-        {921600, 24, 0, 307200},  {1000, 24, 0, 0},   {1000, 24, 1, 250},
-        {1002, 32, 0, 0},         {1004, 32, 1, 251}, {1000, 64, 0, 125}, {1004, 64, 1, 0},
-        {-1, 8, 0, 0},            // header beyond the end of the file
+        {1000000, 8, 0, 1000000},
+        {1000002, 8, 1, 0},
+        {1000000, 8, 1, 250000},
+        {1001, 16, 0, 500},  // no test of divisibility
+        {1002, 16, 1, 0},
+        {1004, 16, 1, 502},
+        {921600, 24, 0, 307200},
+        {1000, 24, 0, 0},
+        {1000, 24, 1, 250},
+        {1002, 32, 0, 0},
+        {1004, 32, 1, 251},
+        {1000, 64, 0, 125},
+        {1004, 64, 1, 0},
+        {-1, 8, 0, 0},  // header beyond the end of the file
         {-4, 32, 0, 0},
         {3000000000ll, 8, 0, 3000000000u},  // 2 GiB or more after the header
         {4294967295ll, 8, 0, 4294967295u},
@@ -145,7 +151,8 @@ TEST_F(SizesTest, UnitCounts)
         {100, 12, 0, 0},
     };
     for (const CountCase &c : data)
-        EXPECT_EQ(CountUnits(c.n, c.depth, c.align), c.count) << c.n << " bytes @" << c.depth << " align " << c.align;
+        EXPECT_EQ(CountUnits(c.n, c.depth, c.align), c.count)
+            << c.n << " bytes @" << c.depth << " align " << c.align;
 
     // The mapping file has no 16- or 64-bit pixels.
     EXPECT_EQ(CountMapUnits(1000, 8, 0), 1000u);

@@ -77,7 +77,8 @@ TEST_F(CanvasTest, TextSitsAboutItsAnchorOnTheFillColour)
     EXPECT_EQ(Pixel(9, 9), VAL_WHITE);
     bool inked = false;
     for (int y = 10; y < 30; ++y)
-        for (int x = 10; x < 30; ++x) inked |= Pixel(x, y) == VAL_BLACK;
+        for (int x = 10; x < 30; ++x)
+            inked |= Pixel(x, y) == VAL_BLACK;
     EXPECT_TRUE(inked);
     EXPECT_EQ(Pixel(10, 10), VAL_YELLOW);
     // Lower centre: the box ends at the anchor's row, centred on its column.
@@ -95,7 +96,8 @@ TEST_F(CanvasTest, BitmapsOfEachDepthDrawTheirColours)
 {
     // 8-bit through a colour table, 24-bit as red, green, blue, 32-bit as blue, green, red, alpha.
     std::vector<int> table(256);
-    for (int i = 0; i < 256; ++i) table[i] = MakeColor(i, 0, 255 - i);
+    for (int i = 0; i < 256; ++i)
+        table[i] = MakeColor(i, 0, 255 - i);
     const unsigned char grey[2] = {0, 255};
     const unsigned char rgb[6] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
     const unsigned char bgra[8] = {0x33, 0x22, 0x11, 0x00, 0x66, 0x55, 0x44, 0x7F};
@@ -113,7 +115,8 @@ TEST_F(CanvasTest, BitmapsOfEachDepthDrawTheirColours)
     EXPECT_EQ(Pixel(0, 2), 0x112233);
     EXPECT_EQ(Pixel(1, 2), 0x445566);
     EXPECT_EQ(Pixel(2, 0), VAL_WHITE);
-    for (int b : {b8, b24, b32}) EXPECT_EQ(DiscardBitmap(b), 0);
+    for (int b : {b8, b24, b32})
+        EXPECT_EQ(DiscardBitmap(b), 0);
     EXPECT_EQ(DiscardBitmap(b8), UIEBadBitmapHandle);
 }
 
@@ -233,4 +236,4 @@ TEST_F(CanvasTest, Clipboard)
     DiscardBitmap(back);
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,8 @@ TEST_F(DialogTest, ACanvasBecomesTabSheetsOfChildPanels)
     const int tabs = EasyTab_ConvertFromCanvas(dialog, 2);
     ASSERT_EQ(tabs, 2);
     int general = 0, cursors = 0;
-    ASSERT_EQ(EasyTab_LoadPanels(dialog, tabs, 1, TestUir().c_str(), {{7, &general}, {8, &cursors}}), 0);
+    ASSERT_EQ(
+        EasyTab_LoadPanels(dialog, tabs, 1, TestUir().c_str(), {{7, &general}, {8, &cursors}}), 0);
     ASSERT_GT(general, 0);
     ASSERT_GT(cursors, 0);
     int parent = 0;
@@ -53,7 +54,8 @@ TEST_F(DialogTest, ACanvasBecomesTabSheetsOfChildPanels)
     EasyTab_GetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, &active);
     EXPECT_EQ(active, cursors);
     EXPECT_EQ(widget->currentIndex(), 1);
-    EXPECT_EQ(EasyTab_SetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, dialog), UIEBadPanelHandle);
+    EXPECT_EQ(EasyTab_SetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, dialog),
+              UIEBadPanelHandle);
     // The sheets' controls work as on any panel: values in code, clicks from the user.
     ASSERT_EQ(SetCtrlVal(general, 2, 480), 0);
     int height = 0;
@@ -88,8 +90,8 @@ TEST_F(DialogTest, TheFontBoxEditsTheStyleInPlace)
     chosen.pointSize = 60;  // beyond the box's range
     QueueFontChoice(1, chosen);
     int bold = 0, underline = 1, strike = 0, italic = 0, color = VAL_BLACK, size = 12;
-    ASSERT_EQ(FontSelectPopup("Select Tab Font", "Sample Text", 0, nullptr, &bold, &underline, &strike, &italic,
-                              nullptr, &color, &size, 2, 48, 1, 1),
+    ASSERT_EQ(FontSelectPopup("Select Tab Font", "Sample Text", 0, nullptr, &bold, &underline,
+                              &strike, &italic, nullptr, &color, &size, 2, 48, 1, 1),
               1);
     EXPECT_EQ(bold, 1);
     EXPECT_EQ(underline, 0);
@@ -112,8 +114,8 @@ TEST_F(DialogTest, TheFontBoxEditsTheStyleInPlace)
     QueueFontChoice(0, chosen);
     bold = 0;
     size = 9;
-    EXPECT_EQ(FontSelectPopup("Select Tab Font", "Sample Text", 0, nullptr, &bold, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, &size, 2, 48, 1, 1),
+    EXPECT_EQ(FontSelectPopup("Select Tab Font", "Sample Text", 0, nullptr, &bold, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, &size, 2, 48, 1, 1),
               0);
     EXPECT_EQ(bold, 0);
     EXPECT_EQ(size, 9);
@@ -121,12 +123,12 @@ TEST_F(DialogTest, TheFontBoxEditsTheStyleInPlace)
     chosen.typeface = "DejaVu Serif";
     QueueFontChoice(1, chosen);
     std::string face = "DejaVu Sans";
-    EXPECT_EQ(FontSelectPopup("Font", "Abc", 0, &face, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2,
-                              48, 0, 0),
+    EXPECT_EQ(FontSelectPopup("Font", "Abc", 0, &face, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, 2, 48, 0, 0),
               1);
     EXPECT_EQ(face, "DejaVu Serif");
-    EXPECT_EQ(FontSelectPopup("Font", "Abc", 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              10, 5, 0, 0),
+    EXPECT_EQ(FontSelectPopup("Font", "Abc", 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, 10, 5, 0, 0),
               UIEBadAttributeValue);
     EXPECT_EQ(UnusedPopupAnswers(), 0);
 }
@@ -139,12 +141,14 @@ Chained g_chain;
 
 int Ours(int, int, int event, void *data, int, int)
 {
-    g_chain.calls.push_back(std::string("ours:") + static_cast<const char *>(data) + ":" + std::to_string(event));
+    g_chain.calls.push_back(std::string("ours:") + static_cast<const char *>(data) + ":"
+                            + std::to_string(event));
     return event == EVENT_COMMIT ? g_chain.swallow : 0;
 }
 int Theirs(int, int, int event, void *data, int, int)
 {
-    g_chain.calls.push_back(std::string("theirs:") + static_cast<const char *>(data) + ":" + std::to_string(event));
+    g_chain.calls.push_back(std::string("theirs:") + static_cast<const char *>(data) + ":"
+                            + std::to_string(event));
     return 0;
 }
 
@@ -154,7 +158,8 @@ TEST_F(DialogTest, ChainedCallbacksRunFirstAndMaySwallow)
     g_chain = Chained{};
     ASSERT_EQ(InstallCtrlCallback(dialog, 3, Theirs, original), 0);
     ASSERT_EQ(ChainCtrlCallback(dialog, 3, Ours, mine, "Modifying the Graph"), 0);
-    EXPECT_EQ(ChainCtrlCallback(dialog, 3, Ours, other, "Modifying the Graph"), UIEBadAttributeValue);
+    EXPECT_EQ(ChainCtrlCallback(dialog, 3, Ours, other, "Modifying the Graph"),
+              UIEBadAttributeValue);
     void *data = nullptr;
     ASSERT_EQ(GetChainedCallbackData(dialog, 3, "Modifying the Graph", &data), 0);
     EXPECT_EQ(data, mine);
@@ -163,19 +168,22 @@ TEST_F(DialogTest, ChainedCallbacksRunFirstAndMaySwallow)
     auto *button = static_cast<QWidget *>(CtrlWidgetForTesting(dialog, 3));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(button->window()));
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(g_chain.calls, (std::vector<std::string>{"ours:state:3", "theirs:button:3", "ours:state:1", "theirs:button:1"}));
+    EXPECT_EQ(g_chain.calls, (std::vector<std::string>{"ours:state:3", "theirs:button:3",
+                                                       "ours:state:1", "theirs:button:1"}));
     // Swallowed: the original does not see the commit.
     g_chain.calls.clear();
     g_chain.swallow = 1;
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(g_chain.calls, (std::vector<std::string>{"ours:state:3", "theirs:button:3", "ours:state:1"}));
+    EXPECT_EQ(g_chain.calls,
+              (std::vector<std::string>{"ours:state:3", "theirs:button:3", "ours:state:1"}));
     // The last one chained runs first.
     g_chain.calls.clear();
     g_chain.swallow = 0;
     ASSERT_EQ(ChainCtrlCallback(dialog, 3, Ours, other, "Another"), 0);
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(g_chain.calls, (std::vector<std::string>{"ours:second:3", "ours:state:3", "theirs:button:3",
-                                                       "ours:second:1", "ours:state:1", "theirs:button:1"}));
+    EXPECT_EQ(g_chain.calls,
+              (std::vector<std::string>{"ours:second:3", "ours:state:3", "theirs:button:3",
+                                        "ours:second:1", "ours:state:1", "theirs:button:1"}));
     // Unchained, only the original is left.
     g_chain.calls.clear();
     ASSERT_EQ(UnchainCtrlCallback(dialog, 3, "Modifying the Graph"), 0);
@@ -185,4 +193,4 @@ TEST_F(DialogTest, ChainedCallbacksRunFirstAndMaySwallow)
     EXPECT_EQ(g_chain.calls, (std::vector<std::string>{"theirs:button:3", "theirs:button:1"}));
 }
 
-} // namespace
+}  // namespace

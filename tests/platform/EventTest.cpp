@@ -37,20 +37,23 @@ protected:
     {
         std::vector<int> out;
         for (auto &e : Rec().events)
-            if (e.kind == 'c' && e.control == id) out.push_back(e.event);
+            if (e.kind == 'c' && e.control == id)
+                out.push_back(e.event);
         return out;
     }
     std::vector<int> KeyCodes(char kind)
     {
         std::vector<int> out;
-        for (auto &e : Rec().Of(kind, EVENT_KEYPRESS)) out.push_back(e.data1);
+        for (auto &e : Rec().Of(kind, EVENT_KEYPRESS))
+            out.push_back(e.data1);
         return out;
     }
     std::vector<int> MenuItems()
     {
         std::vector<int> out;
         for (auto &e : Rec().events)
-            if (e.kind == 'm') out.push_back(e.control);
+            if (e.kind == 'm')
+                out.push_back(e.control);
         return out;
     }
 };
@@ -99,8 +102,8 @@ TEST_F(EventTest, DimmedControlsGetNoEvents)
 
 TEST_F(EventTest, ClicksOnThePanelGoToThePanelCallback)
 {
-    QTest::mouseClick(static_cast<QWidget *>(PanelClientWidgetForTesting(panel)), Qt::RightButton, Qt::NoModifier,
-                      QPoint(395, 295));
+    QTest::mouseClick(static_cast<QWidget *>(PanelClientWidgetForTesting(panel)), Qt::RightButton,
+                      Qt::NoModifier, QPoint(395, 295));
     auto clicks = Rec().Of('p', EVENT_RIGHT_CLICK);
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].data1, 295);
@@ -135,15 +138,16 @@ TEST_F(EventTest, UserEditsSendValChangedThenCommit)
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, "25");
-    EXPECT_TRUE(ControlEvents(11).empty() ||
-                ControlEvents(11) == std::vector<int>(ControlEvents(11).size(), EVENT_KEYPRESS));
+    EXPECT_TRUE(ControlEvents(11).empty()
+                || ControlEvents(11) == std::vector<int>(ControlEvents(11).size(), EVENT_KEYPRESS));
     QTest::keyClick(box, Qt::Key_Return);
     int zoom = 0;
     GetCtrlVal(panel, 11, &zoom);
     EXPECT_EQ(zoom, 25);
     std::vector<int> changes;
     for (int e : ControlEvents(11))
-        if (e != EVENT_KEYPRESS) changes.push_back(e);
+        if (e != EVENT_KEYPRESS)
+            changes.push_back(e);
     EXPECT_EQ(changes, (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
 }
 
@@ -200,7 +204,8 @@ TEST_F(EventTest, TogglesRingsListsAndStringsCommit)
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(GetCtrlString(panel, 15), "xyz");
     int commits = 0;
-    for (int e : ControlEvents(15)) commits += e == EVENT_COMMIT;
+    for (int e : ControlEvents(15))
+        commits += e == EVENT_COMMIT;
     EXPECT_EQ(commits, 1);
 }
 
@@ -221,8 +226,8 @@ TEST_F(EventTest, KeyCodes)
     QTest::keyClick(w, Qt::Key_F1, Qt::NoModifier);
     QTest::keyClick(w, Qt::Key_8, Qt::KeypadModifier);
     QTest::keyClick(w, Qt::Key_Shift, Qt::NoModifier);  // a modifier alone is no key press
-    EXPECT_EQ(KeyCodes('p'), (std::vector<int>{0x2B, 0x6D, 0x4D, 0x40043, 0x50043, 0x40400, 0x50400, 0x50900, 0x600,
-                                               0xE00, 0xF00, 0x38}));
+    EXPECT_EQ(KeyCodes('p'), (std::vector<int>{0x2B, 0x6D, 0x4D, 0x40043, 0x50043, 0x40400, 0x50400,
+                                               0x50900, 0x600, 0xE00, 0xF00, 0x38}));
 }
 
 TEST_F(EventTest, ThePanelCallbackSeesKeysBeforeTheMenuShortcuts)
@@ -329,9 +334,8 @@ TEST_F(EventTest, AModalDialogRunsItsOwnLoop)
     int dialog = LoadPanel(0, TestUir().c_str(), 2);
     ASSERT_GT(dialog, 0);
     InstallPopup(dialog);
-    QTimer::singleShot(0, [dialog] {
-        static_cast<QPushButton *>(CtrlWidgetForTesting(dialog, 2))->click();
-    });
+    QTimer::singleShot(
+        0, [dialog] { static_cast<QPushButton *>(CtrlWidgetForTesting(dialog, 2))->click(); });
     EXPECT_EQ(RunUserInterface(), 7);
     RemovePopup(0);
     DiscardPanel(dialog);
@@ -342,7 +346,8 @@ void RunFor(int milliseconds)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < milliseconds) ProcessSystemEvents();
+    while (t.elapsed() < milliseconds)
+        ProcessSystemEvents();
 }
 
 TEST_F(EventTest, TabReachesTheHandlersBeforeTheFocusChain)
@@ -387,7 +392,8 @@ TEST_F(ModalTest, APopupHoldsBackOtherPanelsCallbacksAndTimers)
     static_cast<QWidget *>(PanelWidgetForTesting(panel))->close();
     EXPECT_TRUE(Rec().events.empty());
     // The popup itself still works, and once it is removed everything runs again.
-    QTimer::singleShot(0, [this] { static_cast<QAbstractButton *>(CtrlWidgetForTesting(dialog, 2))->click(); });
+    QTimer::singleShot(
+        0, [this] { static_cast<QAbstractButton *>(CtrlWidgetForTesting(dialog, 2))->click(); });
     EXPECT_EQ(RunUserInterface(), 7);
     RemovePopup(0);
     RunFor(80);
@@ -448,7 +454,7 @@ TEST_F(ModalTest, DiscardEventsComeFirstAndMayAskQuestions)
     dialog = LoadPanel(0, TestUir().c_str(), 2);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -467,7 +473,10 @@ int DiscardFromANestedLoop(int panel, int, int event, void *, int, int)
     return 0;
 }
 
-QWidget *CtrlOf(int panel, int control) { return static_cast<QWidget *>(CtrlWidgetForTesting(panel, control)); }
+QWidget *CtrlOf(int panel, int control)
+{
+    return static_cast<QWidget *>(CtrlWidgetForTesting(panel, control));
+}
 
 TEST_F(EventTest, ACallbackMayDiscardItsPanelInsideALoopOfItsOwn)
 {
@@ -477,14 +486,17 @@ TEST_F(EventTest, ACallbackMayDiscardItsPanelInsideALoopOfItsOwn)
         void (*deliver)(int panel);
     };
     const Case cases[] = {
-        {"mouse press", EVENT_LEFT_CLICK, [](int p) { QTest::mousePress(CtrlOf(p, 2), Qt::LeftButton); }},
+        {"mouse press", EVENT_LEFT_CLICK,
+         [](int p) { QTest::mousePress(CtrlOf(p, 2), Qt::LeftButton); }},
         {"key press", EVENT_KEYPRESS,
          [](int p) {
              SetActiveCtrl(p, 11);
              QTest::keyPress(QApplication::focusWidget(), Qt::Key_A);
          }},
-        {"button commit", EVENT_COMMIT, [](int p) { QTest::mouseClick(CtrlOf(p, 2), Qt::LeftButton); }},
-        {"toggle change", EVENT_VAL_CHANGED, [](int p) { QTest::mouseClick(CtrlOf(p, 17), Qt::LeftButton); }},
+        {"button commit", EVENT_COMMIT,
+         [](int p) { QTest::mouseClick(CtrlOf(p, 2), Qt::LeftButton); }},
+        {"toggle change", EVENT_VAL_CHANGED,
+         [](int p) { QTest::mouseClick(CtrlOf(p, 17), Qt::LeftButton); }},
         {"timer tick", EVENT_TIMER_TICK, [](int p) { SetCtrlAttribute(p, 25, ATTR_ENABLED, 1); }},
     };
     for (const Case &c : cases) {
@@ -492,14 +504,16 @@ TEST_F(EventTest, ACallbackMayDiscardItsPanelInsideALoopOfItsOwn)
         const int other = LoadPanel(0, TestUir().c_str(), 1);
         ASSERT_GT(other, 0);
         DisplayPanel(other);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(static_cast<QWidget *>(PanelWidgetForTesting(other))));
+        ASSERT_TRUE(
+            QTest::qWaitForWindowExposed(static_cast<QWidget *>(PanelWidgetForTesting(other))));
         SetActivePanel(other);
         g_discardOn = c.event;
-        for (int id : {2, 11, 17, 25}) InstallCtrlCallback(other, id, DiscardFromANestedLoop, nullptr);
+        for (int id : {2, 11, 17, 25})
+            InstallCtrlCallback(other, id, DiscardFromANestedLoop, nullptr);
         c.deliver(other);
         QTest::qWait(30);
         EXPECT_EQ(PanelWidgetForTesting(other), nullptr);
     }
 }
 
-} // namespace
+}  // namespace

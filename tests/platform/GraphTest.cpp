@@ -42,7 +42,9 @@ protected:
         ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_XAXIS, VAL_MANUAL, 0, 10), 0);
         ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 0, 10), 0);
         const std::vector<double> y(11, 5.0);
-        ASSERT_GT(PlotY(panel, kGraph, y.data(), 11, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1, VAL_RED), 0);
+        ASSERT_GT(PlotY(panel, kGraph, y.data(), 11, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT,
+                        VAL_SOLID, 1, VAL_RED),
+                  0);
         ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 1), 0);
         ASSERT_EQ(SetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_POINT_STYLE, VAL_NO_POINT), 0);
         ASSERT_EQ(SetCursorAttribute(panel, kGraph, 1, ATTR_CURSOR_COLOR, VAL_MAGENTA), 0);
@@ -56,7 +58,8 @@ protected:
     {
         Found f;
         for (size_t i = 0; i < px.size(); ++i) {
-            if (px[i] != color) continue;
+            if (px[i] != color)
+                continue;
             const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
             f.left = std::min(f.left, x);
             f.right = std::max(f.right, x);
@@ -82,7 +85,8 @@ protected:
     int Commits()
     {
         int n = 0;
-        for (const Recorded &e : Rec().events) n += e.control == kGraph && e.event == EVENT_COMMIT;
+        for (const Recorded &e : Rec().events)
+            n += e.control == kGraph && e.event == EVENT_COMMIT;
         return n;
     }
 };
@@ -94,7 +98,7 @@ TEST_F(GraphTest, PlotsAndCursorsLandWhereTheirValuesSayInThePicture)
     const std::vector<int> px = Picture(&w, &h);
     ASSERT_EQ(w, 290);
     ASSERT_EQ(h, 200);
-    const Found plot = Where(px, w, VAL_WHITE);     // the plot area
+    const Found plot = Where(px, w, VAL_WHITE);  // the plot area
     const Found line = Where(px, w, VAL_RED);
     const Found cursor = Where(px, w, VAL_MAGENTA);
     ASSERT_GT(plot.count, 100 * 100);
@@ -123,8 +127,11 @@ TEST_F(GraphTest, HistogramsOfCountersAutoscaleToTheirBins)
         grey[i] = static_cast<uint32_t>(i * 10);
         red[i] = 4000000000u;  // counters beyond the signed range keep their value
     }
-    ASSERT_GT(PlotY(panel, kGraph, red.data(), 256, VAL_UNSIGNED_INTEGER, VAL_CONNECTED_POINTS, VAL_NO_POINT, VAL_SOLID, 1, VAL_RED), 0);
-    const int last = PlotY(panel, kGraph, grey.data(), 256, VAL_UNSIGNED_INTEGER, VAL_CONNECTED_POINTS, VAL_NO_POINT, VAL_SOLID, 1, VAL_BLACK);
+    ASSERT_GT(PlotY(panel, kGraph, red.data(), 256, VAL_UNSIGNED_INTEGER, VAL_CONNECTED_POINTS,
+                    VAL_NO_POINT, VAL_SOLID, 1, VAL_RED),
+              0);
+    const int last = PlotY(panel, kGraph, grey.data(), 256, VAL_UNSIGNED_INTEGER,
+                           VAL_CONNECTED_POINTS, VAL_NO_POINT, VAL_SOLID, 1, VAL_BLACK);
     ASSERT_GT(last, 0);
     int mode = -1, count = 0;
     double lo = -1, hi = -1;
@@ -138,24 +145,31 @@ TEST_F(GraphTest, HistogramsOfCountersAutoscaleToTheirBins)
     GetNumGraphPlots(panel, kGraph, &count);
     EXPECT_EQ(count, 2);
     // The data type code must name the data.
-    EXPECT_EQ(PlotY(panel, kGraph, grey.data(), 256, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1, 0), UIEWrongType);
-    EXPECT_EQ(PlotY(panel, kGraph, grey.data(), 256, VAL_UNSIGNED_INTEGER, 99, VAL_NO_POINT, VAL_SOLID, 1, 0), UIEBadAttributeValue);
+    EXPECT_EQ(PlotY(panel, kGraph, grey.data(), 256, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT,
+                    VAL_SOLID, 1, 0),
+              UIEWrongType);
+    EXPECT_EQ(PlotY(panel, kGraph, grey.data(), 256, VAL_UNSIGNED_INTEGER, 99, VAL_NO_POINT,
+                    VAL_SOLID, 1, 0),
+              UIEBadAttributeValue);
     EXPECT_EQ(DeleteGraphPlot(panel, kGraph, last, VAL_DELAYED_DRAW), 0);
     EXPECT_EQ(DeleteGraphPlot(panel, kGraph, last, VAL_DELAYED_DRAW), UIEBadAttributeValue);
     EXPECT_EQ(DeleteGraphPlot(panel, kGraph, VAL_ALL_PLOTS, VAL_DELAYED_DRAW), 0);
     GetNumGraphPlots(panel, kGraph, &count);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(PlotY(panel, 7, grey.data(), 256, VAL_UNSIGNED_INTEGER, 0, VAL_NO_POINT, VAL_SOLID, 1, 0), UIEWrongType);
+    EXPECT_EQ(
+        PlotY(panel, 7, grey.data(), 256, VAL_UNSIGNED_INTEGER, 0, VAL_NO_POINT, VAL_SOLID, 1, 0),
+        UIEWrongType);
 }
 
 TEST_F(GraphTest, WaveformsOnTheRightAxisLeaveTheLeftOneAlone)
 {
     const std::vector<double> left = {1.0, 3.0};
-    PlotY(panel, kGraph, left.data(), 2, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1, VAL_BLUE);
+    PlotY(panel, kGraph, left.data(), 2, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1,
+          VAL_BLUE);
     ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_RIGHT_YAXIS), 0);
     const unsigned char bytes[4] = {0, 50, 200, 255};
-    ASSERT_GT(PlotWaveform(panel, kGraph, bytes, 4, VAL_UNSIGNED_CHAR, 2.0, 1.0, 10.0, 0.5, VAL_THIN_LINE,
-                           VAL_NO_POINT, VAL_SOLID, 1, VAL_YELLOW),
+    ASSERT_GT(PlotWaveform(panel, kGraph, bytes, 4, VAL_UNSIGNED_CHAR, 2.0, 1.0, 10.0, 0.5,
+                           VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1, VAL_YELLOW),
               0);
     double lo, hi;
     int mode;
@@ -189,11 +203,14 @@ TEST_F(GraphTest, InvalidAxisSettingsAreRefusedWithoutEffect)
         int axis, mode;
         double min, max;
     };
-    for (const Case &k : {Case{"min = max", VAL_XAXIS, VAL_MANUAL, 5, 5}, Case{"min > max", VAL_XAXIS, VAL_MANUAL, 9, 1},
-                          Case{"not a number", VAL_XAXIS, VAL_MANUAL, NAN, 1}, Case{"no such mode", VAL_XAXIS, 7, 0, 1},
-                          Case{"no such axis", 5, VAL_MANUAL, 0, 1}}) {
+    for (const Case &k :
+         {Case{"min = max", VAL_XAXIS, VAL_MANUAL, 5, 5},
+          Case{"min > max", VAL_XAXIS, VAL_MANUAL, 9, 1},
+          Case{"not a number", VAL_XAXIS, VAL_MANUAL, NAN, 1},
+          Case{"no such mode", VAL_XAXIS, 7, 0, 1}, Case{"no such axis", 5, VAL_MANUAL, 0, 1}}) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(SetAxisScalingMode(panel, kGraph, k.axis, k.mode, k.min, k.max), UIEBadAttributeValue);
+        EXPECT_EQ(SetAxisScalingMode(panel, kGraph, k.axis, k.mode, k.min, k.max),
+                  UIEBadAttributeValue);
         int mode = -1;
         double lo, hi;
         GetAxisScalingMode(panel, kGraph, VAL_XAXIS, &mode, &lo, &hi);
@@ -209,7 +226,8 @@ TEST_F(GraphTest, InvalidAxisSettingsAreRefusedWithoutEffect)
     EXPECT_EQ(log, VAL_LINEAR);
     ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 1, 100), 0);
     ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, VAL_LOG), 0);
-    EXPECT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, -1, 100), UIEBadAttributeValue);
+    EXPECT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, -1, 100),
+              UIEBadAttributeValue);
     EXPECT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_AUTOSCALE, 0, 0), 0);
     // Divisions and precision: automatic (-1) or in range.
     EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XDIVISIONS, 0), UIEBadAttributeValue);
@@ -237,10 +255,14 @@ TEST_F(GraphTest, CursorAttributesAreKeptPerCursor)
 {
     // The histogram-stretch bounds: two magenta bars at the bounds.
     ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 2), 0);
-    for (int cursor : {1, 2}) ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1201, 24), 0);
-    for (int cursor : {1, 2}) ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1203, 0xFF00FF), 0);
-    for (int cursor : {1, 2}) ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1202, 1), 0);
-    for (int cursor : {1, 2}) ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1205, 0), 0);
+    for (int cursor : {1, 2})
+        ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1201, 24), 0);
+    for (int cursor : {1, 2})
+        ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1203, 0xFF00FF), 0);
+    for (int cursor : {1, 2})
+        ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1202, 1), 0);
+    for (int cursor : {1, 2})
+        ASSERT_EQ(SetCursorAttribute(panel, kGraph, cursor, 1205, 0), 0);
     ASSERT_EQ(SetGraphCursor(panel, kGraph, 1, 10, 0.0), 0);
     ASSERT_EQ(SetGraphCursor(panel, kGraph, 2, 200, 0.0), 0);
     ASSERT_EQ(SetCursorAttribute(panel, kGraph, 2, ATTR_CROSS_HAIR_STYLE, VAL_LONG_CROSS), 0);
@@ -335,10 +357,11 @@ TEST_F(GraphTest, FixedCursorsStayAndSnappingCursorsJumpToPoints)
 TEST_F(GraphTest, EveryAttributeThePropertiesDialogCopiesWritesBackAsRead)
 {
     // The graph-properties dialog reads these into its snapshot and writes them back.
-    const int numbers[] = {540, 533, 1101, 1117, 1080, 1120, 1081, 1102, 647, 640, 643, 646, 645, 644,
-                           1103, 1083, 1104, 1107, 1106, 1105, 1111, 1085, 1112, 1115, 1114, 1113,
-                           1124, 1126, 1090, 1092, 1089, 1141, 1144, 1091, 1150, 1088, 1087,
-                           1125, 1127, 1098, 1100, 1097, 1096, 1145, 1099, 1121, 1095, 1094, 1140};
+    const int numbers[] = {540,  533,  1101, 1117, 1080, 1120, 1081, 1102, 647,  640,
+                           643,  646,  645,  644,  1103, 1083, 1104, 1107, 1106, 1105,
+                           1111, 1085, 1112, 1115, 1114, 1113, 1124, 1126, 1090, 1092,
+                           1089, 1141, 1144, 1091, 1150, 1088, 1087, 1125, 1127, 1098,
+                           1100, 1097, 1096, 1145, 1099, 1121, 1095, 1094, 1140};
     SetCtrlAttribute(panel, kGraph, ATTR_NUM_CURSORS, 2);
     for (int attribute : numbers) {
         SCOPED_TRACE(attribute);
@@ -388,18 +411,23 @@ TEST_F(GraphTest, ExtremeDataStillDraws)
 {
     // Ranges below the values' resolution, denormal ranges, ranges wider than a double holds,
     // and points that are no numbers at all: each is drawn (and the drawing ends).
-    const std::vector<std::vector<double>> cases = {
-        {1e17, 1e17 + 16}, {1e-310, 2e-310}, {-1e308, 1e308}, {NAN, 1.0, INFINITY, -INFINITY, 2.0}, {}};
+    const std::vector<std::vector<double>> cases = {{1e17, 1e17 + 16},
+                                                    {1e-310, 2e-310},
+                                                    {-1e308, 1e308},
+                                                    {NAN, 1.0, INFINITY, -INFINITY, 2.0},
+                                                    {}};
     for (const auto &y : cases) {
         DeleteGraphPlot(panel, kGraph, VAL_ALL_PLOTS, VAL_DELAYED_DRAW);
-        ASSERT_GT(PlotY(panel, kGraph, y.data(), static_cast<int>(y.size()), VAL_DOUBLE, VAL_CONNECTED_POINTS,
-                        VAL_SOLID_CIRCLE, VAL_SOLID, 1, VAL_RED),
+        ASSERT_GT(PlotY(panel, kGraph, y.data(), static_cast<int>(y.size()), VAL_DOUBLE,
+                        VAL_CONNECTED_POINTS, VAL_SOLID_CIRCLE, VAL_SOLID, 1, VAL_RED),
                   0);
         for (int log : {VAL_LINEAR, VAL_LOG})
-            for (int format : {VAL_DECIMAL_FORMAT, VAL_HEX_FORMAT, VAL_SCIENTIFIC_FORMAT, VAL_ENGINEERING_FORMAT}) {
+            for (int format : {VAL_DECIMAL_FORMAT, VAL_HEX_FORMAT, VAL_SCIENTIFIC_FORMAT,
+                               VAL_ENGINEERING_FORMAT}) {
                 SetCtrlAttribute(panel, kGraph, ATTR_YMAP_MODE, log);
                 ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YFORMAT, format), 0);
-                SetCtrlAttribute(panel, kGraph, ATTR_YAXIS_OFFSET, log == VAL_LOG ? -1.0 : 0.0);  // a zero label on a log axis
+                SetCtrlAttribute(panel, kGraph, ATTR_YAXIS_OFFSET,
+                                 log == VAL_LOG ? -1.0 : 0.0);  // a zero label on a log axis
                 int w = 0, h = 0;
                 EXPECT_EQ(Picture(&w, &h).size(), 290u * 200u);
             }
@@ -421,4 +449,4 @@ TEST_F(GraphTest, GraphsAreClickedLikeOtherControls)
     EXPECT_EQ(Commits(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -155,8 +155,9 @@ TEST_F(MenuTest, ShortcutsThroughFakeKeystrokes)
     ProcessSystemEvents();
     std::vector<int> items;
     for (auto &e : Rec().events)
-        if (e.kind == 'm') items.push_back(e.control);
+        if (e.kind == 'm')
+            items.push_back(e.control);
     EXPECT_EQ(items, (std::vector<int>{3, 6, 7}));
 }
 
-} // namespace
+}  // namespace

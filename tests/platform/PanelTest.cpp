@@ -78,7 +78,8 @@ TEST_F(PanelTest, LoadFailuresAreNegativeCodes)
     QTemporaryDir dir;
     std::string bad = WriteFile(dir, "Bad.uir", "{ not json");
     EXPECT_EQ(LoadPanel(0, bad.c_str(), 1), UIEBadResourceFile);
-    std::string unknownType = WriteFile(dir, "Type.uir", R"({"panels":[{"id":1,"controls":[{"id":2,"type":"dial"}]}]})");
+    std::string unknownType =
+        WriteFile(dir, "Type.uir", R"({"panels":[{"id":1,"controls":[{"id":2,"type":"dial"}]}]})");
     EXPECT_EQ(LoadPanel(0, unknownType.c_str(), 1), UIEBadResourceFile);
     std::string notPanels = WriteFile(dir, "Array.uir", "[1, 2, 3]");
     EXPECT_EQ(LoadPanel(0, notPanels.c_str(), 1), UIEBadResourceFile);
@@ -94,8 +95,10 @@ TEST_F(PanelTest, FindsResourceFilesInTheResourceFolder)
     std::string saved = old ? old : "";
     setenv("TESSAVIEW_RESOURCES", dir.path().toLocal8Bit().constData(), 1);
     int p = LoadPanel(0, "Found.uir", 7);
-    if (old) setenv("TESSAVIEW_RESOURCES", saved.c_str(), 1);
-    else unsetenv("TESSAVIEW_RESOURCES");
+    if (old)
+        setenv("TESSAVIEW_RESOURCES", saved.c_str(), 1);
+    else
+        unsetenv("TESSAVIEW_RESOURCES");
     ASSERT_GT(p, 0);
     int width = 0;
     GetPanelAttribute(p, ATTR_WIDTH, &width);
@@ -126,7 +129,8 @@ TEST_F(PanelTest, LabelsSitBesideTheirControls)
     auto *box = static_cast<QWidget *>(CtrlWidgetForTesting(panel, 11));
     QLabel *label = nullptr;
     for (QLabel *l : box->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        if (l->text() == QStringLiteral("Zoom")) label = l;
+        if (l->text() == QStringLiteral("Zoom"))
+            label = l;
     ASSERT_NE(label, nullptr);
     EXPECT_LE(label->geometry().right(), box->geometry().left());
     EXPECT_LT(std::abs(label->geometry().center().y() - box->geometry().center().y()), 3);
@@ -138,12 +142,22 @@ TEST_F(PanelTest, ControlTypesAreAddedByRegistration)
     tvui::ControlType dial;
     dial.name = QStringLiteral("dial");
     dial.style = 99;
-    dial.create = [](tvui::Control &, QWidget *parent) -> QWidget * { return new QLabel(QStringLiteral("dial"), parent); };
-    dial.setValue = [](tvui::Control &c, const UiValue &v) { c.value = v; return 0; };
-    dial.getValue = [](tvui::Control &c, UiValue &v) { v = c.value; return 0; };
+    dial.create = [](tvui::Control &, QWidget *parent) -> QWidget * {
+        return new QLabel(QStringLiteral("dial"), parent);
+    };
+    dial.setValue = [](tvui::Control &c, const UiValue &v) {
+        c.value = v;
+        return 0;
+    };
+    dial.getValue = [](tvui::Control &c, UiValue &v) {
+        v = c.value;
+        return 0;
+    };
     tvui::RegisterControlType(dial);
     QTemporaryDir dir;
-    std::string file = WriteFile(dir, "Dial.uir", R"({"panels":[{"id":1,"controls":[{"id":2,"type":"dial","left":5,"top":6,"width":30,"height":20}]}]})");
+    std::string file = WriteFile(
+        dir, "Dial.uir",
+        R"({"panels":[{"id":1,"controls":[{"id":2,"type":"dial","left":5,"top":6,"width":30,"height":20}]}]})");
     int p = LoadPanel(0, file.c_str(), 1);
     ASSERT_GT(p, 0);
     int style = 0, width = 0;
@@ -184,7 +198,8 @@ TEST_F(PanelTest, SizesAndPositionsBeyondTheIntRangeAreRefused)
     SetPanelPos(panel, 30, 40);
     for (int attribute : {ATTR_WIDTH, ATTR_HEIGHT, ATTR_LEFT, ATTR_TOP}) {
         for (double bad : {5e9, -5e9, std::nan("")})
-            EXPECT_EQ(SetPanelAttribute(panel, attribute, bad), UIEBadAttributeValue) << attribute << " " << bad;
+            EXPECT_EQ(SetPanelAttribute(panel, attribute, bad), UIEBadAttributeValue)
+                << attribute << " " << bad;
     }
     int width = 0, height = 0, left = 0, top = 0;
     GetPanelAttribute(panel, ATTR_WIDTH, &width);
@@ -327,7 +342,8 @@ TEST_F(PanelTest, DroppedFilesReachThePanelCallback)
     got.clear();
     auto cb = [](int, int event, void *, int d1, int) -> int {
         if (event == EVENT_FILES_DROPPED)
-            for (char **f = GetDroppedFiles(d1); *f; ++f) got.emplace_back(*f);
+            for (char **f = GetDroppedFiles(d1); *f; ++f)
+                got.emplace_back(*f);
         return 0;
     };
     InstallPanelCallback(panel, cb, nullptr);
@@ -338,7 +354,8 @@ TEST_F(PanelTest, DroppedFilesReachThePanelCallback)
     EXPECT_EQ(got[0], "/tmp/a.raw");
     static std::vector<std::string> list;
     auto listed = [](int, int event, void *, int d1, int) -> int {
-        if (event == EVENT_FILES_DROPPED) list = GetDroppedFileList(d1);
+        if (event == EVENT_FILES_DROPPED)
+            list = GetDroppedFileList(d1);
         return 0;
     };
     InstallPanelCallback(panel, listed, nullptr);
@@ -351,15 +368,20 @@ TEST_F(PanelTest, FilesDroppedOnTheWindowArriveAsFullLocalPaths)
 {
     static std::vector<std::vector<std::string>> drops;
     drops.clear();
-    InstallPanelCallback(panel, [](int, int event, void *, int d1, int) -> int {
-        if (event == EVENT_FILES_DROPPED) drops.push_back(GetDroppedFileList(d1));
-        return 0;
-    }, nullptr);
+    InstallPanelCallback(
+        panel,
+        [](int, int event, void *, int d1, int) -> int {
+            if (event == EVENT_FILES_DROPPED)
+                drops.push_back(GetDroppedFileList(d1));
+            return 0;
+        },
+        nullptr);
     auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
     auto drop = [window](const QList<QUrl> &urls) {
         QMimeData data;
         data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QCoreApplication::sendEvent(window, &enter);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &event);
@@ -387,4 +409,4 @@ TEST(Startup, InitialisesOnceAndKeepsNumbersInTheCLocale)
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
-} // namespace
+}  // namespace

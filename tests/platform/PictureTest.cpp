@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kSmall = 2;   // 20 x 12 canvas, white
-constexpr int kBlack = 3;   // 20 x 12 canvas at the same place, black
-constexpr int kWide = 6;    // 120 x 40 canvas
+constexpr int kSmall = 2;  // 20 x 12 canvas, white
+constexpr int kBlack = 3;  // 20 x 12 canvas at the same place, black
+constexpr int kWide = 6;   // 120 x 40 canvas
 
 class PictureTest : public LoadedPanelTest {
 protected:
@@ -45,7 +45,8 @@ protected:
         std::set<std::pair<int, int>> out;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (Pixel(control, x, y) != color) out.insert({x, y});
+                if (Pixel(control, x, y) != color)
+                    out.insert({x, y});
         return out;
     }
     void Pen(int control, int color, int width, int fill = VAL_WHITE)
@@ -70,8 +71,10 @@ protected:
                 const unsigned char *p = bits.data() + y * rowBytes + 4 * x;
                 out.push_back(MakeColor(p[2], p[1], p[0]));
             }
-        if (width) *width = w;
-        if (height) *height = h;
+        if (width)
+            *width = w;
+        if (height)
+            *height = h;
         return out;
     }
 };
@@ -82,7 +85,8 @@ TEST_F(PictureTest, ThinLinesCoverTheNearestPixelOfEachColumnWithBothEnds)
     ASSERT_EQ(CanvasDrawLine(panel, kSmall, MakePoint(2, 3), MakePoint(9, 6)), 0);
     // Eight columns, one pixel each, y = 3 + 3 (x - 2) / 7 rounded half up.
     std::set<std::pair<int, int>> expected;
-    for (int x = 2; x <= 9; ++x) expected.insert({x, 3 + (6 * (x - 2) + 7) / 14});
+    for (int x = 2; x <= 9; ++x)
+        expected.insert({x, 3 + (6 * (x - 2) + 7) / 14});
     EXPECT_EQ(Not(kSmall, VAL_WHITE), expected);
     // Drawn backwards, the same pixels.
     CanvasClear(panel, kSmall, VAL_ENTIRE_OBJECT);
@@ -100,7 +104,8 @@ TEST_F(PictureTest, WideLinesAreDotsOfThePenWidthAlongTheLine)
     CanvasDrawLine(panel, kSmall, MakePoint(3, 5), MakePoint(12, 5));
     std::set<std::pair<int, int>> expected;
     for (int x = 3; x <= 12; ++x)
-        for (int y = 4; y <= 6; ++y) expected.insert({x, y});
+        for (int y = 4; y <= 6; ++y)
+            expected.insert({x, y});
     // A dot of width 3 is a 3 x 3 square's worth of a round dot: the ends reach one pixel out.
     for (int y = 4; y <= 6; ++y) {
         expected.insert({2, y});
@@ -108,8 +113,10 @@ TEST_F(PictureTest, WideLinesAreDotsOfThePenWidthAlongTheLine)
     }
     std::set<std::pair<int, int>> got = Not(kSmall, VAL_WHITE);
     // The round dot leaves out the outer corners.
-    for (auto corner : {std::make_pair(2, 4), std::make_pair(2, 6), std::make_pair(13, 4), std::make_pair(13, 6)})
-        if (!got.count(corner)) expected.erase(corner);
+    for (auto corner :
+         {std::make_pair(2, 4), std::make_pair(2, 6), std::make_pair(13, 4), std::make_pair(13, 6)})
+        if (!got.count(corner))
+            expected.erase(corner);
     EXPECT_EQ(got, expected);
     EXPECT_EQ(Pixel(kSmall, 3, 3), VAL_WHITE);
     EXPECT_EQ(Pixel(kSmall, 12, 7), VAL_WHITE);
@@ -119,17 +126,23 @@ TEST_F(PictureTest, LinesFarOutsideAreClippedAndQuick)
 {
     Pen(kSmall, VAL_RED, 1);
     // Ends two billion pixels away: only the part on the canvas is walked and drawn.
-    ASSERT_EQ(CanvasDrawLine(panel, kSmall, MakePoint(-2000000000, 5), MakePoint(2000000000, 5)), 0);
+    ASSERT_EQ(CanvasDrawLine(panel, kSmall, MakePoint(-2000000000, 5), MakePoint(2000000000, 5)),
+              0);
     std::set<std::pair<int, int>> row;
-    for (int x = 0; x < 20; ++x) row.insert({x, 5});
+    for (int x = 0; x < 20; ++x)
+        row.insert({x, 5});
     EXPECT_EQ(Not(kSmall, VAL_WHITE), row);
     CanvasClear(panel, kSmall, VAL_ENTIRE_OBJECT);
     ASSERT_EQ(CanvasDrawLine(panel, kSmall, MakePoint(-50, -50), MakePoint(-10, -1)), 0);
     // Points and texts at the ends of the int range fall off the picture.
     Pen(kSmall, VAL_RED, 5);
     ASSERT_EQ(CanvasDrawPoint(panel, kSmall, MakePoint(INT_MIN, INT_MAX)), 0);
-    ASSERT_EQ(CanvasDrawTextAtPoint(panel, kSmall, "far", "NIAppMetaFont", MakePoint(INT_MIN, INT_MIN), VAL_LOWER_RIGHT), 0);
-    ASSERT_EQ(CanvasDrawTextAtPoint(panel, kSmall, "far", "NIAppMetaFont", MakePoint(INT_MAX, 0), VAL_UPPER_LEFT), 0);
+    ASSERT_EQ(CanvasDrawTextAtPoint(panel, kSmall, "far", "NIAppMetaFont",
+                                    MakePoint(INT_MIN, INT_MIN), VAL_LOWER_RIGHT),
+              0);
+    ASSERT_EQ(CanvasDrawTextAtPoint(panel, kSmall, "far", "NIAppMetaFont", MakePoint(INT_MAX, 0),
+                                    VAL_UPPER_LEFT),
+              0);
     EXPECT_TRUE(Not(kSmall, VAL_WHITE).empty());
 }
 
@@ -137,10 +150,11 @@ TEST_F(PictureTest, PointsAreRoundDotsOfThePenWidth)
 {
     struct Case {
         int width;
-        int lo, hi;          // the dot's extent about the point along a row or column
-        bool corners;        // whether the square's corners are part of it
+        int lo, hi;    // the dot's extent about the point along a row or column
+        bool corners;  // whether the square's corners are part of it
     };
-    for (const Case &k : {Case{1, 0, 0, true}, Case{2, -1, 0, true}, Case{4, -2, 1, false}, Case{5, -2, 2, false}}) {
+    for (const Case &k : {Case{1, 0, 0, true}, Case{2, -1, 0, true}, Case{4, -2, 1, false},
+                          Case{5, -2, 2, false}}) {
         CanvasClear(panel, kSmall, VAL_ENTIRE_OBJECT);
         Pen(kSmall, VAL_GREEN, k.width);
         CanvasDrawPoint(panel, kSmall, MakePoint(10, 6));
@@ -179,21 +193,26 @@ TEST_F(PictureTest, TextSitsOnItsFillBoxByTheAlignmentCode)
         int code;
         int left, top;  // the box's corner for the anchor (50, 20)
     };
-    for (const Case &k : {Case{VAL_CENTER_LEFT, 50, 20 - h / 2}, Case{VAL_CENTER_CENTER, 50 - w / 2, 20 - h / 2},
-                          Case{VAL_UPPER_LEFT, 50, 20}, Case{VAL_LOWER_RIGHT, 50 - w, 20 - h}}) {
+    for (const Case &k :
+         {Case{VAL_CENTER_LEFT, 50, 20 - h / 2}, Case{VAL_CENTER_CENTER, 50 - w / 2, 20 - h / 2},
+          Case{VAL_UPPER_LEFT, 50, 20}, Case{VAL_LOWER_RIGHT, 50 - w, 20 - h}}) {
         SCOPED_TRACE(k.code);
         CanvasClear(panel, kWide, VAL_ENTIRE_OBJECT);
         Pen(kWide, VAL_RED, 1, VAL_BLUE);
-        ASSERT_EQ(CanvasDrawTextAtPoint(panel, kWide, "Way1", "NIAppMetaFont", MakePoint(50, 20), k.code), 0);
+        ASSERT_EQ(
+            CanvasDrawTextAtPoint(panel, kWide, "Way1", "NIAppMetaFont", MakePoint(50, 20), k.code),
+            0);
         // Every pixel of the box is the fill or the ink, and nothing outside it changed.
         std::set<std::pair<int, int>> box;
         int ink = 0;
         for (int y = k.top; y < k.top + h; ++y)
             for (int x = k.left; x < k.left + w; ++x) {
-                if (x < 0 || y < 0 || x >= 120 || y >= 40) continue;
+                if (x < 0 || y < 0 || x >= 120 || y >= 40)
+                    continue;
                 box.insert({x, y});
                 const int p = Pixel(kWide, x, y);
-                EXPECT_TRUE(p == VAL_BLUE || p == VAL_RED || ((p >> 16) & 0xFF) > 0) << x << "," << y;
+                EXPECT_TRUE(p == VAL_BLUE || p == VAL_RED || ((p >> 16) & 0xFF) > 0)
+                    << x << "," << y;
                 ink += p != VAL_BLUE;
             }
         EXPECT_GT(ink, 0);
@@ -214,7 +233,8 @@ TEST_F(PictureTest, BitmapsDrawAtTheirNaturalSizeThroughTheirColourTables)
     ASSERT_EQ(CanvasDrawBitmap(panel, kSmall, b8, VAL_ENTIRE_OBJECT, MakeRect(4, 5, -1, -1)), 0);
     std::set<std::pair<int, int>> covered;
     for (int y = 4; y < 6; ++y)
-        for (int x = 5; x < 8; ++x) covered.insert({x, y});
+        for (int x = 5; x < 8; ++x)
+            covered.insert({x, y});
     EXPECT_EQ(Not(kSmall, VAL_WHITE), covered);
     EXPECT_EQ(Pixel(kSmall, 5, 4), 0x102030);
     EXPECT_EQ(Pixel(kSmall, 6, 4), 0xA0B0C0);
@@ -234,7 +254,8 @@ TEST_F(PictureTest, BitmapsDrawAtTheirNaturalSizeThroughTheirColourTables)
     ASSERT_EQ(NewBitmap(0, 24, 0, 0, nullptr, nullptr, nullptr, &empty), 0);
     EXPECT_EQ(CanvasDrawBitmap(panel, kSmall, empty, VAL_ENTIRE_OBJECT, MakeRect(0, 0, -1, -1)), 0);
     EXPECT_EQ(Pixel(kSmall, 0, 0), 0x102030);
-    for (int b : {b8, b32, empty}) DiscardBitmap(b);
+    for (int b : {b8, b32, empty})
+        DiscardBitmap(b);
 }
 
 TEST_F(PictureTest, ThePictureStaysWhileHiddenAndAcrossResizes)
@@ -270,7 +291,8 @@ TEST_F(PictureTest, TheOnScreenPictureIsWhatWasDrawn)
     ASSERT_EQ(h, 40);
     int mismatches = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) mismatches += px[y * w + x] != Pixel(kWide, x, y);
+        for (int x = 0; x < w; ++x)
+            mismatches += px[y * w + x] != Pixel(kWide, x, y);
     EXPECT_EQ(mismatches, 0);
     DiscardBitmap(shown);
     // The panel's picture holds the canvas at its place.
@@ -278,7 +300,8 @@ TEST_F(PictureTest, TheOnScreenPictureIsWhatWasDrawn)
     ASSERT_EQ(GetPanelDisplayBitmap(panel, VAL_VISIBLE_AREA, MakeRect(0, 0, -1, -1), &whole), 0);
     const std::vector<int> all = Pixels(whole, &pw);
     for (int y = 0; y < 40; y += 7)
-        for (int x = 0; x < 120; x += 5) ASSERT_EQ(all[(40 + y) * pw + 10 + x], Pixel(kWide, x, y)) << x << "," << y;
+        for (int x = 0; x < 120; x += 5)
+            ASSERT_EQ(all[(40 + y) * pw + 10 + x], Pixel(kWide, x, y)) << x << "," << y;
     DiscardBitmap(whole);
 }
 
@@ -314,9 +337,11 @@ TEST_F(PictureTest, ClicksOnACanvasCarryPanelCoordinates)
     QTest::mouseClick(canvas, Qt::RightButton, Qt::NoModifier, QPoint(7, 2));
     std::vector<int> events;
     for (const Recorded &e : Rec().events)
-        if (e.kind == 'c' && e.control == kBlack) events.push_back(e.event);
+        if (e.kind == 'c' && e.control == kBlack)
+            events.push_back(e.event);
     // A double click: its first click, then the double click.
-    EXPECT_EQ(events, (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK}));
+    EXPECT_EQ(events,
+              (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK, EVENT_RIGHT_CLICK}));
     const auto right = Rec().Of('c', EVENT_RIGHT_CLICK);
     ASSERT_EQ(right.size(), 1u);
     EXPECT_EQ(right[0].data1, 10 + 2);  // y first
@@ -391,4 +416,4 @@ TEST_F(PictureTest, TheClipboardTakesTheCanvasPicture)
     EXPECT_EQ(ClipboardPutBitmap(picture), UIEBadBitmapHandle);
 }
 
-} // namespace
+}  // namespace

@@ -1,3 +1,5 @@
+// The platform tests' main: starts the user interface once under the offscreen platform.
+
 #include "PlatformTestSupport.h"
 
 #include <QTest>
@@ -32,16 +34,18 @@ void cbm_Record(int menuBar, int item, void *data, int panel)
 int cb_Timer(int panel, int control, int event, void *data, int d1, int d2)
 {
     Rec().events.push_back({'c', panel, control, event, d1, d2, data});
-    if (event == EVENT_TIMER_TICK && ++Rec().timerTicks == Rec().quitAfterTicks) QuitUserInterface(Rec().timerTicks);
+    if (event == EVENT_TIMER_TICK && ++Rec().timerTicks == Rec().quitAfterTicks)
+        QuitUserInterface(Rec().timerTicks);
     return 0;
 }
 
 int cb_Quit(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT) QuitUserInterface(7);
+    if (event == EVENT_COMMIT)
+        QuitUserInterface(7);
     return 0;
 }
-} // namespace
+}  // namespace
 
 Recorder &Rec()
 {
@@ -53,7 +57,10 @@ namespace {
 std::string g_uir;
 }
 
-std::string TestUir() { return g_uir; }
+std::string TestUir()
+{
+    return g_uir;
+}
 
 void LoadedPanelTest::SetUp()
 {
@@ -75,7 +82,8 @@ void LoadedPanelTest::TearDown()
     EXPECT_EQ(UnusedPopupAnswers(), 0) << "answers queued for popups that never came";
     StopScriptingPopups();
     SetKeyStateForTesting(-1);
-    if (panel > 0) DiscardPanel(panel);
+    if (panel > 0)
+        DiscardPanel(panel);
     ProcessSystemEvents();
 }
 
@@ -84,11 +92,14 @@ int main(int argc, char **argv)
     // The tests run without a display; test discovery runs without CTest's environment.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    if (InitCVIRTEEx(nullptr, argv, nullptr) != 1) return 1;
+    if (InitCVIRTEEx(nullptr, argv, nullptr) != 1)
+        return 1;
     QTemporaryDir dir;
-    if (!dir.isValid()) return 1;
+    if (!dir.isValid())
+        return 1;
     QFile file(QDir(dir.path()).filePath(QStringLiteral("PlatformTest.uir")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(TestResourceText()) < 0) return 1;
+    if (!file.open(QIODevice::WriteOnly) || file.write(TestResourceText()) < 0)
+        return 1;
     file.close();
     g_uir = file.fileName().toStdString();
     RegisterCtrlCallback("cb_Record", cb_Record);

@@ -33,7 +33,8 @@ struct Recorder {
     {
         std::vector<Recorded> out;
         for (auto &e : events)
-            if (e.kind == kind && e.event == event) out.push_back(e);
+            if (e.kind == kind && e.event == event)
+                out.push_back(e);
         return out;
     }
 };

@@ -21,16 +21,23 @@ TEST_F(PopupTest, AHandlerAnswersEveryKindOfPopup)
     SetPopupHandler([&seen](PopupRequest &r) {
         seen.push_back(r);
         switch (r.kind) {
-        case PopupRequest::Confirm: return 1;
-        case PopupRequest::FileSelect: r.path = "/data/file.raw"; return VAL_EXISTING_FILE_SELECTED;
-        case PopupRequest::Color: r.color = 0x123456; return 1;
-        default: return 0;
+        case PopupRequest::Confirm:
+            return 1;
+        case PopupRequest::FileSelect:
+            r.path = "/data/file.raw";
+            return VAL_EXISTING_FILE_SELECTED;
+        case PopupRequest::Color:
+            r.color = 0x123456;
+            return 1;
+        default:
+            return 0;
         }
     });
     EXPECT_EQ(MessagePopup("Error", "Could not read file"), 0);
     EXPECT_EQ(ConfirmPopup("Waypoints", "Save current waypoints ?"), 1);
     char path[1024] = "untouched";
-    EXPECT_EQ(FileSelectPopup("", "*.raw", "*.raw;*.bin", "Open raw file", VAL_LOAD_BUTTON, 0, 0, 1, 0, path),
+    EXPECT_EQ(FileSelectPopup("", "*.raw", "*.raw;*.bin", "Open raw file", VAL_LOAD_BUTTON, 0, 0, 1,
+                              0, path),
               VAL_EXISTING_FILE_SELECTED);
     EXPECT_STREQ(path, "/data/file.raw");
     int color = 0;
@@ -52,7 +59,8 @@ TEST_F(PopupTest, WithoutAHandlerHeadlessPopupsAreAnsweredAtOnce)
     EXPECT_EQ(MessagePopup("Title", "Text"), 0);
     EXPECT_EQ(ConfirmPopup("Title", "Question ?"), 0);
     char path[1024] = "untouched";
-    EXPECT_EQ(FileSelectPopup("", "", "*.raw", "Open", VAL_OK_BUTTON, 0, 0, 1, 0, path), VAL_NO_FILE_SELECTED);
+    EXPECT_EQ(FileSelectPopup("", "", "*.raw", "Open", VAL_OK_BUTTON, 0, 0, 1, 0, path),
+              VAL_NO_FILE_SELECTED);
     EXPECT_STREQ(path, "");
     int color = 7;
     EXPECT_EQ(ColorPopup("Colour", 1, &color), 0);
@@ -81,16 +89,22 @@ TEST_F(PopupTest, TheResponderAnswersInOrderAndKeepsWhatWasShown)
     QueueConfirm(1);
     QueueConfirm(0);
     QueueFileSelection(VAL_NEW_FILE_SELECTED, "/tmp/out.png");
-    EXPECT_EQ(MessagePopup("Warning !", "The width and height that you've set will try to read past the end of the file !"), 0);
+    EXPECT_EQ(
+        MessagePopup(
+            "Warning !",
+            "The width and height that you've set will try to read past the end of the file !"),
+        0);
     EXPECT_EQ(ConfirmPopup("Waypoints", "Save current waypoints ?"), 1);
     EXPECT_EQ(ConfirmPopup("Waypoints", "Again ?"), 0);
     char path[1024];
-    EXPECT_EQ(FileSelectPopup("/tmp", "*.png", "*.png;*.jpg;*.jpeg", "Save View as...", VAL_SAVE_BUTTON, 0, 0, 1, 1, path),
+    EXPECT_EQ(FileSelectPopup("/tmp", "*.png", "*.png;*.jpg;*.jpeg", "Save View as...",
+                              VAL_SAVE_BUTTON, 0, 0, 1, 1, path),
               VAL_NEW_FILE_SELECTED);
     EXPECT_STREQ(path, "/tmp/out.png");
     QueueFileSelection(VAL_EXISTING_FILE_SELECTED, "/tmp/in.raw");
     std::string chosen;
-    EXPECT_EQ(FileSelectPopup(std::string(), "*.raw", "*.raw;*.bin", "Open", VAL_LOAD_BUTTON, 0, 0, 1, 0, chosen),
+    EXPECT_EQ(FileSelectPopup(std::string(), "*.raw", "*.raw;*.bin", "Open", VAL_LOAD_BUTTON, 0, 0,
+                              1, 0, chosen),
               VAL_EXISTING_FILE_SELECTED);
     EXPECT_EQ(chosen, "/tmp/in.raw");
     ASSERT_EQ(ShownPopups().size(), 5u);
@@ -106,7 +120,8 @@ TEST_F(PopupTest, AnUnscriptedOrMismatchedPopupIsReportedAndCancelled)
     std::vector<std::string> failures;
     ScriptPopups([&failures](const std::string &f) { failures.push_back(f); });
     char path[1024] = "x";
-    EXPECT_EQ(FileSelectPopup("", "", "*.raw", "Open", VAL_LOAD_BUTTON, 0, 0, 1, 0, path), VAL_NO_FILE_SELECTED);
+    EXPECT_EQ(FileSelectPopup("", "", "*.raw", "Open", VAL_LOAD_BUTTON, 0, 0, 1, 0, path),
+              VAL_NO_FILE_SELECTED);
     EXPECT_STREQ(path, "");
     QueueConfirm(1);
     EXPECT_EQ(MessagePopup("Error", "Could not read file"), 0);
@@ -131,7 +146,8 @@ TEST_F(PopupTest, ProgressDialogs)
 {
     int dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
     ASSERT_GT(dialog, 0);
-    for (int i = 0; i <= 100; i += 10) EXPECT_EQ(UpdateProgressDialog(dialog, i, 0), 0);
+    for (int i = 0; i <= 100; i += 10)
+        EXPECT_EQ(UpdateProgressDialog(dialog, i, 0), 0);
     EXPECT_EQ(DiscardProgressDialog(dialog), 0);
     EXPECT_EQ(UpdateProgressDialog(dialog, 5, 0), UIEBadPanelHandle);
 }
@@ -142,7 +158,7 @@ TEST_F(PopupTest, ErrorStrings)
     EXPECT_GT(std::strlen(GetUILErrorString(-1000)), 0u);
 }
 
-} // namespace
+}  // namespace
 
 #include "platform/ProcessExit.h"
 
@@ -168,4 +184,4 @@ TEST_F(PopupTest, FatalErrorsShowTheirMessageThenExit)
     EXPECT_EQ(ShownPopups()[0].message, "Out of memory, sorry.\nApplication Exit.");
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 const char RegPath[] = "Software\\Corvanel\\Tessaview";
 
-std::string ReadFile(const fs::path& p)
+std::string ReadFile(const fs::path &p)
 {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -28,17 +28,17 @@ std::string ReadFile(const fs::path& p)
     return s.str();
 }
 
-void WriteFile(const fs::path& p, const std::string& bytes)
+void WriteFile(const fs::path &p, const std::string &bytes)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-std::vector<std::string> FilesIn(const fs::path& dir)
+std::vector<std::string> FilesIn(const fs::path &dir)
 {
     std::vector<std::string> names;
     if (fs::exists(dir))
-        for (const auto& e : fs::directory_iterator(dir))
+        for (const auto &e : fs::directory_iterator(dir))
             names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -75,7 +75,7 @@ TEST_F(RegistryTest, StoreFileLivesUnderXdgConfigHomeOrHomeConfig)
               fs::perms::owner_read | fs::perms::owner_write);
 
     // Unset, empty or relative XDG_CONFIG_HOME: $HOME/.config.
-    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+    for (const char *xdg : {static_cast<const char *>(nullptr), "", "relative/dir"}) {
         SCOPED_TRACE(xdg ? xdg : "(unset)");
         if (xdg)
             setenv("XDG_CONFIG_HOME", xdg, 1);
@@ -112,7 +112,7 @@ TEST_F(RegistryTest, DwordsRoundTripForIntUnsignedAndFloatBits)
     EXPECT_EQ(u, 0xFF0000u);
     EXPECT_EQ(big, 0xFFFFFFFFu);
     EXPECT_EQ(f, 0.5f);
-    EXPECT_EQ(bits, 0x3F000000u);   // the float's bits, not a converted number
+    EXPECT_EQ(bits, 0x3F000000u);  // the float's bits, not a converted number
     EXPECT_EQ(gamma, 0.45455f);
 
     // A number stored where a float is read gives the float of that bit pattern.
@@ -142,7 +142,8 @@ TEST_F(RegistryTest, StringsWithAnyBytesRoundTripAndCountTheirNul)
         "/home/me/data/terrain.raw",
         "two\nlines\r\n",
         "key=value = \"quoted\" %41 %",
-        "Gr\xC3\xBC\xC3\x9F" "e 45\xC2\xB0N \xE4\xB8\xAD",
+        "Gr\xC3\xBC\xC3\x9F"
+        "e 45\xC2\xB0N \xE4\xB8\xAD",
         "  leading and trailing  ",
         "tab\there [brackets] back\\slash",
         std::string("nul\0inside", 10),
@@ -167,7 +168,7 @@ TEST_F(RegistryTest, StringsWithAnyBytesRoundTripAndCountTheirNul)
 
 TEST_F(RegistryTest, StringThatDoesNotFitItsBufferLeavesItUnchanged)
 {
-    const std::string path(259, 'p');   // 260 bytes with its NUL
+    const std::string path(259, 'p');  // 260 bytes with its NUL
     ASSERT_EQ(WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "PathName", path), WT_REG_OK);
 
     std::string s = "old";
@@ -194,9 +195,9 @@ TEST_F(RegistryTest, BinariesRoundTripWithZeroBytes)
     const unsigned char raw[8] = {0x00, 0xFF, 0x0A, 0x00, 0x25, 0x3D, 0x22, 0x00};
     ASSERT_EQ(WT_RegWriteBinary(HKEY_CURRENT_USER, RegPath, "Raw", raw, 8), WT_REG_OK);
     const double corner = -45.123456789012345;
-    ASSERT_EQ(WT_RegWriteBinary(HKEY_CURRENT_USER, RegKey(RegPath, "terrain.raw"), "UpLeftY",
-                                &corner, 8),
-              WT_REG_OK);
+    ASSERT_EQ(
+        WT_RegWriteBinary(HKEY_CURRENT_USER, RegKey(RegPath, "terrain.raw"), "UpLeftY", &corner, 8),
+        WT_REG_OK);
 
     unsigned char back[8] = {};
     std::size_t size = 0;
@@ -219,12 +220,17 @@ TEST_F(RegistryTest, MissingOrMistypedValuesLeaveTheVariableUnchanged)
     const double one = 1.0;
     ASSERT_EQ(WT_RegWriteBinary(HKEY_CURRENT_USER, RegPath, "Bin8", &one, 8), WT_REG_OK);
 
-    struct Case { const char* key; const char* name; int expected; };
+    struct Case {
+        const char *key;
+        const char *name;
+        int expected;
+    };
     const RegKeyPath missingKey = RegKey(RegPath, "nothing.raw");
     // DWORD reads.
-    for (Case c : {Case{RegPath, "Nope", WT_REG_ERR_NOT_FOUND}, Case{nullptr, "Dword", WT_REG_ERR_NOT_FOUND},
-                   Case{RegPath, "Text", WT_REG_ERR_TYPE}, Case{RegPath, "Bin4", WT_REG_ERR_TYPE},
-                   Case{RegPath, "Bin8", WT_REG_ERR_TYPE}}) {
+    for (Case c :
+         {Case{RegPath, "Nope", WT_REG_ERR_NOT_FOUND}, Case{nullptr, "Dword", WT_REG_ERR_NOT_FOUND},
+          Case{RegPath, "Text", WT_REG_ERR_TYPE}, Case{RegPath, "Bin4", WT_REG_ERR_TYPE},
+          Case{RegPath, "Bin8", WT_REG_ERR_TYPE}}) {
         SCOPED_TRACE(c.name);
         int v = 1234;
         float f = 2.5f;
@@ -235,8 +241,9 @@ TEST_F(RegistryTest, MissingOrMistypedValuesLeaveTheVariableUnchanged)
         EXPECT_EQ(f, 2.5f);
     }
     // Binary reads of 8 bytes.
-    for (Case c : {Case{RegPath, "Nope", WT_REG_ERR_NOT_FOUND}, Case{RegPath, "Dword", WT_REG_ERR_TYPE},
-                   Case{RegPath, "Text", WT_REG_ERR_TYPE}, Case{RegPath, "Bin4", WT_REG_ERR_TYPE}}) {
+    for (Case c :
+         {Case{RegPath, "Nope", WT_REG_ERR_NOT_FOUND}, Case{RegPath, "Dword", WT_REG_ERR_TYPE},
+          Case{RegPath, "Text", WT_REG_ERR_TYPE}, Case{RegPath, "Bin4", WT_REG_ERR_TYPE}}) {
         SCOPED_TRACE(c.name);
         double d = 7.75;
         EXPECT_EQ(WT_RegReadBinary(HKEY_CURRENT_USER, c.key, c.name, &d, 8), c.expected);
@@ -248,8 +255,9 @@ TEST_F(RegistryTest, MissingOrMistypedValuesLeaveTheVariableUnchanged)
     EXPECT_EQ(WT_RegReadBinary(HKEY_CURRENT_USER, RegPath, "Bin8", small, 4), WT_REG_ERR_TYPE);
     EXPECT_EQ(small[0], 9);
     // String reads.
-    for (Case c : {Case{RegPath, "Nope", WT_REG_ERR_NOT_FOUND}, Case{RegPath, "Dword", WT_REG_ERR_TYPE},
-                   Case{RegPath, "Bin8", WT_REG_ERR_TYPE}}) {
+    for (Case c :
+         {Case{RegPath, "Nope", WT_REG_ERR_NOT_FOUND}, Case{RegPath, "Dword", WT_REG_ERR_TYPE},
+          Case{RegPath, "Bin8", WT_REG_ERR_TYPE}}) {
         SCOPED_TRACE(c.name);
         std::string s = "keep";
         std::size_t size = 99;
@@ -262,9 +270,11 @@ TEST_F(RegistryTest, MissingOrMistypedValuesLeaveTheVariableUnchanged)
 TEST_F(RegistryTest, WriteReplacesValueAndTypeAndKeepsOtherKeys)
 {
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "Name", 1, 1), WT_REG_OK);
-    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw"), "Width", 640, 1), WT_REG_OK);
-    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw", "map.raw"), "MapWidth", 32, 1),
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw"), "Width", 640, 1),
               WT_REG_OK);
+    ASSERT_EQ(
+        WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw", "map.raw"), "MapWidth", 32, 1),
+        WT_REG_OK);
     ASSERT_EQ(WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "Name", "now text"), WT_REG_OK);
 
     int n = 0;
@@ -273,9 +283,11 @@ TEST_F(RegistryTest, WriteReplacesValueAndTypeAndKeepsOtherKeys)
     EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegPath, "Name", s, 256), WT_REG_OK);
     EXPECT_EQ(s, "now text");
     unsigned w = 0, mw = 0;
-    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw"), "Width", &w, 1), WT_REG_OK);
-    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw", "map.raw"), "MapWidth", &mw, 1),
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw"), "Width", &w, 1),
               WT_REG_OK);
+    EXPECT_EQ(
+        WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw", "map.raw"), "MapWidth", &mw, 1),
+        WT_REG_OK);
     EXPECT_EQ(w, 640u);
     EXPECT_EQ(mw, 32u);
     // A parent key does not see its children's values.
@@ -288,30 +300,35 @@ TEST_F(RegistryTest, KeyComponentsAreExactAndKeepBackslashesOfFileNames)
     const std::vector<std::string> files = {"Terrain.raw", "terrain.raw", "a\\b.raw", "a",
                                             "weird [name] %20 = \xC3\xA9.raw"};
     for (std::size_t i = 0; i < files.size(); ++i)
-        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, files[i]), "Width", int(100 + i), 1),
+        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, files[i]), "Width",
+                                   int(100 + i), 1),
                   WT_REG_OK);
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i]);
         int w = 0;
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, files[i]), "Width", &w, 1), WT_REG_OK);
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, files[i]), "Width", &w, 1),
+                  WT_REG_OK);
         EXPECT_EQ(w, int(100 + i));
     }
     // "a\b.raw" as one component is not the key a -> b.raw.
     int w = -1;
     EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "a", "b.raw"), "Width", &w, 1),
               WT_REG_ERR_NOT_FOUND);
-    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, std::string(RegPath) + "\\a\\b.raw", "Width", &w, 1),
-              WT_REG_ERR_NOT_FOUND);
+    EXPECT_EQ(
+        WT_RegReadULong(HKEY_CURRENT_USER, std::string(RegPath) + "\\a\\b.raw", "Width", &w, 1),
+        WT_REG_ERR_NOT_FOUND);
     EXPECT_EQ(w, -1);
     // The base path is split at its backslashes: text and RegKey name the same key.
-    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, std::string(RegPath) + "\\Terrain.raw", "Width", &w, 1),
-              WT_REG_OK);
+    EXPECT_EQ(
+        WT_RegReadULong(HKEY_CURRENT_USER, std::string(RegPath) + "\\Terrain.raw", "Width", &w, 1),
+        WT_REG_OK);
     EXPECT_EQ(w, 100);
     EXPECT_EQ(RegKey(RegPath, "x").components,
               (std::vector<std::string>{"Software", "Corvanel", "Tessaview", "x"}));
     // Key case matters at every level, and so does the value name's.
-    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey("software\\Corvanel\\Tessaview", "Terrain.raw"),
-                              "Width", &w, 1),
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER,
+                              RegKey("software\\Corvanel\\Tessaview", "Terrain.raw"), "Width", &w,
+                              1),
               WT_REG_ERR_NOT_FOUND);
     EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "Terrain.raw"), "width", &w, 1),
               WT_REG_ERR_NOT_FOUND);
@@ -319,12 +336,14 @@ TEST_F(RegistryTest, KeyComponentsAreExactAndKeepBackslashesOfFileNames)
 
 TEST_F(RegistryTest, ValueNamesWithAnyBytesRoundTrip)
 {
-    const std::vector<std::string> names = {"With space", "a=b", "100%", "quote\"d", "\xC2\xB0", "[x]", "t\tn\n"};
+    const std::vector<std::string> names = {"With space", "a=b", "100%",  "quote\"d",
+                                            "\xC2\xB0",   "[x]", "t\tn\n"};
     for (std::size_t i = 0; i < names.size(); ++i)
         ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, names[i], int(i) + 1, 1), WT_REG_OK);
     for (std::size_t i = 0; i < names.size(); ++i) {
         int v = 0;
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, names[i], &v, 1), WT_REG_OK) << names[i];
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, names[i], &v, 1), WT_REG_OK)
+            << names[i];
         EXPECT_EQ(v, int(i) + 1);
     }
 }
@@ -333,7 +352,7 @@ TEST_F(RegistryTest, EmptyKeysComponentsAndNamesAreRefused)
 {
     const RegKeyPath bad[] = {RegKeyPath(""), RegKeyPath("Software\\\\Tessaview"),
                               RegKeyPath("Software\\"), RegKey(RegPath, "")};
-    for (const auto& key : bad) {
+    for (const auto &key : bad) {
         EXPECT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, key, "X", 1, 1), WT_REG_ERR_BAD_KEY);
         int v = 3;
         EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, key, "X", &v, 1), WT_REG_ERR_BAD_KEY);
@@ -362,7 +381,8 @@ void ExpectNothingReadable()
     double d = -1;
     EXPECT_NE(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &j, 1), WT_REG_OK);
     EXPECT_NE(WT_RegReadString(HKEY_CURRENT_USER, RegPath, "TxtAuthor", a, 256), WT_REG_OK);
-    EXPECT_NE(WT_RegReadBinary(HKEY_CURRENT_USER, RegKey(RegPath, "f.raw"), "LowRightX", &d, 8), WT_REG_OK);
+    EXPECT_NE(WT_RegReadBinary(HKEY_CURRENT_USER, RegKey(RegPath, "f.raw"), "LowRightX", &d, 8),
+              WT_REG_OK);
     EXPECT_EQ(j, -1);
     EXPECT_EQ(a, "keep");
     EXPECT_EQ(d, -1);
@@ -387,10 +407,10 @@ TEST_F(RegistryTest, CorruptFileIsKeptAsideBeforeTheNextWrite)
     const std::string full = MakeValidStore();
     const std::vector<std::string> corrupt = {
         std::string("\x00\x01garbage\xFF\n", 11),
-        "tessaview-settings 1\ndword JpgComp 0x00000050\nend 1\n",          // value before any key
-        full.substr(0, full.size() / 2),                                     // torn
-        "tessaview-settings 1\n[Software]\ndword X 0x1\nend 1\n",           // malformed number
-        "tessaview-settings 1\n[Software]\ndword X 0x00000001\nend 2\n",    // wrong count
+        "tessaview-settings 1\ndword JpgComp 0x00000050\nend 1\n",        // value before any key
+        full.substr(0, full.size() / 2),                                  // torn
+        "tessaview-settings 1\n[Software]\ndword X 0x1\nend 1\n",         // malformed number
+        "tessaview-settings 1\n[Software]\ndword X 0x00000001\nend 2\n",  // wrong count
         "tessaview-settings 1\n[Software]\ndword X 0x00000001\ndword X 0x00000002\nend 2\n",
         full + "trailing\n",
     };
@@ -404,7 +424,7 @@ TEST_F(RegistryTest, CorruptFileIsKeptAsideBeforeTheNextWrite)
         ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 9, 1), WT_REG_OK);
         // The old bytes are kept, untouched, beside the new store.
         std::vector<std::string> aside;
-        for (const auto& name : FilesIn(StoreDir()))
+        for (const auto &name : FilesIn(StoreDir()))
             if (name.starts_with("settings.corrupt-"))
                 aside.push_back(name);
         ASSERT_EQ(aside.size(), 1u);
@@ -413,12 +433,13 @@ TEST_F(RegistryTest, CorruptFileIsKeptAsideBeforeTheNextWrite)
         int p = 0, j = -1;
         EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "PngComp", &p, 1), WT_REG_OK);
         EXPECT_EQ(p, 9);
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &j, 1), WT_REG_ERR_NOT_FOUND);
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &j, 1),
+                  WT_REG_ERR_NOT_FOUND);
         // A second write finds a sound file and keeps nothing else aside.
         ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 10, 1), WT_REG_OK);
         EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "PngComp", &p, 1), WT_REG_OK);
         int count = 0;
-        for (const auto& name : FilesIn(StoreDir()))
+        for (const auto &name : FilesIn(StoreDir()))
             count += name.starts_with("settings.corrupt-");
         EXPECT_EQ(count, 1);
     }
@@ -451,7 +472,7 @@ TEST_F(RegistryTest, ReadsFollowAFileChangedBehindTheirBack)
 TEST_F(RegistryTest, WritesLeaveNoTemporaryFiles)
 {
     MakeValidStore();
-    for (const auto& name : FilesIn(StoreDir()))
+    for (const auto &name : FilesIn(StoreDir()))
         EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
 }
 
@@ -468,16 +489,18 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
             int failures = 0;
             for (int i = 0; i < kWrites; ++i) {
                 const std::string name = std::string(p ? "B" : "A") + std::to_string(i);
-                if (WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, p ? "b.raw" : "a.raw"), name,
-                                     p * 100000 + i, 1) != WT_REG_OK)
+                if (WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, p ? "b.raw" : "a.raw"),
+                                     name, p * 100000 + i, 1)
+                    != WT_REG_OK)
                     ++failures;
                 if (WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "Shared", name) != WT_REG_OK)
                     ++failures;
                 // A concurrent reader always sees a sound file: the own earlier value is there.
                 int back = -1;
-                if (WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, p ? "b.raw" : "a.raw"), name, &back,
-                                    1) != WT_REG_OK ||
-                    back != p * 100000 + i)
+                if (WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, p ? "b.raw" : "a.raw"), name,
+                                    &back, 1)
+                        != WT_REG_OK
+                    || back != p * 100000 + i)
                     ++failures;
             }
             _exit(failures ? 1 : 0);
@@ -493,7 +516,8 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
         for (int i = 0; i < kWrites; ++i) {
             const std::string name = std::string(p ? "B" : "A") + std::to_string(i);
             int v = -1;
-            ASSERT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, p ? "b.raw" : "a.raw"), name, &v, 1),
+            ASSERT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, p ? "b.raw" : "a.raw"),
+                                      name, &v, 1),
                       WT_REG_OK)
                 << name;
             EXPECT_EQ(v, p * 100000 + i);
@@ -501,8 +525,9 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
     std::string shared;
     EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegPath, "Shared", shared, 256), WT_REG_OK);
     const std::string last = std::to_string(kWrites - 1);
-    EXPECT_TRUE(shared == std::string("A").append(last) || shared == std::string("B").append(last)) << shared;
-    for (const auto& name : FilesIn(StoreDir()))
+    EXPECT_TRUE(shared == std::string("A").append(last) || shared == std::string("B").append(last))
+        << shared;
+    for (const auto &name : FilesIn(StoreDir()))
         EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
 }
 

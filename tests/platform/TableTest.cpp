@@ -22,24 +22,36 @@ constexpr int kTable = 5;  // columns: 1 int, 2 double, 3 double, 4 text
 class TableTest : public LoadedPanelTest {
 protected:
     TableTest() : LoadedPanelTest(5) {}
-    QTableWidget *Widget() { return static_cast<QTableWidget *>(CtrlWidgetForTesting(panel, kTable)); }
+    QTableWidget *Widget()
+    {
+        return static_cast<QTableWidget *>(CtrlWidgetForTesting(panel, kTable));
+    }
     // Rows as the waypoint list makes them: the flag, two numbers, the label.
     void Rows(int n)
     {
         for (int i = 1; i <= n; ++i) {
             ASSERT_EQ(InsertTableRows(panel, kTable, i, 1, VAL_USE_MASTER_CELL_TYPE), 0);
             ASSERT_EQ(SetTableCellVal(panel, kTable, MakePoint(1, i), 1), 0);
-            ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(i, 2, 1, 2), ATTR_CELL_TYPE, VAL_CELL_NUMERIC), 0);
+            ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(i, 2, 1, 2),
+                                                 ATTR_CELL_TYPE, VAL_CELL_NUMERIC),
+                      0);
             for (int col : {2, 3}) {
                 const Rect cell = MakeRect(i, col, 1, 1);
-                ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, cell, ATTR_DATA_TYPE, VAL_DOUBLE), 0);
+                ASSERT_EQ(
+                    SetTableCellRangeAttribute(panel, kTable, cell, ATTR_DATA_TYPE, VAL_DOUBLE), 0);
                 ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, cell, ATTR_PRECISION, 4), 0);
-                ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, cell, ATTR_MIN_VALUE, -90.0), 0);
+                ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, cell, ATTR_MIN_VALUE, -90.0),
+                          0);
                 ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, cell, ATTR_MAX_VALUE, 90.0), 0);
-                ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, cell, ATTR_CHECK_RANGE, VAL_COERCE), 0);
-                ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, cell, ATTR_CTRL_VAL, 10.0 * i), 0);
+                ASSERT_EQ(
+                    SetTableCellRangeAttribute(panel, kTable, cell, ATTR_CHECK_RANGE, VAL_COERCE),
+                    0);
+                ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, cell, ATTR_CTRL_VAL, 10.0 * i),
+                          0);
             }
-            ASSERT_EQ(SetTableCellVal(panel, kTable, MakePoint(4, i), "WayPoint00" + std::to_string(i)), 0);
+            ASSERT_EQ(
+                SetTableCellVal(panel, kTable, MakePoint(4, i), "WayPoint00" + std::to_string(i)),
+                0);
         }
     }
     // Types the text into the cell as a user does: select it, F2, replace, Enter.
@@ -58,7 +70,8 @@ protected:
     // The editor hands its text over on a posted event, and the commit follows on another.
     static void Settle()
     {
-        for (int i = 0; i < 5; ++i) ProcessSystemEvents();
+        for (int i = 0; i < 5; ++i)
+            ProcessSystemEvents();
     }
     std::vector<Recorded> Commits() { return Rec().Of('c', EVENT_COMMIT); }
     double Number(int column, int row)
@@ -129,7 +142,8 @@ TEST_F(TableTest, CellsKeepTheirTypeRangeAndPrecision)
     EXPECT_EQ(Number(2, 1), 640.0);
     EXPECT_EQ(Widget()->item(0, 1)->text(), QStringLiteral("640"));
     // An image wider than the int range: the bound is the int range's end, not a wrapped number.
-    ASSERT_EQ(SetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_MAX_VALUE, 4000000000u), 0);
+    ASSERT_EQ(SetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_MAX_VALUE, 4000000000u),
+              0);
     double max3 = 0;
     GetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_MAX_VALUE, &max3);
     EXPECT_EQ(max3, 2147483647.0);
@@ -139,16 +153,22 @@ TEST_F(TableTest, CellsKeepTheirTypeRangeAndPrecision)
     EXPECT_EQ(SetTableCellVal(panel, kTable, MakePoint(4, 1), 5), UIEWrongType);
     EXPECT_EQ(SetTableCellVal(panel, kTable, MakePoint(2, 1), "5"), UIEWrongType);
     // Columns 3 and 4: the text cell takes no minimum, so the number cell keeps its own.
-    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 3, 1, 2), ATTR_MIN_VALUE, 5.0), UIEWrongType);
+    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 3, 1, 2), ATTR_MIN_VALUE, 5.0),
+              UIEWrongType);
     double min = 0;
     GetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_MIN_VALUE, &min);
     EXPECT_EQ(min, 0.0);
-    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 3, 2, 1), ATTR_PRECISION, 1), UIEIndexOutOfRange);
-    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 1, INT_MAX, INT_MAX), ATTR_PRECISION, 1),
+    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 3, 2, 1), ATTR_PRECISION, 1),
+              UIEIndexOutOfRange);
+    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 1, INT_MAX, INT_MAX),
+                                         ATTR_PRECISION, 1),
               UIEIndexOutOfRange);  // a range whose far corner lies beyond the int range
-    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 1, 1, 2), ATTR_CTRL_VAL, "x"), UIEWrongType);
+    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 1, 1, 2), ATTR_CTRL_VAL, "x"),
+              UIEWrongType);
     EXPECT_EQ(Number(1, 1), 1.0);
-    EXPECT_EQ(SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 2, 1, 1), ATTR_DATA_TYPE, VAL_STRING), UIEBadAttributeValue);
+    EXPECT_EQ(
+        SetTableCellRangeAttribute(panel, kTable, MakeRect(1, 2, 1, 1), ATTR_DATA_TYPE, VAL_STRING),
+        UIEBadAttributeValue);
     // Texts are cut at 254 characters.
     ASSERT_EQ(SetTableCellVal(panel, kTable, MakePoint(4, 1), std::string(300, 'w')), 0);
     EXPECT_EQ(Text(4, 1).size(), 254u);
@@ -164,7 +184,8 @@ TEST_F(TableTest, ColumnWidthsAndTheActiveCell)
     GetTableColumnAttribute(panel, kTable, 4, ATTR_COLUMN_ACTUAL_WIDTH, &width);
     EXPECT_EQ(width, 77);
     EXPECT_EQ(Widget()->columnWidth(3), 77);
-    EXPECT_EQ(SetTableColumnAttribute(panel, kTable, 4, ATTR_COLUMN_ACTUAL_WIDTH, 60), UIEBadAttributeValue);
+    EXPECT_EQ(SetTableColumnAttribute(panel, kTable, 4, ATTR_COLUMN_ACTUAL_WIDTH, 60),
+              UIEBadAttributeValue);
     EXPECT_EQ(SetTableColumnAttribute(panel, kTable, 5, ATTR_COLUMN_WIDTH, 60), UIEIndexOutOfRange);
     ASSERT_EQ(SetActiveTableCell(panel, kTable, MakePoint(4, 3)), 0);
     Point active{0, 0};
@@ -183,7 +204,8 @@ TEST_F(TableTest, CodeSetsRaiseNothingAndAUserEditCommitsItsCell)
     DeleteTableRows(panel, kTable, 2, 1);
     InsertTableRows(panel, kTable, -1, 1, VAL_USE_MASTER_CELL_TYPE);
     ProcessSystemEvents();
-    for (const Recorded &e : Rec().events) EXPECT_NE(e.event, EVENT_COMMIT) << "event " << e.event;
+    for (const Recorded &e : Rec().events)
+        EXPECT_NE(e.event, EVENT_COMMIT) << "event " << e.event;
     EXPECT_TRUE(Commits().empty());
     Rec().Clear();
     Type(4, 1, QStringLiteral("Summit"));
@@ -234,7 +256,8 @@ TEST_F(TableTest, TypedValuesFollowTheCellsRangeRule)
 int g_rebuilds = 0;
 int RebuildOnCommit(int panel, int control, int event, void *, int row, int column)
 {
-    if (event != EVENT_COMMIT) return 0;
+    if (event != EVENT_COMMIT)
+        return 0;
     ++g_rebuilds;
     std::string label;
     GetTableCellVal(panel, control, MakePoint(column, row), &label);
@@ -275,7 +298,10 @@ TEST_F(TableTest, TheTableCanBeRebuiltInsideItsOwnCommit)
 }
 
 int g_rightResult = 0;
-int RightClicks(int, int, int event, void *, int, int) { return event == EVENT_RIGHT_CLICK ? g_rightResult : 0; }
+int RightClicks(int, int, int event, void *, int, int)
+{
+    return event == EVENT_RIGHT_CLICK ? g_rightResult : 0;
+}
 
 TEST_F(TableTest, ARightClickCanBeSwallowed)
 {
@@ -296,4 +322,4 @@ TEST_F(TableTest, ARightClickCanBeSwallowed)
     EXPECT_EQ(active.x, 4);
 }
 
-} // namespace
+}  // namespace

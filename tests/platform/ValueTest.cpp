@@ -106,14 +106,16 @@ TEST_F(ValueTest, StringsAndTexts)
     EXPECT_EQ(SetCtrlVal(panel, 15, 3), UIEWrongType);
     SetCtrlVal(panel, 16, "View 10x20 pix");
     EXPECT_EQ(GetCtrlString(panel, 16), "View 10x20 pix");
-    EXPECT_EQ(static_cast<QLabel *>(CtrlWidgetForTesting(panel, 16))->text(), QStringLiteral("View 10x20 pix"));
+    EXPECT_EQ(static_cast<QLabel *>(CtrlWidgetForTesting(panel, 16))->text(),
+              QStringLiteral("View 10x20 pix"));
 }
 
 TEST_F(ValueTest, TextsAreUtf8)
 {
     const std::string degrees = "45\u00B0N";
     SetCtrlVal(panel, 16, degrees);
-    EXPECT_EQ(static_cast<QLabel *>(CtrlWidgetForTesting(panel, 16))->text(), QString::fromUtf8("45\u00B0N"));
+    EXPECT_EQ(static_cast<QLabel *>(CtrlWidgetForTesting(panel, 16))->text(),
+              QString::fromUtf8("45\u00B0N"));
     std::string back;
     EXPECT_EQ(GetCtrlVal(panel, 16, &back), 0);
     EXPECT_EQ(back, degrees);
@@ -217,7 +219,8 @@ TEST_F(ValueTest, CommonAttributes)
     SetCtrlAttribute(panel, 2, ATTR_TOP, 30);
     SetCtrlAttribute(panel, 2, ATTR_WIDTH, 70);
     SetCtrlAttribute(panel, 2, ATTR_HEIGHT, 40);
-    EXPECT_EQ(static_cast<QWidget *>(CtrlWidgetForTesting(panel, 2))->geometry(), QRect(20, 30, 70, 40));
+    EXPECT_EQ(static_cast<QWidget *>(CtrlWidgetForTesting(panel, 2))->geometry(),
+              QRect(20, 30, 70, 40));
     GetCtrlAttribute(panel, 2, ATTR_HEIGHT, &v);
     EXPECT_EQ(v, 40);
     GetCtrlAttribute(panel, 2, ATTR_CTRL_STYLE, &v);
@@ -276,7 +279,8 @@ TEST_F(ValueTest, CallbackDataAndFunction)
     void *data = &marker;
     GetCtrlAttribute(panel, 2, ATTR_CALLBACK_DATA, &data);
     EXPECT_EQ(data, nullptr);
-    SetCtrlAttribute(panel, 2, ATTR_CALLBACK_FUNCTION_POINTER, static_cast<CtrlCallbackPtr>(nullptr));
+    SetCtrlAttribute(panel, 2, ATTR_CALLBACK_FUNCTION_POINTER,
+                     static_cast<CtrlCallbackPtr>(nullptr));
     static_cast<QAbstractButton *>(CtrlWidgetForTesting(panel, 2))->click();
     EXPECT_EQ(calls, 1);
 }
@@ -288,4 +292,4 @@ TEST_F(ValueTest, DiscardCtrl)
     EXPECT_EQ(SetCtrlAttribute(panel, 2, ATTR_DIMMED, 1), UIEBadControlId);
 }
 
-} // namespace
+}  // namespace
