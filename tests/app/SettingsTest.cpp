@@ -1,6 +1,7 @@
 // The program-wide settings and their stored forms.
 
 #include "AppTestSupport.h"
+#include "app/Callbacks.h"
 #include "app/Commands.h"
 #include "app/Settings.h"
 #include "display/Annotations.h"
@@ -10,39 +11,55 @@
 #include "display/Zoom.h"
 #include "geo/Grid.h"
 #include "platform/Registry.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 #include "view3d/Mapping.h"
 #include "view3d/OglView.h"
 
 #include <algorithm>
 #include <fstream>
+#include <set>
+#include <variant>
 #include <sstream>
 
 namespace {
 
+template <class... F> struct Overloaded : F... {
+    using F::operator()...;
+};
+
+// Every program setting's value, read through the settings table and put back when the
+// snapshot ends, so that a test can change any of them.
+class SettingsSnapshot {
+public:
+    SettingsSnapshot()
+    {
+        for (const SettingRow &row : ProgramSettings())
+            values.push_back(std::visit([](auto v) { return Get(v); }, row.variable));
+    }
+    ~SettingsSnapshot()
+    {
+        std::size_t i = 0;
+        for (const SettingRow &row : ProgramSettings())
+            std::visit([&](auto v) { Set(v, values[i]); }, row.variable), i++;
+    }
+
+private:
+    using Value = std::variant<int, float, double, std::string>;
+    static Value Get(int *v) { return *v; }
+    static Value Get(float *v) { return *v; }
+    static Value Get(double *v) { return *v; }
+    static Value Get(TextSetting t) { return *t.text; }
+    static void Set(int *v, const Value &x) { *v = std::get<int>(x); }
+    static void Set(float *v, const Value &x) { *v = std::get<float>(x); }
+    static void Set(double *v, const Value &x) { *v = std::get<double>(x); }
+    static void Set(TextSetting t, const Value &x) { *t.text = std::get<std::string>(x); }
+    std::vector<Value> values;
+};
+
 class SettingsTest : public AppTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        saved = {PathName, ZBox, JpgComp, AutoUpdate, GridColor, MissingColor, StretchThreshold};
-    }
-    void TearDown() override
-    {
-        PathName = saved.path;
-        ZBox = saved.zbox;
-        JpgComp = saved.jpg;
-        AutoUpdate = saved.autoUpdate;
-        GridColor = saved.grid;
-        MissingColor = saved.missing;
-        StretchThreshold = saved.threshold;
-        AppTest::TearDown();
-    }
-    struct Saved {
-        std::string path;
-        float zbox;
-        int jpg, autoUpdate, grid, missing;
-        float threshold;
-    } saved;
+    SettingsSnapshot saved;
     const RegKeyPath key{RegPath};
 };
 
@@ -135,15 +152,6 @@ TEST_F(StoredFileTest, AFileWrittenBeforeReadsTheSameAndIsWrittenAgainByteForByt
     std::filesystem::create_directories(std::filesystem::path(SettingsFilePath()).parent_path());
     std::ofstream(SettingsFilePath(), std::ios::binary) << before;
 
-    // Everything the program keeps, saved to be put back afterwards.
-    const std::string path = PathName, author = TxtAuthor, description = TxtDescription;
-    const float threshold = StretchThreshold, zbox = ZBox, gamma = PngGamma,
-                resolution = PngResolution;
-    const int ints[] = {StretchIgnore, JpgComp,           PngComp,        PngInterlace,
-                        PngAlpha32,    InterpolateColors, AutoUpdate,     ScaleWidth,
-                        BoxColor,      ArrowColor,        ArrowTextColor, ArrowTextBackground,
-                        MissingColor,  GridColor,         GridBcgColor};
-
     InitFromRegistry();
     EXPECT_EQ(PathName, "/data/\xC3\xA9t\xC3\xA9/back\\slash terrain.raw");
     EXPECT_EQ(TxtAuthor, "A. N. Author");
@@ -171,21 +179,6 @@ TEST_F(StoredFileTest, AFileWrittenBeforeReadsTheSameAndIsWrittenAgainByteForByt
     std::filesystem::remove(SettingsFilePath());
     SaveToRegistry();
     EXPECT_EQ(Slurp(SettingsFilePath()), before);
-
-    PathName = path;
-    TxtAuthor = author;
-    TxtDescription = description;
-    StretchThreshold = threshold;
-    ZBox = zbox;
-    PngGamma = gamma;
-    PngResolution = resolution;
-    int *const intVars[] = {&StretchIgnore, &JpgComp,        &PngComp,
-                            &PngInterlace,  &PngAlpha32,     &InterpolateColors,
-                            &AutoUpdate,    &ScaleWidth,     &BoxColor,
-                            &ArrowColor,    &ArrowTextColor, &ArrowTextBackground,
-                            &MissingColor,  &GridColor,      &GridBcgColor};
-    for (std::size_t i = 0; i < std::size(intVars); i++)
-        *intVars[i] = ints[i];
 }
 
 TEST_F(SettingsTest, TheProgramTableHoldsTheTwentyTwoNamesOnce)
@@ -196,6 +189,101 @@ TEST_F(SettingsTest, TheProgramTableHoldsTheTwentyTwoNamesOnce)
     EXPECT_EQ(names.size(), 22u);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
+}
+
+// What shows a setting: one control per shown row, of the kind its variable needs, and after
+// ShowSettings each control holds its variable's value.
+TEST_F(SettingsTest, ShownSettingsHaveControlsOfTheirKindAndShowTheirValues)
+{
+    RegisterTessaviewCallbacks();
+    const int opt = PnlOpt, map = PnlMap;
+    PnlOpt = LoadPanel(0, "Tessaview.uir", RES_PNL_OPT);
+    PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
+    ASSERT_GT(PnlOpt, 0);
+    ASSERT_GT(PnlMap, 0);
+
+    std::set<std::pair<int, int>> places;
+    int shown = 0;
+    for (const SettingRow &row : ProgramSettings()) {
+        if (!row.panel)
+            continue;
+        SCOPED_TRACE(row.name);
+        shown++;
+        EXPECT_TRUE(places.insert({*row.panel, row.control}).second)
+            << "a control shows two settings";
+        int style = -1, type = -1;
+        ASSERT_EQ(GetCtrlAttribute(*row.panel, row.control, ATTR_CTRL_STYLE, &style), 0);
+        if (style == CTRL_NUMERIC)
+            GetCtrlAttribute(*row.panel, row.control, ATTR_DATA_TYPE, &type);
+        std::visit(Overloaded{
+                       [&](int *) {
+                           EXPECT_TRUE(style == CTRL_TOGGLE || style == CTRL_COLOR
+                                       || (style == CTRL_NUMERIC && type == VAL_INTEGER));
+                       },
+                       [&](float *) {
+                           EXPECT_TRUE(style == CTRL_NUMERIC
+                                       && (type == VAL_FLOAT || type == VAL_DOUBLE));
+                       },
+                       [&](double *) { EXPECT_TRUE(style == CTRL_NUMERIC && type == VAL_DOUBLE); },
+                       [&](TextSetting) { EXPECT_EQ(style, CTRL_STRING); },
+                   },
+                   row.variable);
+    }
+    EXPECT_EQ(shown, 19) << "all but the last path and the two grid colours are shown";
+
+    // Values within every control's range, and different from the start values.
+    TxtAuthor = "Ada";
+    TxtDescription = "A view";
+    StretchThreshold = 1.5f;
+    StretchIgnore = 5;
+    ZBox = 33.0f;
+    JpgComp = 42;
+    PngComp = 3;
+    PngGamma = 0.75f;
+    PngResolution = 12.5f;
+    PngInterlace = 1;
+    PngAlpha32 = 0;
+    InterpolateColors = 1;
+    AutoUpdate = 1;
+    ScaleWidth = 77;
+    BoxColor = 0x102030;
+    ArrowColor = 0x405060;
+    ArrowTextColor = 0x708090;
+    ArrowTextBackground = 0xA0B0C0;
+    MissingColor = 0xD0E0F0;
+    ShowSettings(ProgramSettings());
+    for (const SettingRow &row : ProgramSettings()) {
+        if (!row.panel)
+            continue;
+        SCOPED_TRACE(row.name);
+        std::visit(Overloaded{
+                       [&](int *v) {
+                           int got = -1;
+                           GetCtrlVal(*row.panel, row.control, &got);
+                           EXPECT_EQ(got, *v);
+                       },
+                       [&](float *v) {
+                           double got = -1;
+                           GetCtrlVal(*row.panel, row.control, &got);
+                           EXPECT_FLOAT_EQ(static_cast<float>(got), *v);
+                       },
+                       [&](double *v) {
+                           double got = -1;
+                           GetCtrlVal(*row.panel, row.control, &got);
+                           EXPECT_DOUBLE_EQ(got, *v);
+                       },
+                       [&](TextSetting t) {
+                           char got[300] = "";
+                           GetCtrlVal(*row.panel, row.control, got);
+                           EXPECT_EQ(got, *t.text);
+                       },
+                   },
+                   row.variable);
+    }
+    DiscardPanel(PnlOpt);
+    DiscardPanel(PnlMap);
+    PnlOpt = opt;
+    PnlMap = map;
 }
 
 }  // namespace
