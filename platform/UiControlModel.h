@@ -161,4 +161,8 @@ int JsonInt(const QJsonValue &v, int fallback);
 double JsonDouble(const QJsonValue &v, double fallback);
 bool JsonBool(const QJsonValue &v, bool fallback);
 
+// The full range of a numeric data type (VAL_INTEGER, ...), as the limits of a numeric or a
+// table cell without limits of its own (UiValueControls.cpp).
+void DataTypeRange(int dataType, double *lo, double *hi);
+
 }  // namespace tvui

@@ -58,28 +58,6 @@ bool NumericType(int t)
     return t == VAL_INTEGER || t == VAL_UNSIGNED_INTEGER || t == VAL_FLOAT || t == VAL_DOUBLE;
 }
 
-void TypeRange(int dataType, double *min, double *max)
-{
-    switch (dataType) {
-    case VAL_UNSIGNED_INTEGER:
-        *min = 0;
-        *max = UINT_MAX;
-        break;
-    case VAL_FLOAT:
-        *min = -FLT_MAX;
-        *max = FLT_MAX;
-        break;
-    case VAL_DOUBLE:
-        *min = -DBL_MAX;
-        *max = DBL_MAX;
-        break;
-    default:
-        *min = INT_MIN;
-        *max = INT_MAX;
-        break;
-    }
-}
-
 Cell MakeCell(const QString &kind)
 {
     Cell cell;
@@ -88,7 +66,7 @@ Cell MakeCell(const QString &kind)
         cell.dataType = VAL_STRING;
     } else {
         cell.dataType = kind == QLatin1String("double") ? VAL_DOUBLE : VAL_INTEGER;
-        TypeRange(cell.dataType, &cell.min, &cell.max);
+        DataTypeRange(cell.dataType, &cell.min, &cell.max);
     }
     return cell;
 }
@@ -318,7 +296,7 @@ int SetCell(Cell &cell, int attribute, const UiValue &v)
             return UIEBadAttributeValue;
         if (n != cell.dataType) {
             cell.dataType = n;
-            TypeRange(n, &cell.min, &cell.max);
+            DataTypeRange(n, &cell.min, &cell.max);
             cell.number = CoerceToType(n, cell.number);
         }
         return 0;
@@ -335,7 +313,7 @@ int SetCell(Cell &cell, int attribute, const UiValue &v)
             return UIEBadAttributeValue;
         // A bound beyond the data type's range stands for the end of that range.
         double lo, hi;
-        TypeRange(cell.dataType, &lo, &hi);
+        DataTypeRange(cell.dataType, &lo, &hi);
         double bound = std::clamp(v.number, lo, hi);
         if (cell.dataType != VAL_FLOAT && cell.dataType != VAL_DOUBLE)
             bound = std::trunc(bound);

@@ -27,45 +27,6 @@ bool IsIntegral(int dataType)
     return dataType != VAL_FLOAT && dataType != VAL_DOUBLE;
 }
 
-// The full range of a data type, as the limits of a numeric without its own.
-void TypeRange(int dataType, double *lo, double *hi)
-{
-    switch (dataType) {
-    case VAL_CHAR:
-        *lo = SCHAR_MIN;
-        *hi = SCHAR_MAX;
-        break;
-    case VAL_UNSIGNED_CHAR:
-        *lo = 0;
-        *hi = UCHAR_MAX;
-        break;
-    case VAL_SHORT_INTEGER:
-        *lo = SHRT_MIN;
-        *hi = SHRT_MAX;
-        break;
-    case VAL_UNSIGNED_SHORT_INTEGER:
-        *lo = 0;
-        *hi = USHRT_MAX;
-        break;
-    case VAL_UNSIGNED_INTEGER:
-        *lo = 0;
-        *hi = UINT_MAX;
-        break;
-    case VAL_FLOAT:
-        *lo = -FLT_MAX;
-        *hi = FLT_MAX;
-        break;
-    case VAL_DOUBLE:
-        *lo = -DBL_MAX;
-        *hi = DBL_MAX;
-        break;
-    default:
-        *lo = INT_MIN;
-        *hi = INT_MAX;
-        break;
-    }
-}
-
 int DataTypeOf(const QString &name)
 {
     if (name == QLatin1String("uint"))
@@ -179,7 +140,7 @@ void ReadNumeric(Control &c, const QJsonObject &json)
 {
     c.dataType = DataTypeOf(json.value(QLatin1String("datatype")).toString());
     double lo, hi;
-    TypeRange(c.dataType, &lo, &hi);
+    DataTypeRange(c.dataType, &lo, &hi);
     c.minValue = CoerceToType(c.dataType, JsonDouble(json.value(QLatin1String("min")), lo));
     c.maxValue = CoerceToType(c.dataType, JsonDouble(json.value(QLatin1String("max")), hi));
     c.incrValue = JsonDouble(json.value(QLatin1String("increment")), 1);
@@ -269,7 +230,7 @@ void NumericLook(Control &c)
     QSignalBlocker block(box);
     box->setDecimals(IsIntegral(c.dataType) || box->hex ? 0 : std::clamp(c.precision, 0, 15));
     double lo, hi;
-    TypeRange(c.dataType, &lo, &hi);
+    DataTypeRange(c.dataType, &lo, &hi);
     if (c.checkRange != VAL_IGNORE && c.minValue <= c.maxValue) {
         lo = c.minValue;
         hi = c.maxValue;
@@ -812,6 +773,44 @@ template <typename W> QWidget *Make(Control &, QWidget *parent)
 }
 
 }  // namespace
+
+void DataTypeRange(int dataType, double *lo, double *hi)
+{
+    switch (dataType) {
+    case VAL_CHAR:
+        *lo = SCHAR_MIN;
+        *hi = SCHAR_MAX;
+        break;
+    case VAL_UNSIGNED_CHAR:
+        *lo = 0;
+        *hi = UCHAR_MAX;
+        break;
+    case VAL_SHORT_INTEGER:
+        *lo = SHRT_MIN;
+        *hi = SHRT_MAX;
+        break;
+    case VAL_UNSIGNED_SHORT_INTEGER:
+        *lo = 0;
+        *hi = USHRT_MAX;
+        break;
+    case VAL_UNSIGNED_INTEGER:
+        *lo = 0;
+        *hi = UINT_MAX;
+        break;
+    case VAL_FLOAT:
+        *lo = -FLT_MAX;
+        *hi = FLT_MAX;
+        break;
+    case VAL_DOUBLE:
+        *lo = -DBL_MAX;
+        *hi = DBL_MAX;
+        break;
+    default:
+        *lo = INT_MIN;
+        *hi = INT_MAX;
+        break;
+    }
+}
 
 double CoerceToType(int dataType, double v)
 {
