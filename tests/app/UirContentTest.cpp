@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UirJson.h"
+#include "AppTestSupport.h"
 #include "app/Callbacks.h"
 #include "resources/TessaviewIds.h"
 

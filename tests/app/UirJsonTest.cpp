@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UirJson.h"
+#include "AppTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

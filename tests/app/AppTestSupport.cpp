@@ -1,6 +1,6 @@
-// A small strict JSON reader for the resource tests.
+// Helpers of the app tests: the JSON reader that the resource tests read the .uir with.
 
-#include "UirJson.h"
+#include "AppTestSupport.h"
 
 #include <charconv>
 #include <climits>
