@@ -53,6 +53,8 @@ int Answer(PopupRequest &request)
                       + what);
         return 0;
     }
+    if (a.whileShown)
+        a.whileShown(request);
     if (request.kind == PopupRequest::FileSelect)
         request.path = a.path;
     if (request.kind == PopupRequest::Color)

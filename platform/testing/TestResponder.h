@@ -26,6 +26,9 @@ struct PopupAnswer {
     std::string path;  // file-select boxes: the chosen path
     int color = 0;     // colour boxes: the chosen colour
     FontChoice font;   // font boxes
+    // Run while the popup is up, just before it answers: a test looks at the program's state
+    // from inside the event loop the popup holds (and may end that loop from here).
+    std::function<void(const PopupRequest &)> whileShown;
 };
 
 // Starts scripting (again: the queue and the record are emptied). failure receives a

@@ -4,14 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/UiTesting.h"
+#include "platform/testing/TestResponder.h"
 #include "platform/UserInterface.h"
 
-// A settings folder of the test's own, removed afterwards, and popups that must be scripted:
-// a popup the test did not expect fails it and is cancelled.
+// A settings folder of the test's own, removed afterwards, and popups that must be scripted
+// (platform/testing/TestResponder.h): a popup the test did not expect fails it, is cancelled
+// and ends the event loop that the program runs.
 class AppTest : public testing::Test {
 protected:
     void SetUp() override
@@ -20,29 +23,29 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         configHome = tmpl;
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-        SetPopupHandler([this](PopupRequest &r) { return Answer(r); });
+        ScriptPopups([](const std::string &failure) {
+            ADD_FAILURE() << "popup: " << failure;
+            QuitUserInterface(0);
+        });
     }
     void TearDown() override
     {
-        SetPopupHandler({});
+        StopScriptingPopups();
         std::filesystem::remove_all(configHome);
     }
 
-    // Scripted answers, taken in order; each gets the request and returns the popup's result.
-    std::vector<std::function<int(PopupRequest &)>> answers;
-    std::vector<PopupRequest> shown;
-
-    int Answer(PopupRequest &r)
+    // Answers the next popup, which must be the open command's file dialog, as cancelled, after
+    // `look` has seen the program from inside the event loop; the answer then ends that loop.
+    static void CancelFileDialogAfter(std::function<void(const PopupRequest &)> look)
     {
-        shown.push_back(r);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected popup: " << r.title << ": " << r.message;
+        PopupAnswer answer;
+        answer.kind = PopupRequest::FileSelect;
+        answer.result = VAL_NO_FILE_SELECTED;
+        answer.whileShown = [look](const PopupRequest &r) {
+            look(r);
             QuitUserInterface(0);
-            return 0;
-        }
-        auto next = answers.front();
-        answers.erase(answers.begin());
-        return next(r);
+        };
+        QueuePopupAnswer(answer);
     }
 
     std::string configHome;

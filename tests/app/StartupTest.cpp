@@ -66,7 +66,7 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
     bool storeExistedDuringLoop = true;
     const unsigned long writesBefore = SettingsWriteCount();
     unsigned long writesDuringLoop = 0;
-    answers.push_back([&](PopupRequest &r) {
+    CancelFileDialogAfter([&](const PopupRequest &r) {
         EXPECT_EQ(r.kind, PopupRequest::FileSelect);
         EXPECT_EQ(r.fileTypeList, "*.raw;*.bin");
         // Start-up state, seen from inside the event loop.
@@ -89,11 +89,9 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
         EXPECT_EQ(timerOn, 0) << "the start-up timer acts once";
         storeExistedDuringLoop = std::filesystem::exists(SettingsFilePath());
         writesDuringLoop = SettingsWriteCount() - writesBefore;
-        QuitUserInterface(0);
-        return VAL_NO_FILE_SELECTED;
     });
     EXPECT_EQ(Run({}), 0);
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(ShownPopups().size(), 1u);
     EXPECT_TRUE(OpenedPath().empty()) << "a cancelled dialog opens nothing";
     EXPECT_FALSE(storeExistedDuringLoop) << "nothing is stored before the loop ends";
     EXPECT_EQ(writesDuringLoop, 0u);
@@ -137,7 +135,7 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
 
 TEST_F(StartupTest, FilterSubmenusListTheTablesWithTheirFirstItemChecked)
 {
-    answers.push_back([&](PopupRequest &) {
+    CancelFileDialogAfter([&](const PopupRequest &) {
         struct Row {
             int first;
             const char *name;
@@ -157,8 +155,6 @@ TEST_F(StartupTest, FilterSubmenusListTheTablesWithTheirFirstItemChecked)
         // The second item of a submenu follows the first and is not checked.
         EXPECT_EQ(MenuItemName(Filter5x5FirstItem + 1), Filters5x5[1]->Name);
         EXPECT_EQ(MenuItemChecked(Filter5x5FirstItem + 1), 0);
-        QuitUserInterface(0);
-        return VAL_NO_FILE_SELECTED;
     });
     EXPECT_EQ(Run({}), 0);
 }
@@ -182,7 +178,7 @@ TEST_F(StartupTest, AFileNamedOnTheCommandLineIsTakenAtTheFirstTickWithoutADialo
     DiscardPanel(poll);
     EXPECT_EQ(OpenedPath(), "/data/some file.raw");
     EXPECT_EQ(ArgvFile, nullptr) << "the open command consumes the path";
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(ShownPopups().empty());
 }
 
 TEST_F(StartupTest, StoredSettingsAreReadAtStartAndShownInTheOptionsDialog)
@@ -191,7 +187,7 @@ TEST_F(StartupTest, StoredSettingsAreReadAtStartAndShownInTheOptionsDialog)
     WT_RegWriteULong(HKEY_CURRENT_USER, key, "JpgComp", 90, 1);
     WT_RegWriteULong(HKEY_CURRENT_USER, key, "ZBox", 0x42480000u, 1);  // 50.0 as float bits
     WT_RegWriteString(HKEY_CURRENT_USER, key, "TxtAuthor", "Ada");
-    answers.push_back([&](PopupRequest &) {
+    CancelFileDialogAfter([&](const PopupRequest &) {
         EXPECT_EQ(JpgComp, 90);
         EXPECT_FLOAT_EQ(ZBox, 50.0f);
         EXPECT_EQ(TxtAuthor, "Ada");
@@ -205,8 +201,6 @@ TEST_F(StartupTest, StoredSettingsAreReadAtStartAndShownInTheOptionsDialog)
         EXPECT_DOUBLE_EQ(shownZBox, 50.0);
         EXPECT_STREQ(author, "Ada");
         JpgComp = 33;  // as the options dialog's OK would
-        QuitUserInterface(0);
-        return VAL_NO_FILE_SELECTED;
     });
     EXPECT_EQ(Run({}), 0);
     int stored = 0;

@@ -115,6 +115,30 @@ TEST_F(PopupTest, TheResponderAnswersInOrderAndKeepsWhatWasShown)
     EXPECT_EQ(UnusedPopupAnswers(), 0);
 }
 
+TEST_F(PopupTest, AnAnswerCanLookAtTheProgramWhileItsPopupIsUp)
+{
+    std::vector<std::string> seen;
+    PopupAnswer answer;
+    answer.kind = PopupRequest::Confirm;
+    answer.result = 1;
+    answer.whileShown = [&seen](const PopupRequest &r) { seen.push_back(r.message); };
+    QueuePopupAnswer(answer);
+    QueueConfirm(0);
+    EXPECT_EQ(ConfirmPopup("Waypoints", "Save current waypoints ?"), 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"Save current waypoints ?"});
+    EXPECT_EQ(ConfirmPopup("Waypoints", "Again ?"), 0);
+    EXPECT_EQ(seen.size(), 1u) << "only the answer that has one runs it";
+
+    // A mismatched popup is cancelled without running the answer's look.
+    std::vector<std::string> failures;
+    ScriptPopups([&failures](const std::string &f) { failures.push_back(f); });
+    answer.kind = PopupRequest::FileSelect;
+    QueuePopupAnswer(answer);
+    EXPECT_EQ(MessagePopup("Error", "Could not read file"), 0);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(PopupTest, AnUnscriptedOrMismatchedPopupIsReportedAndCancelled)
 {
     std::vector<std::string> failures;
