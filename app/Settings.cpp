@@ -5,7 +5,7 @@
 #include "app/Commands.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
-#include "display/Histograms.h"
+#include "display/HistogramStretch.h"
 #include "display/View.h"
 #include "display/Zoom.h"
 #include "geo/Grid.h"

@@ -1,5 +1,8 @@
-// The view build's options.
+// The view build.
 
 #include "display/View.h"
 
 int AutoUpdate = 0;
+std::string ViewMinMaxText;
+
+void CreateView() {}

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 int FileHandle = NoFile;
+std::string FileName;
 uint32_t FileSize = 0;
 uint32_t Skip = 0;
 uint32_t Width = 0;

@@ -12,10 +12,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The open raw file: a read-only file descriptor, or NoFile while no file is open.
 constexpr int NoFile = -1;
 extern int FileHandle;
+// The bare name (no folder) of the open data file, at most 255 bytes (the name of the last
+// file the open command tried, "" at start). It names the per-file settings.
+extern std::string FileName;
 
 extern uint32_t FileSize;      // bytes, as taken from the file system (saturated, see OpenRawFile)
 extern uint32_t Skip;          // header bytes before the first stored row

@@ -1,0 +1,9 @@
+// The thumbnail build.
+
+#include "display/Thumbnail.h"
+
+uint32_t ThumbWidth = 0;
+uint32_t ThumbHeight = 0;
+uint32_t ThumbRowBytes = 0;
+
+void CreateThumbnail() {}
