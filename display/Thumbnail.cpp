@@ -5,5 +5,7 @@
 uint32_t ThumbWidth = 0;
 uint32_t ThumbHeight = 0;
 uint32_t ThumbRowBytes = 0;
+double ThumbRatioX = 0;
+double ThumbRatioY = 0;
 
 void CreateThumbnail() {}

@@ -8,5 +8,10 @@
 extern uint32_t ThumbWidth;
 extern uint32_t ThumbHeight;
 extern uint32_t ThumbRowBytes;  // ThumbWidth x ImgPixDepth / 8: rows are never padded
+// File pixels per thumbnail pixel across (Width / ThumbWidth) and down. They are one ratio
+// unless the image is so tall that its thumbnail was capped in height; the builder, the frame
+// and the clicks on the thumbnail all use these two (set with the sizes; 0 at start).
+extern double ThumbRatioX;
+extern double ThumbRatioY;
 
 void CreateThumbnail();
