@@ -4,9 +4,11 @@
 
 #include "app/Commands.h"
 #include "app/ControlWindow.h"
+#include "app/HistogramWindow.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
 #include "app/ProfileWindow.h"
+#include "app/PropertiesDialog.h"
 #include "app/Tessaview.h"
 #include "app/ViewWindow.h"
 #include "app/WaypointWindow.h"
@@ -15,7 +17,8 @@ std::span<const CallbackTable> TessaviewCallbackTables()
 {
     static const CallbackTable tables[] = {
         StartupCallbacks,       ControlWindowCallbacks,  ViewWindowCallbacks, CommandCallbacks,
-        ProfileWindowCallbacks, WaypointWindowCallbacks, OglWindowCallbacks,  NotYetCallbacks,
+        ProfileWindowCallbacks, WaypointWindowCallbacks, OglWindowCallbacks,
+        PropertiesDialogCallbacks, HistogramWindowCallbacks, NotYetCallbacks,
     };
     return tables;
 }

@@ -1,11 +1,21 @@
-// The menu commands that no window owns. The open command, in its first form, only takes the
-// file to open (the file named on the command line, or one chosen in the file dialog).
+// The menu commands that no window owns: the open command.
 
 #include "app/Commands.h"
+
+#include <filesystem>
+
+#include "app/FileSettings.h"
+#include "app/PropertiesDialog.h"
+#include "display/Annotations.h"
+#include "engine/Geometry.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/OglView.h"
 
 const char *ArgvFile = nullptr;
 
 std::string PathName;
+std::string SavePath;
 std::string TxtAuthor;
 int JpgComp = 75;
 int PngComp = 6;
@@ -15,31 +25,71 @@ int PngInterlace = 0;
 int PngAlpha32 = 1;
 
 namespace {
-std::string LastOpenedPath;
+
+// The folder of the last opened file, where the next file dialog starts ("" for the dialog's
+// own default).
+std::string StartFolder()
+{
+    if (PathName.empty())
+        return std::string();
+    return std::filesystem::path(PathName).parent_path().string();
+}
+
+// The bare name of a path, at most 255 bytes.
+std::string BareName(const std::string &path)
+{
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.size() > 255)
+        name.resize(255);
+    return name;
+}
+
 }  // namespace
-
-const std::string &OpenedPath()
-{
-    return LastOpenedPath;
-}
-
-void ForgetOpenedPath()
-{
-    LastOpenedPath.clear();
-}
 
 void cbm_Open(int, int, void *, int)
 {
     if (ArgvFile) {
-        LastOpenedPath = ArgvFile;
-        ArgvFile = nullptr;
+        PathName = ArgvFile;
+    } else {
+        std::string chosen;
+        const int result =
+            FileSelectPopup(StartFolder(), "*.raw;*.bin", "*.raw;*.bin",
+                            "Select the image file to view", VAL_LOAD_BUTTON, 0, 0, 1, 0, chosen);
+        // Anything but an existing file leaves everything as it was, PathName included.
+        if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
+            return;
+        PathName = chosen;
+    }
+    ArgvFile = nullptr;
+
+    CloseRawFile();
+    DoOgl = 0;
+    ProfileX[0] = ProfileX[1] = -1;
+    ProfileY[0] = ProfileY[1] = -1;
+    HidePanel(PnlView);
+    for (int item : {MENU_SAVE_VIEW_AS, MENU_COPY_VIEW, MENU_PRINT_VIEW})
+        SetMenuBarAttribute(Menu, item, ATTR_DIMMED, 1);
+    HidePanel(PnlPrf);
+    HidePanel(PnlOgl);
+    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 1);
+    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 0);
+    SavePath.clear();
+
+    FileName = BareName(PathName);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, FileName);
+    SetCtrlVal(PnlProp, PROP_FILE_NAME, FileName);
+
+    if (OpenRawFile(PathName.c_str()) != 0) {
+        // The properties command would edit, and its OK store, a description for no file.
+        SetMenuBarAttribute(Menu, MENU_PROPERTIES, ATTR_DIMMED, 1);
+        MessagePopup("Error", "Could not read file");
         return;
     }
-    char path[1024] = "";
-    int chosen = FileSelectPopup(PathName.c_str(), "*.raw;*.bin", "*.raw;*.bin", "Open raw file",
-                                 VAL_LOAD_BUTTON, 0, 0, 1, 0, path);
-    if (chosen == VAL_EXISTING_FILE_SELECTED)
-        LastOpenedPath = path;
+
+    ReadFileSettings();
+    UpdateProperties();
+    InstallPopup(PnlProp);
+    SetMenuBarAttribute(Menu, MENU_PROPERTIES, ATTR_DIMMED, 0);
 }
 
 namespace {

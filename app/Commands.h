@@ -10,7 +10,8 @@
 // file; the open command takes it and sets it back to none (null).
 extern const char *ArgvFile;
 
-extern std::string PathName;   // full path of the last opened file (at most 259 bytes)
+extern std::string PathName;   // full path of the last opened file (at most 259 bytes stored)
+extern std::string SavePath;   // path of the last saved picture ("" at start and at every open)
 extern std::string TxtAuthor;  // PNG author text (at most 255 bytes)
 extern int JpgComp;            // JPEG quality 0..100
 extern int PngComp;            // PNG compression level 0..9
@@ -19,11 +20,11 @@ extern float PngResolution;  // pixels per millimetre
 extern int PngInterlace;
 extern int PngAlpha32;
 
+// Makes a raw file the open data file: ArgvFile when set, else the one chosen in a file dialog
+// ("*.raw;*.bin"; a cancelled dialog changes nothing). Closes the previous file, resets what
+// belongs to it (3D view, profile points, view, profile and 3D windows, SavePath), opens the
+// file ("Could not read file" on failure, leaving no file open and the properties command
+// dimmed), reads the settings stored for its name and shows the image-properties dialog.
 void cbm_Open(int menuBar, int menuItem, void *callbackData, int panel);
-
-// The path the last open command took ("" until one took a file).
-const std::string &OpenedPath();
-// Forgets it (for a fresh start of the program in the same process).
-void ForgetOpenedPath();
 
 extern const CallbackTable CommandCallbacks;

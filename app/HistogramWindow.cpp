@@ -27,3 +27,15 @@ void NextHistogram()
         SetCtrlAttribute(PnlHist, HistGraphs[mode].control, ATTR_VISIBLE, mode == HistMode ? 1 : 0);
     SetPanelAttribute(PnlHist, ATTR_TITLE, HistGraphs[HistMode].title);
 }
+
+int cbp_Histograms(int, int, void *, int, int)
+{
+    return 0;
+}
+
+namespace {
+const CallbackEntry Rows[] = {
+    {.name = "cbp_Histograms", .panel = cbp_Histograms},
+};
+}  // namespace
+const CallbackTable HistogramWindowCallbacks = MakeCallbackTable(Rows);

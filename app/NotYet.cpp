@@ -8,23 +8,15 @@ int NotYetCtrl(int, int, int, void *, int, int)
 {
     return 0;
 }
-int NotYetPanel(int, int, void *, int, int)
-{
-    return 0;
-}
 void NotYetMenu(int, int, void *, int) {}
 
 const CallbackEntry Rows[] = {
-    {.name = "cb_Align", .ctrl = NotYetCtrl},
-    {.name = "cb_Cancel", .ctrl = NotYetCtrl},
     {.name = "cb_Click", .ctrl = NotYetCtrl},
     {.name = "cb_CloseHist", .ctrl = NotYetCtrl},
-    {.name = "cb_Effect", .ctrl = NotYetCtrl},
     {.name = "cb_Extrema", .ctrl = NotYetCtrl},
     {.name = "cb_Grid", .ctrl = NotYetCtrl},
     {.name = "cb_GridCancel", .ctrl = NotYetCtrl},
     {.name = "cb_GridOK", .ctrl = NotYetCtrl},
-    {.name = "cb_Height", .ctrl = NotYetCtrl},
     {.name = "cb_HistF", .ctrl = NotYetCtrl},
     {.name = "cb_HistT", .ctrl = NotYetCtrl},
     {.name = "cb_HistV", .ctrl = NotYetCtrl},
@@ -51,18 +43,9 @@ const CallbackEntry Rows[] = {
     {.name = "cb_OptionsCancel", .ctrl = NotYetCtrl},
     {.name = "cb_OptionsHelp", .ctrl = NotYetCtrl},
     {.name = "cb_OptionsOK", .ctrl = NotYetCtrl},
-    {.name = "cb_OptionsUnit", .ctrl = NotYetCtrl},
-    {.name = "cb_PixDepth", .ctrl = NotYetCtrl},
-    {.name = "cb_PossibleWH", .ctrl = NotYetCtrl},
     {.name = "cb_ProfileClose", .ctrl = NotYetCtrl},
     {.name = "cb_ProfileProperties", .ctrl = NotYetCtrl},
-    {.name = "cb_PropOK", .ctrl = NotYetCtrl},
     {.name = "cb_SaveWaypoints", .ctrl = NotYetCtrl},
-    {.name = "cb_Scaling", .ctrl = NotYetCtrl},
-    {.name = "cb_Signed", .ctrl = NotYetCtrl},
-    {.name = "cb_Skip", .ctrl = NotYetCtrl},
-    {.name = "cb_SkipF", .ctrl = NotYetCtrl},
-    {.name = "cb_Swap", .ctrl = NotYetCtrl},
     {.name = "cb_Table", .ctrl = NotYetCtrl},
     {.name = "cb_Thumbnail", .ctrl = NotYetCtrl},
     {.name = "cb_UpdateView", .ctrl = NotYetCtrl},
@@ -70,10 +53,7 @@ const CallbackEntry Rows[] = {
     {.name = "cb_WaypointBcg", .ctrl = NotYetCtrl},
     {.name = "cb_WaypointColor", .ctrl = NotYetCtrl},
     {.name = "cb_WaypointsOK", .ctrl = NotYetCtrl},
-    {.name = "cb_Width", .ctrl = NotYetCtrl},
     {.name = "cb_Zoom", .ctrl = NotYetCtrl},
-    {.name = "cbp_Histograms", .panel = NotYetPanel},
-    {.name = "cbp_Properties", .panel = NotYetPanel},
     {.name = "cbm_About", .menu = NotYetMenu},
     {.name = "cbm_ApplyMapping", .menu = NotYetMenu},
     {.name = "cbm_CopyOGL", .menu = NotYetMenu},

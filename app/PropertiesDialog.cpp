@@ -1,12 +1,27 @@
-// The image-properties dialog: its possible-size list.
+// The image-properties dialog: its refresh, the commit actions of its controls, OK and Cancel.
 
 #include "app/PropertiesDialog.h"
 
+#include <climits>
+#include <string>
+
+#include "app/ControlWindow.h"
+#include "app/FileSettings.h"
+#include "app/HistogramWindow.h"
+#include "app/OglWindow.h"
 #include "app/PossibleSizes.h"
+#include "app/ViewWindow.h"
+#include "display/Annotations.h"
+#include "display/Thumbnail.h"
+#include "display/Units.h"
+#include "display/View.h"
+#include "display/ViewState.h"
 #include "engine/Geometry.h"
+#include "engine/PixelMode.h"
 #include "engine/Primes.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "view3d/OglView.h"
 
 uint32_t SQ = 0;
 uint32_t LastSQ = 0;
@@ -17,3 +32,357 @@ void GenerateWH(int64_t n)
     SQ = CountUnits(n, FilePixDepth, Align32);
     RebuildPossibleSizeList(SQ, LastSQ, MinSide, PnlProp, PROP_POSSIBLE_WH);
 }
+
+namespace {
+
+// The texts of the dialog are kept to 255 bytes, cut at a character boundary.
+std::string TakeText(int control)
+{
+    std::string text = GetCtrlString(PnlProp, control);
+    if (text.size() > 255) {
+        std::size_t end = 255;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            end--;
+        text.resize(end);
+    }
+    return text;
+}
+
+// The highest value of a bound numeric of the control window: the last pixel, 0 without image.
+int HighestBound(uint32_t size)
+{
+    if (size == 0)
+        return 0;
+    return size - 1 > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(size - 1);
+}
+
+struct Help {
+    const char *title;
+    const char *text;
+};
+
+// Shows the help of a control on a right click; true when the event was one.
+bool ShowHelp(int event, const Help &help)
+{
+    if (event != EVENT_RIGHT_CLICK)
+        return false;
+    MessagePopup(help.title, help.text);
+    return true;
+}
+
+const Help WidthHelp = {"Width of the image - Help",
+                        "You can enter the width of the image (in pixels) manually if you know it"};
+const Help HeightHelp = {
+    "Height of the image - Help",
+    "You can enter the height of the image (in pixels) manually if you know it"};
+const Help PixDepthHelp = {
+    "Pixel Depth Help",
+    "This is the number of bits used to represent each pixel.\nCurrently 7 modes are "
+    "supported:\n- 8 bits greyscale\n- 16 bits greyscale\n- 32 bits greyscale\n- 3x8 bits color "
+    "RGB\n- 4x8 bits color RGB + Alpha channel\n- 32 bits float greyscale\n- 64 bits double "
+    "greyscale\nThey can all be used with byte swapping except the first one.\n\nSo the size of "
+    "the image is close to Width*Height*PixDepth/8\nIt is exactly this value if Align32 is not "
+    "set"};
+const Help SwapHelp = {
+    "Swap bytes Help",
+    "This inverts the order of the bytes being read.\nIt is usefull if reading binary data from a "
+    "system with a different byte ordering.\nFor instance the PC is little-endian (aka LSB) where "
+    "the least significant byte is first.\nThe Macs are big-endian (aka MSB), the opposite.\nSo "
+    "you should activate this when reading form across systems.\nFor instance, it will read BGR "
+    "instead of RGB"};
+const Help SkipHelp = {"Header skip Help", "Number of bytes to skip at the begining of the file."};
+const Help SkipFHelp = {"Footer skip Help",
+                        "Number of bytes that are being skipped at the end of the file.\nIf this "
+                        "value is negative, then Width or Height are too high."};
+const Help AlignHelp = {
+    "32 bit alignment Help",
+    "If this is set, then the number of bytes per row (RowBytes)\nis rounded off to the highest "
+    "32 bit value.\nFor instance if width=6 and PixDepth=8 the file will be organized like "
+    "this:\nif no alignement: 111111222222333333...\nif alignement:    "
+    "111111PP222222PP333333PP...\nWhere 1 are the bytes of the first line, 2 the 2nd line...\nAnd "
+    "P are ignored padding bytes\n"};
+const Help ScalingHelp = {
+    "Use Scaling Help",
+    "If this is set, the values are scalled to a full dynamic range.\nIt is ON for float and "
+    "double, optional for long and words,.\nand not available with multichannel images "
+    "(RGB...)\nFor instance, if you read a matrix of longs whose actual values\ngo from 0 to "
+    "10000, the colors you will see no the screen\nwill go from 0 (black) to 255 (white) instead "
+    "of 0 to 1\nThe scaling Min and Max values are found when drawing the thumbnail,\nso the "
+    "program might actually miss the real extremas."};
+const Help SignedHelp = {"Interpret as signed integers Help",
+                         "When reading from 8bit, 16bit or 32 bit integers,\nread the value as a "
+                         "signed number, vs an unsigned number."};
+const Help PossibleWHHelp = {
+    "Possible Width and Height Help",
+    "The program attempts to determine the possible width and height of the image\nbased on the "
+    "file size, the skipped header, the pixel depth and the alignement\nThe sizes closest to a "
+    "square are marked with < >"};
+const Help EffectHelp = {"Effect Help", "Applies simple symetries to the image."};
+const Help UnitHelp = {
+    "Advanced Options Help",
+    "\nUnits/pixel       --  Number of chosen units per pixel.\nUnit              --  Horizontal "
+    "measurement unit. For instance if you are viewing a map where 200m = 1 pixel,\n             "
+    "         enter 200 and 'm' or better 0.2 and 'km' in those two boxes.\nVertical unit     --  "
+    "Measurement unit of the values in the file (for instance vertical).\nArrow To          --  "
+    "Coordinates where to point an arrow (for instance 'South' to 150-150)."};
+
+}  // namespace
+
+void UpdateProperties()
+{
+    SetCtrlVal(PnlProp, PROP_UNITS_PER_PIXEL, static_cast<double>(UnitsPerPixel));
+    SetCtrlVal(PnlProp, PROP_UNIT, Unit);
+    SetCtrlVal(PnlProp, PROP_VERT_UNIT, VertUnit);
+    SetCtrlVal(PnlProp, PROP_ARROW_X, ArrowX);
+    SetCtrlVal(PnlProp, PROP_ARROW_Y, ArrowY);
+    SetCtrlVal(PnlProp, PROP_ARROW_TEXT, ArrowText);
+
+    SetCtrlVal(PnlProp, PROP_ALIGN32, Align32);
+    SetCtrlVal(PnlProp, PROP_SWAPPED, Swapped);
+    SetCtrlVal(PnlProp, PROP_USE_SCALING, UseScaling);
+    SetCtrlVal(PnlProp, PROP_SIGNED, Signed);
+    SetCtrlVal(PnlProp, PROP_EFFECT, Effect);
+
+    // The footer from the exact total: a description past the end gives a negative footer, never
+    // one wrapped round 4 GiB.
+    SetCtrlVal(PnlProp, PROP_FILE_SIZE, FileSize);
+    SetCtrlVal(PnlProp, PROP_FOOTER, static_cast<double>(FooterBytes()));
+
+    SetCtrlAttribute(PnlCtrl, CTRL_XMAX, ATTR_MAX_VALUE, HighestBound(Width));
+    SetCtrlAttribute(PnlCtrl, CTRL_YMAX, ATTR_MAX_VALUE, HighestBound(Height));
+
+    GenerateWH(static_cast<int64_t>(FileSize) - static_cast<int64_t>(Skip));
+
+    if (ArrowX <= 0)
+        SetCtrlVal(PnlProp, PROP_ARROW_X, Width / 2);
+    if (ArrowY <= 0)
+        SetCtrlVal(PnlProp, PROP_ARROW_Y, Height / 2);
+}
+
+int cb_Width(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, WidthHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlProp, PROP_WIDTH, &Width);
+    GetTotSize();
+    if (FileRowBytes != 0) {
+        // No bytes remain after a header that reaches the end of the file: no rows.
+        Height = Skip >= FileSize ? 0 : (FileSize - Skip) / FileRowBytes;
+        SetCtrlVal(PnlProp, PROP_HEIGHT, Height);
+    }
+    UpdateProperties();
+    return 0;
+}
+
+int cb_Height(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, HeightHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlProp, PROP_HEIGHT, &Height);
+    GetTotSize();
+    UpdateProperties();
+    return 0;
+}
+
+int cb_Skip(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, SkipHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlProp, PROP_SKIP, &Skip);
+    GetTotSize();
+    UpdateProperties();
+    return 0;
+}
+
+int cb_SkipF(int, int, int event, void *, int, int)
+{
+    ShowHelp(event, SkipFHelp);
+    return 0;
+}
+
+int cb_Align(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, AlignHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlProp, PROP_ALIGN32, &Align32);
+    GetTotSize();
+    UpdateProperties();
+    return 0;
+}
+
+int cb_Swap(int, int, int event, void *, int, int)
+{
+    if (!ShowHelp(event, SwapHelp) && event == EVENT_COMMIT)
+        GetCtrlVal(PnlProp, PROP_SWAPPED, &Swapped);
+    return 0;
+}
+
+int cb_Scaling(int, int, int event, void *, int, int)
+{
+    if (!ShowHelp(event, ScalingHelp) && event == EVENT_COMMIT)
+        GetCtrlVal(PnlProp, PROP_USE_SCALING, &UseScaling);
+    return 0;
+}
+
+int cb_Signed(int, int, int event, void *, int, int)
+{
+    if (!ShowHelp(event, SignedHelp) && event == EVENT_COMMIT)
+        GetCtrlVal(PnlProp, PROP_SIGNED, &Signed);
+    return 0;
+}
+
+int cb_Effect(int, int, int event, void *, int, int)
+{
+    if (!ShowHelp(event, EffectHelp) && event == EVENT_COMMIT)
+        GetCtrlVal(PnlProp, PROP_EFFECT, &Effect);
+    return 0;
+}
+
+int cb_PossibleWH(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, PossibleWHHelp) || event != EVENT_COMMIT)
+        return 0;
+    uint32_t w = 0;
+    GetCtrlVal(PnlProp, PROP_POSSIBLE_WH, &w);
+    if (SQ == 0 || w == 0)
+        return 0;
+    // Aligned 8- and 24-bit lists count 4-byte words, not pixels.
+    Width = PossibleWidthPixels(w, FilePixDepth, Align32);
+    Height = SQ / w;
+    SetCtrlVal(PnlProp, PROP_WIDTH, Width);
+    SetCtrlVal(PnlProp, PROP_HEIGHT, Height);
+    GetTotSize();
+    UpdateProperties();
+    return 0;
+}
+
+int cb_PixDepth(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, PixDepthHelp) || event != EVENT_COMMIT)
+        return 0;
+    int mode = 0;
+    GetCtrlVal(PnlProp, PROP_PIX_DEPTH, &mode);
+    if (const PixelModeTraits *m = ApplyPixelMode(mode))
+        OglPossible = m->oglPossible;
+
+    const int palettes = ImgPixDepth == 8 ? 0 : 1;
+    SetMenuBarAttribute(Menu, MENU_GREY_PALETTE, ATTR_DIMMED, palettes);
+    SetMenuBarAttribute(Menu, MENU_LOAD_PALETTE, ATTR_DIMMED, palettes);
+    SetCtrlVal(PnlProp, PROP_SWAPPED, Swapped);
+    SetCtrlAttribute(PnlProp, PROP_SWAPPED, ATTR_DIMMED, SwappedPossible ? 0 : 1);
+    SetCtrlVal(PnlProp, PROP_USE_SCALING, UseScaling);
+    SetCtrlAttribute(PnlProp, PROP_USE_SCALING, ATTR_DIMMED, ScalingPossible ? 0 : 1);
+    const int ranges = ScalingPossible || UseScaling ? 1 : 0;
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMB_MINMAX, ATTR_VISIBLE, ranges);
+    SetCtrlAttribute(PnlCtrl, CTRL_VIEW_MINMAX, ATTR_VISIBLE, ranges);
+    SetCtrlVal(PnlProp, PROP_SIGNED, Signed);
+    SetCtrlAttribute(PnlProp, PROP_SIGNED, ATTR_DIMMED, SignedPossible ? 0 : 1);
+    GetTotSize();
+    UpdateProperties();
+    return 0;
+}
+
+int cb_OptionsUnit(int, int control, int event, void *, int, int)
+{
+    if (ShowHelp(event, UnitHelp) || event != EVENT_COMMIT)
+        return 0;
+    switch (control) {
+    case PROP_UNITS_PER_PIXEL: {
+        double units = 0;
+        GetCtrlVal(PnlProp, PROP_UNITS_PER_PIXEL, &units);
+        UnitsPerPixel = static_cast<float>(units);
+        DrawScale();
+        break;
+    }
+    case PROP_UNIT:
+        Unit = TakeText(PROP_UNIT);
+        DrawScale();
+        break;
+    case PROP_VERT_UNIT:
+        VertUnit = TakeText(PROP_VERT_UNIT);
+        NeedViewUpdate = 1;
+        if (AutoUpdate) {
+            CreateThumbnail();
+            CreateView();
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int cb_PropOK(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (!DescriptionFitsFile()) {
+        MessagePopup("Warning !",
+                     "The width and height that you've set will try to read past the end of the "
+                     "file !");
+        return 0;
+    }
+    RemovePopup(0);
+    GetCtrlVal(PnlProp, PROP_ARROW_X, &ArrowX);
+    GetCtrlVal(PnlProp, PROP_ARROW_Y, &ArrowY);
+    ArrowText = TakeText(PROP_ARROW_TEXT);
+
+    int width = 0, height = 0;
+    GetPanelAttribute(PnlCtrl, ATTR_WIDTH, &width);
+    GetPanelAttribute(PnlCtrl, ATTR_HEIGHT, &height);
+    SetPanelSize(PnlCtrl, height, width);
+
+    NeedThumbUpdate = 1;
+    NeedViewUpdate = 1;
+    cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    cbp_Histograms(PnlHist, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    cbp_OGL(PnlOgl, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    if (AutoUpdate)
+        CreateView();
+
+    // Only a file that is open has its description stored: after a failed open, FileName names
+    // the file that failed while the variables still describe the previous one.
+    if (FileHandle != NoFile) {
+        int mode = 0, possible = 0;
+        GetCtrlVal(PnlProp, PROP_PIX_DEPTH, &mode);
+        GetCtrlVal(PnlProp, PROP_POSSIBLE_WH, &possible);
+        WriteFileSettings(mode, possible);
+    }
+    return 0;
+}
+
+int cb_Cancel(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        RemovePopup(1);
+    return 0;
+}
+
+int cbp_Properties(int, int event, void *, int, int)
+{
+    if (event == EVENT_CLOSE)
+        RemovePopup(1);
+    return 0;
+}
+
+namespace {
+const CallbackEntry Rows[] = {
+    {.name = "cb_Align", .ctrl = cb_Align},
+    {.name = "cb_Cancel", .ctrl = cb_Cancel},
+    {.name = "cb_Effect", .ctrl = cb_Effect},
+    {.name = "cb_Height", .ctrl = cb_Height},
+    {.name = "cb_OptionsUnit", .ctrl = cb_OptionsUnit},
+    {.name = "cb_PixDepth", .ctrl = cb_PixDepth},
+    {.name = "cb_PossibleWH", .ctrl = cb_PossibleWH},
+    {.name = "cb_PropOK", .ctrl = cb_PropOK},
+    {.name = "cb_Scaling", .ctrl = cb_Scaling},
+    {.name = "cb_Signed", .ctrl = cb_Signed},
+    {.name = "cb_Skip", .ctrl = cb_Skip},
+    {.name = "cb_SkipF", .ctrl = cb_SkipF},
+    {.name = "cb_Swap", .ctrl = cb_Swap},
+    {.name = "cb_Width", .ctrl = cb_Width},
+    {.name = "cbp_Properties", .panel = cbp_Properties},
+};
+}  // namespace
+const CallbackTable PropertiesDialogCallbacks = MakeCallbackTable(Rows);

@@ -1,7 +1,14 @@
 #pragma once
-// The image-properties dialog: the description of the open raw file and its possible sizes.
+// The image-properties dialog: how the open raw file is to be read (pixel mode, width, height,
+// header, alignment, byte order, scaling, signedness, mirroring), its units and its arrow.
+// The geometry controls commit at once and recompute the row size, the footer and the possible
+// sizes; the switches commit at once; the arrow is taken only by OK, which refuses a description
+// that reads past the end of the file, and otherwise rebuilds the pictures and stores the
+// description under the file's name. Cancel and the close box take nothing back.
 
 #include <cstdint>
+
+#include "platform/UserInterface.h"
 
 // Count of units in the data file's bytes after the header (by the pixel mode), and the count
 // of the previous GenerateWH call.
@@ -14,3 +21,34 @@ extern uint32_t MinSide;
 // when the header lies beyond the end). Sets SQ from FilePixDepth and Align32 and, when the
 // count has changed, rebuilds the dialog's size list.
 void GenerateWH(int64_t n);
+
+// Shows the variables in the dialog (and the highest bounds in the control window) and
+// refreshes the possible sizes.
+void UpdateProperties();
+
+int cb_PixDepth(int panel, int control, int event, void *callbackData, int eventData1,
+                int eventData2);
+int cb_PossibleWH(int panel, int control, int event, void *callbackData, int eventData1,
+                  int eventData2);
+int cb_Width(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int cb_Height(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2);
+int cb_Skip(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int cb_SkipF(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int cb_Align(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int cb_Swap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int cb_Scaling(int panel, int control, int event, void *callbackData, int eventData1,
+               int eventData2);
+int cb_Signed(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2);
+int cb_Effect(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2);
+int cb_OptionsUnit(int panel, int control, int event, void *callbackData, int eventData1,
+                   int eventData2);
+int cb_PropOK(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2);
+int cb_Cancel(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2);
+int cbp_Properties(int panel, int event, void *callbackData, int eventData1, int eventData2);
+
+extern const CallbackTable PropertiesDialogCallbacks;

@@ -61,6 +61,9 @@ void ReadSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
     for (const SettingRow &row : rows) {
         std::visit(Overload{
                        [&](int *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
+                       [&](uint32_t *v) {
+                           WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1);
+                       },
                        [&](float *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
                        [&](double *v) {
                            WT_RegReadBinary(HKEY_CURRENT_USER, key, row.name, v, sizeof *v);
@@ -78,6 +81,9 @@ void WriteSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
     for (const SettingRow &row : rows) {
         std::visit(Overload{
                        [&](int *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
+                       [&](uint32_t *v) {
+                           WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1);
+                       },
                        [&](float *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
                        [&](double *v) {
                            WT_RegWriteBinary(HKEY_CURRENT_USER, key, row.name, v, sizeof *v);
@@ -98,6 +104,7 @@ void ShowSettings(std::span<const SettingRow> rows)
         const int panel = *row.panel;
         std::visit(Overload{
                        [&](int *v) { SetCtrlVal(panel, row.control, *v); },
+                       [&](uint32_t *v) { SetCtrlVal(panel, row.control, *v); },
                        [&](float *v) { SetCtrlVal(panel, row.control, static_cast<double>(*v)); },
                        [&](double *v) { SetCtrlVal(panel, row.control, *v); },
                        [&](TextSetting t) { SetCtrlVal(panel, row.control, *t.text); },

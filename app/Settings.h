@@ -8,6 +8,7 @@
 // variable is defined by the module that uses it.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <variant>
@@ -24,9 +25,9 @@ struct TextSetting {
     std::size_t size;
 };
 
-// The stored kind follows from the variable: int * a DWORD, float * a DWORD holding the
-// float's bits, double * an 8-byte binary value, TextSetting a text.
-using SettingVariable = std::variant<int *, float *, double *, TextSetting>;
+// The stored kind follows from the variable: int * and uint32_t * a DWORD, float * a DWORD
+// holding the float's bits, double * an 8-byte binary value, TextSetting a text.
+using SettingVariable = std::variant<int *, uint32_t *, float *, double *, TextSetting>;
 
 struct SettingRow {
     const char *name;  // the value's name under its key

@@ -45,12 +45,14 @@ public:
     }
 
 private:
-    using Value = std::variant<int, float, double, std::string>;
+    using Value = std::variant<int, uint32_t, float, double, std::string>;
     static Value Get(int *v) { return *v; }
+    static Value Get(uint32_t *v) { return *v; }
     static Value Get(float *v) { return *v; }
     static Value Get(double *v) { return *v; }
     static Value Get(TextSetting t) { return *t.text; }
     static void Set(int *v, const Value &x) { *v = std::get<int>(x); }
+    static void Set(uint32_t *v, const Value &x) { *v = std::get<uint32_t>(x); }
     static void Set(float *v, const Value &x) { *v = std::get<float>(x); }
     static void Set(double *v, const Value &x) { *v = std::get<double>(x); }
     static void Set(TextSetting t, const Value &x) { *t.text = std::get<std::string>(x); }
@@ -220,6 +222,9 @@ TEST_F(SettingsTest, ShownSettingsHaveControlsOfTheirKindAndShowTheirValues)
                            EXPECT_TRUE(style == CTRL_TOGGLE || style == CTRL_COLOR
                                        || (style == CTRL_NUMERIC && type == VAL_INTEGER));
                        },
+                       [&](uint32_t *) {
+                           EXPECT_TRUE(style == CTRL_NUMERIC && type == VAL_UNSIGNED_INTEGER);
+                       },
                        [&](float *) {
                            EXPECT_TRUE(style == CTRL_NUMERIC
                                        && (type == VAL_FLOAT || type == VAL_DOUBLE));
@@ -259,6 +264,11 @@ TEST_F(SettingsTest, ShownSettingsHaveControlsOfTheirKindAndShowTheirValues)
         std::visit(Overloaded{
                        [&](int *v) {
                            int got = -1;
+                           GetCtrlVal(*row.panel, row.control, &got);
+                           EXPECT_EQ(got, *v);
+                       },
+                       [&](uint32_t *v) {
+                           uint32_t got = 0;
                            GetCtrlVal(*row.panel, row.control, &got);
                            EXPECT_EQ(got, *v);
                        },

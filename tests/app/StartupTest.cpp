@@ -53,7 +53,8 @@ protected:
         for (std::string &a : storage)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        ForgetOpenedPath();
+        FileName.clear();
+        PathName.clear();
         HistMode = 2;  // its start value: each start-up shows the next graph
         return TessaviewMain(static_cast<int>(argv.size()) - 1, argv.data());
     }
@@ -92,7 +93,8 @@ TEST_F(StartupTest, WithoutArgumentTheFirstTickAsksForAFileAndTheSettingsAreWrit
     });
     EXPECT_EQ(Run({}), 0);
     ASSERT_EQ(ShownPopups().size(), 1u);
-    EXPECT_TRUE(OpenedPath().empty()) << "a cancelled dialog opens nothing";
+    EXPECT_TRUE(FileName.empty()) << "a cancelled dialog opens nothing";
+    EXPECT_EQ(FileHandle, NoFile);
     EXPECT_FALSE(storeExistedDuringLoop) << "nothing is stored before the loop ends";
     EXPECT_EQ(writesDuringLoop, 0u);
     EXPECT_EQ(SettingsWriteCount() - writesBefore, 22u) << "each of the 22 values is written once";
@@ -161,22 +163,43 @@ TEST_F(StartupTest, FilterSubmenusListTheTablesWithTheirFirstItemChecked)
 
 TEST_F(StartupTest, AFileNamedOnTheCommandLineIsTakenAtTheFirstTickWithoutADialog)
 {
-    // No popup is expected: the fixture fails the test on any.
-    // A timer of the test's own ends the loop once the open command has taken the file.
+    // No popup is expected: the fixture fails the test on any. While the properties dialog is
+    // up no other panel's timer ticks, so a timer of the test's own, ticking before the start-up
+    // timer, wraps that timer's callback: the wrapper ends the loop once the tick has run.
+    const std::string data = configHome + "/some file.raw";
+    std::ofstream(data, std::ios::binary) << std::string(100, '\x7F');
     const std::string uir = configHome + "/Poll.uir";
     std::ofstream(uir) << R"({"panels": [{"id": 1, "name": "PnlPoll", "title": "Poll", "width": 20,
         "height": 20, "controls": [{"id": 2, "type": "timer", "interval": 0.02, "enabled": true,
-        "callback": "cb_QuitOnceOpened"}]}]})";
-    RegisterCtrlCallback("cb_QuitOnceOpened", [](int, int, int event, void *, int, int) {
-        if (event == EVENT_TIMER_TICK && !OpenedPath().empty())
-            QuitUserInterface(0);
-        return 0;
-    });
+        "callback": "cb_WrapStartupTimer"}]}]})";
+    static int dialogShownAfterTick;
+    dialogShownAfterTick = -1;
+    RegisterCtrlCallback(
+        "cb_WrapStartupTimer", [](int panel, int control, int event, void *, int, int) {
+            if (event != EVENT_TIMER_TICK)
+                return 0;
+            SetCtrlAttribute(panel, control, ATTR_ENABLED, 0);
+            InstallCtrlCallback(
+                PnlCtrl, CTRL_STARTUP_TIMER,
+                [](int p, int c, int e, void *d, int d1, int d2) {
+                    const int r = cb_Argv(p, c, e, d, d1, d2);
+                    if (e == EVENT_TIMER_TICK) {
+                        GetPanelAttribute(PnlProp, ATTR_VISIBLE, &dialogShownAfterTick);
+                        QuitUserInterface(0);
+                    }
+                    return r;
+                },
+                nullptr);
+            return 0;
+        });
     const int poll = LoadPanel(0, uir.c_str(), 1);
     ASSERT_GT(poll, 0);
-    EXPECT_EQ(Run({"/data/some file.raw"}), 0);
+    EXPECT_EQ(Run({data}), 0);
     DiscardPanel(poll);
-    EXPECT_EQ(OpenedPath(), "/data/some file.raw");
+    EXPECT_EQ(PathName, data);
+    EXPECT_EQ(FileName, "some file.raw");
+    EXPECT_EQ(FileSize, 100u);
+    EXPECT_EQ(dialogShownAfterTick, 1) << "the properties dialog follows the open";
     EXPECT_EQ(ArgvFile, nullptr) << "the open command consumes the path";
     EXPECT_TRUE(ShownPopups().empty());
 }
