@@ -75,6 +75,7 @@ void ShrinkView()
 {
     if (!CutView())
         return;
+    SetZoom(Zoom);  // the titles give the viewed size
     ViewRowBytes = static_cast<uint32_t>((static_cast<uint64_t>(ViewWidth) * ImgPixDepth) >> 3);
     for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
         SetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, static_cast<int>(ViewWidth));

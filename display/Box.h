@@ -20,7 +20,7 @@ extern int BoxColor;  // colour of the frame (0xFF0000 at start; a program setti
 //    Only when even zoom 1 does not fit is the view made smaller: ViewWidth (ViewHeight) becomes
 //    Width (Height), both view canvases get that size, and the view window's resize handler (the
 //    panel callback installed on PnlView) runs with EVENT_PANEL_SIZE to size its window and
-//    buffer.
+//    buffer; the windows are retitled for the new viewed size.
 //  - The bounds are shown in the control window, the thumbnail bitmap is drawn afresh on its
 //    canvas and the region's frame over it in BoxColor, at the thumbnail's ratios ThumbRatioX
 //    (columns) and ThumbRatioY (rows): a rectangle, or a line or a point when the region is at

@@ -308,6 +308,11 @@ TEST_F(BoxTest, AnImageSmallerThanTheViewAtZoomOneShrinksTheViewAndRunsItsResize
         EXPECT_EQ(Xmax, static_cast<int>(c.width) - 1);
         EXPECT_EQ(Ymin, 0);
         EXPECT_EQ(Ymax, static_cast<int>(c.height) - 1);
+        std::string title;
+        GetPanelAttribute(PnlView, ATTR_TITLE, &title);
+        const std::string size =
+            " - 1:1 - " + std::to_string(c.width) + "x" + std::to_string(c.height) + "pix";
+        EXPECT_NE(title.find(size), std::string::npos) << title << " wants " << size;
     }
 }
 
