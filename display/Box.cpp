@@ -1,5 +1,169 @@
-// The thumbnail frame's colour.
+// The placement of the viewed region and its frame on the thumbnail.
 
 #include "display/Box.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "display/Buffers.h"
+#include "display/Thumbnail.h"
+#include "display/ViewState.h"
+#include "display/Zoom.h"
+#include "engine/Geometry.h"
+#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
 int BoxColor = 0xFF0000;
+
+namespace {
+
+// A thumbnail coordinate: the file coordinate divided by the ratio, truncated toward zero and
+// held within int.
+int ToThumb(double fileUnits, double ratio)
+{
+    const double v = std::trunc(fileUnits / ratio);
+    if (!(v == v))
+        return 0;
+    if (v < -2147483647.0)
+        return -2147483647;
+    if (v > 2147483647.0)
+        return 2147483647;
+    return static_cast<int>(v);
+}
+
+// The viewed span in file pixels along one axis.
+int64_t Span(uint32_t viewSize)
+{
+    return static_cast<int64_t>(Zoom) * viewSize;
+}
+
+// Lowers the zoom, in one step, to the highest at which the view fits into the image; the view
+// larger than the image at zoom 1 is left to ShrinkView.
+void FitZoom()
+{
+    if (Zoom <= 1 || (Span(ViewWidth) <= Width && Span(ViewHeight) <= Height))
+        return;
+    int64_t fit = Zoom;
+    if (ViewWidth > 0)
+        fit = std::min<int64_t>(fit, Width / ViewWidth);
+    if (ViewHeight > 0)
+        fit = std::min<int64_t>(fit, Height / ViewHeight);
+    SetZoom(static_cast<int>(std::max<int64_t>(fit, 1)));
+}
+
+// Cuts the view down to the image where it is larger even at the current zoom. Returns whether
+// it changed anything.
+bool CutView()
+{
+    bool cut = false;
+    if (Span(ViewWidth) > Width) {
+        ViewWidth = Width / static_cast<uint32_t>(Zoom);
+        cut = true;
+    }
+    if (Span(ViewHeight) > Height) {
+        ViewHeight = Height / static_cast<uint32_t>(Zoom);
+        cut = true;
+    }
+    return cut;
+}
+
+// The view is larger than the image at zoom 1: the view becomes as large as the image, both
+// canvases follow, and the view window's own resize handler sizes its window and buffer.
+void ShrinkView()
+{
+    if (!CutView())
+        return;
+    SetZoom(Zoom);  // the titles give the viewed size
+    ViewRowBytes = static_cast<uint32_t>((static_cast<uint64_t>(ViewWidth) * ImgPixDepth) >> 3);
+    for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+        SetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, static_cast<int>(ViewWidth));
+        SetCtrlAttribute(PnlView, canvas, ATTR_HEIGHT, static_cast<int>(ViewHeight));
+    }
+    PanelCallbackPtr resize = nullptr;
+    void *data = nullptr;
+    if (GetPanelAttribute(PnlView, ATTR_CALLBACK_FUNCTION_POINTER, &resize) < 0 || !resize)
+        return;
+    GetPanelAttribute(PnlView, ATTR_CALLBACK_DATA, &data);
+    resize(PnlView, EVENT_PANEL_SIZE, data, 0, 0);
+}
+
+// A 64-bit position stored into one of the int globals. Positions inside the image always fit,
+// except columns past 2^31 - 1, which only a single-row file of more than 2 GiB has.
+int ToInt(int64_t v)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// One axis of the region: the centre clamped so that span file pixels from centre - span / 2
+// lie within 0 .. size - 1; returns the first and the last of them (the first for an empty span).
+struct Bounds {
+    int first, last;
+};
+Bounds Place(int &center, int64_t span, uint32_t size)
+{
+    const int64_t half = span / 2;
+    const int64_t cover = std::max<int64_t>(span, 1);
+    const int64_t room = std::max<int64_t>(static_cast<int64_t>(size) - cover, 0);
+    const int64_t c = std::clamp<int64_t>(center, half, half + room);
+    center = ToInt(c);
+    return {ToInt(c - half), ToInt(c - half + cover - 1)};
+}
+
+void DrawFrame()
+{
+    if (ThumbBitmap > 0)
+        CanvasDrawBitmap(PnlCtrl, CTRL_THUMBNAIL, ThumbBitmap, VAL_ENTIRE_OBJECT,
+                         VAL_ENTIRE_OBJECT);
+    const double rx = ThumbRatioX, ry = ThumbRatioY;
+    if (rx > 0 && ry > 0 && std::isfinite(rx) && std::isfinite(ry)) {
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_WIDTH, 1);
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_COLOR, BoxColor);
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_MODE, VAL_COPY_MODE);
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_STYLE, VAL_SOLID);
+        const double fw = static_cast<double>(Span(ViewWidth)) / rx;
+        const double fh = static_cast<double>(Span(ViewHeight)) / ry;
+        const int left = ToThumb(Xmin, rx), top = ToThumb(Ymin, ry);
+        const int width = ToThumb(static_cast<double>(Span(ViewWidth)), rx);
+        const int height = ToThumb(static_cast<double>(Span(ViewHeight)), ry);
+        // A line covers the same thumbnail pixels as that edge of the rectangle would.
+        if (fh > 1 && fw > 1)
+            CanvasDrawRect(PnlCtrl, CTRL_THUMBNAIL, MakeRect(top, left, height, width),
+                           VAL_DRAW_FRAME);
+        else if (fw > 1)
+            CanvasDrawLine(PnlCtrl, CTRL_THUMBNAIL, MakePoint(left, top),
+                           MakePoint(ToInt(int64_t{left} + width - 1), top));
+        else if (fh > 1)
+            CanvasDrawLine(PnlCtrl, CTRL_THUMBNAIL, MakePoint(left, top),
+                           MakePoint(left, ToInt(int64_t{top} + height - 1)));
+        else
+            CanvasDrawPoint(PnlCtrl, CTRL_THUMBNAIL, MakePoint(left, top));
+    }
+    CanvasUpdate(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
+}
+
+}  // namespace
+
+void DisplayBox()
+{
+    if (Width == 0 || Height == 0)
+        return;
+    FitZoom();
+    if (Zoom == 1)
+        ShrinkView();
+
+    const Bounds x = Place(Xcenter, Span(ViewWidth), Width);
+    const Bounds y = Place(Ycenter, Span(ViewHeight), Height);
+    Xmin = x.first;
+    Xmax = x.last;
+    Ymin = y.first;
+    Ymax = y.last;
+
+    SetCtrlVal(PnlCtrl, CTRL_XMIN, Xmin);
+    SetCtrlVal(PnlCtrl, CTRL_YMIN, Ymin);
+    SetCtrlVal(PnlCtrl, CTRL_XMAX, Xmax);
+    SetCtrlVal(PnlCtrl, CTRL_YMAX, Ymax);
+
+    DrawFrame();
+}
