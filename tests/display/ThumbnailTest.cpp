@@ -9,6 +9,8 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "DisplayTestSupport.h"
@@ -52,6 +54,10 @@ protected:
     void TearDown() override
     {
         Reset();
+        for (const char *name : {"thumb.raw", "wide.raw"})
+            ::unlink(
+                (testing::TempDir() + "/thumb_" + std::to_string(::getpid()) + "/" + name).c_str());
+        ::rmdir((testing::TempDir() + "/thumb_" + std::to_string(::getpid())).c_str());
         SetExitHandlerForTesting({});
         DisplayTest::TearDown();
     }
@@ -83,7 +89,10 @@ protected:
     void Open(const std::vector<unsigned char> &bytes, int mode, uint32_t width, uint32_t height,
               uint32_t thumbWidth, const std::string &name = "thumb.raw")
     {
-        const std::string path = testing::TempDir() + "/" + name;
+        // Tests run in parallel processes: the file's folder name carries the process id.
+        const std::string folder = testing::TempDir() + "/thumb_" + std::to_string(::getpid());
+        ::mkdir(folder.c_str(), 0700);
+        const std::string path = folder + "/" + name;
         FILE *f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         if (!bytes.empty()) {

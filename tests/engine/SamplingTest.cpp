@@ -11,6 +11,12 @@
 
 namespace {
 
+// Tests run in parallel processes: each file name carries the process id.
+std::string Unique(const char *name)
+{
+    return std::string(name) + "_" + std::to_string(::getpid()) + ".raw";
+}
+
 TEST(SampledIndex, TruncatesAndStaysInsideTheImage)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -101,7 +107,7 @@ TEST_F(Sampling, SpanReadsGiveWhatSingleReadsGive)
     };
     for (const Case &c : cases) {
         ResetGeometry();
-        const std::string path = WriteRawFile("span.raw", Pattern(c.fileBytes));
+        const std::string path = WriteRawFile(Unique("span"), Pattern(c.fileBytes));
         ASSERT_EQ(OpenRawFile(path.c_str()), 0);
         Width = c.width;
         Height = c.height;
@@ -135,7 +141,7 @@ long long CountReads(int fd, void *buffer, size_t count, int64_t offset)
 
 TEST_F(Sampling, FailingReadsGiveZerosForTheirSamplesOnly)
 {
-    const std::string path = WriteRawFile("bad.raw", Pattern(600 * 6));
+    const std::string path = WriteRawFile(Unique("bad"), Pattern(600 * 6));
     ASSERT_EQ(OpenRawFile(path.c_str()), 0);
     Width = 300;
     Height = 6;
@@ -212,7 +218,7 @@ TEST_F(Sampling, PassReadsEachRowOnceInOrderWithProgress)
     std::vector<unsigned char> bytes(30 * 7);
     for (size_t k = 0; k < bytes.size(); ++k)
         bytes[k] = static_cast<unsigned char>(k / 30);  // each row holds its number
-    const std::string path = WriteRawFile("pass.raw", bytes);
+    const std::string path = WriteRawFile(Unique("pass"), bytes);
     ASSERT_EQ(OpenRawFile(path.c_str()), 0);
     Width = 30;
     Height = 7;
