@@ -47,7 +47,12 @@ TEST(SampledIndex, TruncatesAndStaysInsideTheImage)
 class Sampling : public testing::Test {
 protected:
     void SetUp() override { ResetGeometry(); }
-    void TearDown() override { ResetGeometry(); }
+    void TearDown() override
+    {
+        ResetGeometry();
+        for (const char *name : {"span", "bad", "pass"})
+            ::unlink((testing::TempDir() + "/" + Unique(name)).c_str());
+    }
 
     // A file of n bytes whose byte k is a hash of k, so any misplaced byte shows.
     static std::vector<unsigned char> Pattern(size_t n)
