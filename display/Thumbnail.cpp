@@ -1,6 +1,30 @@
-// The thumbnail build.
+// The thumbnail build: sampling the file (engine/Sampling.h), the value range, the pixels, the
+// histograms and the bitmap, under the progress dialog and the wait cursor.
 
 #include "display/Thumbnail.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "display/Box.h"
+#include "display/Buffers.h"
+#include "display/Histograms.h"
+#include "display/Units.h"
+#include "display/ViewState.h"
+#include "engine/Decoder.h"
+#include "engine/Geometry.h"
+#include "engine/PixelMode.h"
+#include "engine/Sampling.h"
+#include "platform/ProcessExit.h"
+#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 
 uint32_t ThumbWidth = 0;
 uint32_t ThumbHeight = 0;
@@ -8,4 +32,222 @@ uint32_t ThumbRowBytes = 0;
 double ThumbRatioX = 0;
 double ThumbRatioY = 0;
 
-void CreateThumbnail() {}
+ThumbnailAllocator ThumbnailCalloc = std::calloc;
+
+namespace {
+
+const char OutOfMemory[] = "Out of memory, sorry.\nApplication Exit.";
+
+// What ThumbBits was last made for; a buffer that no longer matches is made anew.
+const unsigned char *AllocatedBits = nullptr;
+uint32_t AllocatedWidth = 0, AllocatedHeight = 0;
+int AllocatedDepth = 0;
+
+constexpr size_t TextLimit = 255;
+
+// One number printed with the mode's value format. Only the two number formats of the mode
+// table are used as formats; anything else prints as a whole number.
+std::string FormatValue(double value)
+{
+    char text[512];
+    if (VFrmt && std::strcmp(VFrmt, "%.3e") == 0)
+        std::snprintf(text, sizeof text, "%.3e", value);
+    else
+        std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+std::string MinMaxText(double low, double high)
+{
+    std::string text =
+        "Thumbnail Min/Max: " + FormatValue(low) + VertUnit + "/" + FormatValue(high) + VertUnit;
+    if (text.size() > TextLimit)
+        text.resize(TextLimit);
+    return text;
+}
+
+std::string ThumbnailLabel()
+{
+    char ratio[400];
+    std::snprintf(ratio, sizeof ratio, "%.0f", ThumbRatioX);
+    std::string label = FileName + " - 1:" + ratio;
+    if (label.size() > TextLimit)
+        label.resize(TextLimit);
+    return label;
+}
+
+void ShowProgress(int percent, void *dialog)
+{
+    UpdateProgressDialog(*static_cast<int *>(dialog), percent, 0);
+}
+
+// The gathering pass: lowest and highest finite value.
+struct Range {
+    std::vector<double> values;
+    bool found = false;
+    double low = 0.0, high = 0.0;
+};
+
+void GatherRow(uint32_t, const unsigned char *samples, void *data)
+{
+    auto &r = *static_cast<Range *>(data);
+    const size_t n = r.values.size();
+    if (DecodeSamples(samples, n, r.values.data(), 1) != sizeof(double))
+        return;  // colour samples have no value
+    for (size_t i = 0; i < n; ++i) {
+        const double v = r.values[i];
+        if (!std::isfinite(v))
+            continue;
+        if (!r.found) {
+            r.low = r.high = v;
+            r.found = true;
+            continue;
+        }
+        if (v < r.low)
+            r.low = v;
+        if (v > r.high)
+            r.high = v;
+    }
+}
+
+// The drawing pass: each row decoded into a scratch row first, then copied to its place when
+// the mode's pixels are of the thumbnail's pixel size.
+struct Drawing {
+    std::vector<unsigned char> pixels;  // room for the widest result per column
+    size_t columns = 0;
+};
+
+void DrawRow(uint32_t y, const unsigned char *samples, void *data)
+{
+    auto &d = *static_cast<Drawing *>(data);
+    const size_t bytes = DecodeSamples(samples, d.columns, d.pixels.data(), 0);
+    if (bytes * d.columns != ThumbRowBytes)
+        return;
+    std::memcpy(ThumbBits + static_cast<size_t>(y) * ThumbRowBytes, d.pixels.data(), ThumbRowBytes);
+}
+
+void MakeGreyRamp()
+{
+    if (ImgPixDepth > 8 || ColorTable)
+        return;
+    const size_t entries = static_cast<size_t>(1) << (ImgPixDepth > 0 ? ImgPixDepth : 0);
+    auto *table = static_cast<int *>(ThumbnailCalloc(entries, sizeof(int)));
+    if (!table)
+        FatalError(OutOfMemory, 1);
+    for (size_t i = 0; i < entries; ++i)
+        table[i] = MakeColor(static_cast<int>(i), static_cast<int>(i), static_cast<int>(i));
+    ColorTable = table;
+}
+
+// The platform's 32-bit bitmap is the word 0xAARRGGBB, blue first in memory, while ThumbBits
+// keeps red, green, blue, alpha: the bitmap is made from a copy with red and blue exchanged.
+void MakeBitmap()
+{
+    const unsigned char *bits = ThumbBits;
+    unsigned char *copy = nullptr;
+    const size_t total = static_cast<size_t>(ThumbRowBytes) * ThumbHeight;
+    if (ImgPixDepth == 32) {
+        copy = static_cast<unsigned char *>(ThumbnailCalloc(total, 1));
+        if (!copy)
+            FatalError(OutOfMemory, 1);
+        for (size_t i = 0; i + 3 < total; i += 4) {
+            copy[i] = ThumbBits[i + 2];
+            copy[i + 1] = ThumbBits[i + 1];
+            copy[i + 2] = ThumbBits[i];
+            copy[i + 3] = ThumbBits[i + 3];
+        }
+        bits = copy;
+    }
+    int bitmap = 0;
+    if (NewBitmap(static_cast<int>(ThumbRowBytes), ImgPixDepth, static_cast<int>(ThumbWidth),
+                  static_cast<int>(ThumbHeight), ColorTable, bits, nullptr, &bitmap)
+        == 0)
+        ThumbBitmap = bitmap;
+    std::free(copy);
+}
+
+}  // namespace
+
+int AllocateThumbnail()
+{
+    const bool current = ThumbBits && ThumbBits == AllocatedBits && AllocatedWidth == ThumbWidth
+                         && AllocatedHeight == ThumbHeight && AllocatedDepth == ImgPixDepth;
+    const uint64_t rowBytes = (static_cast<uint64_t>(ThumbWidth)
+                               * static_cast<uint64_t>(ImgPixDepth > 0 ? ImgPixDepth : 0))
+                              >> 3;
+    if (current) {
+        ThumbRowBytes = static_cast<uint32_t>(rowBytes);
+        return 1;
+    }
+    ReleaseBuffer(ThumbBits);
+    AllocatedBits = nullptr;
+    // Row bytes below 2^35 and rows below 2^32: the product is checked against what one
+    // buffer (and the bitmap's int row size) can hold before it is formed.
+    if (rowBytes > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        FatalError(OutOfMemory, 1);
+    ThumbRowBytes = static_cast<uint32_t>(rowBytes);
+    if (rowBytes == 0 || ThumbHeight == 0)
+        return 0;
+    if (ThumbHeight > std::numeric_limits<size_t>::max() / rowBytes)
+        FatalError(OutOfMemory, 1);
+    auto *bits = static_cast<unsigned char *>(
+        ThumbnailCalloc(static_cast<size_t>(rowBytes) * ThumbHeight, 1));
+    if (!bits)
+        FatalError(OutOfMemory, 1);
+    ThumbBits = bits;
+    AllocatedBits = bits;
+    AllocatedWidth = ThumbWidth;
+    AllocatedHeight = ThumbHeight;
+    AllocatedDepth = ImgPixDepth;
+    return 1;
+}
+
+void CreateThumbnail()
+{
+    if (FileHandle < 0 || !ThumbBits || ThumbWidth == 0)
+        return;
+    // The mode may have changed since the buffer was made (a Cancel keeps a new mode).
+    if (!AllocateThumbnail())
+        return;
+
+    SetWaitCursor(1);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, ThumbnailLabel().c_str());
+    int dialog = CreateProgressDialog("Preparing thumbnail", "Percent Complete", 1, 1, "");
+
+    try {
+        const SamplingGrid grid =
+            PlanSamplingGrid(ThumbWidth, ThumbHeight, ThumbRatioX, ThumbRatioY);
+        if (ScalingPossible || UseScaling) {
+            Range range;
+            range.values.resize(grid.columns);
+            SampleGridPass(grid, GatherRow, &range, ShowProgress, &dialog);
+            ScaleMin = range.found ? range.low : 0.0;
+            ScaleMax = range.found ? range.high : 0.0;
+            SetCtrlVal(PnlCtrl, CTRL_THUMB_MINMAX, MinMaxText(ScaleMin, ScaleMax).c_str());
+        }
+        Drawing drawing;
+        drawing.columns = grid.columns;
+        drawing.pixels.resize(static_cast<size_t>(grid.columns) * sizeof(double));
+        // The first pass has fetched the rows already: no hints in a second one.
+        SampleGridPass(grid, DrawRow, &drawing, ShowProgress, &dialog,
+                       !(ScalingPossible || UseScaling));
+    } catch (const std::bad_alloc &) {
+        FatalError(OutOfMemory, 1);
+    }
+    DiscardProgressDialog(dialog);
+
+    if (ThumbBitmap) {
+        DiscardBitmap(ThumbBitmap);
+        ThumbBitmap = 0;
+    }
+    MakeGreyRamp();
+    if (HistVisible) {
+        CountHistogramSet(ThumbHistograms, ThumbBits, static_cast<size_t>(ThumbWidth) * ThumbHeight,
+                          ImgPixDepth);
+        PlotHistogramSet(ThumbHistograms, PnlHist, HIST_THUMBNAIL, ImgPixDepth);
+    }
+    MakeBitmap();
+    NeedThumbUpdate = 0;
+    DisplayBox();
+    SetWaitCursor(0);
+}

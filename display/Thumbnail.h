@@ -1,10 +1,12 @@
 #pragma once
 // The thumbnail: the whole open file, one sample per thumbnail pixel, on the control window's
-// thumbnail canvas. NOT BUILT YET: its sizes exist and the build does nothing.
+// thumbnail canvas, with the file's value range and the thumbnail histograms.
 
+#include <cstddef>
 #include <cstdint>
 
-// Set by the control window's resize handler, which also allocates ThumbBits (0 at start).
+// Set by the control window's resize handler (0 at start); AllocateThumbnail makes ThumbBits
+// for them.
 extern uint32_t ThumbWidth;
 extern uint32_t ThumbHeight;
 extern uint32_t ThumbRowBytes;  // ThumbWidth x ImgPixDepth / 8: rows are never padded
@@ -14,4 +16,23 @@ extern uint32_t ThumbRowBytes;  // ThumbWidth x ImgPixDepth / 8: rows are never 
 extern double ThumbRatioX;
 extern double ThumbRatioY;
 
+// (Re)makes ThumbBits, zero-filled, for ThumbWidth x ThumbHeight pixels of ImgPixDepth / 8
+// bytes and sets ThumbRowBytes. The buffer is made anew only when the size or ImgPixDepth
+// changed since it was made (or ThumbBits was freed elsewhere); otherwise it is kept as it is.
+// Returns 1 when ThumbBits holds a buffer, 0 when the thumbnail has no pixels (then ThumbBits
+// is none; this is no failure). A size that cannot be held, or a failed allocation, ends the
+// program with "Out of memory, sorry.\nApplication Exit." (exit code 1).
+int AllocateThumbnail();
+
+// Builds the thumbnail of the open file into ThumbBits, gathers ScaleMin/ScaleMax first in the
+// modes that scale or may scale (showing them in the Min/Max text), counts and plots the
+// thumbnail histograms while HistVisible, makes ThumbBitmap and ends with DisplayBox. Returns at
+// once, changing nothing, when no file is open, ThumbBits is none or ThumbWidth is 0.
+// The value range is taken from the finite samples only (a NaN or an infinity still decodes to
+// its pixel); when no sampled value is finite, ScaleMin and ScaleMax both become 0.
 void CreateThumbnail();
+
+// The allocator of the thumbnail's buffers (ThumbBits, the colour table, the bitmap copy):
+// calloc, replaceable by tests to make an allocation fail.
+using ThumbnailAllocator = void *(*)(std::size_t count, std::size_t size);
+extern ThumbnailAllocator ThumbnailCalloc;

@@ -1,0 +1,79 @@
+#!/bin/sh
+# The thumbnail build of two 4 GiB - 1 byte raw files (16-bit 46340 x 46340, 8-bit
+# 65535 x 65536), ours against GDAL's gdal_translate over a VRT raw-raster description of the
+# same file, warm and cold (the file's cached pages dropped first), in one run. Reports the
+# elapsed seconds and the peak memory (max RSS) of each process.
+#
+#   bench/thumbnail_peers.sh [FOLDER]      (default /tmp/tv-bench; build/h must be built)
+#
+# Run from the source folder; TV_BIN may name the folder of tv_make_big_raw and
+# tv_bench_thumbnail (default build/h/bin). Needs a few hundred MB of disk: the files are sparse.
+set -eu
+
+dir=${1:-/tmp/tv-bench}
+bin=${TV_BIN:-build/h/bin}
+runs=${TV_RUNS:-3}
+
+if ! command -v gdal_translate >/dev/null 2>&1; then
+    apt-get -y install gdal-bin
+fi
+if [ ! -x /usr/bin/time ]; then
+    apt-get -y install time
+fi
+mkdir -p "$dir"
+df -h "$dir"
+
+# drop FILE: asks the system to forget the file's cached pages.
+drop() {
+    dd if="$1" iflag=nocache count=0 status=none
+}
+
+# measure LABEL CMD...: one run under /usr/bin/time -v; prints seconds and peak KiB.
+measure() {
+    label=$1
+    shift
+    log=$(mktemp)
+    /usr/bin/time -v "$@" >/dev/null 2>"$log"
+    secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0;
+        for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$log")
+    rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
+    rm -f "$log"
+    printf '%-28s %8.3f s %8d KiB\n' "$label" "$secs" "$rss"
+}
+
+bench() {
+    depth=$1 width=$2 height=$3 type=$4 top=$5
+    raw=$dir/big$depth.raw
+    vrt=$dir/big$depth.vrt
+    if [ ! -f "$raw" ] || [ "$(stat -c %s "$raw")" != 4294967295 ]; then
+        "$bin/tv_make_big_raw" "$raw" --mode "$depth" --width "$width" --height "$height"
+    fi
+    cat >"$vrt" <<VRT
+<VRTDataset rasterXSize="$width" rasterYSize="$height">
+  <VRTRasterBand dataType="$type" band="1" subClass="VRTRawRasterBand">
+    <SourceFilename relativeToVRT="0">$raw</SourceFilename>
+    <ImageOffset>0</ImageOffset>
+    <PixelOffset>$((depth / 8))</PixelOffset>
+    <LineOffset>$((width * depth / 8))</LineOffset>
+    <ByteOrder>LSB</ByteOrder>
+  </VRTRasterBand>
+</VRTDataset>
+VRT
+    echo "== $depth-bit $width x $height ($(du -h "$raw" | cut -f1) on disk)"
+    ours="$bin/tv_bench_thumbnail $raw --mode $depth --width $width --height $height --thumb 400"
+    gdal="gdal_translate -q -ot Byte -scale 0 $top 0 255 -outsize 400 300 -r nearest $vrt $dir/gdal$depth.tif"
+    i=1
+    while [ "$i" -le "$runs" ]; do
+        drop "$raw"
+        measure "ours cold #$i" $ours
+        drop "$raw"
+        measure "gdal cold #$i" $gdal
+        measure "ours warm #$i" $ours
+        measure "gdal warm #$i" $gdal
+        i=$((i + 1))
+    done
+    $ours
+}
+
+bench 16 46340 46340 UInt16 65535
+bench 8 65535 65536 Byte 255
