@@ -10,6 +10,10 @@ bin="$TV_ROOT/build/release/bin"
 file=${1:-}
 if [ -z "$file" ] && [ -f "$bin/samples/terrain.raw" ]; then
   file="$bin/samples/terrain.raw"
+  # The sample's description, unless the user has stored one of their own for it: 16-bit signed
+  # big-endian heights in metres, 4000 x 3000, behind a 512-byte header.
+  "$bin/tv_seed_settings" terrain.raw --mode 16 --width 4000 --height 3000 --skip 512 \
+    --swapped 1 --signed 1 --scaling 1 --vert-unit m
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): run it under a virtual one, e.g. 'apt-get install xvfb && xvfb-run -a ./run.sh${1:+ \"$1\"}'." >&2

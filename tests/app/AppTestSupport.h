@@ -51,6 +51,22 @@ protected:
     std::string configHome;
 };
 
+// All ten panels of the program loaded with its callbacks and its menu bar, every window hidden
+// but the control window, as at start-up; the open file's description back at its start values
+// and no file open. Panels are discarded afterwards.
+class ProgramPanelsTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes a file of the bytes into the test's folder and returns its path.
+    std::string WriteFile(const std::string &name, const std::string &bytes);
+    std::string WriteFile(const std::string &name, std::size_t size, char fill = 0);
+};
+
+// Puts the description of the open file, its units and arrow, the pixel-mode switches and the
+// possible-size counts back to their start values, and closes the file.
+void ResetFileDescription();
+
 // ---------------------------------------------------------------------------------------
 // A small JSON reader for the tests that read the resource files: strict RFC 8259 input
 // (a malformed text throws, naming the line and column), and a tree of values whose

@@ -12,27 +12,8 @@ namespace {
 
 // All ten panels loaded with the program's callbacks, every window hidden but the control
 // window, as at start-up.
-class WindowRingTest : public AppTest {
+class WindowRingTest : public ProgramPanelsTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        RegisterTessaviewCallbacks();
-        for (const PanelSlot &p : PanelLoadOrder) {
-            *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
-            ASSERT_GT(*p.handle, 0) << "panel " << p.resource;
-        }
-        DisplayPanel(PnlCtrl);
-    }
-    void TearDown() override
-    {
-        for (const PanelSlot &p : PanelLoadOrder) {
-            if (*p.handle > 0)
-                DiscardPanel(*p.handle);
-            *p.handle = 0;
-        }
-        AppTest::TearDown();
-    }
     // Shows exactly the control window and the named ones.
     static void Show(const std::vector<int> &shown)
     {

@@ -1,0 +1,24 @@
+#pragma once
+// Input to the controls of a panel as a person gives it, for tests: the value typed into a
+// numeric or string box and confirmed with Enter, a check box clicked, an item picked in a ring
+// or a list, a button pressed, a right click. The platform then raises the events it raises for
+// a person (EVENT_VAL_CHANGED, EVENT_COMMIT, EVENT_RIGHT_CLICK) and calls the control's callback.
+// Built in tv_platform_testing; for targets that link it.
+
+#include "platform/UiTesting.h"
+#include "platform/UserInterface.h"
+
+// Enters the value as a person would: a numeric or string box gets its text typed (all of the
+// old text replaced) and Enter; a check box is clicked when its state differs from the value
+// (0 or 1); a ring or list has the item with that value picked. Returns 0, UIEBadControlId, or
+// UIEOperationFailed for a control that a person could not operate (dimmed, of another kind, or
+// a value that no item of the ring or list has).
+int OperateCtrl(int panel, int control, const UiValue &value);
+template <typename T> inline int OperateCtrl(int panel, int control, T value)
+{
+    return OperateCtrl(panel, control, tv_ui_detail::ToValue(value));
+}
+
+// Clicks a button (or any control) with the left or the right mouse button.
+int ClickCtrl(int panel, int control);
+int RightClickCtrl(int panel, int control);

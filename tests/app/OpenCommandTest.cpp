@@ -1,0 +1,348 @@
+// The open command: the file it takes, what it resets, the settings it reads back for the
+// file's name and what a failed or cancelled open leaves behind.
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "AppTestSupport.h"
+#include "app/Commands.h"
+#include "app/FileSettings.h"
+#include "app/PropertiesDialog.h"
+#include "app/Settings.h"
+#include "display/Annotations.h"
+#include "display/Units.h"
+#include "engine/Geometry.h"
+#include "geo/Grid.h"
+#include "platform/testing/UserInput.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/OglView.h"
+
+namespace {
+
+int PanelShown(int panel)
+{
+    int visible = -1;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    return visible;
+}
+
+int ItemAttribute(int item, int attribute)
+{
+    int value = -1;
+    GetMenuBarAttribute(Menu, item, attribute, &value);
+    return value;
+}
+
+class OpenCommandTest : public ProgramPanelsTest {
+protected:
+    void OpenPath(const std::string &path)
+    {
+        argv = path;
+        ArgvFile = argv.c_str();
+        cbm_Open(0, 0, nullptr, 0);
+    }
+    // Writes and opens a file; the dialog must then be up.
+    void OpenNew(const std::string &name, std::size_t size)
+    {
+        OpenPath(WriteFile(name, size));
+        ASSERT_NE(FileHandle, NoFile);
+        ASSERT_EQ(PanelShown(PnlProp), 1);
+    }
+    void Ok()
+    {
+        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        ASSERT_EQ(PanelShown(PnlProp), 0) << "OK refused the description";
+    }
+    static bool Stored(const std::string &fileName, const char *value)
+    {
+        std::uint32_t bits = 0;
+        std::string text;
+        const RegKeyPath key = FileSettingsKey(fileName);
+        return RegReadDword(HKEY_CURRENT_USER, key, value, bits, 1) == WT_REG_OK
+               || WT_RegReadString(HKEY_CURRENT_USER, key, value, text, 4096) == WT_REG_OK;
+    }
+    std::string argv;
+};
+
+TEST_F(OpenCommandTest, OpeningResetsTheFilesStateAndShowsTheDialog)
+{
+    DoOgl = 1;
+    ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = 5;
+    SavePath = "/tmp/old.png";
+    DisplayPanel(PnlView);
+    DisplayPanel(PnlPrf);
+    DisplayPanel(PnlOgl);
+    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 1);
+    OpenNew("reset.raw", 0);
+
+    EXPECT_EQ(FileName, "reset.raw");
+    EXPECT_EQ(FileSize, 0u) << "an empty file opens";
+    EXPECT_EQ(DoOgl, 0);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(ProfileX[i], -1);
+        EXPECT_EQ(ProfileY[i], -1);
+    }
+    EXPECT_TRUE(SavePath.empty());
+    for (int p : {PnlView, PnlPrf, PnlOgl})
+        EXPECT_EQ(PanelShown(p), 0);
+    for (int item : {MENU_SAVE_VIEW_AS, MENU_COPY_VIEW, MENU_PRINT_VIEW, MENU_OGL_VIEW})
+        EXPECT_EQ(ItemAttribute(item, ATTR_DIMMED), 1) << "item " << item;
+    EXPECT_EQ(ItemAttribute(MENU_OGL_VIEW, ATTR_CHECKED), 0);
+    EXPECT_EQ(ItemAttribute(MENU_PROPERTIES, ATTR_DIMMED), 0);
+    EXPECT_EQ(GetCtrlString(PnlProp, PROP_FILE_NAME), "reset.raw");
+    std::string label;
+    GetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, &label);
+    EXPECT_EQ(label, "reset.raw");
+    double size = -1;
+    GetCtrlVal(PnlProp, PROP_FILE_SIZE, &size);
+    EXPECT_EQ(size, 0.0);
+}
+
+TEST_F(OpenCommandTest, TheDialogStartsInTheLastFolderAndACancelChangesNothing)
+{
+    OpenNew("first.raw", 100);
+    ClickCtrl(PnlProp, PROP_CANCEL);
+    const std::string before = PathName;
+    const int handle = FileHandle;
+
+    QueueFileSelection(VAL_NO_FILE_SELECTED);
+    cbm_Open(0, 0, nullptr, 0);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    const PopupRequest &r = ShownPopups()[0];
+    EXPECT_EQ(r.kind, PopupRequest::FileSelect);
+    EXPECT_EQ(r.defaultDirectory, configHome);
+    EXPECT_EQ(r.defaultFileSpec, "*.raw;*.bin");
+    EXPECT_EQ(r.fileTypeList, "*.raw;*.bin");
+    EXPECT_EQ(r.buttonLabel, VAL_LOAD_BUTTON);
+    EXPECT_EQ(PathName, before) << "a cancelled dialog keeps the path";
+    EXPECT_EQ(FileHandle, handle) << "and the open file";
+    EXPECT_EQ(FileName, "first.raw");
+    EXPECT_EQ(PanelShown(PnlProp), 0);
+
+    // A chosen file is opened like a named one.
+    const std::string second = WriteFile("second.bin", 7);
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, second);
+    cbm_Open(0, 0, nullptr, 0);
+    EXPECT_EQ(PathName, second);
+    EXPECT_EQ(FileName, "second.bin");
+    EXPECT_EQ(FileSize, 7u);
+    EXPECT_EQ(PanelShown(PnlProp), 1);
+}
+
+TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing)
+{
+    const std::string dir = configHome + "/folder.raw";
+    std::filesystem::create_directory(dir);
+    const std::string locked = WriteFile("locked.raw", 10);
+    chmod(locked.c_str(), 0);
+    struct Case {
+        const char *what;
+        std::string path;
+        std::string name;
+    } cases[] = {
+        {"missing", configHome + "/missing.raw", "missing.raw"},
+        {"directory", dir, "folder.raw"},
+        {"unreadable", locked, "locked.raw"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "unreadable" && geteuid() == 0)
+            continue;  // the superuser reads any file
+        OpenNew("good.raw", 100);
+        OperateCtrl(PnlProp, PROP_WIDTH, 10);
+        Ok();
+        const std::size_t before = ShownPopups().size();
+        QueueMessageOk();
+        OpenPath(c.path);
+        ASSERT_EQ(ShownPopups().size(), before + 1);
+        EXPECT_EQ(ShownPopups().back().title, "Error");
+        EXPECT_EQ(ShownPopups().back().message, "Could not read file");
+        EXPECT_EQ(FileHandle, NoFile);
+        EXPECT_EQ(FileName, c.name);
+        EXPECT_EQ(PanelShown(PnlProp), 0);
+        EXPECT_EQ(ItemAttribute(MENU_PROPERTIES, ATTR_DIMMED), 1);
+        // OK with no file open stores nothing under the name of the file that failed, even for a
+        // description that fits its size of 0.
+        Skip = Height = 0;
+        cb_PropOK(PnlProp, PROP_OK, EVENT_COMMIT, nullptr, 0, 0);
+        EXPECT_EQ(ShownPopups().size(), before + 1) << "no warning for an empty description";
+        EXPECT_FALSE(Stored(c.name, "Width"));
+        EXPECT_FALSE(Stored(c.name, "PixDepth"));
+    }
+}
+
+TEST_F(OpenCommandTest, OkStoresTheSixteenValuesAndAReopenReadsThemBack)
+{
+    OpenNew("stored.raw", 4000);
+    OperateCtrl(PnlProp, PROP_PIX_DEPTH, 16);
+    OperateCtrl(PnlProp, PROP_USE_SCALING, 1);
+    OperateCtrl(PnlProp, PROP_SWAPPED, 1);
+    OperateCtrl(PnlProp, PROP_SIGNED, 1);
+    OperateCtrl(PnlProp, PROP_EFFECT, 3);
+    OperateCtrl(PnlProp, PROP_SKIP, 16);
+    OperateCtrl(PnlProp, PROP_WIDTH, 62);  // 62 x 32 16-bit samples after 16 bytes
+    OperateCtrl(PnlProp, PROP_UNITS_PER_PIXEL, 0.5);
+    OperateCtrl(PnlProp, PROP_UNIT, std::string("km"));
+    OperateCtrl(PnlProp, PROP_VERT_UNIT, std::string("m"));
+    OperateCtrl(PnlProp, PROP_ARROW_TEXT, std::string("North"));
+    OperateCtrl(PnlProp, PROP_ARROW_X, 7);
+    OperateCtrl(PnlProp, PROP_ARROW_Y, 9);
+    Ok();
+
+    // Every value with its type.
+    const RegKeyPath key = FileSettingsKey("stored.raw");
+    const std::pair<const char *, std::uint32_t> dwords[] = {
+        {"UnitsPerPixel", 0x3F000000},
+        {"ArrowX", 7},
+        {"ArrowY", 9},
+        {"Align32", 0},
+        {"Swapped", 1},
+        {"UseScaling", 1},
+        {"Signed", 1},
+        {"Effect", 3},
+        {"PixDepth", 16},
+        {"PossibleWH", 0},
+        {"Width", 62},
+        {"Height", 32},
+        {"Skip", 16},
+    };
+    for (const auto &[name, expected] : dwords) {
+        std::uint32_t got = 0xDEADBEEF;
+        EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, key, name, got, 1), WT_REG_OK) << name;
+        EXPECT_EQ(got, expected) << name;
+    }
+    const std::pair<const char *, const char *> texts[] = {
+        {"Unit", "km"}, {"VertUnit", "m"}, {"ArrowText", "North"}};
+    for (const auto &[name, expected] : texts) {
+        std::string got;
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, key, name, got, 256), WT_REG_OK) << name;
+        EXPECT_EQ(got, expected) << name;
+    }
+
+    // Another description in force, then the file again: all of it comes back, in the dialog
+    // too.
+    OpenNew("other.raw", 100);
+    OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
+    OperateCtrl(PnlProp, PROP_EFFECT, 0);
+    OperateCtrl(PnlProp, PROP_SKIP, 0);
+    OperateCtrl(PnlProp, PROP_WIDTH, 10);
+    OperateCtrl(PnlProp, PROP_UNIT, std::string("Pix"));
+    Ok();
+    OpenPath(configHome + "/stored.raw");
+    EXPECT_EQ(FilePixDepth, 16);
+    EXPECT_EQ(Width, 62u);
+    EXPECT_EQ(Height, 32u);
+    EXPECT_EQ(Skip, 16u);
+    EXPECT_EQ(Swapped, 1);
+    EXPECT_EQ(UseScaling, 1) << "read after the mode, which had cleared it";
+    EXPECT_EQ(Signed, 1);
+    EXPECT_EQ(Effect, 3);
+    EXPECT_FLOAT_EQ(UnitsPerPixel, 0.5f);
+    EXPECT_EQ(Unit, "km");
+    EXPECT_EQ(VertUnit, "m");
+    EXPECT_EQ(ArrowText, "North");
+    EXPECT_EQ(ArrowX, 7);
+    int shown = 0;
+    GetCtrlVal(PnlProp, PROP_PIX_DEPTH, &shown);
+    EXPECT_EQ(shown, 16);
+    GetCtrlVal(PnlProp, PROP_USE_SCALING, &shown);
+    EXPECT_EQ(shown, 1);
+    GetCtrlVal(PnlProp, PROP_EFFECT, &shown);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(GetCtrlString(PnlProp, PROP_UNIT), "km");
+}
+
+TEST_F(OpenCommandTest, AFirstTimeFileInheritsTheDescriptionWithTheModesDefaults)
+{
+    OpenNew("known.raw", 1000);
+    OperateCtrl(PnlProp, PROP_PIX_DEPTH, 16);
+    OperateCtrl(PnlProp, PROP_USE_SCALING, 1);
+    OperateCtrl(PnlProp, PROP_WIDTH, 20);
+    OperateCtrl(PnlProp, PROP_UNIT, std::string("m"));
+    Ok();
+    OpenNew("fresh.raw", 1000);
+    EXPECT_EQ(FilePixDepth, 16);
+    EXPECT_EQ(Width, 20u);
+    EXPECT_EQ(Unit, "m");
+    EXPECT_EQ(UseScaling, 0) << "the shown mode is applied again";
+}
+
+TEST_F(OpenCommandTest, StoredSwitchesThatTheModeFixesAreForcedBack)
+{
+    struct Case {
+        int mode;
+        std::uint32_t swapped, useScaling, sign;
+        int swappedAfter, useScalingAfter, signedAfter;
+    } cases[] = {
+        {8, 1, 1, 1, 0, 1, 1},   // an 8-bit sample is never swapped
+        {16, 1, 1, 0, 1, 1, 0},  // a 16-bit one keeps what was stored
+        {24, 1, 1, 1, 1, 0, 0},  // RGB: no sign, no scaling
+        {32, 0, 1, 1, 0, 0, 0},  // RGBA likewise
+        {9, 1, 0, 0, 1, 1, 1},   // float: always scaled and signed
+        {11, 0, 0, 0, 0, 1, 1},  // double likewise
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        const std::string name = "forced" + std::to_string(c.mode) + ".raw";
+        const RegKeyPath key = FileSettingsKey(name);
+        RegWriteDword(HKEY_CURRENT_USER, key, "PixDepth", c.mode, 1);
+        RegWriteDword(HKEY_CURRENT_USER, key, "Swapped", c.swapped, 1);
+        RegWriteDword(HKEY_CURRENT_USER, key, "UseScaling", c.useScaling, 1);
+        RegWriteDword(HKEY_CURRENT_USER, key, "Signed", c.sign, 1);
+        OpenNew(name, 64);
+        EXPECT_EQ(Swapped, c.swappedAfter);
+        EXPECT_EQ(UseScaling, c.useScalingAfter);
+        EXPECT_EQ(Signed, c.signedAfter);
+        int shown = -1;
+        GetCtrlVal(PnlProp, PROP_SWAPPED, &shown);
+        EXPECT_EQ(shown, c.swappedAfter);
+        GetCtrlVal(PnlProp, PROP_USE_SCALING, &shown);
+        EXPECT_EQ(shown, c.useScalingAfter);
+        GetCtrlVal(PnlProp, PROP_SIGNED, &shown);
+        EXPECT_EQ(shown, c.signedAfter);
+        ClickCtrl(PnlProp, PROP_CANCEL);
+    }
+}
+
+TEST_F(OpenCommandTest, FilesShareSettingsByTheirExactBareName)
+{
+    std::filesystem::create_directory(configHome + "/one");
+    std::filesystem::create_directory(configHome + "/two");
+    OpenNew("one/Scan.raw", 1000);
+    OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
+    OperateCtrl(PnlProp, PROP_WIDTH, 25);
+    Ok();
+    // Another description in force.
+    OpenNew("reset.raw", 1000);
+    OperateCtrl(PnlProp, PROP_WIDTH, 50);
+    Ok();
+
+    OpenNew("two/Scan.raw", 1000);
+    EXPECT_EQ(Width, 25u) << "the same bare name in another folder";
+    ClickCtrl(PnlProp, PROP_CANCEL);
+    OpenNew("reset.raw", 1000);
+    EXPECT_EQ(Width, 50u);
+    ClickCtrl(PnlProp, PROP_CANCEL);
+    OpenNew("scan.raw", 1000);
+    EXPECT_EQ(Width, 50u) << "names differing in case are two files";
+    ClickCtrl(PnlProp, PROP_CANCEL);
+
+    // A backslash inside a name stays inside its key.
+    OpenNew("back\\slash.raw", 1000);
+    OperateCtrl(PnlProp, PROP_WIDTH, 40);
+    Ok();
+    std::uint32_t stored = 0;
+    EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, RegKey(RegKeyPath(RegPath), "back\\slash.raw"),
+                           "Width", stored, 1),
+              WT_REG_OK);
+    EXPECT_EQ(stored, 40u);
+    EXPECT_NE(RegReadDword(HKEY_CURRENT_USER, RegKey(RegKeyPath(RegPath), "back", "slash.raw"),
+                           "Width", stored, 1),
+              WT_REG_OK);
+}
+
+}  // namespace

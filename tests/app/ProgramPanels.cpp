@@ -1,0 +1,78 @@
+// The fixture that loads the program's panels, and the reset of the open file's description.
+
+#include <fstream>
+
+#include "AppTestSupport.h"
+#include "app/Callbacks.h"
+#include "app/Commands.h"
+#include "app/PropertiesDialog.h"
+#include "display/Annotations.h"
+#include "display/Units.h"
+#include "engine/Geometry.h"
+#include "engine/PixelMode.h"
+#include "resources/Panels.h"
+#include "view3d/OglView.h"
+
+void ResetFileDescription()
+{
+    CloseRawFile();
+    FileName.clear();
+    PathName.clear();
+    SavePath.clear();
+    ArgvFile = nullptr;
+    FileSize = Skip = Width = Height = 0;
+    FilePixDepth = ImgPixDepth = 8;
+    Align32 = Swapped = Signed = UseScaling = FromFloat = Effect = 0;
+    FileRowBytes = 0;
+    VFrmt = "";
+    ScalingPossible = 0;
+    SignedPossible = 1;
+    SwappedPossible = 0;
+    OglPossible = 1;
+    DoOgl = 0;
+    UnitsPerPixel = 1.0f;
+    Unit = "Pix";
+    VertUnit.clear();
+    ArrowText.clear();
+    ArrowX = ArrowY = 0;
+    ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = -1;
+    SQ = LastSQ = MinSide = 0;
+}
+
+void ProgramPanelsTest::SetUp()
+{
+    AppTest::SetUp();
+    ResetFileDescription();
+    RegisterTessaviewCallbacks();
+    for (const PanelSlot &p : PanelLoadOrder) {
+        *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
+        ASSERT_GT(*p.handle, 0) << "panel " << p.resource;
+    }
+    Menu = GetPanelMenuBar(PnlCtrl);
+    DisplayPanel(PnlCtrl);
+}
+
+void ProgramPanelsTest::TearDown()
+{
+    RemovePopup(1);
+    for (const PanelSlot &p : PanelLoadOrder) {
+        if (*p.handle > 0)
+            DiscardPanel(*p.handle);
+        *p.handle = 0;
+    }
+    Menu = 0;
+    ResetFileDescription();
+    AppTest::TearDown();
+}
+
+std::string ProgramPanelsTest::WriteFile(const std::string &name, const std::string &bytes)
+{
+    const std::string path = configHome + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string ProgramPanelsTest::WriteFile(const std::string &name, std::size_t size, char fill)
+{
+    return WriteFile(name, std::string(size, fill));
+}

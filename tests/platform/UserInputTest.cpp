@@ -1,0 +1,91 @@
+// Input given to controls as a person gives it: the events the platform then raises, and the
+// values the controls then hold.
+
+#include "PlatformTestSupport.h"
+#include "platform/testing/UserInput.h"
+
+#include <string>
+
+namespace {
+
+using UserInputTest = PanelTest;
+
+// The events the recording callback saw for a control, in order.
+std::vector<int> EventsOf(int control)
+{
+    std::vector<int> events;
+    for (const Recorded &r : Rec().events)
+        if (r.kind == 'c' && r.control == control)
+            events.push_back(r.event);
+    return events;
+}
+
+TEST_F(UserInputTest, TypedPickedAndClickedValuesCommitLikeAPersonsInput)
+{
+    struct Case {
+        const char *what;
+        int control;
+        UiValue value;
+        UiValue expected;  // the control's value afterwards
+    } cases[] = {
+        {"int numeric", 11, UiValue::Of(37.0), UiValue::Of(37.0)},
+        {"uint numeric above 2^31", 12, UiValue::Of(4294967295.0), UiValue::Of(4294967295.0)},
+        {"string", 15, UiValue::Of(std::string("xyz")), UiValue::Of(std::string("xyz"))},
+        {"string past its length", 15, UiValue::Of(std::string("abcdefghij")),
+         UiValue::Of(std::string("abcdefgh"))},
+        {"toggle off", 17, UiValue::Of(0.0), UiValue::Of(0.0)},
+        {"ring", 18, UiValue::Of(24.0), UiValue::Of(24.0)},
+        {"list", 20, UiValue::Of(std::string("5x20")), UiValue::Of(std::string("5x20"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Rec().Clear();
+        ASSERT_EQ(OperateCtrl(panel, c.control, c.value), 0);
+        const std::vector<int> events = EventsOf(c.control);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), EVENT_COMMIT);
+        UiValue got;
+        GetCtrlValue(panel, c.control, got);
+        EXPECT_EQ(got.kind, c.expected.kind);
+        EXPECT_EQ(got.number, c.expected.number);
+        EXPECT_EQ(got.text, c.expected.text);
+    }
+}
+
+TEST_F(UserInputTest, APickOfTheShownRingItemCommitsWithoutAChange)
+{
+    SetCtrlVal(panel, 18, 16);
+    Rec().Clear();
+    ASSERT_EQ(OperateCtrl(panel, 18, 16), 0);
+    EXPECT_EQ(EventsOf(18), std::vector<int>{EVENT_COMMIT});
+}
+
+TEST_F(UserInputTest, WhatAPersonCannotDoIsRefused)
+{
+    SetCtrlAttribute(panel, 11, ATTR_DIMMED, 1);
+    Rec().Clear();
+    EXPECT_EQ(OperateCtrl(panel, 11, 5), UIEOperationFailed) << "a dimmed control";
+    EXPECT_EQ(ClickCtrl(panel, 11), UIEOperationFailed);
+    EXPECT_TRUE(EventsOf(11).empty());
+    int zoom = 0;
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 1);
+    EXPECT_EQ(OperateCtrl(panel, 18, 99), UIEOperationFailed) << "no ring item holds 99";
+    EXPECT_EQ(OperateCtrl(panel, 15, 3), UIEOperationFailed) << "a number into a string box";
+    EXPECT_EQ(OperateCtrl(panel, 999, 3), UIEBadControlId);
+}
+
+TEST_F(UserInputTest, ButtonsCommitOnALeftClickAndReportARightClick)
+{
+    Rec().Clear();
+    ASSERT_EQ(ClickCtrl(panel, 2), 0);
+    EXPECT_EQ(EventsOf(2), std::vector<int>{EVENT_COMMIT});
+    Rec().Clear();
+    ASSERT_EQ(RightClickCtrl(panel, 2), 0);
+    EXPECT_EQ(EventsOf(2), std::vector<int>{EVENT_RIGHT_CLICK});
+    Rec().Clear();
+    ASSERT_EQ(RightClickCtrl(panel, 11), 0);
+    EXPECT_EQ(EventsOf(11), std::vector<int>{EVENT_RIGHT_CLICK}) << "a numeric's right click";
+}
+
+}  // namespace
