@@ -63,6 +63,12 @@ protected:
     std::string WriteFile(const std::string &name, std::size_t size, char fill = 0);
 };
 
+// An integer attribute of a control, a panel or an item of the program's menu bar (-1 when it
+// cannot be read).
+int CtrlAttr(int panel, int control, int attribute);
+int PanelAttr(int panel, int attribute);
+int MenuItemAttr(int item, int attribute);
+
 // Puts the description of the open file, its units and arrow, the pixel-mode switches and the
 // possible-size counts back to their start values, and closes the file.
 void ResetFileDescription();

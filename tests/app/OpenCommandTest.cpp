@@ -23,20 +23,6 @@
 
 namespace {
 
-int PanelShown(int panel)
-{
-    int visible = -1;
-    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
-    return visible;
-}
-
-int ItemAttribute(int item, int attribute)
-{
-    int value = -1;
-    GetMenuBarAttribute(Menu, item, attribute, &value);
-    return value;
-}
-
 class OpenCommandTest : public ProgramPanelsTest {
 protected:
     void OpenPath(const std::string &path)
@@ -50,12 +36,12 @@ protected:
     {
         OpenPath(WriteFile(name, size));
         ASSERT_NE(FileHandle, NoFile);
-        ASSERT_EQ(PanelShown(PnlProp), 1);
+        ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
     }
     void Ok()
     {
         ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
-        ASSERT_EQ(PanelShown(PnlProp), 0) << "OK refused the description";
+        ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0) << "OK refused the description";
     }
     static bool Stored(const std::string &fileName, const char *value)
     {
@@ -88,11 +74,11 @@ TEST_F(OpenCommandTest, OpeningResetsTheFilesStateAndShowsTheDialog)
     }
     EXPECT_TRUE(SavePath.empty());
     for (int p : {PnlView, PnlPrf, PnlOgl})
-        EXPECT_EQ(PanelShown(p), 0);
+        EXPECT_EQ(PanelAttr(p, ATTR_VISIBLE), 0);
     for (int item : {MENU_SAVE_VIEW_AS, MENU_COPY_VIEW, MENU_PRINT_VIEW, MENU_OGL_VIEW})
-        EXPECT_EQ(ItemAttribute(item, ATTR_DIMMED), 1) << "item " << item;
-    EXPECT_EQ(ItemAttribute(MENU_OGL_VIEW, ATTR_CHECKED), 0);
-    EXPECT_EQ(ItemAttribute(MENU_PROPERTIES, ATTR_DIMMED), 0);
+        EXPECT_EQ(MenuItemAttr(item, ATTR_DIMMED), 1) << "item " << item;
+    EXPECT_EQ(MenuItemAttr(MENU_OGL_VIEW, ATTR_CHECKED), 0);
+    EXPECT_EQ(MenuItemAttr(MENU_PROPERTIES, ATTR_DIMMED), 0);
     EXPECT_EQ(GetCtrlString(PnlProp, PROP_FILE_NAME), "reset.raw");
     std::string label;
     GetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, &label);
@@ -121,7 +107,7 @@ TEST_F(OpenCommandTest, TheDialogStartsInTheLastFolderAndACancelChangesNothing)
     EXPECT_EQ(PathName, before) << "a cancelled dialog keeps the path";
     EXPECT_EQ(FileHandle, handle) << "and the open file";
     EXPECT_EQ(FileName, "first.raw");
-    EXPECT_EQ(PanelShown(PnlProp), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
 
     // A chosen file is opened like a named one.
     const std::string second = WriteFile("second.bin", 7);
@@ -130,7 +116,7 @@ TEST_F(OpenCommandTest, TheDialogStartsInTheLastFolderAndACancelChangesNothing)
     EXPECT_EQ(PathName, second);
     EXPECT_EQ(FileName, "second.bin");
     EXPECT_EQ(FileSize, 7u);
-    EXPECT_EQ(PanelShown(PnlProp), 1);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
 }
 
 TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing)
@@ -163,8 +149,8 @@ TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing
         EXPECT_EQ(ShownPopups().back().message, "Could not read file");
         EXPECT_EQ(FileHandle, NoFile);
         EXPECT_EQ(FileName, c.name);
-        EXPECT_EQ(PanelShown(PnlProp), 0);
-        EXPECT_EQ(ItemAttribute(MENU_PROPERTIES, ATTR_DIMMED), 1);
+        EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+        EXPECT_EQ(MenuItemAttr(MENU_PROPERTIES, ATTR_DIMMED), 1);
         // OK with no file open stores nothing under the name of the file that failed, even for a
         // description that fits its size of 0.
         Skip = Height = 0;

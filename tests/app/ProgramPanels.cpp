@@ -39,6 +39,27 @@ void ResetFileDescription()
     SQ = LastSQ = MinSide = 0;
 }
 
+int CtrlAttr(int panel, int control, int attribute)
+{
+    int value = -1;
+    GetCtrlAttribute(panel, control, attribute, &value);
+    return value;
+}
+
+int PanelAttr(int panel, int attribute)
+{
+    int value = -1;
+    GetPanelAttribute(panel, attribute, &value);
+    return value;
+}
+
+int MenuItemAttr(int item, int attribute)
+{
+    int value = -1;
+    GetMenuBarAttribute(Menu, item, attribute, &value);
+    return value;
+}
+
 void ProgramPanelsTest::SetUp()
 {
     AppTest::SetUp();

@@ -20,34 +20,6 @@
 
 namespace {
 
-int Dimmed(int panel, int control)
-{
-    int dimmed = -1;
-    GetCtrlAttribute(panel, control, ATTR_DIMMED, &dimmed);
-    return dimmed;
-}
-
-int ItemDimmed(int item)
-{
-    int dimmed = -1;
-    GetMenuBarAttribute(Menu, item, ATTR_DIMMED, &dimmed);
-    return dimmed;
-}
-
-int Visible(int panel, int control)
-{
-    int visible = -1;
-    GetCtrlAttribute(panel, control, ATTR_VISIBLE, &visible);
-    return visible;
-}
-
-int PanelShown(int panel)
-{
-    int visible = -1;
-    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
-    return visible;
-}
-
 template <typename T> T Shown(int control)
 {
     T value{};
@@ -64,7 +36,7 @@ protected:
         ArgvFile = path.c_str();
         cbm_Open(0, 0, nullptr, 0);
         ASSERT_NE(FileHandle, NoFile);
-        ASSERT_EQ(PanelShown(PnlProp), 1);
+        ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
     }
     std::string path;
 };
@@ -111,14 +83,14 @@ TEST_F(PropertiesDialogTest, EachModeSetsItsDescriptionAndTheSwitchesItAllows)
             EXPECT_EQ(Shown<int>(PROP_SWAPPED), Swapped);
             EXPECT_EQ(Shown<int>(PROP_USE_SCALING), UseScaling);
             EXPECT_EQ(Shown<int>(PROP_SIGNED), Signed);
-            EXPECT_EQ(Dimmed(PnlProp, PROP_SWAPPED), 1 - c.swap);
-            EXPECT_EQ(Dimmed(PnlProp, PROP_USE_SCALING), 1 - c.scaling);
-            EXPECT_EQ(Dimmed(PnlProp, PROP_SIGNED), 1 - c.sign);
-            EXPECT_EQ(ItemDimmed(MENU_GREY_PALETTE), c.imgPixDepth == 8 ? 0 : 1);
-            EXPECT_EQ(ItemDimmed(MENU_LOAD_PALETTE), c.imgPixDepth == 8 ? 0 : 1);
+            EXPECT_EQ(CtrlAttr(PnlProp, PROP_SWAPPED, ATTR_DIMMED), 1 - c.swap);
+            EXPECT_EQ(CtrlAttr(PnlProp, PROP_USE_SCALING, ATTR_DIMMED), 1 - c.scaling);
+            EXPECT_EQ(CtrlAttr(PnlProp, PROP_SIGNED, ATTR_DIMMED), 1 - c.sign);
+            EXPECT_EQ(MenuItemAttr(MENU_GREY_PALETTE, ATTR_DIMMED), c.imgPixDepth == 8 ? 0 : 1);
+            EXPECT_EQ(MenuItemAttr(MENU_LOAD_PALETTE, ATTR_DIMMED), c.imgPixDepth == 8 ? 0 : 1);
             const int ranges = c.scaling || c.useScaling;
-            EXPECT_EQ(Visible(PnlCtrl, CTRL_THUMB_MINMAX), ranges);
-            EXPECT_EQ(Visible(PnlCtrl, CTRL_VIEW_MINMAX), ranges);
+            EXPECT_EQ(CtrlAttr(PnlCtrl, CTRL_THUMB_MINMAX, ATTR_VISIBLE), ranges);
+            EXPECT_EQ(CtrlAttr(PnlCtrl, CTRL_VIEW_MINMAX, ATTR_VISIBLE), ranges);
         }
     }
     // A dimmed switch cannot be operated: an 8-bit sample is never swapped.
@@ -228,7 +200,7 @@ TEST_F(PropertiesDialogTest, OkAcceptsADescriptionAsLargeAsTheFileAndRefusesOneB
         EXPECT_EQ(ShownPopups().back().message,
                   "The width and height that you've set will try to read past the end of the "
                   "file !");
-        EXPECT_EQ(PanelShown(PnlProp), 1) << "the dialog stays";
+        EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1) << "the dialog stays";
         std::uint32_t stored = 0;
         EXPECT_NE(RegReadDword(HKEY_CURRENT_USER, FileSettingsKey("bound.raw"), "Width", stored, 1),
                   WT_REG_OK)
@@ -239,7 +211,7 @@ TEST_F(PropertiesDialogTest, OkAcceptsADescriptionAsLargeAsTheFileAndRefusesOneB
     OperateCtrl(PnlProp, PROP_HEIGHT, 1);
     NeedThumbUpdate = NeedViewUpdate = 0;
     ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
-    EXPECT_EQ(PanelShown(PnlProp), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
     EXPECT_EQ(NeedThumbUpdate, 1);
     EXPECT_EQ(NeedViewUpdate, 1);
 }
@@ -287,14 +259,14 @@ TEST_F(PropertiesDialogTest, CancelAndTheCloseBoxKeepTheCommitsAndStoreNothing)
     OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
     OperateCtrl(PnlProp, PROP_WIDTH, 100);
     ClickCtrl(PnlProp, PROP_OK);  // stores width 100
-    ASSERT_EQ(PanelShown(PnlProp), 0);
+    ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
 
     ArgvFile = path.c_str();
     cbm_Open(0, 0, nullptr, 0);
     OperateCtrl(PnlProp, PROP_WIDTH, 50);
     OperateCtrl(PnlProp, PROP_ARROW_TEXT, std::string("lost"));
     ClickCtrl(PnlProp, PROP_CANCEL);
-    EXPECT_EQ(PanelShown(PnlProp), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
     EXPECT_EQ(Width, 50u) << "commits stay";
     EXPECT_EQ(ArrowText, "") << "the arrow is dropped";
     std::uint32_t stored = 0;
@@ -306,7 +278,7 @@ TEST_F(PropertiesDialogTest, CancelAndTheCloseBoxKeepTheCommitsAndStoreNothing)
     cbm_Open(0, 0, nullptr, 0);
     EXPECT_EQ(Width, 100u);
     cbp_Properties(PnlProp, EVENT_CLOSE, nullptr, 0, 0);
-    EXPECT_EQ(PanelShown(PnlProp), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
 }
 
 TEST_F(PropertiesDialogTest, ARightClickShowsEachControlsHelp)
