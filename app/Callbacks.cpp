@@ -6,6 +6,7 @@
 #include "app/ControlWindow.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
+#include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
 #include "app/Tessaview.h"
 #include "app/ViewWindow.h"
@@ -14,8 +15,9 @@
 std::span<const CallbackTable> TessaviewCallbackTables()
 {
     static const CallbackTable tables[] = {
-        StartupCallbacks,       ControlWindowCallbacks,  ViewWindowCallbacks, CommandCallbacks,
-        ProfileWindowCallbacks, WaypointWindowCallbacks, OglWindowCallbacks,  NotYetCallbacks,
+        StartupCallbacks,        ControlWindowCallbacks,  ViewWindowCallbacks,
+        CommandCallbacks,        PictureCommandCallbacks, ProfileWindowCallbacks,
+        WaypointWindowCallbacks, OglWindowCallbacks,      NotYetCallbacks,
     };
     return tables;
 }

@@ -3,3 +3,5 @@
 #include "display/Box.h"
 
 int BoxColor = 0xFF0000;
+
+void DisplayBox() {}

@@ -8,4 +8,9 @@ uint32_t ThumbRowBytes = 0;
 double ThumbRatioX = 0;
 double ThumbRatioY = 0;
 
+int AllocateThumbnail()
+{
+    return 0;
+}
+
 void CreateThumbnail() {}

@@ -14,4 +14,9 @@ extern uint32_t ThumbRowBytes;  // ThumbWidth x ImgPixDepth / 8: rows are never 
 extern double ThumbRatioX;
 extern double ThumbRatioY;
 
+// Makes ThumbBits ready for a thumbnail of ThumbWidth x ThumbHeight pixels of ImgPixDepth bits
+// (ThumbRowBytes with it): 0 when it is ready (no rows at all included), non-zero when the
+// memory could not be had; the caller reports that. NOT BUILT YET: does nothing.
+int AllocateThumbnail();
+
 void CreateThumbnail();

@@ -3,3 +3,5 @@
 #include "display/Zoom.h"
 
 std::string TxtDescription;
+
+void SetZoom(int) {}

@@ -6,3 +6,7 @@
 
 // The user's description for saved pictures, at most 255 bytes ("" at start; a program setting).
 extern std::string TxtDescription;
+
+// Sets the reduction (clamped to 1..4096), titles the windows and sets the saved pictures'
+// description. NOT BUILT YET: does nothing.
+void SetZoom(int zoom);
