@@ -7,6 +7,7 @@
 #include "app/HistogramWindow.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
+#include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
 #include "app/PropertiesDialog.h"
 #include "app/Tessaview.h"
@@ -16,9 +17,10 @@
 std::span<const CallbackTable> TessaviewCallbackTables()
 {
     static const CallbackTable tables[] = {
-        StartupCallbacks,       ControlWindowCallbacks,  ViewWindowCallbacks, CommandCallbacks,
-        ProfileWindowCallbacks, WaypointWindowCallbacks, OglWindowCallbacks,
-        PropertiesDialogCallbacks, HistogramWindowCallbacks, NotYetCallbacks,
+        StartupCallbacks,         ControlWindowCallbacks,  ViewWindowCallbacks,
+        CommandCallbacks,         PictureCommandCallbacks, ProfileWindowCallbacks,
+        WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
+        HistogramWindowCallbacks, NotYetCallbacks,
     };
     return tables;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/FileSettings.h"
+#include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
 #include "engine/Geometry.h"
@@ -15,7 +16,6 @@
 const char *ArgvFile = nullptr;
 
 std::string PathName;
-std::string SavePath;
 std::string TxtAuthor;
 int JpgComp = 75;
 int PngComp = 6;

@@ -11,7 +11,6 @@
 extern const char *ArgvFile;
 
 extern std::string PathName;   // full path of the last opened file (at most 259 bytes stored)
-extern std::string SavePath;   // path of the last saved picture ("" at start and at every open)
 extern std::string TxtAuthor;  // PNG author text (at most 255 bytes)
 extern int JpgComp;            // JPEG quality 0..100
 extern int PngComp;            // PNG compression level 0..9

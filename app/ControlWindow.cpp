@@ -1,36 +1,396 @@
-// The control window's callbacks.
+// The control window's callbacks: the thumbnail's sizing, the keys, the drops, the move, zoom
+// and bound controls, the clicks on the thumbnail, the redraw and quit buttons.
 
 #include "app/ControlWindow.h"
 
-#include "resources/Panels.h"
+#include <climits>
+#include <cmath>
+#include <string>
 
-// Ending the program. The quit button discards the waypoint window first, so that it can
-// ask to save a changed list; the quit command and the close box of the control window end
-// the loop at once.
+#include "app/Commands.h"
+#include "app/PictureCommands.h"
+#include "app/WindowRing.h"
+#include "display/Box.h"
+#include "display/Thumbnail.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "display/Zoom.h"
+#include "engine/Geometry.h"
+#include "platform/ProcessExit.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+uint32_t LastThumbWidth = 0;
+
+namespace {
+
+// The file dropped last, which ArgvFile points into until the open command takes it.
+std::string DroppedFile;
+
+int SaturatedInt(int64_t v)
+{
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+// A product of a click position and a ratio as a centre: truncated toward zero, held within
+// int, 0 for not-a-number.
+int TruncatedInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    if (v >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(v);
+}
+
+bool KeyHeld(int virtualKey)
+{
+    return (static_cast<unsigned short>(GetAsyncKeyState(virtualKey)) & 0xFF00) != 0;
+}
+
+// After a change of position or zoom: re-place the region, mark the view stale, rebuild it
+// when the user asked for that.
+void Refresh()
+{
+    DisplayBox();
+    NeedViewUpdate = 1;
+    if (AutoUpdate)
+        CreateView();
+}
+
+int CanvasTop()
+{
+    int top = 0;
+    GetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_TOP, &top);
+    return top;
+}
+
+// Half the viewed region in file pixels, across or down.
+int64_t HalfRegion(uint32_t viewSize)
+{
+    return (static_cast<int64_t>(Zoom) * viewSize) >> 1;
+}
+
+// The thumbnail's size and ratios for a window of the given size.
+struct ThumbPlan {
+    uint32_t width, height;
+    double ratioX, ratioY;
+};
+
+ThumbPlan PlanThumbnail(uint32_t width, int windowHeight, int canvasTop)
+{
+    ThumbPlan plan{width, 0, 0, 0};
+    if (Width == 0 || Height == 0) {
+        const int64_t room = static_cast<int64_t>(windowHeight) - canvasTop;
+        plan.height = room < 2                ? 10
+                      : room > MaxThumbHeight ? MaxThumbHeight
+                                              : static_cast<uint32_t>(room);
+        plan.ratioX = plan.ratioY = static_cast<double>(Width) / plan.width;
+        return plan;
+    }
+    const uint64_t rows = static_cast<uint64_t>(Height) * plan.width / Width;
+    if (rows <= MaxThumbHeight) {
+        plan.height = static_cast<uint32_t>(rows);
+        plan.ratioX = plan.ratioY = static_cast<double>(Width) / plan.width;
+        return plan;
+    }
+    // Too tall: narrower when that keeps one ratio for both directions, else the rows are
+    // sampled with a ratio of their own.
+    const uint64_t narrower = static_cast<uint64_t>(MaxThumbHeight) * Width / Height;
+    if (narrower >= MinThumbWidth) {
+        plan.width = static_cast<uint32_t>(narrower);
+        plan.height = static_cast<uint32_t>(static_cast<uint64_t>(Height) * plan.width / Width);
+        plan.ratioX = plan.ratioY = static_cast<double>(Width) / plan.width;
+    } else {
+        plan.height = MaxThumbHeight;
+        plan.ratioX = static_cast<double>(Width) / plan.width;
+        plan.ratioY = static_cast<double>(Height) / MaxThumbHeight;
+    }
+    return plan;
+}
+
+// The bound numerics reach to the last column and row of the image (0 without one).
+void SetBoundRanges()
+{
+    const bool image = Width != 0 && Height != 0;
+    const int lastColumn = image ? SaturatedInt(static_cast<int64_t>(Width) - 1) : 0;
+    const int lastRow = image ? SaturatedInt(static_cast<int64_t>(Height) - 1) : 0;
+    for (int control : {CTRL_XMIN, CTRL_XMAX})
+        SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, lastColumn);
+    for (int control : {CTRL_YMIN, CTRL_YMAX})
+        SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, lastRow);
+}
+
+// The window's width or height decides the thumbnail's size; the thumbnail is built again
+// when its width changed or it is stale.
+void SizeThumbnail(int panel)
+{
+    SetBoundRanges();
+    int windowWidth = 0, windowHeight = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &windowWidth);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &windowHeight);
+    uint32_t width = windowWidth > 0 ? static_cast<uint32_t>(windowWidth) : 0;
+    if (Width != 0 && width > Width)
+        width = Width;
+    if (width < MinThumbWidth) {
+        width = MinThumbWidth;
+        SetPanelAttribute(panel, ATTR_WIDTH, static_cast<int>(MinThumbWidth));
+    }
+    const int top = CanvasTop();
+    const ThumbPlan plan = PlanThumbnail(width, windowHeight, top);
+    if (plan.width == LastThumbWidth && !NeedThumbUpdate)
+        return;
+
+    NeedThumbUpdate = 1;
+    ThumbWidth = plan.width;
+    ThumbHeight = plan.height;
+    ThumbRatioX = plan.ratioX;
+    ThumbRatioY = plan.ratioY;
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_WIDTH, static_cast<int>(ThumbWidth));
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_HEIGHT, static_cast<int>(ThumbHeight));
+    SetPanelAttribute(panel, ATTR_HEIGHT, SaturatedInt(static_cast<int64_t>(top) + ThumbHeight));
+    AllocateThumbnail();  // ends the program itself when memory runs out
+    CreateThumbnail();
+    LastThumbWidth = ThumbWidth;
+}
+
+// The keys of the control window; 1 for a key handled here.
+int HandleKey(int panel, int key)
+{
+    switch (key) {
+    case '+':
+        if (Zoom > 1) {
+            SetZoom(Zoom / 2);
+            Refresh();
+        }
+        return 1;
+    case '-':
+        if (Zoom < 2048) {
+            SetZoom(Zoom * 2);
+            Refresh();
+        }
+        return 1;
+    case VAL_MENUKEY_MODIFIER | 'C':
+    case VAL_MENUKEY_MODIFIER | 'c':
+        CopyCanvasToClipboard(PnlCtrl, CTRL_THUMBNAIL);
+        return 1;
+    case VAL_MENUKEY_MODIFIER | 'P':
+    case VAL_MENUKEY_MODIFIER | 'p':
+        SetWaitCursor(1);
+        PrintCtrl(PnlCtrl, CTRL_THUMBNAIL, "", 1, 1);
+        SetWaitCursor(0);
+        return 1;
+    case VAL_MENUKEY_MODIFIER | 'S':
+    case VAL_MENUKEY_MODIFIER | 's':
+        SaveAs(PnlCtrl, CTRL_THUMBNAIL, "Save Thumbnail as...");
+        return 1;
+    case VAL_MENUKEY_MODIFIER | VAL_TAB_VKEY:
+    case VAL_SHIFT_AND_MENUKEY | VAL_RIGHT_ARROW_VKEY:
+        NextPanel(panel);
+        return 1;
+    case VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY:
+    case VAL_SHIFT_AND_MENUKEY | VAL_LEFT_ARROW_VKEY:
+        PreviousPanel(panel);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The first dropped file is opened at once; the others are ignored.
+void OpenDroppedFile(int dropId)
+{
+    char **files = GetDroppedFiles(dropId);
+    if (!files || !files[0])
+        return;
+    DroppedFile = files[0];
+    ArgvFile = DroppedFile.c_str();
+    cbm_Open(0, 0, nullptr, 0);
+}
+
+}  // namespace
+
+void QuitTessaview()
+{
+    DiscardPanel(PnlWP);
+    QuitUserInterface(0);
+}
+
+int cbp_Ctrl(int panel, int event, void *, int eventData1, int)
+{
+    switch (event) {
+    case EVENT_KEYPRESS:
+        return HandleKey(panel, eventData1);
+    case EVENT_CLOSE:
+        QuitTessaview();
+        return 0;
+    case EVENT_PANEL_SIZE:
+        SizeThumbnail(panel);
+        return 0;
+    case EVENT_FILES_DROPPED:
+        OpenDroppedFile(eventData1);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int cb_Move(int, int control, int event, void *, int, int)
+{
+    if (event == EVENT_RIGHT_CLICK) {
+        MessagePopup("Move view window Help",
+                     "Moves the view window by half its size within the thumbnail.");
+        return 0;
+    }
+    if (event != EVENT_COMMIT || control < CTRL_MOVE_UP_LEFT || control > CTRL_MOVE_DOWN_RIGHT)
+        return 0;
+    // The buttons lie in a 3 x 3 grid, row by row: up, level, down; left, still, right.
+    const int row = (control - CTRL_MOVE_UP_LEFT) / 3 - 1;
+    const int column = (control - CTRL_MOVE_UP_LEFT) % 3 - 1;
+    Ycenter = SaturatedInt(Ycenter + row * HalfRegion(ViewHeight));
+    Xcenter = SaturatedInt(Xcenter + column * HalfRegion(ViewWidth));
+    Refresh();
+    return 0;
+}
+
+int cb_Zoom(int panel, int control, int event, void *, int, int)
+{
+    if (event == EVENT_RIGHT_CLICK) {
+        MessagePopup(
+            "View reduction Help",
+            "This is the reduction factor for the view window.\nFor instance a reduction of 3 "
+            "will display only one pixel out of 9\nof the source image, thus reducing it.\nThe "
+            "reduction can happen two ways, as controled by the Skip/Resample menu:\n - Skip "
+            "will only use one pixel out of those possible (1 out of 9 is reduction is 3)\n - "
+            "Resample will average all 9 pixels to produce the final pixel (much slower).\n\n"
+            "Note that you cannot zoom-in / enlarge the source image.\nThe view window is shown "
+            "as a red box on the thumbnail view.");
+        return 0;
+    }
+    if (event != EVENT_COMMIT)
+        return 0;
+    int zoom = 1;
+    GetCtrlVal(panel, control, &zoom);
+    SetZoom(zoom);
+    Refresh();
+    return 0;
+}
+
+int cb_MinMax(int panel, int control, int event, void *, int, int)
+{
+    if (event == EVENT_RIGHT_CLICK) {
+        MessagePopup("Min/Max Coordinates Help",
+                     "Those are the coordinates of the View Window\ninside the large file.");
+        return 0;
+    }
+    if (event != EVENT_COMMIT)
+        return 0;
+    int value = 0;
+    GetCtrlVal(panel, control, &value);
+    // The centre moves so that the edited edge takes the typed value.
+    const int64_t v = value;
+    if (control == CTRL_XMIN)
+        Xcenter = SaturatedInt(v + HalfRegion(ViewWidth));
+    else if (control == CTRL_XMAX)
+        Xcenter = SaturatedInt(v - HalfRegion(ViewWidth) + 1);
+    else if (control == CTRL_YMIN)
+        Ycenter = SaturatedInt(v + HalfRegion(ViewHeight));
+    else if (control == CTRL_YMAX)
+        Ycenter = SaturatedInt(v - HalfRegion(ViewHeight) + 1);
+    else
+        return 0;
+    Refresh();
+    return 0;
+}
+
+int cb_Thumbnail(int, int, int event, void *, int eventData1, int eventData2)
+{
+    switch (event) {
+    case EVENT_LEFT_CLICK: {
+        if (ThumbWidth == 0)
+            return 0;
+        // The canvas starts at the window's left edge: x needs no offset.
+        Xcenter = TruncatedInt(eventData2 * ThumbRatioX);
+        Ycenter = TruncatedInt((static_cast<double>(eventData1) - CanvasTop()) * ThumbRatioY);
+        if (KeyHeld(0x11) && Zoom > 1) {
+            DisplayBox();
+            SetZoom(Zoom / 2);
+        } else if (KeyHeld(0x10)) {
+            DisplayBox();
+            SetZoom(Zoom * 2);
+        }
+        // A single click only moves the frame; the view is rebuilt by a double click.
+        DisplayBox();
+        NeedViewUpdate = 1;
+        return 0;
+    }
+    case EVENT_LEFT_DOUBLE_CLICK:
+        CreateView();
+        return 0;
+    case EVENT_RIGHT_CLICK:
+        MessagePopup("Thumbnail View Help",
+                     "This is a thumbnail view of the entire file.\nThe red box shows the "
+                     "location of the View Window.\nDouble-click to center and redraw.\n[+]/[-] "
+                     "to zoom in/out.\nIf this displays only garbage, then you have to try other "
+                     "values\nin the Properties box.");
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int cb_UpdateView(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        CreateView();
+    else if (event == EVENT_RIGHT_CLICK)
+        MessagePopup("Redraw View Window Help",
+                     "Click this if you want to automatically redraw the view window.");
+    return 0;
+}
+
+int cb_Extrema(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_RIGHT_CLICK)
+        MessagePopup("Extrema Help",
+                     "Those are the highest and lowest values encountered in the file\nwhile "
+                     "elaborating the Thumbnail.\nThose indications are displayed only if you use "
+                     "the [Scaling] option\nfrom the [Properties] menu.");
+    return 0;
+}
+
+int cb_Click(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_RIGHT_CLICK)
+        MessagePopup("Position Help",
+                     "Position and value of the point\nwhen you right-click in the View panel.");
+    return 0;
+}
+
 int cb_Quit(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT) {
-        DiscardPanel(PnlWP);
-        QuitUserInterface(0);
-    }
+    if (event == EVENT_COMMIT)
+        QuitTessaview();
     return 0;
 }
 
 void cbm_Quit(int, int, void *, int)
 {
-    QuitUserInterface(0);
-}
-
-int cbp_Ctrl(int, int event, void *, int, int)
-{
-    if (event == EVENT_CLOSE)
-        QuitUserInterface(0);
-    return 0;
+    QuitTessaview();
 }
 
 namespace {
 const CallbackEntry Rows[] = {
+    {.name = "cb_Click", .ctrl = cb_Click},
+    {.name = "cb_Extrema", .ctrl = cb_Extrema},
+    {.name = "cb_MinMax", .ctrl = cb_MinMax},
+    {.name = "cb_Move", .ctrl = cb_Move},
     {.name = "cb_Quit", .ctrl = cb_Quit},
+    {.name = "cb_Thumbnail", .ctrl = cb_Thumbnail},
+    {.name = "cb_UpdateView", .ctrl = cb_UpdateView},
+    {.name = "cb_Zoom", .ctrl = cb_Zoom},
     {.name = "cbm_Quit", .menu = cbm_Quit},
     {.name = "cbp_Ctrl", .panel = cbp_Ctrl},
 };

@@ -9,6 +9,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Commands.h"
+#include "app/PictureCommands.h"
 #include "app/FileSettings.h"
 #include "app/PropertiesDialog.h"
 #include "app/Settings.h"
