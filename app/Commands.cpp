@@ -9,6 +9,7 @@
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
 #include "engine/Geometry.h"
+#include "engine/PixelMode.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
@@ -25,6 +26,39 @@ int PngInterlace = 0;
 int PngAlpha32 = 1;
 
 namespace {
+
+// Reads the description stored for FileName, in the order that decides the result: the mode
+// and the size-list choice go through the dialog's own controls and callbacks, so they refresh
+// the dialog and the possible sizes; the stored sizes and switches then override what they set,
+// except the switches the mode fixes, which the mode forces back (a stored "Swapped" of a 1-byte
+// mode, say).
+void ReadStoredDescription()
+{
+    if (FileName.empty())
+        return;
+    const RegKeyPath key = FileSettingsKey(FileName);
+    ReadSettings(key, FileUnitSettings());
+
+    int mode = 0;
+    WT_RegReadULong(HKEY_CURRENT_USER, key, "PixDepth", &mode, 1);
+    // A value that is no mode leaves the ring as it was: the mode it shows is applied again.
+    SetCtrlVal(PnlProp, PROP_PIX_DEPTH, mode);
+    cb_PixDepth(PnlProp, PROP_PIX_DEPTH, EVENT_COMMIT, nullptr, 0, 0);
+
+    int possible = 0;
+    WT_RegReadULong(HKEY_CURRENT_USER, key, "PossibleWH", &possible, 1);
+    SetCtrlVal(PnlProp, PROP_POSSIBLE_WH, possible);
+    cb_PossibleWH(PnlProp, PROP_POSSIBLE_WH, EVENT_COMMIT, nullptr, 0, 0);
+
+    ReadSettings(key, FileSizeSettings());
+    ShowSettings(FileSizeSettings());
+    ReadSettings(key, FileSwitchSettings());
+    ReadSettings(key, FileCornerSettings());
+
+    int shown = 0;
+    GetCtrlVal(PnlProp, PROP_PIX_DEPTH, &shown);
+    EnforcePixelMode(shown);
+}
 
 // The folder of the last opened file, where the next file dialog starts ("" for the dialog's
 // own default).
@@ -86,7 +120,7 @@ void cbm_Open(int, int, void *, int)
         return;
     }
 
-    ReadFileSettings();
+    ReadStoredDescription();
     UpdateProperties();
     InstallPopup(PnlProp);
     SetMenuBarAttribute(Menu, MENU_PROPERTIES, ATTR_DIMMED, 0);

@@ -4,14 +4,11 @@
 
 #include <cstdint>
 
-#include "app/PropertiesDialog.h"
 #include "app/Settings.h"
 #include "display/Annotations.h"
 #include "display/Units.h"
 #include "engine/Geometry.h"
-#include "engine/PixelMode.h"
 #include "geo/Grid.h"
-#include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 
@@ -54,34 +51,24 @@ RegKeyPath FileSettingsKey(const std::string &fileName)
     return RegKey(RegKeyPath(RegPath), fileName);
 }
 
-void ReadFileSettings()
+std::span<const SettingRow> FileUnitSettings()
 {
-    if (FileName.empty())
-        return;
-    const RegKeyPath key = FileSettingsKey(FileName);
-    ReadSettings(key, UnitRows);
+    return UnitRows;
+}
 
-    int mode = 0;
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PixDepth", &mode, 1);
-    // A value that is no mode leaves the ring as it was: the mode it shows is applied again.
-    SetCtrlVal(PnlProp, PROP_PIX_DEPTH, mode);
-    cb_PixDepth(PnlProp, PROP_PIX_DEPTH, EVENT_COMMIT, nullptr, 0, 0);
+std::span<const SettingRow> FileSizeSettings()
+{
+    return SizeRows;
+}
 
-    int possible = 0;
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PossibleWH", &possible, 1);
-    SetCtrlVal(PnlProp, PROP_POSSIBLE_WH, possible);
-    cb_PossibleWH(PnlProp, PROP_POSSIBLE_WH, EVENT_COMMIT, nullptr, 0, 0);
+std::span<const SettingRow> FileSwitchSettings()
+{
+    return SwitchRows;
+}
 
-    ReadSettings(key, SizeRows);
-    ShowSettings(SizeRows);
-    ReadSettings(key, SwitchRows);
-    ReadSettings(key, CornerRows);
-
-    // The stored switches are read after the mode and may contradict it (a swapped 1-byte
-    // sample, a signed RGB pixel): the mode has the last word.
-    int shown = 0;
-    GetCtrlVal(PnlProp, PROP_PIX_DEPTH, &shown);
-    EnforcePixelMode(shown);
+std::span<const SettingRow> FileCornerSettings()
+{
+    return CornerRows;
 }
 
 void WriteFileSettings(int pixDepth, int possibleWH)

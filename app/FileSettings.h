@@ -4,20 +4,25 @@
 // back by the open command for any file of the same bare name (files of one name in different
 // folders share them; "A.raw" and "a.raw" do not).
 
+#include <span>
 #include <string>
+
+#include "app/Settings.h"
 
 #include "platform/Registry.h"
 
 // The key of a data file's settings.
 RegKeyPath FileSettingsKey(const std::string &fileName);
 
-// Reads the stored values of the file named FileName, in their order: the units and the arrow;
-// "PixDepth" into the dialog's mode ring, applied through its callback; "PossibleWH" into the
-// size list, applied through its callback; Width, Height, Skip (then shown); Align32, Swapped,
-// UseScaling, Signed, Effect; the image corners. A missing value leaves its variable as it was
-// (the previous file's value). Afterwards every switch that the shown mode does not let the user
-// change is forced back to the mode's value. Nothing happens while FileName is empty.
-void ReadFileSettings();
+// The stored values in the groups the open command reads them in: the units and the arrow;
+// then (read by the open command itself, through the dialog's mode ring and size list)
+// "PixDepth" and "PossibleWH"; then Width, Height and Skip, shown in the dialog; then Align32,
+// Swapped, UseScaling, Signed and Effect; then the image corners. A missing value leaves its
+// variable as it was (the previous file's value).
+std::span<const SettingRow> FileUnitSettings();
+std::span<const SettingRow> FileSizeSettings();
+std::span<const SettingRow> FileSwitchSettings();
+std::span<const SettingRow> FileCornerSettings();
 
 // Writes the 16 values of the description under FileName's key, with the mode and the size-list
 // choice as the dialog shows them. Nothing happens while FileName is empty.
