@@ -674,8 +674,27 @@ TEST_F(ViewWindowTest, DISABLED_TheCloseBoxQuitsThroughTheQuitRoutine)
     EXPECT_EQ(UserInterfaceQuitCount(), quits + 1);
     EXPECT_EQ(UserInterfaceLastQuitCode(), 0);
     int visible = 0;
-    EXPECT_LT(GetPanelAttribute(PnlWP, ATTR_VISIBLE, &visible), 0) << "waypoint window discarded";
-    PnlWP = 0;
+    const bool discarded = GetPanelAttribute(PnlWP, ATTR_VISIBLE, &visible) < 0;
+    EXPECT_TRUE(discarded) << "the waypoint window is discarded first";
+    if (discarded)
+        PnlWP = 0;
+}
+
+// After the merge of the view build: printing the view is offered after every build, in every
+// mode (the build's dimming of item 15 by the scaling switch falls on no item).
+TEST_F(ViewWindowTest, DISABLED_AViewBuildOffersPrintingInEveryMode)
+{
+    for (int mode : {8, 16, 30, 24, 32, 9, 11}) {
+        SCOPED_TRACE(mode);
+        Describe(std::string(8 * 8 * 8, '\0'), mode, 8, 8);
+        SizeWindow(4, 4);
+        SetMenuBarAttribute(Menu, MENU_PRINT_VIEW, ATTR_DIMMED, 1);
+        CreateView();
+        int dimmed = -1;
+        GetMenuBarAttribute(Menu, MENU_PRINT_VIEW, ATTR_DIMMED, &dimmed);
+        EXPECT_EQ(dimmed, 0);
+        CloseRawFile();
+    }
 }
 
 // ---------------------------------------------------------------------------------------
