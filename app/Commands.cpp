@@ -101,6 +101,7 @@ void cbm_Open(int, int, void *, int)
     ProfileX[0] = ProfileX[1] = -1;
     ProfileY[0] = ProfileY[1] = -1;
     HidePanel(PnlView);
+    // Until a view is built it cannot be saved, copied or printed; the view build offers them.
     for (int item : {MENU_SAVE_VIEW_AS, MENU_COPY_VIEW, MENU_PRINT_VIEW})
         SetMenuBarAttribute(Menu, item, ATTR_DIMMED, 1);
     HidePanel(PnlPrf);

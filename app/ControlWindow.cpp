@@ -111,23 +111,11 @@ ThumbPlan PlanThumbnail(uint32_t width, int windowHeight, int canvasTop)
     return plan;
 }
 
-// The bound numerics reach to the last column and row of the image (0 without one).
-void SetBoundRanges()
-{
-    const bool image = Width != 0 && Height != 0;
-    const int lastColumn = image ? SaturatedInt(static_cast<int64_t>(Width) - 1) : 0;
-    const int lastRow = image ? SaturatedInt(static_cast<int64_t>(Height) - 1) : 0;
-    for (int control : {CTRL_XMIN, CTRL_XMAX})
-        SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, lastColumn);
-    for (int control : {CTRL_YMIN, CTRL_YMAX})
-        SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, lastRow);
-}
-
 // The window's width or height decides the thumbnail's size; the thumbnail is built again
 // when its width changed or it is stale.
 void SizeThumbnail(int panel)
 {
-    SetBoundRanges();
+    ShowBoundRanges();
     int windowWidth = 0, windowHeight = 0;
     GetPanelAttribute(panel, ATTR_WIDTH, &windowWidth);
     GetPanelAttribute(panel, ATTR_HEIGHT, &windowHeight);

@@ -11,13 +11,9 @@ int NotYetCtrl(int, int, int, void *, int, int)
 void NotYetMenu(int, int, void *, int) {}
 
 const CallbackEntry Rows[] = {
-    {.name = "cb_CloseHist", .ctrl = NotYetCtrl},
     {.name = "cb_Grid", .ctrl = NotYetCtrl},
     {.name = "cb_GridCancel", .ctrl = NotYetCtrl},
     {.name = "cb_GridOK", .ctrl = NotYetCtrl},
-    {.name = "cb_HistF", .ctrl = NotYetCtrl},
-    {.name = "cb_HistT", .ctrl = NotYetCtrl},
-    {.name = "cb_HistV", .ctrl = NotYetCtrl},
     {.name = "cb_LoadGrid", .ctrl = NotYetCtrl},
     {.name = "cb_LoadWaypoints", .ctrl = NotYetCtrl},
     {.name = "cb_MappingAlign", .ctrl = NotYetCtrl},
@@ -43,7 +39,6 @@ const CallbackEntry Rows[] = {
     {.name = "cb_ProfileProperties", .ctrl = NotYetCtrl},
     {.name = "cb_SaveWaypoints", .ctrl = NotYetCtrl},
     {.name = "cb_Table", .ctrl = NotYetCtrl},
-    {.name = "cb_View", .ctrl = NotYetCtrl},
     {.name = "cb_WaypointBcg", .ctrl = NotYetCtrl},
     {.name = "cb_WaypointColor", .ctrl = NotYetCtrl},
     {.name = "cb_WaypointsOK", .ctrl = NotYetCtrl},
@@ -52,7 +47,6 @@ const CallbackEntry Rows[] = {
     {.name = "cbm_CopyOGL", .menu = NotYetMenu},
     {.name = "cbm_GreyPalette", .menu = NotYetMenu},
     {.name = "cbm_Grid", .menu = NotYetMenu},
-    {.name = "cbm_Histograms", .menu = NotYetMenu},
     {.name = "cbm_LoadPalette", .menu = NotYetMenu},
     {.name = "cbm_OGL", .menu = NotYetMenu},
     {.name = "cbm_Options", .menu = NotYetMenu},

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/Commands.h"
+#include "app/ViewWindow.h"
 #include "codecs/Jpg.h"
 #include "codecs/Png.h"
 #include "engine/Geometry.h"
@@ -83,14 +84,6 @@ void SaveAs(int panel, int control, const char *title)
             MessagePopup("Error", "Could not save to that file.");
     }
     SetWaitCursor(0);
-}
-
-int FrontViewCanvas()
-{
-    int normal = 0, mapped = 0;
-    GetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_ZPLANE_POSITION, &normal);
-    GetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, ATTR_ZPLANE_POSITION, &mapped);
-    return mapped < normal ? VIEW_MAPPED_CANVAS : VIEW_CANVAS;
 }
 
 void CopyCanvasToClipboard(int panel, int control)

@@ -19,9 +19,6 @@ extern const char *const CreditText;
 // dialog saves nothing and leaves SavePath as it was.
 void SaveAs(int panel, int control, const char *title);
 
-// The view canvas in front (ViewCanvas or MappedViewCanvas, the lower z-plane position;
-// ViewCanvas on a tie).
-int FrontViewCanvas();
 
 // Copies the canvas's picture to the clipboard, under the wait cursor.
 void CopyCanvasToClipboard(int panel, int control);

@@ -2,6 +2,8 @@
 
 #include "app/ProfileWindow.h"
 
+void ComputeProfile() {}
+
 int cbp_Profile(int, int, void *, int, int)
 {
     return 0;

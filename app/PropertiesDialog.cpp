@@ -12,6 +12,7 @@
 #include "app/PossibleSizes.h"
 #include "app/ViewWindow.h"
 #include "display/Annotations.h"
+#include "display/Box.h"
 #include "display/Thumbnail.h"
 #include "display/Units.h"
 #include "display/View.h"
@@ -46,14 +47,6 @@ std::string TakeText(int control)
         text.resize(end);
     }
     return text;
-}
-
-// The highest value of a bound numeric of the control window: the last pixel, 0 without image.
-int HighestBound(uint32_t size)
-{
-    if (size == 0)
-        return 0;
-    return size - 1 > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(size - 1);
 }
 
 struct Help {
@@ -148,8 +141,7 @@ void UpdateProperties()
     SetCtrlVal(PnlProp, PROP_FILE_SIZE, FileSize);
     SetCtrlVal(PnlProp, PROP_FOOTER, static_cast<double>(FooterBytes()));
 
-    SetCtrlAttribute(PnlCtrl, CTRL_XMAX, ATTR_MAX_VALUE, HighestBound(Width));
-    SetCtrlAttribute(PnlCtrl, CTRL_YMAX, ATTR_MAX_VALUE, HighestBound(Height));
+    ShowBoundRanges();
 
     GenerateWH(static_cast<int64_t>(FileSize) - static_cast<int64_t>(Skip));
 

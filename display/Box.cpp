@@ -160,10 +160,23 @@ void DisplayBox()
     Ymin = y.first;
     Ymax = y.last;
 
+    ShowBoundRanges();
     SetCtrlVal(PnlCtrl, CTRL_XMIN, Xmin);
     SetCtrlVal(PnlCtrl, CTRL_YMIN, Ymin);
     SetCtrlVal(PnlCtrl, CTRL_XMAX, Xmax);
     SetCtrlVal(PnlCtrl, CTRL_YMAX, Ymax);
 
     DrawFrame();
+}
+
+void ShowBoundRanges()
+{
+    const bool image = Width != 0 && Height != 0;
+    const auto last = [image](uint32_t size) {
+        return image ? ToInt(static_cast<int64_t>(size) - 1) : 0;
+    };
+    for (int control : {CTRL_XMIN, CTRL_XMAX})
+        SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, last(Width));
+    for (int control : {CTRL_YMIN, CTRL_YMAX})
+        SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, last(Height));
 }

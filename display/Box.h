@@ -29,3 +29,7 @@ extern int BoxColor;  // colour of the frame (0xFF0000 at start; a program setti
 // drawn over what the canvas holds; without thumbnail ratios (no thumbnail sized yet) no frame is
 // drawn.
 void DisplayBox();
+
+// Lets the four bound numerics of the control window reach the image's last column and row
+// (0 while there is no image), so that they can show every region DisplayBox places.
+void ShowBoundRanges();

@@ -10,6 +10,7 @@
 #include "app/Callbacks.h"
 #include "app/Commands.h"
 #include "app/PictureCommands.h"
+#include "app/ViewWindow.h"
 #include "codecs/Jpg.h"
 #include "codecs/Png.h"
 #include "engine/Geometry.h"

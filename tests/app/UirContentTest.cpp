@@ -640,6 +640,10 @@ TEST_F(UirContent, MenuBarHoldsTheNumberedItemsWithTheirStartStates)
             n += Str(e, "callback") == cb && !e.contains("items");
         EXPECT_EQ(n, 1);
     }
+
+    // The view build dims item 15 exactly in the integer grey modes; no command may sit there,
+    // least of all printing, which every mode can do.
+    EXPECT_FALSE(MenuEntry(15)) << "item 15 is left to no entry";
 }
 
 // Upper-cases the letters and drops blanks, so "ctrl + c" and "Ctrl+C" compare equal.
@@ -908,7 +912,7 @@ const std::vector<NamedMenuEntry> kNamedMenuEntries = {
     {"OPTIONS", MENU_OPTIONS, 3},
     {"SAVE_VIEW_AS", MENU_SAVE_VIEW_AS, 13},
     {"SAVE_THUMBNAIL_AS", MENU_SAVE_THUMBNAIL_AS, 5},
-    {"PRINT_VIEW", MENU_PRINT_VIEW, 15},
+    {"PRINT_VIEW", MENU_PRINT_VIEW, 12},
     {"PRINT_THUMBNAIL", MENU_PRINT_THUMBNAIL, 8},
     {"COPY_VIEW", MENU_COPY_VIEW, 14},
     {"COPY_THUMBNAIL", MENU_COPY_THUMBNAIL, 9},

@@ -98,12 +98,7 @@ protected:
         ThumbRatioY = static_cast<double>(h) / th;
         SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_WIDTH, static_cast<int>(tw));
         SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_HEIGHT, static_cast<int>(th));
-        // The bound numerics take the image's last column and row, as the control window's
-        // resize handler gives them.
-        for (int control : {CTRL_XMIN, CTRL_XMAX})
-            SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, w ? static_cast<int>(w - 1) : 0);
-        for (int control : {CTRL_YMIN, CTRL_YMAX})
-            SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, h ? static_cast<int>(h - 1) : 0);
+
         const int bytesPerRow = static_cast<int>(tw) * 3;
         std::vector<unsigned char> bits(static_cast<size_t>(bytesPerRow) * th);
         for (size_t i = 0; i < bits.size(); i += 3) {
