@@ -14,51 +14,15 @@ dir=${1:-/tmp/tv-bench}
 bin=${TV_BIN:-build/h/bin}
 runs=${TV_RUNS:-3}
 
-if ! command -v gdal_translate >/dev/null 2>&1; then
-    apt-get -y install gdal-bin
-fi
-if [ ! -x /usr/bin/time ]; then
-    apt-get -y install time
-fi
+. "$(dirname "$0")/peers_common.sh"
+need gdal_translate gdal-bin
+need /usr/bin/time time
 mkdir -p "$dir"
 df -h "$dir"
 
-# drop FILE: asks the system to forget the file's cached pages.
-drop() {
-    dd if="$1" iflag=nocache count=0 status=none
-}
-
-# measure LABEL CMD...: one run under /usr/bin/time -v; prints seconds and peak KiB.
-measure() {
-    label=$1
-    shift
-    log=$(mktemp)
-    /usr/bin/time -v "$@" >/dev/null 2>"$log"
-    secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0;
-        for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$log")
-    rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
-    rm -f "$log"
-    printf '%-28s %8.3f s %8d KiB\n' "$label" "$secs" "$rss"
-}
-
 bench() {
     depth=$1 width=$2 height=$3 type=$4 top=$5
-    raw=$dir/big$depth.raw
-    vrt=$dir/big$depth.vrt
-    if [ ! -f "$raw" ] || [ "$(stat -c %s "$raw")" != 4294967295 ]; then
-        "$bin/tv_make_big_raw" "$raw" --mode "$depth" --width "$width" --height "$height"
-    fi
-    cat >"$vrt" <<VRT
-<VRTDataset rasterXSize="$width" rasterYSize="$height">
-  <VRTRasterBand dataType="$type" band="1" subClass="VRTRawRasterBand">
-    <SourceFilename relativeToVRT="0">$raw</SourceFilename>
-    <ImageOffset>0</ImageOffset>
-    <PixelOffset>$((depth / 8))</PixelOffset>
-    <LineOffset>$((width * depth / 8))</LineOffset>
-    <ByteOrder>LSB</ByteOrder>
-  </VRTRasterBand>
-</VRTDataset>
-VRT
+    big_file "$depth" "$width" "$height" "$type"
     echo "== $depth-bit $width x $height ($(du -h "$raw" | cut -f1) on disk)"
     ours="$bin/tv_bench_thumbnail $raw --mode $depth --width $width --height $height --thumb 400"
     gdal="gdal_translate -q -ot Byte -scale 0 $top 0 255 -outsize 400 300 -r nearest $vrt $dir/gdal$depth.tif"

@@ -2,7 +2,288 @@
 
 #include "display/View.h"
 
-int AutoUpdate = 0;
-std::string ViewMinMaxText;
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
 
-void CreateView() {}
+#include "display/Annotations.h"
+#include "display/Buffers.h"
+#include "display/HistogramStretch.h"
+#include "display/Histograms.h"
+#include "display/Units.h"
+#include "display/ViewState.h"
+#include "engine/Geometry.h"
+#include "engine/PixelMode.h"
+#include "engine/Reduction.h"
+#include "filters/GraphicFilter.h"
+#include "geo/Grid.h"
+#include "geo/Waypoints.h"
+#include "platform/ProcessExit.h"
+#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/OglView.h"
+
+int AutoUpdate = 0;
+double ViewMin = 1e30;
+double ViewMax = -1e30;
+std::string ViewMinMaxText;
+ViewAllocator ViewRealloc = std::realloc;
+
+namespace {
+
+const char OutOfMemory[] = "Out of memory, sorry.\nApplication Exit.";
+constexpr size_t TextLimit = 255;
+
+// What ViewBits and FilteredBits were last made for; a buffer that no longer matches the
+// view's size and depth is made anew.
+struct Made {
+    const unsigned char *bits = nullptr;
+    size_t bytes = 0;
+};
+Made ViewMade, FilteredMade;
+
+// The 32-bit picture in the platform's order (blue first), made from FilteredBits.
+std::vector<unsigned char> BitmapCopy;
+
+size_t ViewBytes()
+{
+    ViewRowBytes =
+        static_cast<uint32_t>((static_cast<uint64_t>(ViewWidth)
+                               * static_cast<uint64_t>(ImgPixDepth > 0 ? ImgPixDepth : 0))
+                              >> 3);
+    if (ViewHeight != 0 && ViewRowBytes > std::numeric_limits<size_t>::max() / ViewHeight)
+        FatalError(OutOfMemory, 1);
+    return static_cast<size_t>(ViewRowBytes) * ViewHeight;
+}
+
+// Resizes buffer to bytes (at least one byte, so that a view of no pixels still has a buffer).
+unsigned char *Resize(unsigned char *buffer, size_t bytes)
+{
+    auto *b = static_cast<unsigned char *>(ViewRealloc(buffer, bytes ? bytes : 1));
+    if (!b)
+        FatalError(OutOfMemory, 1);
+    return b;
+}
+
+// ViewBits must hold the view at the current size and depth (a Cancel in the properties
+// dialog keeps a new mode while the buffer keeps the old depth): remade and stale otherwise.
+void MatchViewBits()
+{
+    const size_t bytes = ViewBytes();
+    if (ViewBits == ViewMade.bits && ViewMade.bytes == bytes)
+        return;
+    AllocateViewBits();
+}
+
+void MatchFilteredBits(size_t bytes)
+{
+    if (!(FilteredBits && FilteredBits == FilteredMade.bits && FilteredMade.bytes == bytes)) {
+        FilteredBits = Resize(FilteredBits == FilteredMade.bits ? FilteredBits : nullptr, bytes);
+        FilteredMade = {FilteredBits, bytes};
+    }
+}
+
+void ShowProgress(int percent, void *dialog)
+{
+    UpdateProgressDialog(*static_cast<int *>(dialog), percent, 0);
+}
+
+void KeepElevation(const void *sample, int x, int y)
+{
+    AddToOgl(sample, x, y);
+}
+
+// One value in the mode's value format. The format is chosen among the mode table's own, never
+// taken from outside text; the hexadecimal one prints the value as a whole number.
+std::string FormatValue(double value)
+{
+    char text[512];
+    if (VFrmt && std::strcmp(VFrmt, "%.3e") == 0) {
+        std::snprintf(text, sizeof text, "%.3e", value);
+    } else if (VFrmt && std::strcmp(VFrmt, "%X") == 0) {
+        if (value >= 0.0 && value < 18446744073709551616.0)
+            std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+        else if (value < 0.0 && value >= -9223372036854775808.0)
+            std::snprintf(text, sizeof text, "%llX",
+                          static_cast<unsigned long long>(static_cast<long long>(value)));
+        else
+            std::snprintf(text, sizeof text, "%.0f", value);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f", value);
+    }
+    return text;
+}
+
+void SetMinMaxText()
+{
+    if (ScalingPossible || UseScaling) {
+        ViewMinMaxText = "View Min/Max: " + FormatValue(ViewMin) + VertUnit + "/"
+                         + FormatValue(ViewMax) + VertUnit;
+        if (ViewMinMaxText.size() > TextLimit)
+            ViewMinMaxText.resize(TextLimit);
+    } else {
+        ViewMinMaxText.clear();
+    }
+    SetCtrlVal(PnlCtrl, CTRL_VIEW_MINMAX, ViewMinMaxText.c_str());
+}
+
+void SetMenuItems()
+{
+    // The open command dims the view's picture commands until a view is built.
+    SetMenuBarAttribute(Menu, MENU_SAVE_VIEW_AS, ATTR_DIMMED, 0);
+    SetMenuBarAttribute(Menu, MENU_COPY_VIEW, ATTR_DIMMED, 0);
+    SetMenuBarAttribute(Menu, MENU_PRINT_VIEW, ATTR_DIMMED, 0);
+    // Item 15 is dimmed exactly in the modes that can be scaled. No item of the menu bar has
+    // that number any more: the call changes nothing, and its result is ignored.
+    (void)SetMenuBarAttribute(Menu, 15, ATTR_DIMMED, ScalingPossible ? 1 : 0);
+    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, OglPossible ? 0 : 1);
+    if (!OglPossible)
+        SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 0);
+}
+
+void ReadView(int &dialog)
+{
+    ValueRange range;
+    ViewMin = range.low;
+    ViewMax = range.high;
+    ViewRegion region;
+    region.xmin = static_cast<uint32_t>(Xmin > 0 ? Xmin : 0);
+    region.ymin = static_cast<uint32_t>(Ymin > 0 ? Ymin : 0);
+    region.width = ViewWidth;
+    region.height = ViewHeight;
+    region.zoom = static_cast<uint32_t>(Zoom > 0 ? Zoom : 1);
+    region.resample = Resample;
+    region.elevation = DoOgl;
+    try {
+        ReadViewRegion(region, ViewBits, range, KeepElevation, ShowProgress, &dialog);
+    } catch (const std::bad_alloc &) {
+        FatalError(OutOfMemory, 1);
+    }
+    ViewMin = range.low;
+    ViewMax = range.high;
+    if (HistVisible) {
+        CountHistogramSet(ViewHistograms, ViewBits, static_cast<size_t>(ViewWidth) * ViewHeight,
+                          ImgPixDepth);
+        UpdateHistogramStretch();
+        PlotHistogramSet(ViewHistograms, PnlHist, HIST_UNFILTERED, ImgPixDepth);
+    }
+}
+
+void Filter(size_t bytes)
+{
+    MatchFilteredBits(bytes);
+    if (bytes)
+        std::memcpy(FilteredBits, ViewBits, bytes);
+    const auto rowBytes = static_cast<int32_t>(ViewRowBytes);
+    const auto width = static_cast<int32_t>(ViewWidth);
+    const auto height = static_cast<int32_t>(ViewHeight);
+    if (CurFilter1x1 != &FilterId1x1)
+        Filter1x1(FilteredBits, rowBytes, ImgPixDepth, width, height, CurFilter1x1);
+    if (CurFilter1C != &FilterId1C)
+        Filter1C(FilteredBits, rowBytes, ImgPixDepth, width, height, CurFilter1C);
+    if (CurFilter3x3 != &FilterId3x3)
+        Filter3x3(FilteredBits, rowBytes, ImgPixDepth, width, height, CurFilter3x3);
+    if (CurFilter5x5 != &FilterId5x5)
+        Filter5x5(FilteredBits, rowBytes, ImgPixDepth, width, height, CurFilter5x5);
+    if (HistVisible) {
+        CountHistogramSet(FilteredHistograms, FilteredBits,
+                          static_cast<size_t>(ViewWidth) * ViewHeight, ImgPixDepth);
+        PlotHistogramSet(FilteredHistograms, PnlHist, HIST_FILTERED, ImgPixDepth);
+    }
+}
+
+void MakeGreyRamp()
+{
+    if (ImgPixDepth > 8 || ColorTable)
+        return;
+    const size_t entries = static_cast<size_t>(1) << (ImgPixDepth > 0 ? ImgPixDepth : 0);
+    auto *table = static_cast<int *>(ViewRealloc(nullptr, entries * sizeof(int)));
+    if (!table)
+        FatalError(OutOfMemory, 1);
+    for (size_t i = 0; i < entries; ++i)
+        table[i] = MakeColor(static_cast<int>(i), static_cast<int>(i), static_cast<int>(i));
+    ColorTable = table;
+}
+
+// The platform's 32-bit bitmap is the word 0xAARRGGBB, blue first in memory, while FilteredBits
+// keeps red, green, blue, alpha: the bitmap is made from a copy with red and blue exchanged.
+void MakePicture(size_t bytes)
+{
+    if (ViewBitmap) {
+        DiscardBitmap(ViewBitmap);
+        ViewBitmap = 0;
+    }
+    MakeGreyRamp();
+    const unsigned char *bits = FilteredBits;
+    if (ImgPixDepth == 32) {
+        try {
+            BitmapCopy.resize(bytes);
+        } catch (const std::bad_alloc &) {
+            FatalError(OutOfMemory, 1);
+        }
+        for (size_t i = 0; i + 3 < bytes; i += 4) {
+            BitmapCopy[i] = FilteredBits[i + 2];
+            BitmapCopy[i + 1] = FilteredBits[i + 1];
+            BitmapCopy[i + 2] = FilteredBits[i];
+            BitmapCopy[i + 3] = FilteredBits[i + 3];
+        }
+        bits = BitmapCopy.data();
+    }
+    int bitmap = 0;
+    if (NewBitmap(static_cast<int>(ViewRowBytes), ImgPixDepth, static_cast<int>(ViewWidth),
+                  static_cast<int>(ViewHeight), ColorTable, bits, nullptr, &bitmap)
+        == 0)
+        ViewBitmap = bitmap;
+    if (ViewBitmap)
+        CanvasDrawBitmap(PnlView, VIEW_CANVAS, ViewBitmap, VAL_ENTIRE_OBJECT,
+                         MakeRect(0, 0, static_cast<int>(ViewHeight), static_cast<int>(ViewWidth)));
+}
+
+}  // namespace
+
+void AllocateViewBits()
+{
+    const size_t bytes = ViewBytes();
+    unsigned char *fresh = Resize(ViewBits == ViewMade.bits ? ViewBits : nullptr, bytes);
+    if (ViewBits && ViewBits != ViewMade.bits)
+        std::free(ViewBits);  // made elsewhere: its size is not known here
+    std::memset(fresh, 0, bytes ? bytes : 1);
+    ViewBits = fresh;
+    ViewMade = {fresh, bytes};
+    NeedViewUpdate = 1;
+}
+
+void CreateView()
+{
+    if (FileHandle < 0 || !ViewBits)
+        return;
+    MatchViewBits();
+    const size_t bytes = static_cast<size_t>(ViewRowBytes) * ViewHeight;
+
+    SetWaitCursor(1);
+    DisplayPanel(PnlView);
+    SetMenuItems();
+    int dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
+    if (NeedViewUpdate)
+        ReadView(dialog);
+    SetMinMaxText();
+    Filter(bytes);
+    if (DoOgl)
+        DrawOgl();
+    DiscardProgressDialog(dialog);
+    MakePicture(bytes);
+
+    DrawGridOverlay();
+    DrawProfileLine();
+    DisplayWaypoints();
+    DrawScale();
+    DrawArrow();
+
+    CanvasUpdate(PnlView, VIEW_CANVAS, VAL_ENTIRE_OBJECT);
+    NeedViewUpdate = 0;
+    SetWaitCursor(0);
+}

@@ -1,13 +1,29 @@
 #pragma once
-// The view build. NOT BUILT YET: its option and texts exist and the build does nothing.
+// The view build: the viewed region read from the file (only when the view is stale), then
+// its histograms, the histogram stretch, the filters, the picture and the overlays.
 
+#include <cstddef>
 #include <string>
 
 extern int
     AutoUpdate;  // rebuild the view at once after every change (0 at start; a program setting)
 
-// "View Min/Max: " and the last view read's lowest and highest values, or "" (RGB, RGBA, and
-// until a view was read); at most 255 bytes.
+// The lowest and highest finite decoded file value met in the last view read (1e30 and -1e30
+// when a read begins).
+extern double ViewMin;
+extern double ViewMax;
+
+// "View Min/Max: " and the last view read's lowest and highest values, each followed by
+// VertUnit, or "" (RGB, RGBA); set at every build; at most 255 bytes.
 extern std::string ViewMinMaxText;
 
+// How the view's buffers are allocated (realloc's shape); tests put a failing one here.
+using ViewAllocator = void *(*)(void *block, std::size_t size);
+extern ViewAllocator ViewRealloc;
+
+// Makes ViewBits for the current ViewWidth x ViewHeight and ImgPixDepth, zero-filled, sets
+// ViewRowBytes and marks the view stale. A failed allocation ends the program.
+void AllocateViewBits();
+
+// The view build. Needs an open file and ViewBits; without either it changes nothing.
 void CreateView();

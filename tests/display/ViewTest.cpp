@@ -1,0 +1,507 @@
+// The view build on the real panels: when it reads, what it leaves (buffers, range, text,
+// histograms, the stretch, the filtered picture on the canvas, menu items) and its failures.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "DisplayTestSupport.h"
+#include "display/Buffers.h"
+#include "display/HistogramStretch.h"
+#include "display/Histograms.h"
+#include "display/Units.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "engine/Decoder.h"
+#include "engine/Geometry.h"
+#include "engine/PixelMode.h"
+#include "filters/GraphicFilter.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/OglView.h"
+
+namespace {
+
+int ReadsSeen = 0;
+long long CountReads(int fd, void *buffer, size_t count, int64_t offset)
+{
+    ++ReadsSeen;
+    return SystemPositionedRead(fd, buffer, count, offset);
+}
+
+void *FailingRealloc(void *, std::size_t)
+{
+    return nullptr;
+}
+
+struct ExitStopped : std::runtime_error {
+    int code;
+    explicit ExitStopped(int c) : std::runtime_error("exit"), code(c) {}
+};
+
+std::string Folder()
+{
+    return testing::TempDir() + "/view_" + std::to_string(::getpid());
+}
+
+class View : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        Reset();
+    }
+    void TearDown() override
+    {
+        Reset();
+        ::unlink((Folder() + "/view.raw").c_str());
+        ::rmdir(Folder().c_str());
+        SetExitHandlerForTesting({});
+        DisplayTest::TearDown();
+    }
+    static void Reset()
+    {
+        CloseRawFile();
+        RawPositionedRead = SystemPositionedRead;
+        ViewRealloc = std::realloc;
+        if (ViewBitmap)
+            DiscardBitmap(ViewBitmap);
+        ViewBitmap = 0;
+        ReleaseBuffer(ViewBits);
+        ReleaseBuffer(FilteredBits);
+        ReleaseBuffer(ColorTable);
+        Width = Height = Skip = 0;
+        Align32 = Swapped = Signed = Effect = 0;
+        ApplyPixelMode(PixGrey8);
+        ScaleMin = ScaleMax = 0.0;
+        Zoom = 1;
+        Resample = 0;
+        Xmin = Ymin = 0;
+        ViewWidth = ViewHeight = ViewRowBytes = 0;
+        NeedViewUpdate = 1;
+        HistVisible = 0;
+        CurFilter1x1 = nullptr;
+        CurFilter1C = nullptr;
+        CurFilter3x3 = nullptr;
+        CurFilter5x5 = nullptr;
+        FilterHistStretch.Mult = 1;
+        FilterHistStretch.Div = 1;
+        FilterHistStretch.Bias = 0;
+        StretchThreshold = 0.5f;
+        StretchIgnore = 2;
+        DoOgl = 0;
+        OglPossible = 1;
+        VertUnit.clear();
+        SetWaitCursor(0);
+        HidePanel(PnlView);
+    }
+
+    // Writes the bytes as a raw file, opens it as a width x height image of the mode and
+    // makes a view of viewWidth x viewHeight at (0, 0), 1:zoom.
+    static void Open(const std::vector<unsigned char> &bytes, int mode, uint32_t width,
+                     uint32_t height, uint32_t viewWidth, uint32_t viewHeight, int zoom = 1)
+    {
+        ::mkdir(Folder().c_str(), 0700);
+        const std::string path = Folder() + "/view.raw";
+        FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        if (!bytes.empty()) {
+            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        }
+        std::fclose(f);
+        ASSERT_EQ(OpenRawFile(path.c_str()), 0);
+        ASSERT_NE(ApplyPixelMode(mode), nullptr);
+        OglPossible = FindPixelMode(mode)->oglPossible;
+        Width = width;
+        Height = height;
+        GetTotSize();
+        Zoom = zoom;
+        ViewWidth = viewWidth;
+        ViewHeight = viewHeight;
+        AllocateViewBits();
+        RawPositionedRead = CountReads;
+        ReadsSeen = 0;
+    }
+
+    static std::vector<unsigned char> Bits(const unsigned char *b)
+    {
+        return std::vector<unsigned char>(b, b + static_cast<size_t>(ViewRowBytes) * ViewHeight);
+    }
+    static std::string MinMaxText() { return GetCtrlString(PnlCtrl, CTRL_VIEW_MINMAX); }
+    static int CanvasColour(int x, int y)
+    {
+        int colour = -1;
+        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &colour);
+        return colour & 0xFFFFFF;
+    }
+    static int MenuAttribute(int item, int attribute)
+    {
+        int value = -1;
+        GetMenuBarAttribute(Menu, item, attribute, &value);
+        return value;
+    }
+};
+
+TEST_F(View, WithoutFileOrBufferNothingChanges)
+{
+    for (int withFile : {0, 1}) {
+        if (withFile) {
+            Open({1, 2, 3, 4}, PixGrey8, 2, 2, 2, 2);
+            ReleaseBuffer(ViewBits);
+        }
+        NeedViewUpdate = 1;
+        SetCtrlVal(PnlCtrl, CTRL_VIEW_MINMAX, "earlier");
+        CreateView();
+        EXPECT_EQ(NeedViewUpdate, 1) << withFile;
+        EXPECT_EQ(ReadsSeen, 0);
+        EXPECT_EQ(GetWaitCursorState(), 0);
+        int visible = -1;
+        GetPanelAttribute(PnlView, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 0) << "the view window is not shown";
+        EXPECT_EQ(MinMaxText(), "earlier");
+        Reset();
+    }
+}
+
+TEST_F(View, ReadsOnlyWhileStale)
+{
+    // 8-bit 4 x 2: a 4 x 2 view at 1:1 is the row path, two reads.
+    Open({10, 20, 30, 40, 50, 60, 70, 80}, PixGrey8, 4, 2, 4, 2);
+    VertUnit = "m";
+    CreateView();
+    EXPECT_EQ(ReadsSeen, 2);
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(Bits(ViewBits), (std::vector<unsigned char>{10, 20, 30, 40, 50, 60, 70, 80}));
+    EXPECT_EQ(ViewMin, 10.0);
+    EXPECT_EQ(ViewMax, 80.0);
+    int visible = 0;
+    GetPanelAttribute(PnlView, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(GetWaitCursorState(), 0);
+
+    // Not stale: the file is not touched; the last range shows with the current unit.
+    ReadsSeen = 0;
+    VertUnit = "ft";
+    CreateView();
+    EXPECT_EQ(ReadsSeen, 0);
+    EXPECT_EQ(MinMaxText(), "View Min/Max: 10ft/80ft");
+    EXPECT_EQ(Bits(ViewBits), (std::vector<unsigned char>{10, 20, 30, 40, 50, 60, 70, 80}));
+}
+
+TEST_F(View, BuffersAreRemadeForANewSizeOrDepth)
+{
+    // Made for 8-bit pixels, then the mode becomes RGBA while the buffer stays (a Cancel in the
+    // properties dialog): the build remakes both buffers at 4 bytes a pixel and reads.
+    std::vector<unsigned char> bytes(4 * 2 * 4);
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<unsigned char>(k + 1);
+    Open(bytes, PixGrey8, 8, 4, 4, 2);
+    CreateView();
+    EXPECT_EQ(ViewRowBytes, 4u);
+    ApplyPixelMode(PixRGBA32);
+    Width = 4;
+    Height = 2;
+    GetTotSize();
+    NeedViewUpdate = 0;
+    ReadsSeen = 0;
+    CreateView();
+    EXPECT_EQ(ViewRowBytes, 16u);
+    EXPECT_GT(ReadsSeen, 0) << "a remade buffer holds nothing: it is read";
+    EXPECT_EQ(Bits(ViewBits), bytes);
+    EXPECT_EQ(Bits(FilteredBits), bytes);
+
+    // A smaller view: both buffers follow.
+    ViewWidth = 2;
+    ViewHeight = 1;
+    CreateView();
+    EXPECT_EQ(ViewRowBytes, 8u);
+    EXPECT_EQ(Bits(FilteredBits), std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8));
+}
+
+TEST_F(View, AViewOfNoPixels)
+{
+    Open({1, 2, 3, 4}, PixGrey8, 2, 2, 0, 2);
+    CreateView();
+    EXPECT_EQ(ReadsSeen, 0);
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_NE(ViewBits, nullptr);
+    EXPECT_EQ(MinMaxText(), "View Min/Max: 1000000000000000019884624838656/"
+                            "-1000000000000000019884624838656");
+}
+
+TEST_F(View, MinMaxTextPerFormat)
+{
+    auto floats = [](std::vector<float> v) {
+        std::vector<unsigned char> b(v.size() * 4);
+        std::memcpy(b.data(), v.data(), b.size());
+        return b;
+    };
+    struct Case {
+        const char *what;
+        int mode;
+        std::vector<unsigned char> file;
+        int sign;
+        std::string unit, text;
+    } cases[] = {
+        {"16-bit",
+         PixGrey16,
+         {12, 0, 0xDB, 3, 0xFF, 0xFF, 7, 0},
+         0,
+         "m",
+         "View Min/Max: 7m/65535m"},
+        {"16-bit signed",
+         PixGrey16,
+         {12, 0, 0xDB, 3, 0xFF, 0xFF, 7, 0},
+         1,
+         "m",
+         "View Min/Max: -1m/987m"},
+        {"float", PixFloat32, floats({-1.25f, 37.0f, 2.0f, 0.5f}), 1, "K",
+         "View Min/Max: -1.250e+00K/3.700e+01K"},
+        {"RGB", PixRGB24, std::vector<unsigned char>(12, 9), 0, "m", ""},
+        {"RGBA", PixRGBA32, std::vector<unsigned char>(16, 9), 0, "m", ""},
+        {"a unit too long",
+         PixGrey8,
+         {1, 2, 3, 4},
+         0,
+         std::string(300, 'u'),
+         ("View Min/Max: 1" + std::string(300, 'u')).substr(0, 255)},
+        {"a unit that looks like a format",
+         PixGrey8,
+         {1, 2, 3, 4},
+         0,
+         "%s%n",
+         "View Min/Max: 1%s%n/4%s%n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.file, c.mode, 2, 2, 2, 2);
+        Signed = c.sign;
+        VertUnit = c.unit;
+        ScaleMin = -2;
+        ScaleMax = 40;
+        CreateView();
+        EXPECT_EQ(ViewMinMaxText, c.text);
+        EXPECT_EQ(MinMaxText(), c.text);
+        Reset();
+    }
+}
+
+TEST_F(View, NoFilterLeavesTheCopyAndItsHistogramsEqual)
+{
+    std::vector<unsigned char> bytes(6 * 4);
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<unsigned char>(k * 11);
+    for (int mode : {PixGrey8, PixRGB24}) {
+        SCOPED_TRACE(mode);
+        Open(bytes, mode, mode == PixGrey8 ? 6 : 2, 4, 2, 4);
+        HistVisible = 1;
+        std::memset(&FilteredHistograms, 0xAB, sizeof FilteredHistograms);
+        CreateView();
+        EXPECT_EQ(Bits(FilteredBits), Bits(ViewBits));
+        EXPECT_EQ(0, std::memcmp(&FilteredHistograms, &ViewHistograms, sizeof ViewHistograms));
+        EXPECT_NE(ViewHistograms.grey[0] + ViewHistograms.red[0], 0u);
+        Reset();
+    }
+}
+
+TEST_F(View, AFilterChangeRefiltersWithoutReading)
+{
+    // 8-bit 4 x 2: the negative point filter, then no filter again.
+    Open({0, 10, 100, 255, 1, 2, 3, 4}, PixGrey8, 4, 2, 4, 2);
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_WIDTH, 4);
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_HEIGHT, 2);
+    CreateView();
+    ReadsSeen = 0;
+    CurFilter1x1 = &FilterNegative;
+    NeedViewUpdate = 0;
+    CreateView();
+    EXPECT_EQ(ReadsSeen, 0);
+    EXPECT_EQ(Bits(ViewBits), (std::vector<unsigned char>{0, 10, 100, 255, 1, 2, 3, 4}));
+    EXPECT_EQ(Bits(FilteredBits),
+              (std::vector<unsigned char>{255, 245, 155, 0, 254, 253, 252, 251}));
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(CanvasColour(0, 0), 0xFFFFFF) << "the canvas shows the filtered picture";
+    EXPECT_EQ(CanvasColour(2, 0), 0x9B9B9B);
+    EXPECT_EQ(CanvasColour(3, 1), 0xFBFBFB);
+    CurFilter1x1 = &FilterId1x1;
+    CreateView();
+    EXPECT_EQ(ReadsSeen, 0);
+    EXPECT_EQ(Bits(FilteredBits), Bits(ViewBits));
+    EXPECT_EQ(CanvasColour(2, 0), 0x646464);
+}
+
+TEST_F(View, ThirtyTwoBitPicturesShowTheirColours)
+{
+    // RGBA 3 x 1: red, green, blue stored red first; the bitmap's word is blue first.
+    Open({0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0x12, 0x34, 0x56, 0xFF}, PixRGBA32, 3, 1, 3, 1);
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_WIDTH, 3);
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_HEIGHT, 1);
+    CreateView();
+    ASSERT_NE(ViewBitmap, 0);
+    EXPECT_EQ(FilteredBits[0], 0xFF) << "FilteredBits keeps red first";
+    EXPECT_EQ(CanvasColour(0, 0), 0xFF0000);
+    EXPECT_EQ(CanvasColour(1, 0), 0x00FF00);
+    EXPECT_EQ(CanvasColour(2, 0), 0x123456);
+}
+
+TEST_F(View, StretchRecordAndCursorsFollowReadsWithTheHistogramWindowShown)
+{
+    // A 10 x 100 grey view holding 50 x 0, 10 x 5, 100 x 10, 600 x 100, 230 x 200, 10 x 250.
+    std::vector<unsigned char> bytes;
+    for (auto [count, level] :
+         {std::pair{50, 0}, {10, 5}, {100, 10}, {600, 100}, {230, 200}, {10, 250}})
+        bytes.insert(bytes.end(), static_cast<size_t>(count), static_cast<unsigned char>(level));
+    auto cursors = [] {
+        int n = -1;
+        GetCtrlAttribute(PnlHist, HIST_UNFILTERED, ATTR_NUM_CURSORS, &n);
+        return n;
+    };
+
+    // Hidden histogram window: nothing counted, the record keeps its identity.
+    Open(bytes, PixGrey8, 10, 100, 10, 100);
+    StretchThreshold = 5.0f;
+    CurFilter1x1 = &FilterHistStretch;
+    CreateView();
+    EXPECT_EQ(FilterHistStretch.Mult, 1);
+    EXPECT_EQ(FilterHistStretch.Div, 1);
+    EXPECT_EQ(FilterHistStretch.Bias, 0);
+
+    // Shown, the stretch chosen: bounds 10 and 200 as two magenta bars; byte 10 becomes 0,
+    // byte 200 white.
+    HistVisible = 1;
+    NeedViewUpdate = 1;
+    CreateView();
+    EXPECT_EQ(FilterHistStretch.Mult, 255);
+    EXPECT_EQ(FilterHistStretch.Div, 190);
+    EXPECT_EQ(FilterHistStretch.Bias, -13);
+    EXPECT_EQ(FilteredBits[60], 0);
+    EXPECT_EQ(FilteredBits[760], 255);
+    ASSERT_EQ(cursors(), 2);
+    for (int c = 1; c <= 2; ++c) {
+        int colour = 0, mode = -1, enabled = -1, style = -1;
+        GetCursorAttribute(PnlHist, HIST_UNFILTERED, c, ATTR_CURSOR_COLOR, &colour);
+        GetCursorAttribute(PnlHist, HIST_UNFILTERED, c, ATTR_CURSOR_MODE, &mode);
+        GetCursorAttribute(PnlHist, HIST_UNFILTERED, c, ATTR_CURSOR_ENABLED, &enabled);
+        GetCursorAttribute(PnlHist, HIST_UNFILTERED, c, ATTR_CURSOR_POINT_STYLE, &style);
+        EXPECT_EQ(colour, VAL_MAGENTA);
+        EXPECT_EQ(mode, VAL_FREE_FORM);
+        EXPECT_EQ(enabled, 0);
+        EXPECT_EQ(style, VAL_NO_POINT);
+    }
+    double x = -1, y = -1;
+    GetGraphCursor(PnlHist, HIST_UNFILTERED, 1, &x, &y);
+    EXPECT_EQ(x, 10.0);
+    GetGraphCursor(PnlHist, HIST_UNFILTERED, 2, &x, &y);
+    EXPECT_EQ(x, 200.0);
+
+    // A build without a read changes neither record nor cursors.
+    StretchThreshold = 0.5f;
+    CreateView();
+    EXPECT_EQ(FilterHistStretch.Div, 190);
+    EXPECT_EQ(cursors(), 2);
+
+    // Another point filter: the record still follows the read, the cursors go.
+    CurFilter1x1 = &FilterNegative;
+    NeedViewUpdate = 1;
+    CreateView();
+    EXPECT_EQ(FilterHistStretch.Div, 245);
+    EXPECT_EQ(FilterHistStretch.Bias, -5);
+    EXPECT_EQ(cursors(), 0);
+}
+
+TEST_F(View, MenuItemsAfterABuild)
+{
+    struct Case {
+        int mode;
+        int oglDimmed;
+    } cases[] = {{PixGrey16, 0}, {PixRGB24, 1}, {PixRGBA32, 1}, {PixFloat32, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        Open(std::vector<unsigned char>(64, 3), c.mode, 2, 2, 2, 2);
+        SetMenuBarAttribute(Menu, MENU_SAVE_VIEW_AS, ATTR_DIMMED, 1);
+        SetMenuBarAttribute(Menu, MENU_COPY_VIEW, ATTR_DIMMED, 1);
+        SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 1);
+        CreateView();
+        EXPECT_EQ(MenuAttribute(MENU_SAVE_VIEW_AS, ATTR_DIMMED), 0);
+        EXPECT_EQ(MenuAttribute(MENU_COPY_VIEW, ATTR_DIMMED), 0);
+        EXPECT_EQ(MenuAttribute(MENU_OGL_VIEW, ATTR_DIMMED), c.oglDimmed);
+        EXPECT_EQ(MenuAttribute(MENU_OGL_VIEW, ATTR_CHECKED), c.oglDimmed ? 0 : 1)
+            << "only the tick goes, and only when the 3D view is impossible";
+        Reset();
+    }
+}
+
+TEST_F(View, GreyRampOnlyWithoutAPalette)
+{
+    Open({0, 128, 200, 255}, PixGrey8, 4, 1, 4, 1);
+    CreateView();
+    ASSERT_NE(ColorTable, nullptr);
+    EXPECT_EQ(ColorTable[0], 0);
+    EXPECT_EQ(ColorTable[200], 0xC8C8C8);
+    // A loaded palette is used unchanged.
+    for (int i = 0; i < 256; ++i)
+        ColorTable[i] = 0x0000FF;
+    int *palette = ColorTable;
+    NeedViewUpdate = 1;
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_WIDTH, 4);
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_HEIGHT, 1);
+    CreateView();
+    EXPECT_EQ(ColorTable, palette);
+    EXPECT_EQ(ColorTable[200], 0x0000FF);
+    EXPECT_EQ(CanvasColour(2, 0), 0x0000FF);
+}
+
+TEST_F(View, ExhaustedMemoryEndsTheProgram)
+{
+    SetExitHandlerForTesting([](int code) { throw ExitStopped(code); });
+    struct Case {
+        const char *what;
+        void (*arrange)();
+    } cases[] = {
+        {"the filtered copy", [] { ViewRealloc = FailingRealloc; }},
+        {"the remade view buffer",
+         [] {
+             ViewWidth = 3;
+             ViewRealloc = FailingRealloc;
+         }},
+    };
+    for (const Case &c : cases) {
+        Open({1, 2, 3, 4}, PixGrey8, 4, 1, 4, 1);
+        c.arrange();
+        QueueMessageOk();
+        int code = -1;
+        try {
+            CreateView();
+        } catch (const ExitStopped &e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, 1) << c.what;
+        ASSERT_FALSE(ShownPopups().empty()) << c.what;
+        EXPECT_EQ(ShownPopups().back().title, "Error");
+        EXPECT_EQ(ShownPopups().back().message, "Out of memory, sorry.\nApplication Exit.");
+        ViewRealloc = std::realloc;
+        Reset();
+    }
+}
+
+TEST_F(View, ResampleAndSkipThroughTheBuild)
+{
+    // 8-bit 4 x 4, zoom 2: Skip shows each block's top-left sample, Resample its mean.
+    std::vector<unsigned char> bytes = {1, 1, 9, 9, 2, 2, 9, 9, 0, 0, 4, 8, 0, 4, 8, 8};
+    Open(bytes, PixGrey8, 4, 4, 2, 2, 2);
+    CreateView();
+    EXPECT_EQ(Bits(ViewBits), (std::vector<unsigned char>{1, 9, 0, 4}));
+    Resample = 1;
+    NeedViewUpdate = 1;
+    CreateView();
+    EXPECT_EQ(Bits(ViewBits), (std::vector<unsigned char>{1, 9, 1, 7}));
+    EXPECT_EQ(ViewMin, 0.0);
+    EXPECT_EQ(ViewMax, 9.0);
+}
+
+}  // namespace

@@ -1,0 +1,589 @@
+// Reading the viewed region: which path reads what, the block means, mirrors, failed reads,
+// the value range and the 3D samples, each checked against reading block by block with one
+// positioned read per block row and FromTo per sample.
+
+#include "EngineTestSupport.h"
+#include "engine/PixelMode.h"
+#include "engine/Reduction.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace {
+
+std::string Unique(const char *name)
+{
+    return std::string(name) + "_" + std::to_string(::getpid()) + ".raw";
+}
+
+// The reads the seam saw, and the reads it fails.
+struct Read {
+    int64_t offset;
+    size_t count;
+};
+std::vector<Read> Reads;
+std::function<bool(int64_t offset, size_t count)> Fails;
+
+long long RecordingRead(int fd, void *buffer, size_t count, int64_t offset)
+{
+    Reads.push_back({offset, count});
+    if (Fails && Fails(offset, count)) {
+        errno = EIO;
+        return -1;
+    }
+    return SystemPositionedRead(fd, buffer, count, offset);
+}
+
+// The region read as written: per view pixel, one sample (skip) or one positioned read per
+// block row (mean), decoded by FromTo sample by sample.
+struct Result {
+    std::vector<unsigned char> pixels;
+    ValueRange range;
+};
+
+void TakeValue(ValueRange &r, const unsigned char *sample)
+{
+    if (!(ScalingPossible || UseScaling))
+        return;
+    double v = 0;
+    FromTo(sample, &v, 1);
+    if (!std::isfinite(v))
+        return;
+    if (r.low > v)
+        r.low = v;
+    if (!(r.high >= v))
+        r.high = v;
+}
+
+Result Reference(const ViewRegion &g)
+{
+    const size_t sb = static_cast<size_t>(FilePixDepth / 8),
+                 pb = static_cast<size_t>(ImgPixDepth / 8);
+    Result res;
+    res.pixels.assign(static_cast<size_t>(g.width) * g.height * pb, 0);
+    for (uint32_t y = 0; y < g.height; ++y) {
+        const uint32_t Y = g.ymin + g.zoom * y;
+        for (uint32_t x = 0; x < g.width; ++x) {
+            const uint32_t X = g.xmin + g.zoom * x;
+            unsigned char *out = &res.pixels[(static_cast<size_t>(y) * g.width + x) * pb];
+            if (!(g.resample && g.zoom > 1)) {
+                unsigned char s[8] = {};
+                ReadAt64(SamplePosition(Y, X), s, sb, 1);
+                TakeValue(res.range, s);
+                FromTo(s, out, 0);
+                continue;
+            }
+            uint32_t sums[4] = {}, count = 0;
+            for (uint32_t j = 0; j < g.zoom; ++j) {
+                uint32_t r = Y + j;
+                if (Effect & EffectFlipVertical)
+                    r = Height - 1 - r;
+                const uint32_t c = (Effect & EffectFlipHorizontal) ? Width - X - g.zoom : X;
+                std::vector<unsigned char> run(g.zoom * sb);
+                const uint64_t pos = Skip + static_cast<uint64_t>(r) * FileRowBytes + c * sb;
+                if (ReadAt64(pos, run.data(), sb, g.zoom) < 0)
+                    continue;
+                for (uint32_t i = 0; i < g.zoom; ++i) {
+                    unsigned char p[8] = {};
+                    FromTo(&run[i * sb], p, 0);
+                    TakeValue(res.range, &run[i * sb]);
+                    for (size_t ch = 0; ch < pb; ++ch)
+                        sums[ch] += p[ch];
+                    ++count;
+                }
+            }
+            for (size_t ch = 0; ch < pb; ++ch)
+                out[ch] = count ? static_cast<unsigned char>(sums[ch] / count) : 0;
+        }
+    }
+    return res;
+}
+
+Result Kernel(const ViewRegion &g, ElevationSink sink = nullptr)
+{
+    Result res;
+    res.pixels.assign(static_cast<size_t>(g.width) * g.height * (ImgPixDepth / 8), 0xEE);
+    ReadViewRegion(g, res.pixels.data(), res.range, sink, nullptr, nullptr);
+    return res;
+}
+
+ViewRegion Region(uint32_t xmin, uint32_t ymin, uint32_t w, uint32_t h, uint32_t zoom, int resample,
+                  int elevation = 0)
+{
+    ViewRegion g;
+    g.xmin = xmin;
+    g.ymin = ymin;
+    g.width = w;
+    g.height = h;
+    g.zoom = zoom;
+    g.resample = resample;
+    g.elevation = elevation;
+    return g;
+}
+
+// The 3D grid as the sink fills it.
+std::map<std::pair<int, int>, std::vector<unsigned char>> Grid;
+std::vector<std::tuple<int, int, std::vector<unsigned char>>> GridCalls;
+void KeepElevation(const void *sample, int x, int y)
+{
+    const auto *s = static_cast<const unsigned char *>(sample);
+    std::vector<unsigned char> bytes(s, s + FilePixDepth / 8);
+    Grid[{x, y}] = bytes;
+    GridCalls.emplace_back(x, y, bytes);
+}
+
+class Reduction : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGeometry();
+        Reads.clear();
+        Fails = nullptr;
+        Grid.clear();
+        GridCalls.clear();
+    }
+    void TearDown() override
+    {
+        ResetGeometry();
+        SharedReadBytes = 64ull << 20;
+        Fails = nullptr;
+        ::unlink((testing::TempDir() + "/" + Unique("view")).c_str());
+    }
+
+    // Opens the bytes as a width x height image of the mode.
+    static void Open(const std::vector<unsigned char> &bytes, int mode, uint32_t width,
+                     uint32_t height, uint32_t skip = 0)
+    {
+        ASSERT_EQ(OpenRawFile(WriteRawFile(Unique("view"), bytes).c_str()), 0);
+        ASSERT_NE(ApplyPixelMode(mode), nullptr);
+        Width = width;
+        Height = height;
+        Skip = skip;
+        GetTotSize();
+        RawPositionedRead = RecordingRead;
+    }
+
+    // Byte k of n: a hash of k, so that a misplaced byte shows.
+    static std::vector<unsigned char> Pattern(size_t n, unsigned seed = 0)
+    {
+        std::vector<unsigned char> b(n);
+        for (size_t k = 0; k < n; ++k)
+            b[k] = static_cast<unsigned char>(((k + seed) * 2654435761u) >> 13);
+        return b;
+    }
+};
+
+TEST_F(Reduction, PathTableByTheReadsMade)
+{
+    // 8-bit 16 x 8; a 4 x 2 view at (2, 1).
+    struct Case {
+        uint32_t zoom;
+        int resample, effect, scaling, elevation;
+        ReadingPath path;
+    } cases[] = {
+        {1, 0, 0, 0, 0, ReadingPath::Row},
+        // Zoom 1 with Resample never takes the mean: the row path unless a mirror, scaling or
+        // the 3D view sends it to Skip.
+        {1, 1, 0, 0, 0, ReadingPath::Row},
+        {1, 1, EffectFlipHorizontal, 0, 0, ReadingPath::Skip},
+        {1, 1, 0, 1, 0, ReadingPath::Skip},
+        {1, 0, EffectFlipVertical, 0, 0, ReadingPath::Skip},
+        {1, 0, EffectFlipHorizontal, 0, 0, ReadingPath::Skip},
+        {1, 0, 0, 1, 0, ReadingPath::Skip},  // scaling
+        {1, 0, 0, 0, 1, ReadingPath::Skip},  // 3D view
+        {2, 0, 0, 0, 0, ReadingPath::Skip},
+        {2, 1, 0, 0, 0, ReadingPath::Resample},
+        {2, 1, 3, 1, 1, ReadingPath::Resample},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "zoom " << c.zoom << " resample " << c.resample << " effect " << c.effect
+                     << " scaling " << c.scaling << " 3D " << c.elevation);
+        Open(Pattern(16 * 8), PixGrey8, 16, 8);
+        Effect = c.effect;
+        UseScaling = c.scaling;
+        ScaleMin = 0;
+        ScaleMax = 255;
+        const ViewRegion g = Region(2, 1, 4, 2, c.zoom, c.resample, c.elevation);
+        EXPECT_EQ(ChooseReadingPath(g), c.path);
+        Reads.clear();
+        const Result got = Kernel(g, KeepElevation);
+        switch (c.path) {
+        case ReadingPath::Row:
+            ASSERT_EQ(Reads.size(), 2u) << "one read per view row";
+            EXPECT_EQ(Reads[0].offset, 1 * 16 + 2);
+            EXPECT_EQ(Reads[0].count, 4u);
+            EXPECT_EQ(Reads[1].offset, 2 * 16 + 2);
+            break;
+        case ReadingPath::Skip:
+            ASSERT_EQ(Reads.size(), 8u) << "one one-sample read per view pixel";
+            for (const Read &r : Reads)
+                EXPECT_EQ(r.count, 1u);
+            break;
+        case ReadingPath::Resample:
+            ASSERT_EQ(Reads.size(), 4u) << "each file row of the region read once";
+            for (const Read &r : Reads)
+                EXPECT_EQ(r.count, 8u);
+            break;
+        }
+        Reads.clear();
+        const Result want = Reference(g);
+        EXPECT_EQ(got.pixels, want.pixels);
+        EXPECT_EQ(got.range.low, want.range.low);
+        EXPECT_EQ(got.range.high, want.range.high);
+        ResetGeometry();
+    }
+}
+
+TEST_F(Reduction, RowAndSkipPathsGiveOnePictureAlsoPastTheEndOfTheFile)
+{
+    // 16-bit 12 x 6 described, but the file stops in the middle of row 4.
+    const std::vector<unsigned char> bytes = Pattern(12 * 2 * 4 + 11);
+    for (int mode : {PixGrey16, PixRGB24}) {
+        SCOPED_TRACE(mode);
+        Open(bytes, mode, mode == PixGrey16 ? 12 : 8, 4);
+        Height = 6;
+        GetTotSize();
+        const ViewRegion row = Region(1, 1, Width - 2, 5, 1, 0);
+        const ViewRegion skip = Region(1, 1, Width - 2, 5, 1, 0, 1);  // the 3D view takes Skip
+        ASSERT_EQ(ChooseReadingPath(row), ReadingPath::Row);
+        ASSERT_EQ(ChooseReadingPath(skip), ReadingPath::Skip);
+        const Result a = Kernel(row), b = Kernel(skip, KeepElevation);
+        EXPECT_EQ(a.pixels, b.pixels);
+        EXPECT_EQ(a.range.low, b.range.low);
+        EXPECT_EQ(a.range.high, b.range.high);
+        EXPECT_EQ(a.pixels, Reference(row).pixels);
+        const size_t pb = static_cast<size_t>(ImgPixDepth / 8);
+        // The last view row lies wholly past the end: zero bytes.
+        const std::vector<unsigned char> last(a.pixels.end() - (Width - 2) * pb, a.pixels.end());
+        EXPECT_EQ(last, std::vector<unsigned char>(last.size(), 0));
+        ResetGeometry();
+    }
+}
+
+TEST_F(Reduction, ResampleMeans)
+{
+    struct Case {
+        const char *what;
+        int mode;
+        std::vector<unsigned char> file;  // a zoom x zoom image
+        uint32_t zoom;
+        std::vector<unsigned char> pixel;
+    };
+    std::vector<Case> cases = {
+        {"8-bit 1, 1, 2, 2 truncated", PixGrey8, {1, 1, 2, 2}, 2, {1}},
+        {"8-bit 1, 2, 2, 2", PixGrey8, {1, 2, 2, 2}, 2, {1}},
+        {"16-bit means of the display bytes",
+         PixGrey16,
+         {0x00, 0x01, 0xFF, 0x01, 0x00, 0x02, 0xFF, 0x02},
+         2,
+         {1}},
+        {"RGBA per channel, alpha included",
+         PixRGBA32,
+         {10, 20, 30, 40, 11, 21, 31, 41, 12, 22, 32, 42, 13, 23, 33, 255},
+         2,
+         {11, 21, 31, 94}},
+        {"RGB per channel",
+         PixRGB24,
+         {0, 100, 200, 3, 101, 255, 5, 102, 0, 7, 103, 1},
+         2,
+         {3, 101, 114}},
+    };
+    cases.push_back({"zoom 4096 of 255",
+                     PixGrey8,
+                     std::vector<unsigned char>(4096u * 4096u, 255),
+                     4096,
+                     {255}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.file, c.mode, c.zoom, c.zoom);
+        const ViewRegion g = Region(0, 0, 1, 1, c.zoom, 1);
+        EXPECT_EQ(Kernel(g).pixels, c.pixel);
+        if (c.zoom <= 2) {
+            EXPECT_EQ(Reference(g).pixels, c.pixel);
+        }
+        ResetGeometry();
+    }
+}
+
+TEST_F(Reduction, MirroredBlocks)
+{
+    // 8-bit 6 x 4, byte = 10 x row + column: zoom 2, a 3 x 2 view at (0, 0).
+    std::vector<unsigned char> bytes;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c)
+            bytes.push_back(static_cast<unsigned char>(10 * r + c));
+    struct Case {
+        int effect;
+        std::vector<unsigned char> mean, skip;
+    } cases[] = {
+        // Block (0, 0) holds columns 0-1 of rows 0-1: (0 + 1 + 10 + 11) / 4 = 5.
+        {0, {5, 7, 9, 25, 27, 29}, {0, 2, 4, 20, 22, 24}},
+        // Left to right: view pixel 0 averages file columns 4-5; the skip path shows column 5.
+        {EffectFlipHorizontal, {9, 7, 5, 29, 27, 25}, {5, 3, 1, 25, 23, 21}},
+        // Upside down: block rows 3 and 2 first.
+        {EffectFlipVertical, {25, 27, 29, 5, 7, 9}, {30, 32, 34, 10, 12, 14}},
+        {EffectFlipVertical | EffectFlipHorizontal,
+         {29, 27, 25, 9, 7, 5},
+         {35, 33, 31, 15, 13, 11}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.effect);
+        Open(bytes, PixGrey8, 6, 4);
+        Effect = c.effect;
+        EXPECT_EQ(Kernel(Region(0, 0, 3, 2, 2, 1)).pixels, c.mean);
+        EXPECT_EQ(Kernel(Region(0, 0, 3, 2, 2, 0)).pixels, c.skip);
+        ResetGeometry();
+    }
+}
+
+// Every mode, swapping and signedness, each mirror, a header and a region inside the image: the
+// row-wise mean equals the block-wise one, pixels and range.
+TEST_F(Reduction, MeansEqualBlockByBlockReadingInEveryMode)
+{
+    struct Mode {
+        int mode, swapped, sign, scaling;
+    } modes[] = {
+        {PixGrey8, 0, 0, 0},  {PixGrey8, 0, 1, 1},  {PixGrey16, 0, 0, 0},  {PixGrey16, 1, 1, 0},
+        {PixGrey16, 0, 1, 1}, {PixGrey16, 1, 0, 1}, {PixGrey32, 0, 1, 0},  {PixGrey32, 1, 0, 1},
+        {PixRGB24, 0, 0, 0},  {PixRGBA32, 1, 0, 0}, {PixFloat32, 0, 1, 1}, {PixDouble64, 1, 1, 1},
+    };
+    for (const Mode &m : modes) {
+        for (int effect = 0; effect < 4; ++effect) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << m.mode << " swapped " << m.swapped << " signed " << m.sign
+                         << " scaling " << m.scaling << " effect " << effect);
+            const auto *t = FindPixelMode(m.mode);
+            ASSERT_NE(t, nullptr);
+            const uint32_t width = 23, height = 13, skip = 7;
+            Open(Pattern(skip + width * height * t->filePixDepth / 8, m.mode), m.mode, width,
+                 height, skip);
+            Swapped = m.swapped && SwappedPossible;
+            Signed = SignedPossible ? m.sign : Signed;
+            if (ScalingPossible)
+                UseScaling = m.scaling;
+            ScaleMin = -3000.5;
+            ScaleMax = 1e9;
+            Effect = effect;
+            for (uint32_t zoom : {2u, 3u}) {
+                const ViewRegion g = Region(1, 2, (width - 1) / zoom, (height - 2) / zoom, zoom, 1);
+                const Result got = Kernel(g), want = Reference(g);
+                EXPECT_EQ(got.pixels, want.pixels) << "zoom " << zoom;
+                EXPECT_EQ(got.range.low, want.range.low) << "zoom " << zoom;
+                EXPECT_EQ(got.range.high, want.range.high) << "zoom " << zoom;
+                const ViewRegion s = Region(1, 2, (width - 1) / zoom, (height - 2) / zoom, zoom, 0);
+                const Result gs = Kernel(s), ws = Reference(s);
+                EXPECT_EQ(gs.pixels, ws.pixels) << "skip, zoom " << zoom;
+                EXPECT_EQ(gs.range.low, ws.range.low);
+                EXPECT_EQ(gs.range.high, ws.range.high);
+            }
+            ResetGeometry();
+        }
+    }
+}
+
+TEST_F(Reduction, FailedPositioningPerPath)
+{
+    // 8-bit 8 x 4, byte = 10 x row + column + 1 (no zero byte in the file).
+    std::vector<unsigned char> bytes;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 8; ++c)
+            bytes.push_back(static_cast<unsigned char>(10 * r + c + 1));
+    const auto rowOf = [](int64_t offset) { return static_cast<int>(offset / 8); };
+
+    // Row path: a failing row reads as zero bytes, the others as stored.
+    Open(bytes, PixGrey8, 8, 4);
+    Fails = [&](int64_t offset, size_t) { return rowOf(offset) == 1; };
+    Result r = Kernel(Region(0, 0, 8, 4, 1, 0));
+    EXPECT_EQ(std::vector<unsigned char>(r.pixels.begin() + 8, r.pixels.begin() + 16),
+              std::vector<unsigned char>(8, 0));
+    EXPECT_EQ(r.pixels[0], 1);
+    EXPECT_EQ(r.pixels[16], 21);
+    EXPECT_EQ(r.range.low, 0.0) << "the zero bytes are taken into the range";
+    EXPECT_EQ(r.range.high, 38.0);
+
+    // Skip path: only the failing sample is zero.
+    Fails = [&](int64_t offset, size_t) { return offset == 2 * 8 + 4; };
+    r = Kernel(Region(0, 0, 4, 2, 2, 0));
+    EXPECT_EQ(r.pixels, (std::vector<unsigned char>{1, 3, 5, 7, 21, 23, 0, 27}));
+
+    // Mean path: a block row that cannot be positioned is left out of its mean.
+    Fails = [&](int64_t offset, size_t) { return rowOf(offset) == 1; };
+    r = Kernel(Region(0, 0, 4, 2, 2, 1));
+    // Block (0, 0) keeps row 0 only: (1 + 2) / 2.
+    EXPECT_EQ(r.pixels, (std::vector<unsigned char>{1, 3, 5, 7, 26, 28, 30, 32}));
+    EXPECT_EQ(r.range.low, 1.0) << "no zero bytes are decoded for a row left out";
+    EXPECT_EQ(r.pixels, Reference(Region(0, 0, 4, 2, 2, 1)).pixels);
+
+    // No block row of the blocks of view row 0 can be positioned: 0.
+    Fails = [&](int64_t offset, size_t) { return rowOf(offset) < 2; };
+    r = Kernel(Region(0, 0, 4, 2, 2, 1));
+    EXPECT_EQ(r.pixels, (std::vector<unsigned char>{0, 0, 0, 0, 26, 28, 30, 32}));
+
+    // Only the span of a whole file row fails: the blocks read one by one give the full means.
+    Fails = [&](int64_t, size_t count) { return count > 2; };
+    Reads.clear();
+    r = Kernel(Region(0, 0, 4, 2, 2, 1));
+    EXPECT_EQ(r.pixels, (std::vector<unsigned char>{6, 8, 10, 12, 26, 28, 30, 32}));
+    EXPECT_EQ(Reads.size(), 4u * 5u) << "per file row: the span, then four block runs";
+
+    // A single block fails on its own as well: only that block row of that block is lost.
+    Fails = [&](int64_t offset, size_t count) { return count > 2 || offset == 8 + 2; };
+    r = Kernel(Region(0, 0, 4, 2, 2, 1));
+    EXPECT_EQ(r.pixels, (std::vector<unsigned char>{6, 3, 10, 12, 26, 28, 30, 32}));
+}
+
+TEST_F(Reduction, ASpanThatArrivesInPartIsCompletedBlockByBlock)
+{
+    // 8-bit 8 x 2 with zoom 2: the first span read of row 0 delivers 3 of its 8 bytes, then
+    // fails; the runs not wholly delivered are read again and arrive whole.
+    std::vector<unsigned char> bytes;
+    for (int k = 0; k < 16; ++k)
+        bytes.push_back(static_cast<unsigned char>(k + 1));
+    Open(bytes, PixGrey8, 8, 2);
+    RawPositionedRead = [](int fd, void *buffer, size_t count, int64_t offset) -> long long {
+        Reads.push_back({offset, count});
+        if (offset == 0 && count == 8)
+            return SystemPositionedRead(fd, buffer, 3, offset);
+        if (offset == 3 && count == 5) {
+            errno = EIO;
+            return -1;
+        }
+        return SystemPositionedRead(fd, buffer, count, offset);
+    };
+    const Result r = Kernel(Region(0, 0, 4, 1, 2, 1));
+    EXPECT_EQ(r.pixels, (std::vector<unsigned char>{5, 7, 9, 11}));
+}
+
+TEST_F(Reduction, ElevationSamples)
+{
+    // 16-bit 4 x 4, sample = 0x0100 x row + column, zoom 2.
+    std::vector<unsigned char> bytes;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            bytes.push_back(static_cast<unsigned char>(c));
+            bytes.push_back(static_cast<unsigned char>(r));
+        }
+    struct Case {
+        int resample, effect;
+        // The sample each grid element ends with, as (column, row) of the file.
+        std::vector<std::pair<int, int>> last;
+        size_t calls;
+    } cases[] = {
+        {0, 0, {{0, 0}, {2, 0}, {0, 2}, {2, 2}}, 4},
+        {0, EffectFlipHorizontal, {{3, 0}, {1, 0}, {3, 2}, {1, 2}}, 4},
+        // The block's last sample in file order: its last block row, its rightmost column.
+        {1, 0, {{1, 1}, {3, 1}, {1, 3}, {3, 3}}, 16},
+        {1, EffectFlipHorizontal, {{3, 1}, {1, 1}, {3, 3}, {1, 3}}, 16},
+        {1, EffectFlipVertical, {{1, 2}, {3, 2}, {1, 0}, {3, 0}}, 16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "resample " << c.resample << " effect " << c.effect);
+        Open(bytes, PixGrey16, 4, 4);
+        Effect = c.effect;
+        Grid.clear();
+        GridCalls.clear();
+        Kernel(Region(0, 0, 2, 2, 2, c.resample, 1), KeepElevation);
+        EXPECT_EQ(GridCalls.size(), c.calls);
+        for (int k = 0; k < 4; ++k) {
+            const auto [col, row] = c.last[static_cast<size_t>(k)];
+            const std::vector<unsigned char> want = {static_cast<unsigned char>(col),
+                                                     static_cast<unsigned char>(row)};
+            EXPECT_EQ(Grid[std::make_pair(k % 2, k / 2)], want)
+                << "element " << k % 2 << ", " << k / 2;
+        }
+        ResetGeometry();
+    }
+    // Without the 3D view the sink is never called.
+    Open(bytes, PixGrey16, 4, 4);
+    GridCalls.clear();
+    Kernel(Region(0, 0, 2, 2, 2, 1, 0), KeepElevation);
+    Kernel(Region(0, 0, 2, 2, 2, 0, 0), KeepElevation);
+    EXPECT_TRUE(GridCalls.empty());
+}
+
+TEST_F(Reduction, ValueRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Float 4 x 1: non-finite samples are left out of the range.
+    std::vector<float> f = {nan, -1.25f, inf, 37.0f};
+    std::vector<unsigned char> fb(32);
+    std::memcpy(fb.data(), f.data(), 16);
+    std::memcpy(fb.data() + 16, f.data(), 16);
+    for (int resample : {0, 1}) {
+        Open(fb, PixFloat32, 4, 2);
+        ScaleMin = 0;
+        ScaleMax = 1;
+        Result r = Kernel(resample ? Region(0, 0, 2, 1, 2, 1) : Region(0, 0, 4, 2, 1, 0));
+        EXPECT_EQ(r.range.low, -1.25) << resample;
+        EXPECT_EQ(r.range.high, 37.0) << resample;
+        ResetGeometry();
+    }
+    // Signed 16-bit: 0xFFFF is -1.
+    Open({0xFF, 0xFF, 0x05, 0x00, 0x00, 0x80, 0xFF, 0x7F}, PixGrey16, 4, 1);
+    Signed = 1;
+    Result r = Kernel(Region(0, 0, 4, 1, 1, 0));
+    EXPECT_EQ(r.range.low, -32768.0);
+    EXPECT_EQ(r.range.high, 32767.0);
+    Signed = 0;
+    r = Kernel(Region(0, 0, 4, 1, 1, 0));
+    EXPECT_EQ(r.range.low, 5.0);
+    EXPECT_EQ(r.range.high, 65535.0);
+    // Colour samples have no value: the range is not touched.
+    ResetGeometry();
+    Open(Pattern(24), PixRGB24, 4, 2);
+    r = Kernel(Region(0, 0, 2, 1, 2, 1));
+    EXPECT_EQ(r.range.low, 1e30);
+    EXPECT_EQ(r.range.high, -1e30);
+    // A view of no pixels reads nothing.
+    Reads.clear();
+    r = Kernel(Region(0, 0, 0, 2, 1, 0));
+    r = Kernel(Region(0, 0, 2, 0, 2, 1));
+    EXPECT_TRUE(Reads.empty());
+    EXPECT_EQ(r.range.low, 1e30);
+}
+
+TEST_F(Reduction, ProgressBeforeEveryViewRow)
+{
+    Open(Pattern(64), PixGrey8, 8, 8);
+    std::vector<int> seen;
+    ValueRange range;
+    std::vector<unsigned char> pixels(4 * 3);
+    ReadViewRegion(
+        Region(0, 0, 4, 3, 2, 1), pixels.data(), range, nullptr,
+        [](int percent, void *data) { static_cast<std::vector<int> *>(data)->push_back(percent); },
+        &seen);
+    EXPECT_EQ(seen, (std::vector<int>{0, 33, 66}));
+}
+
+TEST_F(Reduction, SharedReadsGiveTheSamePictureAsOneThread)
+{
+    const uint32_t width = 300, height = 90;
+    for (int mode : {PixGrey8, PixGrey16}) {
+        SCOPED_TRACE(mode);
+        Open(Pattern(width * height * (mode == PixGrey16 ? 2 : 1), 5), mode, width, height);
+        RawPositionedRead = SystemPositionedRead;
+        for (int effect : {0, 3}) {
+            Effect = effect;
+            const ViewRegion g = Region(3, 1, 99, 29, 3, 1);
+            SharedReadBytes = ~0ull;
+            const Result one = Kernel(g);
+            SharedReadBytes = 0;
+            const Result many = Kernel(g);
+            EXPECT_EQ(one.pixels, many.pixels);
+            EXPECT_EQ(one.range.low, many.range.low);
+            EXPECT_EQ(one.range.high, many.range.high);
+            EXPECT_EQ(one.pixels, Reference(g).pixels);
+        }
+        ResetGeometry();
+    }
+}
+
+}  // namespace
