@@ -104,14 +104,7 @@ void ResizeView()
         SetCtrlAttribute(PnlView, canvas, ATTR_TOP, 0);
     }
 
-    ReleaseBuffer(ViewBits);
-    ViewRowBytes = static_cast<uint32_t>((static_cast<uint64_t>(ViewWidth) * ImgPixDepth) >> 3);
-    const std::size_t bytes = static_cast<std::size_t>(ViewRowBytes) * ViewHeight;
-    if (bytes > 0) {
-        ViewBits = static_cast<unsigned char *>(std::calloc(bytes, 1));
-        if (!ViewBits)
-            FatalError("Out of memory, sorry.\nApplication Exit.");
-    }
+    AllocateViewBits();  // ends the program itself when memory runs out
     Refresh();
 }
 

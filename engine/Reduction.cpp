@@ -3,9 +3,7 @@
 #include "engine/Reduction.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
-#include <thread>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -20,8 +18,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-uint64_t SharedReadBytes = 64ull << 20;
 
 namespace {
 
@@ -343,9 +339,8 @@ ReadingPath ChooseReadingPath(const ViewRegion &region)
 
 namespace {
 
-// The buffers of the calling thread and of the helpers, kept from read to read.
+// The working buffers, kept from read to read.
 Buffers CallerBuffers;
-std::vector<Buffers> HelperBuffers;
 
 void PrepareBuffers(Buffers &w, const ViewRegion &region, ReadingPath path, size_t sampleBytes)
 {
@@ -390,27 +385,6 @@ void ReadViewRow(Buffers &w, const ViewRegion &region, ReadingPath path, uint32_
     }
 }
 
-// Large mean reads of unscaled 8- and 16-bit grey in the machine's byte order are shared out,
-// view row by view row, among a few threads: the work of such a row touches nothing shared but
-// the file (positioned reads) and its own view row, and decodes nothing through the decoder's
-// tables. The result is the same picture and range as one thread's.
-constexpr unsigned MostThreads = 4;
-
-unsigned ThreadsFor(const ViewRegion &region, ReadingPath path)
-{
-    if (path != ReadingPath::Resample || region.elevation || UseScaling || FromFloat != 0
-        || ImgPixDepth != 8 || std::endian::native != std::endian::little)
-        return 1;
-    if (!(FilePixDepth == 8 || (FilePixDepth == 16 && Swapped == 0)))
-        return 1;
-    const uint64_t bytes = static_cast<uint64_t>(region.width) * region.zoom * region.height
-                           * region.zoom * static_cast<uint64_t>(FilePixDepth / 8);
-    if (bytes < SharedReadBytes)
-        return 1;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::max(1u, std::min({MostThreads, cores, region.height}));
-}
-
 }  // namespace
 
 void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange &range,
@@ -426,43 +400,10 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
         return;
     PrepareBuffers(CallerBuffers, region, path, sampleBytes);
 
-    const unsigned threads = ThreadsFor(region, path);
-    if (threads <= 1) {
-        for (uint32_t y = 0; y < region.height; ++y) {
-            if (progress)
-                progress(static_cast<int>(100ull * y / region.height), progressData);
-            ReadViewRow(CallerBuffers, region, path, y, pixels + static_cast<size_t>(y) * rowBytes,
-                        range, sink);
-        }
-        return;
-    }
-
-    // Rows are handed out in order; the calling thread reports the progress of the rows taken.
-    if (HelperBuffers.size() < threads - 1)
-        HelperBuffers.resize(threads - 1);
-    for (unsigned t = 0; t + 1 < threads; ++t)
-        PrepareBuffers(HelperBuffers[t], region, path, sampleBytes);
-    std::atomic<uint32_t> next{0};
-    std::vector<ValueRange> ranges(threads, range);
-    auto work = [&](Buffers &w, ValueRange &r, bool caller) {
-        for (;;) {
-            const uint32_t y = next.fetch_add(1, std::memory_order_relaxed);
-            if (y >= region.height)
-                return;
-            if (caller && progress)
-                progress(static_cast<int>(100ull * y / region.height), progressData);
-            ReadViewRow(w, region, path, y, pixels + static_cast<size_t>(y) * rowBytes, r, nullptr);
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    for (unsigned t = 0; t + 1 < threads; ++t)
-        helpers.emplace_back(work, std::ref(HelperBuffers[t]), std::ref(ranges[t + 1]), false);
-    work(CallerBuffers, ranges[0], true);
-    for (std::thread &h : helpers)
-        h.join();
-    for (const ValueRange &r : ranges) {
-        range.low = std::min(range.low, r.low);
-        range.high = std::max(range.high, r.high);
+    for (uint32_t y = 0; y < region.height; ++y) {
+        if (progress)
+            progress(static_cast<int>(100ull * y / region.height), progressData);
+        ReadViewRow(CallerBuffers, region, path, y, pixels + static_cast<size_t>(y) * rowBytes,
+                    range, sink);
     }
 }

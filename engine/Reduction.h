@@ -41,11 +41,6 @@ struct ValueRange {
 // Receives one raw sample (FilePixDepth / 8 bytes, as read) for element (x, y) of the 3D grid.
 using ElevationSink = void (*)(const void *sample, int x, int y);
 
-// Mean reads of unscaled 8- and 16-bit grey samples in the machine's byte order that take at
-// least this many bytes of the file (64 MiB at start) are shared among a few threads, view
-// row by view row; the picture and the range are those of one thread. Without the 3D view only.
-extern uint64_t SharedReadBytes;
-
 // Reads the region through the current reading description into pixels: region.height rows of
 // (region.width x ImgPixDepth) >> 3 bytes, back to back. The range is gathered (into range,
 // which the caller sets) only in the modes whose samples have a value (ScalingPossible or

@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "app/HistogramWindow.h"
+#include "app/ViewWindow.h"
 #include "display/Buffers.h"
 #include "display/Histograms.h"
 #include "display/Thumbnail.h"
@@ -130,11 +131,12 @@ TEST_F(HistogramWindowTest, TheMenuCommandShowsAndRebuildsThenHidesWithoutARebui
     EXPECT_EQ(VisibleGraph(), HIST_THUMBNAIL) << "the graph shown survives";
 }
 
-// After the merge of the view build: switching the window on rebuilds the view too, whatever
-// AutoUpdate says.
-TEST_F(HistogramWindowTest, DISABLED_SwitchingOnRebuildsTheView)
+// Switching the window on rebuilds the view too, whatever AutoUpdate says.
+TEST_F(HistogramWindowTest, SwitchingOnRebuildsTheView)
 {
     OpenWithThumbnail();
+    SetPanelSize(PnlView, 10, 20);
+    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
     AutoUpdate = 0;
     NeedViewUpdate = 0;
     cbm_Histograms(0, 0, nullptr, 0);

@@ -406,8 +406,8 @@ TEST_F(ViewWindowTest, DoubleClicksRecentreOnTheLastClickAndZoomByTheirModifiers
     }
 }
 
-// After the merge of the view build: a double click rebuilds even with AutoUpdate off.
-TEST_F(ViewWindowTest, DISABLED_ADoubleClickRebuildsTheViewWhateverAutoUpdateSays)
+// A double click rebuilds even with AutoUpdate off.
+TEST_F(ViewWindowTest, ADoubleClickRebuildsTheViewWhateverAutoUpdateSays)
 {
     DescribeLarge();
     SizeWindow(20, 10);
@@ -488,11 +488,11 @@ TEST_F(ViewWindowTest, FiveRedrawsWithoutPlacingTheView)
     ASSERT_EQ(Key('5'), 1);
     EXPECT_EQ(Xmin, xmin);
     EXPECT_EQ(Xcenter, 100);
-    EXPECT_EQ(NeedViewUpdate, 1);
+    EXPECT_EQ(NeedViewUpdate, 0) << "read again at once";
 }
 
-// After the merge of the view build: "5" rebuilds with AutoUpdate off, an arrow does not.
-TEST_F(ViewWindowTest, DISABLED_FiveRebuildsTheViewWithAutoUpdateOff)
+// "5" rebuilds with AutoUpdate off, an arrow does not.
+TEST_F(ViewWindowTest, FiveRebuildsTheViewWithAutoUpdateOff)
 {
     DescribeLarge();
     SizeWindow(20, 10);
@@ -654,7 +654,7 @@ TEST_F(ViewWindowTest, TheControlWindowsShortcutsWorkFromTheView)
     EXPECT_EQ(ShownPopups()[0].kind, PopupRequest::FileSelect);
 }
 
-// After the merge of the picture commands: Ctrl+S is the view's save command.
+// Ctrl+S is the view's save command.
 TEST_F(ViewWindowTest, CtrlSSavesTheView)
 {
     for (int key : {VAL_MENUKEY_MODIFIER | 'S', VAL_MENUKEY_MODIFIER | 's'}) {
@@ -666,7 +666,7 @@ TEST_F(ViewWindowTest, CtrlSSavesTheView)
     }
 }
 
-// After the merge of the control window: the close box quits as the quit button does.
+// The close box quits as the quit button does.
 TEST_F(ViewWindowTest, TheCloseBoxQuitsThroughTheQuitRoutine)
 {
     const int quits = UserInterfaceQuitCount();
@@ -680,9 +680,9 @@ TEST_F(ViewWindowTest, TheCloseBoxQuitsThroughTheQuitRoutine)
         PnlWP = 0;
 }
 
-// After the merge of the view build: printing the view is offered after every build, in every
+// Printing the view is offered after every build, in every
 // mode (the build's dimming of item 15 by the scaling switch falls on no item).
-TEST_F(ViewWindowTest, DISABLED_AViewBuildOffersPrintingInEveryMode)
+TEST_F(ViewWindowTest, AViewBuildOffersPrintingInEveryMode)
 {
     for (int mode : {8, 16, 30, 24, 32, 9, 11}) {
         SCOPED_TRACE(mode);
@@ -745,8 +745,8 @@ TEST_F(ViewWindowTest, TheWindowSizeGivesTheViewSizeCutToTheImage)
             EXPECT_EQ(CtrlAttr(PnlView, canvas, ATTR_WIDTH), static_cast<int>(c.viewWidth));
             EXPECT_EQ(CtrlAttr(PnlView, canvas, ATTR_HEIGHT), static_cast<int>(c.viewHeight));
         }
-        // A view of no pixels has no buffer, and that is no failure.
-        EXPECT_EQ(ViewBits != nullptr, c.viewWidth * c.viewHeight > 0);
+        // A view of no pixels still gets its (empty) buffer: that is no failure.
+        EXPECT_NE(ViewBits, nullptr);
         EXPECT_EQ(ShownPopups().size(), 0u);
     }
 }

@@ -151,7 +151,6 @@ protected:
     void TearDown() override
     {
         ResetGeometry();
-        SharedReadBytes = 64ull << 20;
         Fails = nullptr;
         ::unlink((testing::TempDir() + "/" + Unique("view")).c_str());
     }
@@ -561,29 +560,6 @@ TEST_F(Reduction, ProgressBeforeEveryViewRow)
         [](int percent, void *data) { static_cast<std::vector<int> *>(data)->push_back(percent); },
         &seen);
     EXPECT_EQ(seen, (std::vector<int>{0, 33, 66}));
-}
-
-TEST_F(Reduction, SharedReadsGiveTheSamePictureAsOneThread)
-{
-    const uint32_t width = 300, height = 90;
-    for (int mode : {PixGrey8, PixGrey16}) {
-        SCOPED_TRACE(mode);
-        Open(Pattern(width * height * (mode == PixGrey16 ? 2 : 1), 5), mode, width, height);
-        RawPositionedRead = SystemPositionedRead;
-        for (int effect : {0, 3}) {
-            Effect = effect;
-            const ViewRegion g = Region(3, 1, 99, 29, 3, 1);
-            SharedReadBytes = ~0ull;
-            const Result one = Kernel(g);
-            SharedReadBytes = 0;
-            const Result many = Kernel(g);
-            EXPECT_EQ(one.pixels, many.pixels);
-            EXPECT_EQ(one.range.low, many.range.low);
-            EXPECT_EQ(one.range.high, many.range.high);
-            EXPECT_EQ(one.pixels, Reference(g).pixels);
-        }
-        ResetGeometry();
-    }
 }
 
 }  // namespace
