@@ -2,6 +2,16 @@
 # tools, cache dropping, timing with peak memory, and the big files with their VRTs.
 # Sourced, not run; expects dir and bin to be set.
 
+# build_tools TARGET...: builds the benchmark tools in Release into build/bench, unless TV_BIN
+# names a folder of ready ones.
+build_tools() {
+    if [ -n "${TV_BIN:-}" ]; then
+        return
+    fi
+    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSAVIEW_TESTS=OFF >/dev/null
+    cmake --build build/bench --target "$@" >/dev/null
+}
+
 # need COMMAND PACKAGE: installs the Debian package when the command is missing.
 need() {
     if ! command -v "$1" >/dev/null 2>&1; then

@@ -4,17 +4,18 @@
 # same file, warm and cold (the file's cached pages dropped first), in one run. Reports the
 # elapsed seconds and the peak memory (max RSS) of each process.
 #
-#   bench/thumbnail_peers.sh [FOLDER]      (default /tmp/tv-bench; build/h must be built)
+#   bench/thumbnail_peers.sh [FOLDER]      (default /tmp/tv-bench)
 #
 # Run from the source folder; TV_BIN may name the folder of tv_make_big_raw and
-# tv_bench_thumbnail (default build/h/bin). Needs a few hundred MB of disk: the files are sparse.
+# tv_bench_thumbnail (default: built here into build/bench/bin). Needs a few hundred MB of disk: the files are sparse.
 set -eu
 
 dir=${1:-/tmp/tv-bench}
-bin=${TV_BIN:-build/h/bin}
+bin=${TV_BIN:-build/bench/bin}
 runs=${TV_RUNS:-3}
 
 . "$(dirname "$0")/peers_common.sh"
+build_tools tv_make_big_raw tv_bench_thumbnail
 need gdal_translate gdal-bin
 need /usr/bin/time time
 mkdir -p "$dir"

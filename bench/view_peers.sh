@@ -9,18 +9,19 @@
 #    in its own format, made once), warm and cold.
 # Reports the elapsed seconds and the peak memory (max RSS) of each process.
 #
-#   bench/view_peers.sh [FOLDER]      (default /tmp/tv-bench; build/h must be built)
+#   bench/view_peers.sh [FOLDER]      (default /tmp/tv-bench)
 #
 # Run from the source folder; TV_BIN may name the folder of tv_make_big_raw and tv_bench_view
-# (default build/h/bin), TV_RUNS the number of rounds (default 1). Needs about 9 GB of disk for
+# (default: built here into build/bench/bin), TV_RUNS the number of rounds (default 1). Needs about 9 GB of disk for
 # the libvips copies; the raw files themselves are sparse.
 set -eu
 
 dir=${1:-/tmp/tv-bench}
-bin=${TV_BIN:-build/h/bin}
+bin=${TV_BIN:-build/bench/bin}
 runs=${TV_RUNS:-1}
 
 . "$(dirname "$0")/peers_common.sh"
+build_tools tv_make_big_raw tv_bench_view
 need gdal_translate gdal-bin
 need vips libvips-tools
 need /usr/bin/time time

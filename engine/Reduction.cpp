@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -339,6 +340,33 @@ ReadingPath ChooseReadingPath(const ViewRegion &region)
 
 namespace {
 
+// Asks the system to start reading the file rows of view row y of the region (a Resample
+// read), so that they are in the page cache by the time their turn comes.
+void AdviseViewRow(const ViewRegion &r, uint32_t y)
+{
+    if (y >= r.height || Width == 0)
+        return;
+    const size_t sampleBytes = static_cast<size_t>(FilePixDepth / 8);
+    const uint64_t top = r.ymin + static_cast<uint64_t>(r.zoom) * y;
+    const uint64_t last = std::min<uint64_t>(r.xmin + static_cast<uint64_t>(r.zoom) * r.width - 1,
+                                             static_cast<uint64_t>(Width) - 1);
+    for (uint32_t j = 0; j < r.zoom; ++j) {
+        uint64_t row = top + j;
+        if (row >= Height)
+            break;
+        if (Effect & EffectFlipVertical)
+            row = static_cast<uint64_t>(Height) - 1 - row;
+        const uint64_t a = SamplePosition(static_cast<uint32_t>(row), r.xmin);
+        const uint64_t b = SamplePosition(static_cast<uint32_t>(row), static_cast<uint32_t>(last));
+        const uint64_t low = std::min(a, b), high = std::max(a, b) + sampleBytes;
+        ::posix_fadvise(FileHandle, static_cast<off_t>(low), static_cast<off_t>(high - low),
+                        POSIX_FADV_WILLNEED);
+    }
+}
+
+// View rows whose file rows are asked for ahead of their reading.
+constexpr uint32_t RowsAhead = 2;
+
 // The working buffers, kept from read to read.
 Buffers CallerBuffers;
 
@@ -400,9 +428,14 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
         return;
     PrepareBuffers(CallerBuffers, region, path, sampleBytes);
 
+    if (path == ReadingPath::Resample)
+        for (uint32_t y = 0; y < RowsAhead; ++y)
+            AdviseViewRow(region, y);
     for (uint32_t y = 0; y < region.height; ++y) {
         if (progress)
             progress(static_cast<int>(100ull * y / region.height), progressData);
+        if (path == ReadingPath::Resample)
+            AdviseViewRow(region, y + RowsAhead);
         ReadViewRow(CallerBuffers, region, path, y, pixels + static_cast<size_t>(y) * rowBytes,
                     range, sink);
     }
