@@ -174,16 +174,8 @@ int HandleKey(int panel, int key)
     case VAL_MENUKEY_MODIFIER | 's':
         SaveAs(PnlCtrl, CTRL_THUMBNAIL, "Save Thumbnail as...");
         return 1;
-    case VAL_MENUKEY_MODIFIER | VAL_TAB_VKEY:
-    case VAL_SHIFT_AND_MENUKEY | VAL_RIGHT_ARROW_VKEY:
-        NextPanel(panel);
-        return 1;
-    case VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY:
-    case VAL_SHIFT_AND_MENUKEY | VAL_LEFT_ARROW_VKEY:
-        PreviousPanel(panel);
-        return 1;
     default:
-        return 0;
+        return HandleRingKey(panel, key);
     }
 }
 

@@ -103,18 +103,7 @@ int cbp_Histograms(int panel, int event, void *, int eventData1, int)
 {
     switch (event) {
     case EVENT_KEYPRESS:
-        switch (eventData1) {
-        case VAL_MENUKEY_MODIFIER | VAL_TAB_VKEY:
-        case VAL_SHIFT_AND_MENUKEY | VAL_RIGHT_ARROW_VKEY:
-            NextPanel(panel);
-            return 1;
-        case VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY:
-        case VAL_SHIFT_AND_MENUKEY | VAL_LEFT_ARROW_VKEY:
-            PreviousPanel(panel);
-            return 1;
-        default:
-            return 0;
-        }
+        return HandleRingKey(panel, eventData1);
     case EVENT_CLOSE:
         // The stretch takes its bounds from the histograms counted while the window is shown.
         if (CurFilter1x1 == &FilterHistStretch)

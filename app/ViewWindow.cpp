@@ -187,15 +187,9 @@ void HandleKey(int panel, int key)
     case VAL_MENUKEY_MODIFIER | 's':
         cbm_SaveViewAs(0, 0, nullptr, 0);
         return;
-    case VAL_MENUKEY_MODIFIER | VAL_TAB_VKEY:
-    case VAL_SHIFT_AND_MENUKEY | VAL_RIGHT_ARROW_VKEY:
-        NextPanel(panel);
-        return;
-    case VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY:
-    case VAL_SHIFT_AND_MENUKEY | VAL_LEFT_ARROW_VKEY:
-        PreviousPanel(panel);
-        return;
     default:
+        if (HandleRingKey(panel, key))
+            return;
         // The control window's keys and its menu bar's shortcuts work from here too.
         SetActivePanel(PnlCtrl);
         FakeKeystroke(key);

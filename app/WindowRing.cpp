@@ -54,3 +54,19 @@ int PreviousPanel(int panel)
 {
     return Walk(panel, -1);
 }
+
+int HandleRingKey(int panel, int keyCode)
+{
+    switch (keyCode) {
+    case VAL_MENUKEY_MODIFIER | VAL_TAB_VKEY:
+    case VAL_SHIFT_AND_MENUKEY | VAL_RIGHT_ARROW_VKEY:
+        NextPanel(panel);
+        return 1;
+    case VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY:
+    case VAL_SHIFT_AND_MENUKEY | VAL_LEFT_ARROW_VKEY:
+        PreviousPanel(panel);
+        return 1;
+    default:
+        return 0;
+    }
+}

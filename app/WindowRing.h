@@ -8,3 +8,8 @@
 // the program runs).
 int NextPanel(int panel);
 int PreviousPanel(int panel);
+
+// The ring's keys, which every window of the ring handles alike: Ctrl+Tab and Ctrl+Shift+Right
+// walk forward, Ctrl+Shift+Tab and Ctrl+Shift+Left back. Returns 1 when the key was one of them
+// (and the walk made), 0 otherwise.
+int HandleRingKey(int panel, int keyCode);

@@ -2,6 +2,7 @@
 // The pictures and pixel buffers of the thumbnail and the view, held from their first
 // build to shut-down (each 0 / null until made).
 
+#include <cstddef>
 #include <cstdlib>
 
 extern int ThumbBitmap;              // picture made from ThumbBits
@@ -10,6 +11,11 @@ extern int *ColorTable;              // 256 colours of 8-bit pictures
 extern unsigned char *ViewBits;      // the unfiltered view
 extern unsigned char *FilteredBits;  // the copy that the filters change
 extern unsigned char *ThumbBits;     // the thumbnail
+
+// Copies `bytes` bytes of 32-bit pixels (red, green, blue, alpha, as the buffers hold them) into
+// `to` in the platform's 32-bit bitmap order (blue, green, red, alpha): bytes 0 and 2 of each
+// pixel exchanged. A trailing partial pixel is not copied.
+void CopySwappingRedAndBlue(const unsigned char *from, unsigned char *to, std::size_t bytes);
 
 // Frees a buffer when it is set and sets it back to null.
 template <typename T> inline void ReleaseBuffer(T *&buffer)

@@ -150,12 +150,7 @@ void MakeBitmap()
         copy = static_cast<unsigned char *>(ThumbnailCalloc(total, 1));
         if (!copy)
             FatalError(OutOfMemory, 1);
-        for (size_t i = 0; i + 3 < total; i += 4) {
-            copy[i] = ThumbBits[i + 2];
-            copy[i + 1] = ThumbBits[i + 1];
-            copy[i + 2] = ThumbBits[i];
-            copy[i + 3] = ThumbBits[i + 3];
-        }
+        CopySwappingRedAndBlue(ThumbBits, copy, total);
         bits = copy;
     }
     int bitmap = 0;

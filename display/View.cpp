@@ -225,12 +225,7 @@ void MakePicture(size_t bytes)
         } catch (const std::bad_alloc &) {
             FatalError(OutOfMemory, 1);
         }
-        for (size_t i = 0; i + 3 < bytes; i += 4) {
-            BitmapCopy[i] = FilteredBits[i + 2];
-            BitmapCopy[i + 1] = FilteredBits[i + 1];
-            BitmapCopy[i + 2] = FilteredBits[i];
-            BitmapCopy[i + 3] = FilteredBits[i + 3];
-        }
+        CopySwappingRedAndBlue(FilteredBits, BitmapCopy.data(), bytes);
         bits = BitmapCopy.data();
     }
     int bitmap = 0;
