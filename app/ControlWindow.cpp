@@ -67,12 +67,6 @@ int CanvasTop()
     return top;
 }
 
-// Half the viewed region in file pixels, across or down.
-int64_t HalfRegion(uint32_t viewSize)
-{
-    return (static_cast<int64_t>(Zoom) * viewSize) >> 1;
-}
-
 // The thumbnail's size and ratios for a window of the given size.
 struct ThumbPlan {
     uint32_t width, height;
@@ -229,8 +223,8 @@ int cb_Move(int, int control, int event, void *, int, int)
     // The buttons lie in a 3 x 3 grid, row by row: up, level, down; left, still, right.
     const int row = (control - CTRL_MOVE_UP_LEFT) / 3 - 1;
     const int column = (control - CTRL_MOVE_UP_LEFT) % 3 - 1;
-    Ycenter = SaturatedInt(Ycenter + row * HalfRegion(ViewHeight));
-    Xcenter = SaturatedInt(Xcenter + column * HalfRegion(ViewWidth));
+    Ycenter = MovedCentre(Ycenter, row, ViewHeight);
+    Xcenter = MovedCentre(Xcenter, column, ViewWidth);
     Refresh();
     return 0;
 }

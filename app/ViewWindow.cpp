@@ -130,9 +130,6 @@ void SwapCanvases()
 
 void HandleKey(int panel, int key)
 {
-    const uint32_t zoom = static_cast<uint32_t>(Zoom);
-    const int h = static_cast<int>((ViewWidth * zoom) >> 1);
-    const int v = static_cast<int>((ViewHeight * zoom) >> 1);
     // The arrows, the paging keys and the keypad around "5": where the centre moves.
     struct Move {
         int vkey, digit, dx, dy;
@@ -145,8 +142,8 @@ void HandleKey(int panel, int key)
     };
     for (const Move &m : moves) {
         if (key == m.vkey || key == m.digit) {
-            Xcenter += m.dx * h;
-            Ycenter += m.dy * v;
+            Xcenter = MovedCentre(Xcenter, m.dx, ViewWidth);
+            Ycenter = MovedCentre(Ycenter, m.dy, ViewHeight);
             Refresh();
             return;
         }

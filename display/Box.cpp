@@ -180,3 +180,13 @@ void ShowBoundRanges()
     for (int control : {CTRL_YMIN, CTRL_YMAX})
         SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, last(Height));
 }
+
+int64_t HalfRegion(uint32_t viewSize)
+{
+    return (static_cast<int64_t>(Zoom) * viewSize) >> 1;
+}
+
+int MovedCentre(int centre, int halves, uint32_t viewSize)
+{
+    return ToInt(static_cast<int64_t>(centre) + halves * HalfRegion(viewSize));
+}

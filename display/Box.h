@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // The viewed region: where the view lies in the file, kept inside the image, and its frame on
 // the thumbnail.
 
@@ -33,3 +35,11 @@ void DisplayBox();
 // Lets the four bound numerics of the control window reach the image's last column and row
 // (0 while there is no image), so that they can show every region DisplayBox places.
 void ShowBoundRanges();
+
+// Half the viewed region in file pixels across (viewSize ViewWidth) or down (ViewHeight):
+// (Zoom x viewSize) >> 1, in 64 bits.
+int64_t HalfRegion(uint32_t viewSize);
+
+// The centre moved by `halves` half regions (negative: left or up), held within int: the move
+// buttons and keys of the control and view windows.
+int MovedCentre(int centre, int halves, uint32_t viewSize);

@@ -137,10 +137,14 @@ TEST_F(HistogramWindowTest, SwitchingOnRebuildsTheView)
     OpenWithThumbnail();
     SetPanelSize(PnlView, 10, 20);
     cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    CreateView();  // the view as it stands, read once
     AutoUpdate = 0;
-    NeedViewUpdate = 0;
+    ViewHistograms = {};
+    Reads = 0;
     cbm_Histograms(0, 0, nullptr, 0);
     EXPECT_EQ(PanelAttr(PnlView, ATTR_VISIBLE), 1) << "every view build shows the view";
+    EXPECT_GT(Reads, 0) << "the view is read again, so that its histograms are counted";
+    EXPECT_EQ(ViewHistograms.grey[7], 20u * 10u);
     EXPECT_EQ(NeedViewUpdate, 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -421,6 +422,28 @@ TEST_F(ViewWindowTest, ADoubleClickRebuildsTheViewWhateverAutoUpdateSays)
 
 // ---------------------------------------------------------------------------------------
 // Keys
+
+TEST_F(ViewWindowTest, MoveKeysAtTheFarEdgeOfAVeryWideImageStayThere)
+{
+    // A single row wider than the int range: the centre is held at its largest value, and a move
+    // right must neither wrap round nor jump back to the left edge.
+    ApplyPixelMode(8);
+    Width = 3000000000u;
+    Height = 10;
+    ViewWidth = 20;
+    ViewHeight = 10;
+    SetZoom(1);
+    Xcenter = INT_MAX;
+    Ycenter = 5;
+    DisplayBox();
+    const int before = Xmin;
+    ASSERT_GT(before, 2000000000);
+    for (int key : {VAL_RIGHT_ARROW_VKEY, int('6'), VAL_PAGE_DOWN_VKEY}) {
+        ASSERT_EQ(Key(key), 1);
+        EXPECT_EQ(Xmin, before) << "key " << key;
+    }
+    Width = Height = 0;
+}
 
 TEST_F(ViewWindowTest, MoveKeysShiftTheCentreByHalfTheRegionAndPlaceTheView)
 {
