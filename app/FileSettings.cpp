@@ -14,8 +14,9 @@
 
 namespace {
 
-// Texts are read into buffers of 255 bytes: a stored text of 255 bytes or more is not taken.
-constexpr std::size_t TextReadSize = 255;
+// Texts are read into buffers of 256 bytes, the terminator included: the dialog keeps its texts
+// to 255 bytes, and every text it stores comes back.
+constexpr std::size_t TextReadSize = 256;
 
 const SettingRow UnitRows[] = {
     {"UnitsPerPixel", &UnitsPerPixel},

@@ -243,6 +243,35 @@ TEST_F(OpenCommandTest, OkStoresTheSixteenValuesAndAReopenReadsThemBack)
     EXPECT_EQ(GetCtrlString(PnlProp, PROP_UNIT), "km");
 }
 
+TEST_F(OpenCommandTest, TheLongestTextsAndTheImageCornersComeBack)
+{
+    OpenNew("long.raw", 100);
+    const std::string unit(255, 'u'), arrow(255, 'a');
+    OperateCtrl(PnlProp, PROP_WIDTH, 10);
+    OperateCtrl(PnlProp, PROP_UNIT, unit);
+    OperateCtrl(PnlProp, PROP_ARROW_TEXT, arrow);  // last: a geometry commit shows ArrowText again
+    Ok();
+    // The corners are stored by the Grid dialog; the open command reads them back.
+    const RegKeyPath key = FileSettingsKey("long.raw");
+    const double corners[] = {1.5, -2.25, 1e6, -1e-3};
+    const char *names[] = {"UpLeftX", "UpLeftY", "LowRightX", "LowRightY"};
+    for (int i = 0; i < 4; i++)
+        WT_RegWriteBinary(HKEY_CURRENT_USER, key, names[i], &corners[i], sizeof(double));
+
+    OpenNew("short.raw", 100);
+    OperateCtrl(PnlProp, PROP_UNIT, std::string("km"));
+    OperateCtrl(PnlProp, PROP_ARROW_TEXT, std::string("x"));
+    Ok();
+    UpLeftX = UpLeftY = LowRightX = LowRightY = 0;
+    OpenPath(configHome + "/long.raw");
+    EXPECT_EQ(Unit, unit);
+    EXPECT_EQ(ArrowText, arrow);
+    EXPECT_EQ(UpLeftX, 1.5);
+    EXPECT_EQ(UpLeftY, -2.25);
+    EXPECT_EQ(LowRightX, 1e6);
+    EXPECT_EQ(LowRightY, -1e-3);
+}
+
 TEST_F(OpenCommandTest, AFirstTimeFileInheritsTheDescriptionWithTheModesDefaults)
 {
     OpenNew("known.raw", 1000);

@@ -1,0 +1,175 @@
+// What rebuilds the pictures: OK in the properties dialog, a new vertical unit, the control
+// window's clicks, buttons and keys; on a small real file, with the real builders.
+
+#include <cstring>
+#include <string>
+
+#include "AppTestSupport.h"
+#include "app/Commands.h"
+#include "app/ControlWindow.h"
+#include "app/PropertiesDialog.h"
+#include "app/ViewWindow.h"
+#include "display/Buffers.h"
+#include "display/Thumbnail.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "engine/Geometry.h"
+#include "platform/testing/UserInput.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+namespace {
+
+int Reads = 0;
+long long CountingRead(int fd, void *buffer, size_t count, int64_t offset)
+{
+    ++Reads;
+    return SystemPositionedRead(fd, buffer, count, offset);
+}
+
+// A 40 x 20 8-bit file whose byte at (x, y) is x + 3y, opened and described in the dialog.
+class RebuildTest : public ProgramPanelsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramPanelsTest::SetUp();
+        AutoUpdate = 0;
+        Zoom = 1;
+        Xcenter = Ycenter = 0;
+        ThumbWidth = ThumbHeight = 0;
+        ReleaseBuffer(ThumbBits);
+        ReleaseBuffer(ViewBits);
+        RawPositionedRead = CountingRead;
+        std::string bytes;
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 40; x++)
+                bytes += static_cast<char>(x + 3 * y);
+        path = WriteFile("small.raw", bytes);
+        ArgvFile = path.c_str();
+        cbm_Open(0, 0, nullptr, 0);
+        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
+        OperateCtrl(PnlProp, PROP_ALIGN32, 0);
+        OperateCtrl(PnlProp, PROP_SKIP, 0);
+        OperateCtrl(PnlProp, PROP_WIDTH, 40);
+        ASSERT_EQ(Height, 20u);
+    }
+    void TearDown() override
+    {
+        RawPositionedRead = SystemPositionedRead;
+        AutoUpdate = 0;
+        ProgramPanelsTest::TearDown();
+    }
+    static int ViewShown() { return PanelAttr(PnlView, ATTR_VISIBLE); }
+    std::string path;
+};
+
+TEST_F(RebuildTest, OkBuildsTheThumbnailAndWithAutoUpdateTheView)
+{
+    for (int autoUpdate : {0, 1}) {
+        SCOPED_TRACE(autoUpdate ? "AutoUpdate on" : "AutoUpdate off");
+        if (autoUpdate) {
+            ArgvFile = path.c_str();
+            cbm_Open(0, 0, nullptr, 0);
+        }
+        HidePanel(PnlView);
+        AutoUpdate = autoUpdate;
+        Reads = 0;
+        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        EXPECT_GT(Reads, 0);
+        EXPECT_EQ(NeedThumbUpdate, 0) << "the thumbnail was built";
+        ASSERT_EQ(ThumbWidth, 40u) << "a thumbnail as wide as the image";
+        ASSERT_EQ(ThumbHeight, 20u);
+        ASSERT_NE(ThumbBits, nullptr);
+        for (int i : {0, 39, 40, 799})
+            EXPECT_EQ(ThumbBits[i], static_cast<unsigned char>(i % 40 + 3 * (i / 40))) << i;
+        EXPECT_EQ(ViewWidth, 40u) << "the view is cut to the image";
+        EXPECT_EQ(ViewHeight, 20u);
+        EXPECT_EQ(ViewShown(), autoUpdate);
+        EXPECT_EQ(NeedViewUpdate, autoUpdate ? 0 : 1);
+        if (autoUpdate) {
+            EXPECT_EQ(0, std::memcmp(ViewBits, ThumbBits, 800)) << "the view at 1:1";
+        }
+    }
+}
+
+TEST_F(RebuildTest, ANewVerticalUnitRebuildsBothPicturesOnlyWithAutoUpdate)
+{
+    ClickCtrl(PnlProp, PROP_OK);
+    ArgvFile = path.c_str();
+    cbm_Open(0, 0, nullptr, 0);
+    Reads = 0;
+    OperateCtrl(PnlProp, PROP_VERT_UNIT, std::string("m"));
+    EXPECT_EQ(Reads, 0) << "AutoUpdate off: nothing is read";
+    EXPECT_EQ(NeedViewUpdate, 1);
+    AutoUpdate = 1;
+    OperateCtrl(PnlProp, PROP_VERT_UNIT, std::string("km"));
+    EXPECT_GT(Reads, 0);
+    EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_THUMB_MINMAX), "Thumbnail Min/Max: 0km/96km");
+    EXPECT_EQ(ViewShown(), 1);
+    EXPECT_EQ(NeedViewUpdate, 0);
+}
+
+TEST_F(RebuildTest, ThumbnailClicksMoveTheFrameAndOnlyADoubleClickRebuilds)
+{
+    ClickCtrl(PnlProp, PROP_OK);
+    SetPanelSize(PnlView, 10, 10);  // a 10 x 10 view
+    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    HidePanel(PnlView);
+    AutoUpdate = 1;
+    int top = 0;
+    GetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_TOP, &top);
+    CtrlCallbackPtr click = nullptr;
+    GetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_CALLBACK_FUNCTION_POINTER, &click);
+    ASSERT_NE(click, nullptr);
+
+    Reads = 0;
+    click(PnlCtrl, CTRL_THUMBNAIL, EVENT_LEFT_CLICK, nullptr, top + 10, 20);
+    EXPECT_EQ(Xcenter, 20);
+    EXPECT_EQ(Ycenter, 10);
+    EXPECT_EQ(Xmin, 15);
+    EXPECT_EQ(NeedViewUpdate, 1);
+    EXPECT_EQ(ViewShown(), 0) << "a single click never rebuilds the view";
+    EXPECT_EQ(Reads, 0);
+
+    click(PnlCtrl, CTRL_THUMBNAIL, EVENT_LEFT_DOUBLE_CLICK, nullptr, top + 10, 20);
+    EXPECT_EQ(ViewShown(), 1);
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(ViewBits[0], static_cast<unsigned char>(15 + 3 * 5)) << "read from (15, 5)";
+}
+
+TEST_F(RebuildTest, RedrawBuildsAndAMoveRebuildsWithAutoUpdate)
+{
+    ClickCtrl(PnlProp, PROP_OK);
+    SetPanelSize(PnlView, 10, 10);
+    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    HidePanel(PnlView);
+    ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+    EXPECT_EQ(ViewShown(), 1) << "the redraw button builds the view";
+    EXPECT_EQ(NeedViewUpdate, 0);
+
+    AutoUpdate = 0;
+    ClickCtrl(PnlCtrl, CTRL_MOVE_RIGHT);
+    EXPECT_EQ(NeedViewUpdate, 1) << "without AutoUpdate a move only marks the view";
+    AutoUpdate = 1;
+    const int before = Xmin;
+    ClickCtrl(PnlCtrl, CTRL_MOVE_RIGHT);
+    EXPECT_GT(Xmin, before);
+    EXPECT_EQ(NeedViewUpdate, 0) << "with AutoUpdate the move rebuilds at once";
+    EXPECT_EQ(ViewBits[0], static_cast<unsigned char>(Xmin + 3 * Ymin));
+}
+
+TEST_F(RebuildTest, TheRingKeysOfTheControlWindowWalkBothWays)
+{
+    DisplayPanel(PnlView);
+    DisplayPanel(PnlHist);
+    SetActivePanel(PnlCtrl);
+    EXPECT_EQ(cbp_Ctrl(PnlCtrl, EVENT_KEYPRESS, nullptr, VAL_MENUKEY_MODIFIER | VAL_TAB_VKEY, 0),
+              1);
+    EXPECT_EQ(GetActivePanel(), PnlView);
+    SetActivePanel(PnlCtrl);
+    EXPECT_EQ(cbp_Ctrl(PnlCtrl, EVENT_KEYPRESS, nullptr, VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY, 0),
+              1);
+    EXPECT_EQ(GetActivePanel(), PnlHist) << "back from the control window: the last of the ring";
+}
+
+}  // namespace
