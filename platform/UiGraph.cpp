@@ -5,6 +5,7 @@
 
 #include "platform/UiGraphInternal.h"
 #include "platform/UiInternal.h"
+#include "platform/UiTesting.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -661,6 +662,17 @@ int PlotSeries(int panel, int control, std::vector<double> y, double x0, double 
     g.plots.push_back(std::move(p));
     Changed(*c);
     return g.plots.back().handle;
+}
+
+std::vector<PlottedSeries> GraphPlotsForTesting(int panel, int control)
+{
+    Control *c;
+    std::vector<PlottedSeries> plots;
+    if (FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c) < 0)
+        return plots;
+    for (const Plot &p : Graph(*c).plots)
+        plots.push_back({p.y, p.spec});
+    return plots;
 }
 
 int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh)

@@ -25,6 +25,14 @@ void *PanelClientWidgetForTesting(int panel);
 void *CtrlWidgetForTesting(int panel, int control);
 void *MenuItemActionForTesting(int menuBar, int menuItemId);
 
+// The plots of a graph in the order they are drawn (the last on top): their points and how
+// they are drawn. Empty for a control that is no graph.
+struct PlottedSeries {
+    std::vector<double> y;
+    PlotSpec spec;
+};
+std::vector<PlottedSeries> GraphPlotsForTesting(int panel, int control);
+
 // ---------------------------------------------------------------------------------------
 // Input
 

@@ -1,5 +1,6 @@
 // Counting picture buffers into histogram sets, and their curves on a graph.
 
+#include <string>
 #include <vector>
 
 #include "DisplayTestSupport.h"
@@ -47,23 +48,39 @@ TEST(HistogramCounting, EachDepthCountsItsChannelsAndTheGreyMean)
 
 class HistogramPlotting : public DisplayTest {};
 
-TEST_F(HistogramPlotting, CurvesByDepthWithGreyLast)
+TEST_F(HistogramPlotting, CurvesByDepthInTheirColoursWithGreyOnTop)
 {
+    // Each histogram of the set has its own shape, so that a curve shows which it plots.
     HistogramSet set{};
-    set.grey[3] = 5;
+    set.grey[1] = 10;
+    set.red[2] = 20;
+    set.green[3] = 30;
+    set.blue[4] = 40;
+    set.alpha[5] = 50;
+    struct Curve {
+        int color, bin, count;
+    };
+    const Curve grey{0x000000, 1, 10}, red{0xFF0000, 2, 20}, green{0x00FF00, 3, 30},
+        blue{0x0000FF, 4, 40}, alpha{0xFFFF00, 5, 50};
     struct Case {
         int depth;
-        std::vector<int> colors;
+        std::vector<Curve> curves;  // in drawing order
     } cases[] = {
-        {8, {0x000000}},
-        {24, {0xFF0000, 0x00FF00, 0x0000FF, 0x000000}},
-        {32, {0xFFFF00, 0xFF0000, 0x00FF00, 0x0000FF, 0x000000}},
+        {8, {grey}},
+        {24, {red, green, blue, grey}},
+        {32, {alpha, red, green, blue, grey}},
+        {16, {grey}},  // a depth without colours plots the grey curve alone
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE("depth " + std::to_string(c.depth));
         PlotHistogramSet(set, PnlHist, HIST_THUMBNAIL, c.depth);
-        int count = -1;
-        GetNumGraphPlots(PnlHist, HIST_THUMBNAIL, &count);
-        EXPECT_EQ(count, static_cast<int>(c.colors.size())) << "depth " << c.depth;
+        const std::vector<PlottedSeries> plots = GraphPlotsForTesting(PnlHist, HIST_THUMBNAIL);
+        ASSERT_EQ(plots.size(), c.curves.size()) << "the earlier plots are gone";
+        for (std::size_t i = 0; i < plots.size(); i++) {
+            EXPECT_EQ(plots[i].spec.color, c.curves[i].color) << "curve " << i;
+            ASSERT_EQ(plots[i].y.size(), 256u);
+            EXPECT_EQ(plots[i].y[c.curves[i].bin], c.curves[i].count) << "curve " << i;
+        }
     }
 }
 

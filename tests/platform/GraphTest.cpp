@@ -120,6 +120,29 @@ TEST_F(GraphTest, PlotsAndCursorsLandWhereTheirValuesSayInThePicture)
     EXPECT_EQ(Where(after, w, VAL_MAGENTA).count, cursor.count);
 }
 
+TEST_F(GraphTest, TheTestSeamListsThePlotsInDrawingOrder)
+{
+    const double first[] = {1, 2, 3};
+    const uint32_t second[] = {7, 8};
+    ASSERT_GT(PlotY(panel, kGraph, first, 3, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1,
+                    0x123456),
+              0);
+    const int last = PlotY(panel, kGraph, second, 2, VAL_UNSIGNED_INTEGER, VAL_CONNECTED_POINTS,
+                           VAL_NO_POINT, VAL_DASH, 1, 0xABCDEF);
+    ASSERT_GT(last, 0);
+    std::vector<PlottedSeries> plots = GraphPlotsForTesting(panel, kGraph);
+    ASSERT_EQ(plots.size(), 2u);
+    EXPECT_EQ(plots[0].y, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(plots[0].spec.color, 0x123456);
+    EXPECT_EQ(plots[1].y, (std::vector<double>{7, 8}));
+    EXPECT_EQ(plots[1].spec.color, 0xABCDEF);
+    EXPECT_EQ(plots[1].spec.plotStyle, VAL_CONNECTED_POINTS);
+    EXPECT_EQ(plots[1].spec.lineStyle, VAL_DASH);
+    DeleteGraphPlot(panel, kGraph, last, VAL_IMMEDIATE_DRAW);
+    EXPECT_EQ(GraphPlotsForTesting(panel, kGraph).size(), 1u);
+    EXPECT_TRUE(GraphPlotsForTesting(panel, 999).empty()) << "no such control";
+}
+
 TEST_F(GraphTest, HistogramsOfCountersAutoscaleToTheirBins)
 {
     std::vector<uint32_t> grey(256), red(256);
