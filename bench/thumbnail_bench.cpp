@@ -7,6 +7,7 @@
 // --cold first drops the file's cached pages (POSIX_FADV_DONTNEED). Prints the seconds of the
 // build, the thumbnail size, the value range and the peak memory of the process.
 
+#include "bench/BigFile.h"
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
@@ -17,10 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -97,23 +96,12 @@ int main(int argc, char **argv)
         || height > 0xFFFFFFFFl)
         return Usage();
 
-    if (cold) {
-        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-            ::close(fd);
-        }
-    }
+    if (cold)
+        DropCachedPages(path);
 
     const auto start = std::chrono::steady_clock::now();
-    if (OpenRawFile(path) != 0) {
-        std::perror(path);
+    if (!OpenDescribedFile(path, mode, width, height))
         return 1;
-    }
-    ApplyPixelMode(mode == 16 ? PixGrey16 : PixGrey8);
-    Width = static_cast<uint32_t>(width);
-    Height = static_cast<uint32_t>(height);
-    GetTotSize();
     // The control window's sizing: at most the image's width, the height in proportion, at
     // most 4096 rows (then rows get a ratio of their own).
     const uint32_t thumbWidth = static_cast<uint32_t>(thumb < width ? thumb : width);

@@ -9,6 +9,7 @@
 // (POSIX_FADV_DONTNEED). Prints the seconds of the read, the path, the view size, the value
 // range, a checksum of the pixels and the peak memory of the process.
 
+#include "bench/BigFile.h"
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
@@ -17,10 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,23 +92,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    if (cold) {
-        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-            ::close(fd);
-        }
-    }
+    if (cold)
+        DropCachedPages(path);
 
     const auto start = std::chrono::steady_clock::now();
-    if (OpenRawFile(path) != 0) {
-        std::perror(path);
+    if (!OpenDescribedFile(path, mode, width, height))
         return 1;
-    }
-    ApplyPixelMode(mode == 16 ? PixGrey16 : PixGrey8);
-    Width = static_cast<uint32_t>(width);
-    Height = static_cast<uint32_t>(height);
-    GetTotSize();
     std::vector<unsigned char> pixels(static_cast<size_t>(region.width) * region.height);
     ValueRange range;
     ReadViewRegion(region, pixels.data(), range, nullptr, nullptr, nullptr);

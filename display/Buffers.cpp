@@ -2,6 +2,10 @@
 
 #include "display/Buffers.h"
 
+#include "engine/Geometry.h"
+#include "platform/ProcessExit.h"
+#include "platform/UserInterface.h"
+
 int ThumbBitmap = 0;
 int ViewBitmap = 0;
 int *ColorTable = nullptr;
@@ -17,4 +21,17 @@ void CopySwappingRedAndBlue(const unsigned char *from, unsigned char *to, std::s
         to[i + 2] = from[i];
         to[i + 3] = from[i + 3];
     }
+}
+
+void MakeGreyRamp(void *(*allocate)(std::size_t bytes))
+{
+    if (ImgPixDepth > 8 || ColorTable)
+        return;
+    const std::size_t entries = static_cast<std::size_t>(1) << (ImgPixDepth > 0 ? ImgPixDepth : 0);
+    auto *table = static_cast<int *>(allocate(entries * sizeof(int)));
+    if (!table)
+        OutOfMemoryExit();
+    for (std::size_t i = 0; i < entries; ++i)
+        table[i] = MakeColor(static_cast<int>(i), static_cast<int>(i), static_cast<int>(i));
+    ColorTable = table;
 }

@@ -17,6 +17,11 @@ extern unsigned char *ThumbBits;     // the thumbnail
 // pixel exchanged. A trailing partial pixel is not copied.
 void CopySwappingRedAndBlue(const unsigned char *from, unsigned char *to, std::size_t bytes);
 
+// Makes ColorTable the grey ramp (entry i the colour i, i, i) when 8-bit pictures need a table
+// and none exists (a loaded palette stays). `allocate` gives the table's zeroed bytes; when it
+// fails the program ends with the out-of-memory message.
+void MakeGreyRamp(void *(*allocate)(std::size_t bytes));
+
 // Frees a buffer when it is set and sets it back to null.
 template <typename T> inline void ReleaseBuffer(T *&buffer)
 {

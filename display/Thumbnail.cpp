@@ -36,8 +36,6 @@ ThumbnailAllocator ThumbnailCalloc = std::calloc;
 
 namespace {
 
-const char OutOfMemory[] = "Out of memory, sorry.\nApplication Exit.";
-
 // What ThumbBits was last made for; a buffer that no longer matches is made anew.
 const unsigned char *AllocatedBits = nullptr;
 uint32_t AllocatedWidth = 0, AllocatedHeight = 0;
@@ -45,22 +43,10 @@ int AllocatedDepth = 0;
 
 constexpr size_t TextLimit = 255;
 
-// One number printed with the mode's value format. Only the two number formats of the mode
-// table are used as formats; anything else prints as a whole number.
-std::string FormatValue(double value)
-{
-    char text[512];
-    if (VFrmt && std::strcmp(VFrmt, "%.3e") == 0)
-        std::snprintf(text, sizeof text, "%.3e", value);
-    else
-        std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
-
 std::string MinMaxText(double low, double high)
 {
-    std::string text =
-        "Thumbnail Min/Max: " + FormatValue(low) + VertUnit + "/" + FormatValue(high) + VertUnit;
+    std::string text = "Thumbnail Min/Max: " + FormatSampleValue(low) + VertUnit + "/"
+                       + FormatSampleValue(high) + VertUnit;
     if (text.size() > TextLimit)
         text.resize(TextLimit);
     return text;
@@ -126,19 +112,6 @@ void DrawRow(uint32_t y, const unsigned char *samples, void *data)
     std::memcpy(ThumbBits + static_cast<size_t>(y) * ThumbRowBytes, d.pixels.data(), ThumbRowBytes);
 }
 
-void MakeGreyRamp()
-{
-    if (ImgPixDepth > 8 || ColorTable)
-        return;
-    const size_t entries = static_cast<size_t>(1) << (ImgPixDepth > 0 ? ImgPixDepth : 0);
-    auto *table = static_cast<int *>(ThumbnailCalloc(entries, sizeof(int)));
-    if (!table)
-        FatalError(OutOfMemory, 1);
-    for (size_t i = 0; i < entries; ++i)
-        table[i] = MakeColor(static_cast<int>(i), static_cast<int>(i), static_cast<int>(i));
-    ColorTable = table;
-}
-
 // The platform's 32-bit bitmap is the word 0xAARRGGBB, blue first in memory, while ThumbBits
 // keeps red, green, blue, alpha: the bitmap is made from a copy with red and blue exchanged.
 void MakeBitmap()
@@ -149,7 +122,7 @@ void MakeBitmap()
     if (ImgPixDepth == 32) {
         copy = static_cast<unsigned char *>(ThumbnailCalloc(total, 1));
         if (!copy)
-            FatalError(OutOfMemory, 1);
+            OutOfMemoryExit();
         CopySwappingRedAndBlue(ThumbBits, copy, total);
         bits = copy;
     }
@@ -179,16 +152,16 @@ int AllocateThumbnail()
     // Row bytes below 2^35 and rows below 2^32: the product is checked against what one
     // buffer (and the bitmap's int row size) can hold before it is formed.
     if (rowBytes > static_cast<uint64_t>(std::numeric_limits<int>::max()))
-        FatalError(OutOfMemory, 1);
+        OutOfMemoryExit();
     ThumbRowBytes = static_cast<uint32_t>(rowBytes);
     if (rowBytes == 0 || ThumbHeight == 0)
         return 0;
     if (ThumbHeight > std::numeric_limits<size_t>::max() / rowBytes)
-        FatalError(OutOfMemory, 1);
+        OutOfMemoryExit();
     auto *bits = static_cast<unsigned char *>(
         ThumbnailCalloc(static_cast<size_t>(rowBytes) * ThumbHeight, 1));
     if (!bits)
-        FatalError(OutOfMemory, 1);
+        OutOfMemoryExit();
     ThumbBits = bits;
     AllocatedBits = bits;
     AllocatedWidth = ThumbWidth;
@@ -227,7 +200,7 @@ void CreateThumbnail()
         SampleGridPass(grid, DrawRow, &drawing, ShowProgress, &dialog,
                        !(ScalingPossible || UseScaling));
     } catch (const std::bad_alloc &) {
-        FatalError(OutOfMemory, 1);
+        OutOfMemoryExit();
     }
     DiscardProgressDialog(dialog);
 
@@ -235,7 +208,7 @@ void CreateThumbnail()
         DiscardBitmap(ThumbBitmap);
         ThumbBitmap = 0;
     }
-    MakeGreyRamp();
+    MakeGreyRamp([](std::size_t bytes) { return ThumbnailCalloc(bytes, 1); });
     if (HistVisible) {
         CountHistogramSet(ThumbHistograms, ThumbBits, static_cast<size_t>(ThumbWidth) * ThumbHeight,
                           ImgPixDepth);

@@ -35,7 +35,6 @@ ViewAllocator ViewRealloc = std::realloc;
 
 namespace {
 
-const char OutOfMemory[] = "Out of memory, sorry.\nApplication Exit.";
 constexpr size_t TextLimit = 255;
 
 // What ViewBits and FilteredBits were last made for; a buffer that no longer matches the
@@ -56,7 +55,7 @@ size_t ViewBytes()
                                * static_cast<uint64_t>(ImgPixDepth > 0 ? ImgPixDepth : 0))
                               >> 3);
     if (ViewHeight != 0 && ViewRowBytes > std::numeric_limits<size_t>::max() / ViewHeight)
-        FatalError(OutOfMemory, 1);
+        OutOfMemoryExit();
     return static_cast<size_t>(ViewRowBytes) * ViewHeight;
 }
 
@@ -65,7 +64,7 @@ unsigned char *Resize(unsigned char *buffer, size_t bytes)
 {
     auto *b = static_cast<unsigned char *>(ViewRealloc(buffer, bytes ? bytes : 1));
     if (!b)
-        FatalError(OutOfMemory, 1);
+        OutOfMemoryExit();
     return b;
 }
 
@@ -97,32 +96,11 @@ void KeepElevation(const void *sample, int x, int y)
     AddToOgl(sample, x, y);
 }
 
-// One value in the mode's value format. The format is chosen among the mode table's own, never
-// taken from outside text; the hexadecimal one prints the value as a whole number.
-std::string FormatValue(double value)
-{
-    char text[512];
-    if (VFrmt && std::strcmp(VFrmt, "%.3e") == 0) {
-        std::snprintf(text, sizeof text, "%.3e", value);
-    } else if (VFrmt && std::strcmp(VFrmt, "%X") == 0) {
-        if (value >= 0.0 && value < 18446744073709551616.0)
-            std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
-        else if (value < 0.0 && value >= -9223372036854775808.0)
-            std::snprintf(text, sizeof text, "%llX",
-                          static_cast<unsigned long long>(static_cast<long long>(value)));
-        else
-            std::snprintf(text, sizeof text, "%.0f", value);
-    } else {
-        std::snprintf(text, sizeof text, "%.0f", value);
-    }
-    return text;
-}
-
 void SetMinMaxText()
 {
     if (ScalingPossible || UseScaling) {
-        ViewMinMaxText = "View Min/Max: " + FormatValue(ViewMin) + VertUnit + "/"
-                         + FormatValue(ViewMax) + VertUnit;
+        ViewMinMaxText = "View Min/Max: " + FormatSampleValue(ViewMin) + VertUnit + "/"
+                         + FormatSampleValue(ViewMax) + VertUnit;
         if (ViewMinMaxText.size() > TextLimit)
             ViewMinMaxText.resize(TextLimit);
     } else {
@@ -161,7 +139,7 @@ void ReadView(int &dialog)
     try {
         ReadViewRegion(region, ViewBits, range, KeepElevation, ShowProgress, &dialog);
     } catch (const std::bad_alloc &) {
-        FatalError(OutOfMemory, 1);
+        OutOfMemoryExit();
     }
     ViewMin = range.low;
     ViewMax = range.high;
@@ -196,19 +174,6 @@ void Filter(size_t bytes)
     }
 }
 
-void MakeGreyRamp()
-{
-    if (ImgPixDepth > 8 || ColorTable)
-        return;
-    const size_t entries = static_cast<size_t>(1) << (ImgPixDepth > 0 ? ImgPixDepth : 0);
-    auto *table = static_cast<int *>(ViewRealloc(nullptr, entries * sizeof(int)));
-    if (!table)
-        FatalError(OutOfMemory, 1);
-    for (size_t i = 0; i < entries; ++i)
-        table[i] = MakeColor(static_cast<int>(i), static_cast<int>(i), static_cast<int>(i));
-    ColorTable = table;
-}
-
 // The platform's 32-bit bitmap is the word 0xAARRGGBB, blue first in memory, while FilteredBits
 // keeps red, green, blue, alpha: the bitmap is made from a copy with red and blue exchanged.
 void MakePicture(size_t bytes)
@@ -217,13 +182,13 @@ void MakePicture(size_t bytes)
         DiscardBitmap(ViewBitmap);
         ViewBitmap = 0;
     }
-    MakeGreyRamp();
+    MakeGreyRamp([](std::size_t bytes) { return ViewRealloc(nullptr, bytes); });
     const unsigned char *bits = FilteredBits;
     if (ImgPixDepth == 32) {
         try {
             BitmapCopy.resize(bytes);
         } catch (const std::bad_alloc &) {
-            FatalError(OutOfMemory, 1);
+            OutOfMemoryExit();
         }
         CopySwappingRedAndBlue(FilteredBits, BitmapCopy.data(), bytes);
         bits = BitmapCopy.data();

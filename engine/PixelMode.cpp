@@ -2,6 +2,9 @@
 
 #include "engine/PixelMode.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
 
@@ -63,4 +66,23 @@ void EnforcePixelMode(int mode)
         Signed = m->forceSigned;
     if (!m->scalingPossible)
         UseScaling = m->useScaling;
+}
+
+std::string FormatSampleValue(double value)
+{
+    char text[512];
+    if (VFrmt && std::strcmp(VFrmt, "%.3e") == 0) {
+        std::snprintf(text, sizeof text, "%.3e", value);
+    } else if (VFrmt && std::strcmp(VFrmt, "%X") == 0) {
+        if (value >= 0.0 && value < 18446744073709551616.0)
+            std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+        else if (value < 0.0 && value >= -9223372036854775808.0)
+            std::snprintf(text, sizeof text, "%llX",
+                          static_cast<unsigned long long>(static_cast<long long>(value)));
+        else
+            std::snprintf(text, sizeof text, "%.0f", value);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f", value);
+    }
+    return text;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // The pixel modes: what choosing a mode sets in the reading description, and which of the
 // description's switches the mode leaves to the user.
 //
@@ -13,6 +15,11 @@
 
 // The value format of the mode ("" until a mode was applied): how sample values are printed.
 extern const char *VFrmt;
+// A sample value as the mode prints it: "%.3e" for float and double, "%.0f" for integer grey,
+// and for "%X" (RGB, RGBA) the value as a whole number in hexadecimal. Only these formats of the
+// mode table are ever used; a value beyond the 64-bit range prints with "%.0f".
+std::string FormatSampleValue(double value);
+
 // Which switches of the description the mode lets the user change (0, 1 and 0 at start).
 extern int ScalingPossible;
 extern int SignedPossible;

@@ -35,3 +35,8 @@ void FatalError(const char *message, int code)
     MessagePopup("Error", message);
     ExitProgram(code);
 }
+
+void OutOfMemoryExit()
+{
+    FatalError("Out of memory, sorry.\nApplication Exit.", 1);
+}

@@ -10,3 +10,7 @@
 // A message box titled "Error" with the message, then ExitProgram(code); for failures the
 // program cannot go on from, such as an exhausted memory.
 [[noreturn]] void FatalError(const char *message, int code = 1);
+
+// The end after a failed allocation of a working buffer: "Out of memory, sorry.\nApplication
+// Exit." in a box titled "Error", then exit code 1.
+[[noreturn]] void OutOfMemoryExit();

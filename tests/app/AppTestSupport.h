@@ -63,6 +63,12 @@ protected:
     std::string WriteFile(const std::string &name, std::size_t size, char fill = 0);
 };
 
+// A positioned read that counts its calls in ReadsSeen (install it as RawPositionedRead); the
+// program-panels fixture sets the count to 0 before each test and puts the system's read back
+// after it.
+extern int ReadsSeen;
+long long CountReads(int fd, void *buffer, size_t count, int64_t offset);
+
 // An integer attribute of a control, a panel or an item of the program's menu bar (-1 when it
 // cannot be read).
 int CtrlAttr(int panel, int control, int attribute);

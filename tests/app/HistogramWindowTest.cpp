@@ -22,13 +22,6 @@
 
 namespace {
 
-int Reads = 0;
-long long CountingRead(int fd, void *buffer, size_t count, int64_t offset)
-{
-    ++Reads;
-    return SystemPositionedRead(fd, buffer, count, offset);
-}
-
 int PanelAttr(int panel, int attribute)
 {
     int value = -1;
@@ -80,12 +73,11 @@ protected:
         // As at start-up: the window is on the thumbnail's graph.
         HistMode = 2;
         NextHistogram();
-        Reads = 0;
-        RawPositionedRead = CountingRead;
+        ReadsSeen = 0;
+        RawPositionedRead = CountReads;
     }
     void TearDown() override
     {
-        RawPositionedRead = SystemPositionedRead;
         HistVisible = 0;
         CurFilter1x1 = nullptr;
         ReleaseBuffer(ThumbBits);
@@ -119,15 +111,15 @@ TEST_F(HistogramWindowTest, TheMenuCommandShowsAndRebuildsThenHidesWithoutARebui
     EXPECT_EQ(HistVisible, 1);
     EXPECT_EQ(Checked(), 1);
     EXPECT_EQ(PanelAttr(PnlHist, ATTR_VISIBLE), 1);
-    EXPECT_GT(Reads, 0) << "the thumbnail was built again";
+    EXPECT_GT(ReadsSeen, 0) << "the thumbnail was built again";
     EXPECT_EQ(ThumbHistograms.grey[7], 40u * 20u) << "and its histograms counted";
 
-    Reads = 0;
+    ReadsSeen = 0;
     ASSERT_EQ(ChooseMenuItem(Menu, MENU_HISTOGRAMS), 0);
     EXPECT_EQ(HistVisible, 0);
     EXPECT_EQ(Checked(), 0);
     EXPECT_EQ(PanelAttr(PnlHist, ATTR_VISIBLE), 0);
-    EXPECT_EQ(Reads, 0) << "switching off builds nothing";
+    EXPECT_EQ(ReadsSeen, 0) << "switching off builds nothing";
     EXPECT_EQ(VisibleGraph(), HIST_THUMBNAIL) << "the graph shown survives";
 }
 
@@ -140,10 +132,10 @@ TEST_F(HistogramWindowTest, SwitchingOnRebuildsTheView)
     CreateView();  // the view as it stands, read once
     AutoUpdate = 0;
     ViewHistograms = {};
-    Reads = 0;
+    ReadsSeen = 0;
     cbm_Histograms(0, 0, nullptr, 0);
     EXPECT_EQ(PanelAttr(PnlView, ATTR_VISIBLE), 1) << "every view build shows the view";
-    EXPECT_GT(Reads, 0) << "the view is read again, so that its histograms are counted";
+    EXPECT_GT(ReadsSeen, 0) << "the view is read again, so that its histograms are counted";
     EXPECT_EQ(ViewHistograms.grey[7], 20u * 10u);
     EXPECT_EQ(NeedViewUpdate, 0);
 }
@@ -163,12 +155,12 @@ TEST_F(HistogramWindowTest, TheCloseBoxIsRefusedWhileTheStretchIsChosenTheButton
         CurFilter1x1 = c.filter;
         cbm_Histograms(0, 0, nullptr, 0);
         ASSERT_EQ(HistVisible, 1);
-        Reads = 0;
+        ReadsSeen = 0;
         EXPECT_EQ(cbp_Histograms(PnlHist, EVENT_CLOSE, nullptr, 0, 0), 0);
         EXPECT_EQ(HistVisible, c.closes ? 0 : 1);
         EXPECT_EQ(Checked(), c.closes ? 0 : 1);
         EXPECT_EQ(PanelAttr(PnlHist, ATTR_VISIBLE), c.closes ? 0 : 1);
-        EXPECT_EQ(Reads, 0);
+        EXPECT_EQ(ReadsSeen, 0);
         if (!c.closes) {
             // The close button acts all the same; the filter stays chosen.
             ASSERT_EQ(ClickCtrl(PnlHist, HIST_CLOSE), 0);

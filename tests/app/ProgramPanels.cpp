@@ -40,6 +40,14 @@ void ResetFileDescription()
     SQ = LastSQ = MinSide = 0;
 }
 
+int ReadsSeen = 0;
+
+long long CountReads(int fd, void *buffer, size_t count, int64_t offset)
+{
+    ++ReadsSeen;
+    return SystemPositionedRead(fd, buffer, count, offset);
+}
+
 int CtrlAttr(int panel, int control, int attribute)
 {
     int value = -1;
@@ -65,6 +73,7 @@ void ProgramPanelsTest::SetUp()
 {
     AppTest::SetUp();
     ResetFileDescription();
+    ReadsSeen = 0;
     RegisterTessaviewCallbacks();
     for (const PanelSlot &p : PanelLoadOrder) {
         *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
@@ -84,6 +93,7 @@ void ProgramPanelsTest::TearDown()
     }
     Menu = 0;
     ResetFileDescription();
+    RawPositionedRead = SystemPositionedRead;
     AppTest::TearDown();
 }
 

@@ -20,13 +20,6 @@
 
 namespace {
 
-int Reads = 0;
-long long CountingRead(int fd, void *buffer, size_t count, int64_t offset)
-{
-    ++Reads;
-    return SystemPositionedRead(fd, buffer, count, offset);
-}
-
 // A 40 x 20 8-bit file whose byte at (x, y) is x + 3y, opened and described in the dialog.
 class RebuildTest : public ProgramPanelsTest {
 protected:
@@ -39,7 +32,7 @@ protected:
         ThumbWidth = ThumbHeight = 0;
         ReleaseBuffer(ThumbBits);
         ReleaseBuffer(ViewBits);
-        RawPositionedRead = CountingRead;
+        RawPositionedRead = CountReads;
         std::string bytes;
         for (int y = 0; y < 20; y++)
             for (int x = 0; x < 40; x++)
@@ -55,7 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        RawPositionedRead = SystemPositionedRead;
         AutoUpdate = 0;
         ProgramPanelsTest::TearDown();
     }
@@ -73,9 +65,9 @@ TEST_F(RebuildTest, OkBuildsTheThumbnailAndWithAutoUpdateTheView)
         }
         HidePanel(PnlView);
         AutoUpdate = autoUpdate;
-        Reads = 0;
+        ReadsSeen = 0;
         ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
-        EXPECT_GT(Reads, 0);
+        EXPECT_GT(ReadsSeen, 0);
         EXPECT_EQ(NeedThumbUpdate, 0) << "the thumbnail was built";
         ASSERT_EQ(ThumbWidth, 40u) << "a thumbnail as wide as the image";
         ASSERT_EQ(ThumbHeight, 20u);
@@ -97,13 +89,13 @@ TEST_F(RebuildTest, ANewVerticalUnitRebuildsBothPicturesOnlyWithAutoUpdate)
     ClickCtrl(PnlProp, PROP_OK);
     ArgvFile = path.c_str();
     cbm_Open(0, 0, nullptr, 0);
-    Reads = 0;
+    ReadsSeen = 0;
     OperateCtrl(PnlProp, PROP_VERT_UNIT, std::string("m"));
-    EXPECT_EQ(Reads, 0) << "AutoUpdate off: nothing is read";
+    EXPECT_EQ(ReadsSeen, 0) << "AutoUpdate off: nothing is read";
     EXPECT_EQ(NeedViewUpdate, 1);
     AutoUpdate = 1;
     OperateCtrl(PnlProp, PROP_VERT_UNIT, std::string("km"));
-    EXPECT_GT(Reads, 0);
+    EXPECT_GT(ReadsSeen, 0);
     EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_THUMB_MINMAX), "Thumbnail Min/Max: 0km/96km");
     EXPECT_EQ(ViewShown(), 1);
     EXPECT_EQ(NeedViewUpdate, 0);
@@ -122,14 +114,14 @@ TEST_F(RebuildTest, ThumbnailClicksMoveTheFrameAndOnlyADoubleClickRebuilds)
     GetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_CALLBACK_FUNCTION_POINTER, &click);
     ASSERT_NE(click, nullptr);
 
-    Reads = 0;
+    ReadsSeen = 0;
     click(PnlCtrl, CTRL_THUMBNAIL, EVENT_LEFT_CLICK, nullptr, top + 10, 20);
     EXPECT_EQ(Xcenter, 20);
     EXPECT_EQ(Ycenter, 10);
     EXPECT_EQ(Xmin, 15);
     EXPECT_EQ(NeedViewUpdate, 1);
     EXPECT_EQ(ViewShown(), 0) << "a single click never rebuilds the view";
-    EXPECT_EQ(Reads, 0);
+    EXPECT_EQ(ReadsSeen, 0);
 
     click(PnlCtrl, CTRL_THUMBNAIL, EVENT_LEFT_DOUBLE_CLICK, nullptr, top + 10, 20);
     EXPECT_EQ(ViewShown(), 1);

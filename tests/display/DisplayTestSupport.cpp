@@ -1,10 +1,13 @@
 #include "DisplayTestSupport.h"
 
+#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "engine/Geometry.h"
 #include "resources/Panels.h"
 
 namespace {
@@ -19,7 +22,33 @@ int InertPanel(int, int, void *, int, int)
 }
 void InertMenu(int, int, void *, int) {}
 
+std::string TestFolder()
+{
+    return testing::TempDir() + "/display_" + std::to_string(::getpid());
+}
+
 }  // namespace
+
+int ReadsSeen = 0;
+
+long long CountReads(int fd, void *buffer, size_t count, int64_t offset)
+{
+    ++ReadsSeen;
+    return SystemPositionedRead(fd, buffer, count, offset);
+}
+
+void DisplayTest::OpenTestFile(const std::vector<unsigned char> &bytes, const std::string &name)
+{
+    std::filesystem::create_directories(TestFolder());
+    const std::string path = TestFolder() + "/" + name;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << path;
+    }
+    ASSERT_EQ(OpenRawFile(path.c_str()), 0) << path;
+}
 
 void RegisterInertCallbacks()
 {
@@ -41,6 +70,7 @@ void DisplayTest::SetUp()
 {
     ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
     RegisterInertCallbacks();
+    ReadsSeen = 0;
     for (const PanelSlot &p : PanelLoadOrder) {
         *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
         ASSERT_GT(*p.handle, 0) << "panel " << p.resource;
@@ -57,4 +87,8 @@ void DisplayTest::TearDown()
     }
     Menu = 0;
     StopScriptingPopups();
+    CloseRawFile();
+    RawPositionedRead = SystemPositionedRead;
+    std::error_code ignored;
+    std::filesystem::remove_all(TestFolder(), ignored);
 }

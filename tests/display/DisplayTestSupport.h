@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 #include "platform/testing/TestResponder.h"
@@ -17,4 +23,18 @@ class DisplayTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Writes the bytes as a raw file of the name into a folder of this test process's own
+    // (tests run in parallel processes), removed at tear-down, and opens it as the data file.
+    static void OpenTestFile(const std::vector<unsigned char> &bytes, const std::string &name);
 };
+
+// What a test's exit handler throws in place of ending the process.
+struct ExitStopped : std::runtime_error {
+    int code;
+    explicit ExitStopped(int c) : std::runtime_error("exit"), code(c) {}
+};
+
+// A positioned read that counts its calls in ReadsSeen (install it as RawPositionedRead); the
+// fixture sets the count to 0 before each test and puts the system's read back after it.
+extern int ReadsSeen;
+long long CountReads(int fd, void *buffer, size_t count, int64_t offset);

@@ -27,22 +27,10 @@
 
 namespace {
 
-int ReadsSeen = 0;
-long long CountReads(int fd, void *buffer, size_t count, int64_t offset)
-{
-    ++ReadsSeen;
-    return SystemPositionedRead(fd, buffer, count, offset);
-}
-
 void *FailingCalloc(std::size_t, std::size_t)
 {
     return nullptr;
 }
-
-struct ExitStopped : std::runtime_error {
-    int code;
-    explicit ExitStopped(int c) : std::runtime_error("exit"), code(c) {}
-};
 
 class Thumbnail : public DisplayTest {
 protected:
@@ -54,10 +42,6 @@ protected:
     void TearDown() override
     {
         Reset();
-        for (const char *name : {"thumb.raw", "wide.raw"})
-            ::unlink(
-                (testing::TempDir() + "/thumb_" + std::to_string(::getpid()) + "/" + name).c_str());
-        ::rmdir((testing::TempDir() + "/thumb_" + std::to_string(::getpid())).c_str());
         SetExitHandlerForTesting({});
         DisplayTest::TearDown();
     }
@@ -89,17 +73,7 @@ protected:
     void Open(const std::vector<unsigned char> &bytes, int mode, uint32_t width, uint32_t height,
               uint32_t thumbWidth, const std::string &name = "thumb.raw")
     {
-        // Tests run in parallel processes: the file's folder name carries the process id.
-        const std::string folder = testing::TempDir() + "/thumb_" + std::to_string(::getpid());
-        ::mkdir(folder.c_str(), 0700);
-        const std::string path = folder + "/" + name;
-        FILE *f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty()) {
-            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        }
-        std::fclose(f);
-        ASSERT_EQ(OpenRawFile(path.c_str()), 0);
+        OpenTestFile(bytes, name);
         FileName = name;
         ASSERT_NE(ApplyPixelMode(mode), nullptr);
         Width = width;

@@ -27,26 +27,9 @@
 
 namespace {
 
-int ReadsSeen = 0;
-long long CountReads(int fd, void *buffer, size_t count, int64_t offset)
-{
-    ++ReadsSeen;
-    return SystemPositionedRead(fd, buffer, count, offset);
-}
-
 void *FailingRealloc(void *, std::size_t)
 {
     return nullptr;
-}
-
-struct ExitStopped : std::runtime_error {
-    int code;
-    explicit ExitStopped(int c) : std::runtime_error("exit"), code(c) {}
-};
-
-std::string Folder()
-{
-    return testing::TempDir() + "/view_" + std::to_string(::getpid());
 }
 
 class View : public DisplayTest {
@@ -59,8 +42,6 @@ protected:
     void TearDown() override
     {
         Reset();
-        ::unlink((Folder() + "/view.raw").c_str());
-        ::rmdir(Folder().c_str());
         SetExitHandlerForTesting({});
         DisplayTest::TearDown();
     }
@@ -106,15 +87,7 @@ protected:
     static void Open(const std::vector<unsigned char> &bytes, int mode, uint32_t width,
                      uint32_t height, uint32_t viewWidth, uint32_t viewHeight, int zoom = 1)
     {
-        ::mkdir(Folder().c_str(), 0700);
-        const std::string path = Folder() + "/view.raw";
-        FILE *f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty()) {
-            ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        }
-        std::fclose(f);
-        ASSERT_EQ(OpenRawFile(path.c_str()), 0);
+        OpenTestFile(bytes, "view.raw");
         ASSERT_NE(ApplyPixelMode(mode), nullptr);
         OglPossible = FindPixelMode(mode)->oglPossible;
         Width = width;
