@@ -87,6 +87,12 @@ bool LocateWidget(QWidget *widget, int *panel, int *control)
             *control = ctrl;
             return FindPanel(*panel) != nullptr;
         }
+        // A window of its own that is no panel (a message box, a file or print dialog, the
+        // progress dialog) belongs to none, even when a panel's window owns it: its input is
+        // the dialog's, not the owner's. Only the transient popups of a control (a ring's
+        // list, a tooltip) stay part of the control they drop from.
+        if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            return false;
     }
     return false;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -105,6 +106,7 @@ struct State {
     std::map<std::string, PanelCallbackPtr> panelCallbacks;
     std::map<std::string, MenuCallbackPtr> menuCallbacks;
     std::function<int(PopupRequest &)> popupHandler;
+    std::function<void(void *)> dialogWatcher;  // tests: who answers the real dialogs
     std::map<int, std::vector<std::string>> dropFiles;
     std::map<int, std::vector<char *>> dropPtrs;
     std::map<int, QPointer<QWidget>> progress;
@@ -174,6 +176,12 @@ QString FindResourceFile(const char *fileName);
 bool HeadlessPlatform();
 // The window that dialogs belong to: the active panel's (UiPopups.cpp).
 QWidget *DialogOwner();
+// Whether a dialog can be put on screen for someone to answer: there is a display, or a
+// test answers the dialogs with input (UiPopups.cpp).
+bool DialogsCanBeAnswered();
+// Runs a dialog modally until it is answered and returns its result (QDialog::exec), with
+// the test's watcher, when one is set, called once the dialog is up (UiPopups.cpp).
+int RunDialog(QDialog &dialog);
 
 }  // namespace tvui
 

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,8 +18,12 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +37,24 @@ QWidget *DialogOwner()
     return p && p->window && p->window->isVisible() ? p->window.data() : nullptr;
 }
 
+bool DialogsCanBeAnswered()
+{
+    return S().initialized && (!HeadlessPlatform() || S().dialogWatcher);
+}
+
+int RunDialog(QDialog &dialog)
+{
+    if (const std::function<void(void *)> watcher = S().dialogWatcher) {
+        QPointer<QDialog> up(&dialog);
+        QTimer::singleShot(0, &dialog, [up, watcher] {
+            watcher(up.data());
+            if (up && up->isVisible())
+                up->reject();
+        });
+    }
+    return dialog.exec();
+}
+
 }  // namespace tvui
 
 using namespace tvui;
@@ -42,6 +65,11 @@ using namespace tvui;
 void SetPopupHandler(std::function<int(PopupRequest &)> handler)
 {
     S().popupHandler = std::move(handler);
+}
+
+void WatchDialogsForTesting(std::function<void(void *dialog)> watcher)
+{
+    S().dialogWatcher = std::move(watcher);
 }
 
 namespace {
@@ -59,11 +87,30 @@ int Ask(PopupRequest &r, const std::function<int(PopupRequest &)> &real)
         Up() { ++S().modalBoxes; }
         ~Up() { --S().modalBoxes; }
     } up;
-    if (S().popupHandler)
+    if (S().popupHandler && !S().dialogWatcher)
         return S().popupHandler(r);
-    if (!S().initialized || HeadlessPlatform())
+    if (!DialogsCanBeAnswered())
         return AnswerUnattended(r);
     return real(r);
+}
+
+// A message box wide enough for each line of its text, up to most of the screen's width:
+// the box's own rule wraps any text wider than half the screen (500 pixels at most), which
+// leaves a sentence's last word on a line of its own. The text is shown as written, never read as markup.
+void FitMessageBox(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &line : box.text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    // A few pixels over the text's own width, for the rounding of the label's layout.
+    label->setMinimumWidth(std::min(widest + 4, room));
 }
 
 QString FilterFromList(const std::string &list)
@@ -88,7 +135,8 @@ int MessagePopup(const char *title, const char *message)
     return Ask(r, [](PopupRequest &q) {
         QMessageBox box(QMessageBox::NoIcon, FromLocal(q.title), FromLocal(q.message),
                         QMessageBox::Ok, DialogOwner());
-        box.exec();
+        FitMessageBox(box);
+        RunDialog(box);
         return 0;
     });
 }
@@ -102,7 +150,8 @@ int ConfirmPopup(const char *title, const char *message)
     return Ask(r, [](PopupRequest &q) {
         QMessageBox box(QMessageBox::Question, FromLocal(q.title), FromLocal(q.message),
                         QMessageBox::Yes | QMessageBox::No, DialogOwner());
-        return box.exec() == QMessageBox::Yes ? 1 : 0;
+        FitMessageBox(box);
+        return RunDialog(box) == QMessageBox::Yes ? 1 : 0;
     });
 }
 
@@ -133,7 +182,7 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,
         if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*'))
             && !pattern.contains(QLatin1Char('?')))
             dlg.selectFile(pattern);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        if (RunDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return VAL_NO_FILE_SELECTED;
         QString path = dlg.selectedFiles().first();
         q.path = ToLocal(QFileInfo(path).absoluteFilePath());
@@ -171,10 +220,12 @@ int ColorPopup(const char *title, int initialColor, int *color)
     r.title = title ? title : "";
     r.color = initialColor;
     int rc = Ask(r, [](PopupRequest &q) {
-        QColor c = QColorDialog::getColor(ToQColor(q.color), DialogOwner(), FromLocal(q.title));
-        if (!c.isValid())
+        QColorDialog dialog(ToQColor(q.color), DialogOwner());
+        dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+        dialog.setWindowTitle(FromLocal(q.title));
+        if (RunDialog(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
             return 0;
-        q.color = FromQColor(c);
+        q.color = FromQColor(dialog.selectedColor());
         return 1;
     });
     if (rc == 1 && color)
@@ -188,6 +239,7 @@ namespace {
 int RunFontDialog(PopupRequest &q)
 {
     QDialog dialog(DialogOwner());
+    dialog.setObjectName(QStringLiteral("fontDialog"));
     dialog.setWindowTitle(FromLocal(q.title));
     auto *form = new QFormLayout;
     QFontComboBox *family = nullptr;
@@ -273,7 +325,7 @@ int RunFontDialog(PopupRequest &q)
     layout->addWidget(sample);
     layout->addWidget(buttons);
     refresh();
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return 0;
     if (family)
         q.typeface = ToLocal(family->currentFont().family());
@@ -354,6 +406,29 @@ int GetWaitCursorState()
     return S().waitCursor;
 }
 
+namespace {
+
+// Puts the progress window on screen and has it drawn before the build goes on. What is drawn
+// into a window reaches the screen only once the window system has shown (exposed) it, which
+// it says through the event loop: that wait alone lets the loop run, without user input, and
+// the callbacks are held back meanwhile as for any box on screen (LoopEventsAllowed). Later
+// values are drawn at once (UpdateProgressDialog), with no events processed at all.
+void ShowDrawn(QWidget *w)
+{
+    w->show();
+    QWindow *window = w->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && !window->isExposed() && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!window->isExposed())
+            QThread::msleep(2);
+    }
+    w->repaint();
+}
+
+}  // namespace
+
 int CreateProgressDialog(const char *title, const char *label, int modal, int, const char *)
 {
     if (!S().initialized)
@@ -367,13 +442,20 @@ int CreateProgressDialog(const char *title, const char *label, int modal, int, c
     auto *bar = new QProgressBar(w);
     bar->setObjectName(QStringLiteral("bar"));
     bar->setRange(0, 100);
+    bar->setValue(0);
     layout->addWidget(bar);
-    w->resize(320, 90);
-    w->show();
-    w->repaint();
+    w->resize(w->sizeHint().expandedTo(QSize(320, 90)));
+    // Over the window the build is for, else in the middle of the screen.
+    const QWidget *owner = DialogOwner();
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect over =
+        owner ? owner->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
+    if (over.isValid())
+        w->move(over.center() - QPoint(w->width() / 2, w->height() / 2));
     int id = S().nextProgress++;
     S().progress[id] = w;
     ++S().modalBoxes;
+    ShowDrawn(w);
     return id;
 }
 
@@ -406,4 +488,10 @@ int DiscardProgressDialog(int dialog)
     S().progress.erase(it);
     --S().modalBoxes;
     return 0;
+}
+
+void *ProgressDialogWidgetForTesting(int dialog)
+{
+    auto it = S().progress.find(dialog);
+    return it == S().progress.end() ? nullptr : it->second.data();
 }

@@ -102,7 +102,8 @@ int PrintCtrl(int panel, int control, const char *outputFile, int scaling, int c
         return Sink()(job);
     if (!job.outputFile.empty())
         return WritePrintJobToPdf(job, job.outputFile);
-    if (HeadlessPlatform()) {
+    // Without a display only a test that answers the print dialog can choose a printer.
+    if (HeadlessPlatform() && !(confirmDialog && DialogsCanBeAnswered())) {
         std::fprintf(stderr, "[printing] no printer on a display-less platform; nothing printed\n");
         return UIEOperationFailed;
     }
@@ -111,7 +112,7 @@ int PrintCtrl(int panel, int control, const char *outputFile, int scaling, int c
         ModalScope modal;
         QPrintDialog dialog(&printer, DialogOwner());
         dialog.setWindowTitle(QStringLiteral("Print"));
-        if (dialog.exec() != QDialog::Accepted)
+        if (RunDialog(dialog) != QDialog::Accepted)
             return UIEUserCancelled;
     }
     return PaintPage(printer, image, scaling) ? 0 : UIEOperationFailed;

@@ -70,6 +70,21 @@ struct PopupRequest {
 void SetPopupHandler(std::function<int(PopupRequest &)> handler);
 
 // ---------------------------------------------------------------------------------------
+// Popups answered by input
+
+// While set, every popup (message, confirm, file-select, colour and font boxes, and the print
+// dialog) comes up as its real dialog, also on a platform without a display, and the watcher
+// is called with the dialog (a QDialog *) once it is up, from inside the loop that the dialog
+// holds; it answers the dialog with key and mouse events. A dialog still open when the watcher
+// returns is rejected then, so that no test waits on it for ever. While a watcher is set, no
+// popup is handed to the popup handler. An empty function removes the watcher.
+// platform/testing/DialogInput.h gives the input.
+void WatchDialogsForTesting(std::function<void(void *dialog)> watcher);
+
+// The window of a progress dialog (a QWidget *), or null.
+void *ProgressDialogWidgetForTesting(int dialog);
+
+// ---------------------------------------------------------------------------------------
 // Printing into a sink instead of a printer
 
 // A page PrintCtrl would print.

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 QWidget *Widget(int panel, int control)
@@ -110,11 +112,76 @@ int ClickCtrl(int panel, int control)
     return 0;
 }
 
+int MouseClickCtrl(int panel, int control)
+{
+    QWidget *w = Widget(panel, control);
+    if (!w)
+        return UIEBadControlId;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    return 0;
+}
+
 int RightClickCtrl(int panel, int control)
 {
     QWidget *w = Widget(panel, control);
     if (!w)
         return UIEBadControlId;
     QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, w->rect().center());
+    return 0;
+}
+
+namespace {
+
+// The Qt key of one of the VAL_..._VKEY keys, or 0.
+int QtVirtualKey(int vkey)
+{
+    static const std::pair<int, Qt::Key> keys[] = {
+        {VAL_BACKSPACE_VKEY, Qt::Key_Backspace}, {VAL_FWD_DELETE_VKEY, Qt::Key_Delete},
+        {VAL_INSERT_VKEY, Qt::Key_Insert},       {VAL_TAB_VKEY, Qt::Key_Tab},
+        {VAL_ENTER_VKEY, Qt::Key_Return},        {VAL_UP_ARROW_VKEY, Qt::Key_Up},
+        {VAL_DOWN_ARROW_VKEY, Qt::Key_Down},     {VAL_LEFT_ARROW_VKEY, Qt::Key_Left},
+        {VAL_RIGHT_ARROW_VKEY, Qt::Key_Right},   {VAL_ESC_VKEY, Qt::Key_Escape},
+        {VAL_HOME_VKEY, Qt::Key_Home},           {VAL_END_VKEY, Qt::Key_End},
+        {VAL_PAGE_UP_VKEY, Qt::Key_PageUp},      {VAL_PAGE_DOWN_VKEY, Qt::Key_PageDown},
+    };
+    for (const auto &[code, key] : keys) {
+        if (code == vkey)
+            return key;
+    }
+    if (vkey >= VAL_F1_VKEY && vkey <= VAL_F1_VKEY + 11 * 0x100 && vkey % 0x100 == 0)
+        return Qt::Key_F1 + (vkey - VAL_F1_VKEY) / 0x100;
+    return 0;
+}
+
+}  // namespace
+
+int PressKey(int panel, int control, int keyCode)
+{
+    QWidget *w = control ? Widget(panel, control)
+                         : static_cast<QWidget *>(PanelClientWidgetForTesting(panel));
+    if (!w)
+        return UIEBadControlId;
+    Qt::KeyboardModifiers modifiers;
+    if (keyCode & VAL_MENUKEY_MODIFIER)
+        modifiers |= Qt::ControlModifier;
+    if (keyCode & VAL_SHIFT_MODIFIER)
+        modifiers |= Qt::ShiftModifier;
+    if (keyCode & VAL_UNDERLINE_MODIFIER)
+        modifiers |= Qt::AltModifier;
+    const int base = keyCode & 0xFFFF;
+    if (base > 0x20 && base < 0x7F) {
+        // A character: Qt names a letter's key by its capital.
+        const char ch = static_cast<char>(base);
+        const int key = (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch;
+        const QString text = (modifiers & (Qt::ControlModifier | Qt::AltModifier))
+                                 ? QString()
+                                 : QString(QLatin1Char(ch));
+        QTest::sendKeyEvent(QTest::Click, w, static_cast<Qt::Key>(key), text, modifiers);
+        return 0;
+    }
+    const int key = QtVirtualKey(base);
+    if (!key)
+        return UIEBadAttributeValue;
+    QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);
     return 0;
 }

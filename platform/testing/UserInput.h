@@ -22,3 +22,13 @@ template <typename T> inline int OperateCtrl(int panel, int control, T value)
 // Clicks a button (or any control) with the left or the right mouse button.
 int ClickCtrl(int panel, int control);
 int RightClickCtrl(int panel, int control);
+// A left mouse click in the middle of the control's widget, delivered through Qt's event
+// routing as a person's click is (ClickCtrl presses a button directly).
+int MouseClickCtrl(int panel, int control);
+
+// Presses and releases a key on the control (control 0: the panel's own area), as a person
+// does in that window. The key is given as the callbacks receive it: a character, or one of
+// the VAL_..._VKEY keys, with VAL_MENUKEY_MODIFIER (Ctrl), VAL_SHIFT_MODIFIER and
+// VAL_UNDERLINE_MODIFIER (Alt). Returns 0, UIEBadControlId, or UIEBadAttributeValue for a
+// key that no keyboard gives.
+int PressKey(int panel, int control, int keyCode);

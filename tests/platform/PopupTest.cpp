@@ -8,7 +8,14 @@
 #include <QApplication>
 #include <QColor>
 #include <QCursor>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScreen>
 #include <QWidget>
+
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -174,6 +181,63 @@ TEST_F(PopupTest, ProgressDialogs)
         EXPECT_EQ(UpdateProgressDialog(dialog, i, 0), 0);
     EXPECT_EQ(DiscardProgressDialog(dialog), 0);
     EXPECT_EQ(UpdateProgressDialog(dialog, 5, 0), UIEBadPanelHandle);
+}
+
+// What the progress window shows on screen, read back from the window system: nothing but
+// the dialog's own calls has drawn it, for no events are processed between them and the read.
+QImage OnScreen(QWidget *w)
+{
+    return w->screen()->grabWindow(w->winId()).toImage();
+}
+
+int Distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+           + std::abs(qBlue(a) - qBlue(b));
+}
+
+TEST_F(PopupTest, AProgressDialogIsDrawnWhenItAppearsAndAtEachNewValue)
+{
+    const int dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
+    ASSERT_GT(dialog, 0);
+    auto *w = static_cast<QWidget *>(ProgressDialogWidgetForTesting(dialog));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Preparing View"));
+    auto *label = w->findChild<QLabel *>();
+    auto *bar = w->findChild<QProgressBar *>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Percent Complete"));
+
+    const QImage first = OnScreen(w);
+    ASSERT_FALSE(first.isNull()) << "the window was never drawn";
+    // The label's text is there: its area holds more than the background colour.
+    const QRect text = label->geometry();
+    const QRgb background = first.pixel(text.topLeft());
+    int inked = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            inked += Distance(first.pixel(x, y), background) > 100;
+    EXPECT_GT(inked, 20) << "no text in the label";
+
+    // Two points of the bar, near its left and its right end, away from the text in its middle.
+    const QRect r = bar->geometry();
+    const QPoint left(r.left() + r.width() * 15 / 100, r.center().y());
+    const QPoint right(r.left() + r.width() * 85 / 100, r.center().y());
+    const QRgb empty = first.pixel(left);
+    EXPECT_LT(Distance(first.pixel(right), empty), 30) << "at 0 the bar is empty at both ends";
+
+    ASSERT_EQ(UpdateProgressDialog(dialog, 50, 0), 0);
+    const QImage half = OnScreen(w);
+    EXPECT_GT(Distance(half.pixel(left), empty), 60) << "at 50 the left end is filled";
+    EXPECT_LT(Distance(half.pixel(right), empty), 30) << "at 50 the right end is not";
+    const QRgb filled = half.pixel(left);
+
+    ASSERT_EQ(UpdateProgressDialog(dialog, 99, 0), 0);
+    const QImage full = OnScreen(w);
+    EXPECT_LT(Distance(full.pixel(right), filled), 60) << "at 99 the right end is filled too";
+    EXPECT_GT(Distance(full.pixel(right), empty), 60);
+    EXPECT_EQ(DiscardProgressDialog(dialog), 0);
 }
 
 TEST_F(PopupTest, ErrorStrings)
