@@ -1,5 +1,6 @@
-// Popups: the message, confirm, file, colour and font dialogs and the handler that answers
-// them in their place; the busy indication (wait cursor, progress dialog).
+// Popups: the message, confirm, file, colour and font dialogs, the handler that answers
+// them in their place and the watcher through which tests answer them with input; the busy
+// indication (wait cursor, progress dialog).
 
 #include "platform/UiInternal.h"
 

@@ -8,11 +8,13 @@
 #include "platform/testing/TestResponder.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -246,6 +248,36 @@ TEST_F(DialogInputTest, ThePrintDialogClosesWithCancelAndEsc)
         EXPECT_EQ(owner, Window());
         EXPECT_TRUE(closed);
     }
+}
+
+TEST_F(DialogInputTest, APrintToAFileTypedIntoThePrintDialogWritesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = QDir(dir.path()).filePath(QStringLiteral("canvas.pdf"));
+    bool toFile = false;
+    answer = [&](const ShownDialog &d) {
+        auto *dialog = static_cast<QDialog *>(d.widget);
+        // Only where no printer is installed does the dialog offer the file alone; a real
+        // printer is never printed on.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        toFile = printers && name && printers->count() == 1 && name->isVisible();
+        if (!toFile) {
+            PressDialogKey(d, DialogKey::Escape);
+            return;
+        }
+        name->setFocus();
+        TypeIntoDialog(d, target.toStdString());
+        EXPECT_EQ(ClickDialogButton(d, "Print"), 0);
+    };
+    const int rc = PrintCtrl(panel, 19, "", 1, 1);
+    if (!toFile)
+        GTEST_SKIP() << "a printer is installed: nothing is printed on it";
+    EXPECT_EQ(rc, 0);
+    QFile pdf(target);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
 }
 
 TEST_F(DialogInputTest, WhileABoxIsUpThePanelBehindTakesNoInputAndAfterwardsItDoes)
