@@ -2,6 +2,11 @@
 # Builds Tessaview in Release and starts it, on FILE or on the bundled sample.
 set -eu
 TV_ROOT=$(cd "$(dirname "$0")" && pwd)
+# Said before the first build, which takes a few minutes, rather than after it.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): run it under a virtual one, e.g. 'apt-get install xvfb && xvfb-run -a ./run.sh${1:+ \"$1\"}'." >&2
+  exit 1
+fi
 . "$TV_ROOT/scripts/deps.sh"
 tv_install_deps
 tv_build "$TV_ROOT/build/release" Release -DTESSAVIEW_TESTS=OFF -DTESSAVIEW_BENCH=OFF
@@ -14,10 +19,6 @@ if [ -z "$file" ] && [ -f "$bin/samples/terrain.raw" ]; then
   # big-endian heights in metres, 4000 x 3000, behind a 512-byte header.
   "$bin/tv_seed_settings" terrain.raw --mode 16 --width 4000 --height 3000 --skip 512 \
     --swapped 1 --signed 1 --scaling 1 --vert-unit m
-fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): run it under a virtual one, e.g. 'apt-get install xvfb && xvfb-run -a ./run.sh${1:+ \"$1\"}'." >&2
-  exit 1
 fi
 if [ -n "$file" ]; then
   exec "$bin/tessaview" "$file"

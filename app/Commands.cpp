@@ -1,4 +1,4 @@
-// The menu commands that no window owns: the open command.
+// The menu commands that no window owns: open, properties, Skip and Resample.
 
 #include "app/Commands.h"
 
@@ -8,6 +8,8 @@
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
+#include "display/View.h"
+#include "display/ViewState.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "resources/Panels.h"
@@ -127,9 +129,48 @@ void cbm_Open(int, int, void *, int)
     SetMenuBarAttribute(Menu, MENU_PROPERTIES, ATTR_DIMMED, 0);
 }
 
+void cbm_Properties(int, int, void *, int)
+{
+    if (FileHandle == NoFile)
+        return;
+    HidePanel(PnlView);
+    InstallPopup(PnlProp);
+}
+
+namespace {
+
+// A new reduction: the check marks follow, the view is stale, and rebuilt at once when the user
+// asked for that. The region stays where it is.
+void ChooseReduction(int resample)
+{
+    if (Resample == resample)
+        return;
+    Resample = resample;
+    SetMenuBarAttribute(Menu, MENU_SKIP, ATTR_CHECKED, resample ? 0 : 1);
+    SetMenuBarAttribute(Menu, MENU_RESAMPLE, ATTR_CHECKED, resample ? 1 : 0);
+    NeedViewUpdate = 1;
+    if (AutoUpdate)
+        CreateView();
+}
+
+}  // namespace
+
+void cbm_Skip(int, int, void *, int)
+{
+    ChooseReduction(0);
+}
+
+void cbm_Resample(int, int, void *, int)
+{
+    ChooseReduction(1);
+}
+
 namespace {
 const CallbackEntry Rows[] = {
     {.name = "cbm_Open", .menu = cbm_Open},
+    {.name = "cbm_Properties", .menu = cbm_Properties},
+    {.name = "cbm_Skip", .menu = cbm_Skip},
+    {.name = "cbm_Resample", .menu = cbm_Resample},
 };
 }  // namespace
 const CallbackTable CommandCallbacks = MakeCallbackTable(Rows);

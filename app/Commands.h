@@ -1,6 +1,6 @@
 #pragma once
-// The commands of the menu bar that no window owns: open, and (to come) save, print, copy and
-// the palettes; with the settings they follow.
+// The commands of the menu bar that no window owns: open, properties, the Skip and Resample
+// reductions, and (to come) the palettes; with the settings they follow.
 
 #include <string>
 
@@ -25,5 +25,16 @@ extern int PngAlpha32;
 // file ("Could not read file" on failure, leaving no file open and the properties command
 // dimmed), reads the settings stored for its name and shows the image-properties dialog.
 void cbm_Open(int menuBar, int menuItem, void *callbackData, int panel);
+
+// Shows the image-properties dialog again, as it was left, after hiding the view window. Does
+// nothing while no file is open: its OK would store a description under a file that failed to
+// open.
+void cbm_Properties(int menuBar, int menuItem, void *callbackData, int panel);
+
+// The reduction of the view: Skip takes one sample per block, Resample the block's mean. The
+// check mark moves to the chosen item, the view is marked stale and rebuilt at once when
+// AutoUpdate is on; choosing the current reduction changes nothing.
+void cbm_Skip(int menuBar, int menuItem, void *callbackData, int panel);
+void cbm_Resample(int menuBar, int menuItem, void *callbackData, int panel);
 
 extern const CallbackTable CommandCallbacks;

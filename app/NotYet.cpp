@@ -51,11 +51,8 @@ const CallbackEntry Rows[] = {
     {.name = "cbm_OGL", .menu = NotYetMenu},
     {.name = "cbm_Options", .menu = NotYetMenu},
     {.name = "cbm_PrintOgl", .menu = NotYetMenu},
-    {.name = "cbm_Properties", .menu = NotYetMenu},
     {.name = "cbm_QuickHelp", .menu = NotYetMenu},
-    {.name = "cbm_Resample", .menu = NotYetMenu},
     {.name = "cbm_SaveOglAs", .menu = NotYetMenu},
-    {.name = "cbm_Skip", .menu = NotYetMenu},
     {.name = "cbm_Waypoints", .menu = NotYetMenu},
     {.name = "cbm_Website", .menu = NotYetMenu},
 };

@@ -22,7 +22,8 @@ void Png_SetTextWarning(const char *text, int compress);
 void Png_SetTextSource(const char *text, int compress);
 void Png_SetTextComment(const char *text, int compress);
 
-// Read-side texts of the last file read; never null, valid until the next read.
+// Read-side texts of the last file read; never null, valid until the next read. A text over
+// 8 MiB is not read: its slot is empty, as is that of a compressed text that unpacks to more.
 const char *Png_GetTextTitle(void);
 const char *Png_GetTextAuthor(void);
 const char *Png_GetTextDescription(void);

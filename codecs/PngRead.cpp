@@ -63,10 +63,31 @@ const char *Png_GetTextComment(void)
     return ReadText(9);
 }
 
+// ---------------------------------------------------------------- the file
+
+// The largest chunk other than image data that the library is allowed to hold in memory, and
+// the largest that the readers take at all; an ancillary chunk over it (a text of several
+// megabytes, say) is passed over unread, so that the picture and the other texts still read.
+static constexpr uint32_t MaxAncillaryChunk = 8u << 20;
+
+// The file being read and how far the library has got into it.
+struct PngSource {
+    FILE *fp;
+    uint64_t size;  // bytes in the file; the largest value when it is not a regular file
+    uint64_t done;  // bytes handed to the library or passed over so far
+    png_infop info;
+    // The texts passed over for their size, told by the number of texts that the library held
+    // when it met them: per slot, the last one of the slot's key (-1: none); and the first
+    // international text, whose entry would have ended the scan of the texts (-1: none).
+    int droppedAt[NumTextSlots];
+    int scanEndAt;
+};
+
 // ---------------------------------------------------------------- reading
 
-// Resolution, gamma and the text entries that precede the image data.
-static void TakeFileValues(png_structp png, png_infop info)
+// Resolution, gamma and the text entries that precede the image data. A text passed over for
+// its size stands in the scan where it was met: its slot is emptied.
+static void TakeFileValues(png_structp png, png_infop info, const PngSource &src)
 {
     PPM = static_cast<double>(png_get_pixels_per_meter(png, info));
     double gamma;
@@ -80,7 +101,15 @@ static void TakeFileValues(png_structp png, png_infop info)
     png_textp text = nullptr;
     int count = 0;
     png_get_text(png, info, &text, &count);
-    for (int n = 0; n < count; n++) {
+    for (int n = 0;; n++) {
+        for (int i = 0; i < NumTextSlots; i++) {
+            if (src.droppedAt[i] == n) {
+                free(ReadTextSlots[i]);
+                ReadTextSlots[i] = nullptr;
+            }
+        }
+        if (n >= count || n == src.scanEndAt)
+            break;
         const png_text &t = text[n];
         if (t.compression != PNG_TEXT_COMPRESSION_NONE
             && t.compression != PNG_TEXT_COMPRESSION_zTXt)
@@ -101,45 +130,80 @@ static void TakeFileValues(png_structp png, png_infop info)
     }
 }
 
-// ---------------------------------------------------------------- the file
-
-// The largest ancillary chunk that the library is allowed to hold in memory, and the largest
-// that the readers take at all of those it reads whole (the texts among them).
-static constexpr uint32_t MaxAncillaryChunk = 8u << 20;
-
-// The file being read and how far the library has got into it.
-struct PngSource {
-    FILE *fp;
-    uint64_t size;  // bytes in the file; the largest value when it is not a regular file
-    uint64_t done;  // bytes handed to the library so far
-};
-
-// The ancillary chunks that the library reads whole into one buffer of their length before
-// looking at their data.
-static bool ReadWhole(const png_byte *type)
+// The kinds of text chunk, by the compression flag their entries get.
+static constexpr int NotText = -2;
+static int TextKind(const png_byte *type)
 {
-    static const char *const kinds[] = {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "pCAL", "sCAL"};
-    for (const char *kind : kinds)
-        if (memcmp(type, kind, 4) == 0)
-            return true;
-    return false;
+    if (memcmp(type, "tEXt", 4) == 0)
+        return PNG_TEXT_COMPRESSION_NONE;
+    if (memcmp(type, "zTXt", 4) == 0)
+        return PNG_TEXT_COMPRESSION_zTXt;
+    if (memcmp(type, "iTXt", 4) == 0)
+        return PNG_ITXT_COMPRESSION_NONE;
+    return NotText;
+}
+
+// Notes a text passed over, with the keyword at its start (length bytes read of it).
+static void NoteDroppedText(png_structp png, PngSource &src, int kind, const char *key,
+                            size_t length)
+{
+    const size_t keyLength = strnlen(key, length);
+    if (keyLength == 0 || keyLength > 79 || keyLength == length || src.scanEndAt >= 0)
+        return;  // no keyword the library would take, or met after the scan's end
+    const int held = png_get_text(png, src.info, nullptr, nullptr);
+    if (kind == PNG_ITXT_COMPRESSION_NONE) {
+        src.scanEndAt = held;
+        return;
+    }
+    for (int i = 0; i < NumTextSlots; i++)
+        if (strcmp(key, TextKeys[i]) == 0)
+            src.droppedAt[i] = held;
+}
+
+// Passes over the chunk whose header is in `header`, then reads the next chunk's header into it.
+static void PassOverChunk(png_structp png, PngSource &src, png_bytep header)
+{
+    const uint32_t length = png_get_uint_32(header);
+    const int kind = TextKind(header + 4);
+    char key[80] = {};
+    size_t keyBytes = 0;
+    if (kind != NotText) {
+        keyBytes = length < sizeof key ? length : sizeof key;
+        if (fread(key, 1, keyBytes, src.fp) != keyBytes)
+            png_error(png, "Read Error");
+    }
+    const uint64_t rest = uint64_t(length) - keyBytes + 4;  // the data left and the checksum
+    if (fseeko(src.fp, static_cast<off_t>(rest), SEEK_CUR) != 0)
+        png_error(png, "Read Error");
+    src.done += keyBytes + rest;
+    if (kind != NotText)
+        NoteDroppedText(png, src, kind, key, keyBytes);
+    if (fread(header, 1, 8, src.fp) != 8)
+        png_error(png, "Read Error");
+    src.done += 8;
 }
 
 // The library allocates (and clears) a chunk's whole claimed length before it reads the
 // data, so a tiny file could make it ask for up to 2 GiB. A chunk header is therefore checked
 // as it arrives: a chunk other than image data that claims more than the rest of the file
-// (the library would fail at the end of the file after allocating), or one read whole that
-// is over the limit, ends the read at once. Image data is read piece by piece and is left
-// alone, so that the header values of a cut-off file can still be read.
-static void CheckChunkHeader(png_structp png, const PngSource &src, const png_byte *header)
+// (the library would fail at the end of the file after allocating) ends the read at once; one
+// over the limit is passed over when it is ancillary, and ends the read when it is critical.
+// Image data is read piece by piece and is left alone, so that the header values of a cut-off
+// file can still be read. Returns whether the chunk is to be passed over.
+static bool CheckChunkHeader(png_structp png, const PngSource &src, const png_byte *header)
 {
     const uint32_t length = png_get_uint_32(header);
     const png_byte *type = header + 4;
+    if (memcmp(type, "IDAT", 4) == 0)
+        return false;
     const uint64_t rest = src.done < src.size ? src.size - src.done : 0;
-    if (memcmp(type, "IDAT", 4) != 0 && uint64_t(length) + 4 > rest)
+    if (uint64_t(length) + 4 > rest)
         png_error(png, "chunk runs past the end of the file");
-    if (ReadWhole(type) && length > MaxAncillaryChunk)
+    if (length <= MaxAncillaryChunk)
+        return false;
+    if ((type[0] & 0x20) == 0)
         png_error(png, "chunk over the size limit");
+    return true;
 }
 
 // The library's reads, like its own stdio reader, plus the check of each chunk header.
@@ -150,7 +214,8 @@ static void ReadPngData(png_structp png, png_bytep data, size_t length)
         png_error(png, "Read Error");
     src.done += length;
     if ((png_get_io_state(png) & PNG_IO_CHUNK_HDR) != 0 && length == 8)
-        CheckChunkHeader(png, src, data);
+        while (CheckChunkHeader(png, src, data))
+            PassOverChunk(png, src, data);
 }
 
 // Opens the file and prepares the read; src must outlive the read. Only plain values live
@@ -163,7 +228,10 @@ static int OpenRead(const char *path, FILE **fp, PngSource *src, png_structp *pn
         return 1;
     struct stat st;
     const bool regular = fstat(fileno(*fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
-    *src = PngSource{*fp, regular ? static_cast<uint64_t>(st.st_size) : UINT64_MAX, 0};
+    *src = PngSource{*fp, regular ? static_cast<uint64_t>(st.st_size) : UINT64_MAX, 0, nullptr, {},
+                     -1};
+    for (int &at : src->droppedAt)
+        at = -1;
     *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!*png) {
         fclose(*fp);
@@ -175,6 +243,7 @@ static int OpenRead(const char *path, FILE **fp, PngSource *src, png_structp *pn
         fclose(*fp);
         return 1;
     }
+    src->info = *info;
     png_set_chunk_malloc_max(*png, MaxAncillaryChunk);
     png_set_read_fn(*png, src, ReadPngData);
     return 0;
@@ -281,7 +350,7 @@ int Png_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
     *rowBytes = static_cast<int>(rowLen);
-    TakeFileValues(png, info);
+    TakeFileValues(png, info, src);
 
     buffer = static_cast<unsigned char *>(calloc(rowLen * h, 1));
     rows = static_cast<png_bytep *>(malloc(sizeof(png_bytep) * h));
@@ -343,7 +412,7 @@ int Png_GetProperties(int *rowBytes, int *bitDepth, int *channels, int *width, i
     *bitDepth = depth;
     *channels = png_get_channels(png, info);
     *rowBytes = static_cast<int>(static_cast<uint64_t>(w) * static_cast<unsigned>(depth) / 8);
-    TakeFileValues(png, info);
+    TakeFileValues(png, info, src);
 
     png_destroy_read_struct(&png, &info, nullptr);
     fclose(fp);

@@ -19,11 +19,10 @@ int BoxColor = 0xFF0000;
 
 namespace {
 
-// A thumbnail coordinate: the file coordinate divided by the ratio, truncated toward zero and
-// held within int.
-int ToThumb(double fileUnits, double ratio)
+// A thumbnail coordinate: truncated toward zero and held within int.
+int Coordinate(double thumbUnits)
 {
-    const double v = std::trunc(fileUnits / ratio);
+    const double v = std::trunc(thumbUnits);
     if (!(v == v))
         return 0;
     if (v < -2147483647.0)
@@ -31,6 +30,12 @@ int ToThumb(double fileUnits, double ratio)
     if (v > 2147483647.0)
         return 2147483647;
     return static_cast<int>(v);
+}
+
+// The file coordinate divided by the ratio, as a thumbnail coordinate.
+int ToThumb(double fileUnits, double ratio)
+{
+    return Coordinate(fileUnits / ratio);
 }
 
 // The viewed span in file pixels along one axis.
@@ -127,16 +132,17 @@ void DrawFrame()
         const int left = ToThumb(Xmin, rx), top = ToThumb(Ymin, ry);
         const int width = ToThumb(static_cast<double>(Span(ViewWidth)), rx);
         const int height = ToThumb(static_cast<double>(Span(ViewHeight)), ry);
-        // A line covers the same thumbnail pixels as that edge of the rectangle would.
+        // A region a thumbnail pixel high or wide at most: a line from its corner that ends
+        // where its far edge lies, both ends drawn.
         if (fh > 1 && fw > 1)
             CanvasDrawRect(PnlCtrl, CTRL_THUMBNAIL, MakeRect(top, left, height, width),
                            VAL_DRAW_FRAME);
         else if (fw > 1)
             CanvasDrawLine(PnlCtrl, CTRL_THUMBNAIL, MakePoint(left, top),
-                           MakePoint(ToInt(int64_t{left} + width - 1), top));
+                           MakePoint(Coordinate(Xmin / rx + fw), top));
         else if (fh > 1)
             CanvasDrawLine(PnlCtrl, CTRL_THUMBNAIL, MakePoint(left, top),
-                           MakePoint(left, ToInt(int64_t{top} + height - 1)));
+                           MakePoint(left, Coordinate(Ymin / ry + fh)));
         else
             CanvasDrawPoint(PnlCtrl, CTRL_THUMBNAIL, MakePoint(left, top));
     }

@@ -65,12 +65,17 @@ void SetStretchRecord(int low, int high)
     FilterHistStretch.Bias = (-255 * low) / (high - low);
 }
 
-void UpdateHistogramStretch()
+StretchBounds UpdateHistogramStretch()
 {
-    int low = 0, high = 255;
+    StretchBounds b;
     FindStretchBounds(ViewHistograms.grey, 256, static_cast<double>(StretchThreshold),
-                      StretchIgnore, low, high);
-    SetStretchRecord(low, high);
+                      StretchIgnore, b.low, b.high);
+    SetStretchRecord(b.low, b.high);
+    return b;
+}
+
+void ShowStretchCursors(StretchBounds bounds)
+{
     if (CurFilter1x1 != &FilterHistStretch) {
         SetCtrlAttribute(PnlHist, HIST_UNFILTERED, ATTR_NUM_CURSORS, 0);
         return;
@@ -85,6 +90,6 @@ void UpdateHistogramStretch()
         SetCursorAttribute(PnlHist, HIST_UNFILTERED, c, ATTR_CURSOR_MODE, VAL_FREE_FORM);
     for (int c = 1; c <= 2; ++c)
         SetCursorAttribute(PnlHist, HIST_UNFILTERED, c, ATTR_CURSOR_ENABLED, 0);
-    SetGraphCursor(PnlHist, HIST_UNFILTERED, 1, static_cast<double>(low), 0.0);
-    SetGraphCursor(PnlHist, HIST_UNFILTERED, 2, static_cast<double>(high), 0.0);
+    SetGraphCursor(PnlHist, HIST_UNFILTERED, 1, static_cast<double>(bounds.low), 0.0);
+    SetGraphCursor(PnlHist, HIST_UNFILTERED, 2, static_cast<double>(bounds.high), 0.0);
 }

@@ -19,8 +19,15 @@ void FindStretchBounds(const uint32_t *hist, int nbBins, double threshold, int i
 // Mult 255, Div high - low and Bias (-255 x low) / (high - low), truncated toward zero.
 void SetStretchRecord(int low, int high);
 
+struct StretchBounds {
+    int low = 0, high = 255;
+};
+
 // The stretch of the last view read: bounds from the unfiltered grey histogram with the
-// program's settings (0 and 255 when refused), the record rewritten, and the two bounds shown
-// as magenta bars on the unfiltered graph while the stretch is the chosen point filter (no
-// cursors otherwise).
-void UpdateHistogramStretch();
+// program's settings (0 and 255 when refused) and the record rewritten from them. Returns the
+// bounds.
+StretchBounds UpdateHistogramStretch();
+
+// The bounds shown as two magenta bars on the unfiltered graph while the stretch is the chosen
+// point filter, no cursors otherwise. The view build sets them after it has plotted that graph.
+void ShowStretchCursors(StretchBounds bounds);

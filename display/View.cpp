@@ -146,8 +146,9 @@ void ReadView(int &dialog)
     if (HistVisible) {
         CountHistogramSet(ViewHistograms, ViewBits, static_cast<size_t>(ViewWidth) * ViewHeight,
                           ImgPixDepth);
-        UpdateHistogramStretch();
+        const StretchBounds bounds = UpdateHistogramStretch();
         PlotHistogramSet(ViewHistograms, PnlHist, HIST_UNFILTERED, ImgPixDepth);
+        ShowStretchCursors(bounds);
     }
 }
 

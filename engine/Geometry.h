@@ -91,7 +91,9 @@ long long SystemPositionedRead(int fd, void *buffer, size_t count, int64_t offse
 uint32_t SaturatedFileSize(uint64_t size);
 
 // Opens path read-only into FileHandle and sets FileSize; 0 on success, 1 on failure (then no
-// file is open). Closes any previously open file first.
+// file is open). Closes any previously open file first. The open never waits: only a regular
+// file or a block device is taken, since the reads are positioned; a pipe (a FIFO without a
+// writer would block the open forever), a socket, a terminal or a folder fails at once.
 int OpenRawFile(const char *path);
 // Closes FileHandle (if open); FileHandle becomes NoFile.
 void CloseRawFile();

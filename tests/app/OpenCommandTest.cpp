@@ -1,10 +1,14 @@
 // The open command: the file it takes, what it resets, the settings it reads back for the
 // file's name and what a failed or cancelled open leaves behind.
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "AppTestSupport.h"
@@ -120,12 +124,49 @@ TEST_F(OpenCommandTest, TheDialogStartsInTheLastFolderAndACancelChangesNothing)
     EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
 }
 
+// Frees an open that waits on the FIFO, after a while, by opening the FIFO's writing end: that
+// open then goes on, and the test fails instead of hanging.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
+    ~FifoWatchdog()
+    {
+        done_ = true;
+        thread_.join();
+    }
+    bool Freed() const { return freed_; }
+
+private:
+    void Run()
+    {
+        using namespace std::chrono_literals;
+        for (int i = 0; i < 60 && !done_; ++i)
+            std::this_thread::sleep_for(50ms);
+        while (!done_) {
+            // Opens only while a reader waits in its open.
+            const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                freed_ = true;
+                close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    std::string path_;
+    std::atomic<bool> done_{false}, freed_{false};
+    std::thread thread_;
+};
+
 TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing)
 {
     const std::string dir = configHome + "/folder.raw";
     std::filesystem::create_directory(dir);
     const std::string locked = WriteFile("locked.raw", 10);
     chmod(locked.c_str(), 0);
+    const std::string fifo = configHome + "/pipe.raw";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FifoWatchdog watchdog(fifo);
     struct Case {
         const char *what;
         std::string path;
@@ -134,6 +175,7 @@ TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing
         {"missing", configHome + "/missing.raw", "missing.raw"},
         {"directory", dir, "folder.raw"},
         {"unreadable", locked, "locked.raw"},
+        {"a FIFO without a writer", fifo, "pipe.raw"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +202,7 @@ TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing
         EXPECT_FALSE(Stored(c.name, "Width"));
         EXPECT_FALSE(Stored(c.name, "PixDepth"));
     }
+    EXPECT_FALSE(watchdog.Freed()) << "the open waited for a writer";
 }
 
 TEST_F(OpenCommandTest, OkStoresTheSixteenValuesAndAReopenReadsThemBack)

@@ -414,8 +414,8 @@ Bytes CompressedTextChunk(const std::string &key, const std::string &text)
 
 constexpr uint32_t ChunkLimit = 8u << 20;  // the largest ancillary chunk the readers take
 
-// A text chunk that claims hundreds of megabytes in a file of a few dozen bytes, or more than
-// the limit in a file that holds it all, fails at its header: the message says why, which
+// A chunk that claims hundreds of megabytes in a file of a few dozen bytes, or a critical chunk
+// over the limit in a file that holds it all, fails at its header: the message says why, which
 // shows that the reader stopped there, before the chunk's data was allocated (a reader that
 // allocates the claimed size fails later, at the end of the file, with a read error).
 TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
@@ -432,9 +432,6 @@ TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
     cut.resize(33);
     const Bytes whole = TextChunk("Title", "abc");
     cut.insert(cut.end(), whole.begin(), whole.end() - 1);
-    // A compressed text chunk over the limit, all of it in the file.
-    Bytes zdata = {'A', 'u', 't', 'h', 'o', 'r', 0, 0};
-    zdata.resize(ChunkLimit + 1, 0x78);
 
     const char *pastTheEnd = "runs past the end of the file";
     const char *overLimit = "over the size limit";
@@ -451,9 +448,10 @@ TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
          pastTheEnd, true},
         {"iTXt after the image", TinyPng({}, {ClaimedChunk("iTXt", 300000000u, "Comment")}),
          pastTheEnd, false},
-        {"tEXt one byte over the limit",
-         TinyPng({TextChunk("Comment", std::string(ChunkLimit - 7, 'c'))}, {}), overLimit, true},
-        {"zTXt over the limit", TinyPng({MakeChunk("zTXt", zdata)}, {}), overLimit, true},
+        {"critical chunk over the limit", TinyPng({MakeChunk("PLTE", Bytes(ChunkLimit + 1))}, {}),
+         overLimit, true},
+        {"oversized text cut short", TinyPng({ClaimedChunk("tEXt", ChunkLimit + 1, "Title")}, {}),
+         pastTheEnd, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,6 +475,111 @@ TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
         } else {
             EXPECT_EQ(status, 0);  // the properties reader stops at the image data
         }
+    }
+}
+
+// A 13 x 7 RGB file whose pixel (x, y) is (x, y, x + y): `before` between the header and the
+// image data, `after` between the image data and the end chunk.
+Bytes RgbPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
+{
+    const Bytes ihdr = {0, 0, 0, 13, 0, 0, 0, 7, 8, PNG_COLOR_TYPE_RGB, 0, 0, 0};
+    Bytes raw;
+    for (int y = 0; y < 7; y++) {
+        raw.push_back(0);  // no row filter
+        for (int x = 0; x < 13; x++)
+            raw.insert(raw.end(), {uint8_t(x), uint8_t(y), uint8_t(x + y)});
+    }
+    Bytes packed(compressBound(raw.size()));
+    uLongf len = packed.size();
+    compress(packed.data(), &len, raw.data(), raw.size());
+    packed.resize(len);
+    Bytes file = PngSignature();
+    auto add = [&file](const Bytes &c) { file.insert(file.end(), c.begin(), c.end()); };
+    add(MakeChunk("IHDR", ihdr));
+    for (const Bytes &c : before)
+        add(c);
+    add(MakeChunk("IDAT", packed));
+    for (const Bytes &c : after)
+        add(c);
+    add(MakeChunk("IEND", {}));
+    return file;
+}
+
+Bytes InternationalTextChunk(const std::string &key, const std::string &text)
+{
+    Bytes data(key.begin(), key.end());
+    data.insert(data.end(), {0, 0, 0, 0, 0});  // keyword end, not compressed, no language
+    data.insert(data.end(), text.begin(), text.end());
+    return MakeChunk("iTXt", data);
+}
+
+// A sound file with a text over the size limit: the text is passed over unread and its slot
+// left empty, where it stands among the texts; the picture and the other texts read. A
+// passed-over international text ends the scan of the texts as its entry would have.
+TEST_F(PngRead, OversizedTextsArePassedOverAndTheRestReads)
+{
+    const std::string longTitle(8388603, 't');  // "Title", its terminator and this: 1 over
+    const Bytes over = TextChunk("Title", longTitle);
+    ASSERT_EQ(over.size(), 12u + ChunkLimit + 1);
+    Bytes zdata = {'A', 'u', 't', 'h', 'o', 'r', 0, 0};
+    zdata.resize(ChunkLimit + 1, 0x78);
+    const Bytes zOver = MakeChunk("zTXt", zdata);
+    const Bytes author = TextChunk("Author", "an author");
+    const Bytes comment = CompressedTextChunk("Comment", "a comment");
+    const Bytes title = TextChunk("Title", "a title");
+    Bytes privateData(ChunkLimit + 1, 0x11);
+    const Bytes privateChunk = MakeChunk("prVt", privateData);
+
+    struct Case {
+        const char *name;
+        std::vector<Bytes> before;
+        const char *title, *author, *comment;
+    } cases[] = {
+        {"the title over the limit", {comment, over, author}, "", "an author", "a comment"},
+        {"a title, then one over the limit", {title, over, author}, "", "an author", ""},
+        {"a title over the limit, then one", {over, title}, "a title", "", ""},
+        {"a compressed text over the limit", {title, zOver, comment}, "a title", "", "a comment"},
+        {"a private chunk over the limit", {privateChunk, title}, "a title", "", ""},
+        {"a small compressed text that unpacks over the limit",
+         {CompressedTextChunk("Author", std::string(ChunkLimit + 1, 'a')), title},
+         "a title",
+         "",
+         ""},
+        {"an international text over the limit ends the scan",
+         {author, InternationalTextChunk("Title", longTitle), title},
+         "",
+         "an author",
+         ""},
+    };
+    Bytes pixels;
+    for (int y = 0; y < 7; y++)
+        for (int x = 0; x < 13; x++)
+            pixels.insert(pixels.end(), {uint8_t(x), uint8_t(y), uint8_t(x + y)});
+    const std::string path = dir.path("big-text.png");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, RgbPng(c.before, {}));
+        auto texts = [&c] {
+            EXPECT_STREQ(Png_GetTextTitle(), c.title);
+            EXPECT_STREQ(Png_GetTextAuthor(), c.author);
+            EXPECT_STREQ(Png_GetTextComment(), c.comment);
+        };
+        for (bool withBitmap : {false, true}) {
+            ResetPngModule();
+            Result r = Read(path, withBitmap);
+            ASSERT_EQ(r.status, 0);
+            EXPECT_EQ(r.width, 13);
+            EXPECT_EQ(r.height, 7);
+            EXPECT_EQ(r.depth, 24);
+            EXPECT_EQ(r.pixels, pixels);
+            texts();
+        }
+        ResetPngModule();
+        int rowBytes, depth, channels, w, h;
+        ASSERT_EQ(Png_GetProperties(&rowBytes, &depth, &channels, &w, &h, path.c_str()), 0);
+        EXPECT_EQ(w, 13);
+        EXPECT_EQ(channels, 3);
+        texts();
     }
 }
 

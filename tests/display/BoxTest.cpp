@@ -364,7 +364,8 @@ TEST_F(BoxTest, FrameShapesFollowTheRegionAtTheThumbnailsTwoRatios)
          8,
          20,
          {"........", "..FFF...", "..FFF...", "........"}},
-        // At most one thumbnail row high: a line as long as the region is wide.
+        // At most one thumbnail row high: a line from the region's left edge to its right
+        // edge, both drawn: Xmin 20 and 30 columns at ratio 10 give columns 2 to 5.
         {"horizontal line",
          80,
          40,
@@ -374,7 +375,7 @@ TEST_F(BoxTest, FrameShapesFollowTheRegionAtTheThumbnailsTwoRatios)
          5,
          35,
          17,
-         {"........", "..FFF...", "........", "........"}},
+         {"........", "..FFFF..", "........", "........"}},
         {"vertical line",
          40,
          80,
@@ -384,7 +385,7 @@ TEST_F(BoxTest, FrameShapesFollowTheRegionAtTheThumbnailsTwoRatios)
          30,
          17,
          35,
-         {"....", "....", ".F..", ".F..", ".F..", "....", "....", "...."}},
+         {"....", "....", ".F..", ".F..", ".F..", ".F..", "....", "...."}},
         {"point",
          80,
          80,

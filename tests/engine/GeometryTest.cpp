@@ -2,9 +2,13 @@
 
 #include "EngineTestSupport.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -401,7 +405,56 @@ TEST_F(GeometryTest, OpeningAndFileSizes)
     ASSERT_EQ(OpenRawFile(path.c_str()), 0);
     EXPECT_GE(FileHandle, 0);
     EXPECT_EQ(FileSize, 7u);
+    const int flags = fcntl(FileHandle, F_GETFL);
+    EXPECT_EQ(flags & O_NONBLOCK, 0) << "the reads of a regular file may wait for the disk";
     CloseRawFile();
+    EXPECT_EQ(FileHandle, NoFile);
+}
+
+// A FIFO has no positions to read at, and one without a writer would hold an ordinary open
+// forever: it is refused at once, with or without a writer, and so is a character device. An
+// open that waits would be freed by the watchdog's writer after a while, and then fail here
+// instead of hanging the test.
+TEST_F(GeometryTest, PipesAndDevicesWithoutPositionsFailAtOnce)
+{
+    const std::string fifo = testing::TempDir() + "/pipe.raw";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
+    std::atomic<bool> done{false}, freed{false};
+    std::thread watchdog([&] {
+        using namespace std::chrono_literals;
+        for (int i = 0; i < 60 && !done; ++i)
+            std::this_thread::sleep_for(50ms);
+        while (!done) {
+            // Opens only while a reader waits in its open, which it then lets go.
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                freed = true;
+                close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    const int withoutWriter = OpenRawFile(fifo.c_str());
+    const int handleAfter = FileHandle;
+    CloseRawFile();
+    // A writer already there: the open would not wait, but the pipe still has no positions.
+    const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    const int withWriter = OpenRawFile(fifo.c_str());
+    CloseRawFile();
+    done = true;
+    watchdog.join();
+    if (writer >= 0)
+        close(writer);
+    unlink(fifo.c_str());
+
+    EXPECT_FALSE(freed) << "the open waited for a writer";
+    EXPECT_EQ(withoutWriter, 1);
+    EXPECT_EQ(handleAfter, NoFile);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(withWriter, 1);
+    EXPECT_EQ(OpenRawFile("/dev/null"), 1) << "a character device";
     EXPECT_EQ(FileHandle, NoFile);
 }
 

@@ -1,0 +1,216 @@
+// The Filters menu chosen with the mouse: the check marks, the current records, the filters
+// reaching the view at its next build and only then, the histogram stretch showing its window,
+// the custom items dimmed; on a small real file, with the real builders.
+
+#include <string>
+
+#include "AppTestSupport.h"
+#include "app/Commands.h"
+#include "app/FilterCommands.h"
+#include "app/Tessaview.h"
+#include "display/Buffers.h"
+#include "display/Histograms.h"
+#include "display/Thumbnail.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "engine/Geometry.h"
+#include "filters/GraphicFilter.h"
+#include "platform/testing/MenuInput.h"
+#include "platform/testing/UserInput.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+namespace {
+
+void ResetFilterChoices()
+{
+    CurFilter1x1 = nullptr;
+    CurFilter1C = nullptr;
+    CurFilter3x3 = nullptr;
+    CurFilter5x5 = nullptr;
+    Filter1x1Item = Filter1CItem = Filter3x3Item = Filter5x5Item = 0;
+    HistVisible = 0;
+}
+
+// One submenu: its first item and table.
+struct Submenu {
+    const char *name;
+    int *first;
+    int count;
+    void *const *records;
+    void *const *current;
+    const void *custom;
+};
+const Submenu Submenus[] = {
+    {"1x1", &Filter1x1FirstItem, NbFilters1x1, reinterpret_cast<void *const *>(Filters1x1),
+     reinterpret_cast<void *const *>(&CurFilter1x1), &FilterCustom1x1},
+    {"Channel", &Filter1CFirstItem, NbFilters1C, reinterpret_cast<void *const *>(Filters1C),
+     reinterpret_cast<void *const *>(&CurFilter1C), &FilterCustom1C},
+    {"3x3", &Filter3x3FirstItem, NbFilters3x3, reinterpret_cast<void *const *>(Filters3x3),
+     reinterpret_cast<void *const *>(&CurFilter3x3), &FilterCustom3x3},
+    {"5x5", &Filter5x5FirstItem, NbFilters5x5, reinterpret_cast<void *const *>(Filters5x5),
+     reinterpret_cast<void *const *>(&CurFilter5x5), &FilterCustom5x5},
+};
+
+// A 20 x 5 RGB file, black but for pixel (2, 2), (130, 65, 26), opened, described and shown at
+// 1:1. (An image narrower than 20 pixels would narrow the control window, and its menu bar.)
+class FilterCommandsTest : public ProgramPanelsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramPanelsTest::SetUp();
+        ResetFilterChoices();
+        AutoUpdate = 0;
+        Zoom = 1;
+        Xcenter = Ycenter = 0;
+        ThumbWidth = ThumbHeight = 0;
+        ReleaseBuffer(ThumbBits);
+        ReleaseBuffer(ViewBits);
+        CreateFilterMenus();
+        std::string bytes(300, '\0');
+        bytes[126] = static_cast<char>(130);
+        bytes[127] = 65;
+        bytes[128] = 26;
+        path = WriteFile("centre.raw", bytes);
+        ArgvFile = path.c_str();
+        cbm_Open(0, 0, nullptr, 0);
+        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 24);
+        OperateCtrl(PnlProp, PROP_ALIGN32, 0);
+        OperateCtrl(PnlProp, PROP_SKIP, 0);
+        OperateCtrl(PnlProp, PROP_WIDTH, 20);
+        ASSERT_EQ(Height, 5u);
+        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+        ASSERT_EQ(ViewWidth, 20u);
+        ASSERT_EQ(ViewHeight, 5u);
+        ASSERT_EQ(Pixel(2, 2), 0x82411A) << "the view before any filter";
+        RawPositionedRead = CountReads;
+        ReadsSeen = 0;
+    }
+    void TearDown() override
+    {
+        ResetFilterChoices();
+        AutoUpdate = 0;
+        ProgramPanelsTest::TearDown();
+    }
+
+    // The item of the submenu's record i, checked against the record's name.
+    static int Item(const Submenu &s, int i)
+    {
+        const int id = *s.first + i;
+        char name[64] = "";
+        GetMenuBarAttribute(Menu, id, ATTR_ITEM_NAME, name);
+        const char *expected = *reinterpret_cast<const char *const *>(s.records[i]);
+        EXPECT_STREQ(name, expected) << "item " << i;
+        return id;
+    }
+    static int Pixel(int x, int y)
+    {
+        int colour = -1;
+        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &colour);
+        return colour & 0xFFFFFF;
+    }
+    std::string path;
+};
+
+TEST_F(FilterCommandsTest, TheCheckMovesAndTheRecordBecomesCurrentWithoutARebuild)
+{
+    AutoUpdate = 1;  // a choice rebuilds nothing, even so
+    for (const Submenu &s : Submenus) {
+        SCOPED_TRACE(s.name);
+        const int first = *s.first;
+        const int second = Item(s, 1), third = Item(s, 2);
+        EXPECT_EQ(MenuItemAttr(first, ATTR_CHECKED), 1) << "the first item is checked at start";
+        EXPECT_EQ(*s.current, nullptr);
+
+        ASSERT_EQ(ClickMenuItem(Menu, second), 0);
+        EXPECT_EQ(*s.current, s.records[1]);
+        EXPECT_EQ(MenuItemAttr(first, ATTR_CHECKED), 0);
+        EXPECT_EQ(MenuItemAttr(second, ATTR_CHECKED), 1);
+
+        ASSERT_EQ(ClickMenuItem(Menu, third), 0);
+        EXPECT_EQ(*s.current, s.records[2]);
+        EXPECT_EQ(MenuItemAttr(second, ATTR_CHECKED), 0);
+        EXPECT_EQ(MenuItemAttr(third, ATTR_CHECKED), 1);
+
+        ASSERT_EQ(ClickMenuItem(Menu, first), 0);
+        EXPECT_EQ(*s.current, s.records[0]);
+        EXPECT_EQ(MenuItemAttr(third, ATTR_CHECKED), 0);
+        EXPECT_EQ(MenuItemAttr(first, ATTR_CHECKED), 1);
+        for (int i = 1; i < s.count; i++)
+            EXPECT_EQ(MenuItemAttr(*s.first + i, ATTR_CHECKED), 0) << "one check per submenu";
+    }
+    EXPECT_EQ(ReadsSeen, 0);
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(Pixel(2, 2), 0x82411A) << "the view as it was";
+}
+
+// Each submenu's filter shows at the next build, which filters the kept pixels without reading
+// the file; its first item takes the filter off again.
+TEST_F(FilterCommandsTest, AChosenFilterShowsAtTheNextBuild)
+{
+    struct Case {
+        const Submenu &submenu;
+        int item;
+        int centre, beside, corner;  // pixels (2, 2), (1, 2) and (0, 0)
+    } cases[] = {
+        {Submenus[0], 1, 0x7DBEE5, 0xFFFFFF, 0xFFFFFF},   // Negative
+        {Submenus[1], 2, 0x411A82, 0x000000, 0x000000},   // GBR -> RGB
+        {Submenus[2], 1, 0x32190A, 0x0A0502, 0x000000},   // Smoothen: 5 x centre / 13 and 1 / 13
+        {Submenus[3], 14, 0x050201, 0x000000, 0x000000},  // Blur: no full 5 x 5 around (1, 2)
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.submenu.name);
+        ASSERT_EQ(ClickMenuItem(Menu, Item(c.submenu, c.item)), 0);
+        EXPECT_EQ(Pixel(2, 2), 0x82411A) << "not before the next build";
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+        EXPECT_EQ(Pixel(2, 2), c.centre);
+        EXPECT_EQ(Pixel(1, 2), c.beside);
+        EXPECT_EQ(Pixel(0, 0), c.corner);
+        ASSERT_EQ(ClickMenuItem(Menu, *c.submenu.first), 0);
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+        EXPECT_EQ(Pixel(2, 2), 0x82411A) << "the first item is no filter";
+        EXPECT_EQ(Pixel(0, 0), 0x000000);
+    }
+    EXPECT_EQ(ReadsSeen, 0) << "the filters work on the pixels already read";
+}
+
+// The stretch needs the view's histograms: chosen while their window is hidden, it shows the
+// window, which rebuilds both pictures with the histograms counted and the stretch's bars set;
+// chosen again while the window is shown, it rebuilds nothing.
+TEST_F(FilterCommandsTest, TheHistogramStretchShowsAHiddenHistogramWindow)
+{
+    const int stretch = Item(Submenus[0], 6);
+    ASSERT_EQ(PanelAttr(PnlHist, ATTR_VISIBLE), 0);
+    ASSERT_EQ(ClickMenuItem(Menu, stretch), 0);
+    EXPECT_EQ(CurFilter1x1, &FilterHistStretch);
+    EXPECT_EQ(HistVisible, 1);
+    EXPECT_EQ(PanelAttr(PnlHist, ATTR_VISIBLE), 1);
+    EXPECT_EQ(MenuItemAttr(MENU_HISTOGRAMS, ATTR_CHECKED), 1);
+    EXPECT_GT(ReadsSeen, 0) << "the thumbnail and the view were read again";
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(ViewHistograms.grey[0], 99u) << "the view's histograms were counted";
+    EXPECT_EQ(CtrlAttr(PnlHist, HIST_UNFILTERED, ATTR_NUM_CURSORS), 2);
+
+    ReadsSeen = 0;
+    ASSERT_EQ(ClickMenuItem(Menu, Item(Submenus[0], 1)), 0);
+    ASSERT_EQ(ClickMenuItem(Menu, stretch), 0);
+    EXPECT_EQ(ReadsSeen, 0) << "the window was shown already";
+    EXPECT_EQ(HistVisible, 1);
+}
+
+TEST_F(FilterCommandsTest, TheCustomItemsAreDimmedAndDoNothing)
+{
+    for (const Submenu &s : Submenus) {
+        SCOPED_TRACE(s.name);
+        const int custom = Item(s, s.count - 1);
+        EXPECT_EQ(s.records[s.count - 1], s.custom);
+        EXPECT_EQ(MenuItemAttr(custom, ATTR_DIMMED), 1);
+        EXPECT_EQ(ClickMenuItem(Menu, custom), UIEOperationFailed);
+        EXPECT_EQ(*s.current, nullptr);
+        EXPECT_EQ(MenuItemAttr(*s.first, ATTR_CHECKED), 1);
+        EXPECT_EQ(MenuItemAttr(Item(s, 1), ATTR_DIMMED), 0) << "the others can be chosen";
+    }
+}
+
+}  // namespace
