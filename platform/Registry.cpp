@@ -21,6 +21,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryTesting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +29,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -47,6 +50,18 @@ struct Value {
 using Key = std::vector<std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
 using Store = std::map<Key, Values>;
+
+// One key of the loaded store: the lines of the file's text that hold it (its key line and
+// its values), as long as no write changed it, and its values, parsed when a read or a write
+// first needs them.
+struct Section {
+    bool raw = false;                // its lines in the text are what it holds
+    std::size_t begin = 0, end = 0;  // raw: where they are
+    std::size_t count = 0;           // raw: how many values they hold
+    bool parsed = false;             // `values` holds them
+    Values values;
+};
+using Index = std::map<Key, Section>;
 
 const char kHeader[] = "tessaview-settings 1";
 
@@ -121,24 +136,50 @@ int HexDigit(char c)
     return -1;
 }
 
-std::optional<std::string> Unescape(std::string_view in)
+// Decodes the %XX escapes of `in` into `out`; false when one is malformed.
+bool UnescapeInto(std::string_view in, std::string &out)
 {
-    std::string out;
-    out.reserve(in.size());
+    out.clear();
     for (std::size_t i = 0; i < in.size(); ++i) {
         if (in[i] != '%') {
             out += in[i];
             continue;
         }
         if (i + 2 >= in.size())
-            return std::nullopt;
+            return false;
         int hi = HexDigit(in[i + 1]), lo = HexDigit(in[i + 2]);
         if (hi < 0 || lo < 0)
-            return std::nullopt;
+            return false;
         out += char(hi * 16 + lo);
         i += 2;
     }
+    return true;
+}
+
+std::optional<std::string> Unescape(std::string_view in)
+{
+    std::string out;
+    out.reserve(in.size());
+    if (!UnescapeInto(in, out))
+        return std::nullopt;
     return out;
+}
+
+bool ValidEscapes(std::string_view in)
+{
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '%')
+            continue;
+        if (i + 2 >= in.size() || HexDigit(in[i + 1]) < 0 || HexDigit(in[i + 2]) < 0)
+            return false;
+        i += 2;
+    }
+    return true;
+}
+
+bool AllHex(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return HexDigit(c) >= 0; });
 }
 
 const std::string_view kComponentExtra = "\\[]";
@@ -150,6 +191,7 @@ const std::string_view kTextExtra = "\"";
 std::optional<Key> ParseKey(std::string_view s)
 {
     Key key;
+    key.reserve(std::size_t(std::count(s.begin(), s.end(), '\\')) + 1);
     std::size_t pos = 0;
     while (true) {
         std::size_t next = s.find('\\', pos);
@@ -217,44 +259,56 @@ std::optional<std::size_t> ParseCount(std::string_view n)
     return count;
 }
 
-// One value line: "type name data".
-std::optional<std::pair<std::string, Value>> ParseValueLine(std::string_view line)
+// The three fields of a value line, "type name data", the name and the data as written.
+struct ValueFields {
+    std::string_view type, name, data;
+};
+
+std::optional<ValueFields> SplitValueLine(std::string_view line)
 {
-    std::size_t sp1 = line.find(' ');
+    const std::size_t sp1 = line.find(' ');
     if (sp1 == std::string_view::npos)
         return std::nullopt;
-    std::size_t sp2 = line.find(' ', sp1 + 1);
+    const std::size_t sp2 = line.find(' ', sp1 + 1);
     if (sp2 == std::string_view::npos)
         return std::nullopt;
-    std::string_view type = line.substr(0, sp1);
-    auto name = Unescape(line.substr(sp1 + 1, sp2 - sp1 - 1));
-    std::string_view data = line.substr(sp2 + 1);
+    return ValueFields{line.substr(0, sp1), line.substr(sp1 + 1, sp2 - sp1 - 1),
+                       line.substr(sp2 + 1)};
+}
+
+// Whether a value's data, as written, reads as a value of its type.
+bool ValidData(std::string_view type, std::string_view data)
+{
+    if (type == "dword")
+        return data.size() == 10 && data.starts_with("0x") && AllHex(data.substr(2));
+    if (type == "sz")
+        return data.size() >= 2 && data.front() == '"' && data.back() == '"'
+               && data.substr(1, data.size() - 2).find('"') == std::string_view::npos
+               && ValidEscapes(data.substr(1, data.size() - 2));
+    if (type == "binary")
+        return data == "-" || (!data.empty() && data.size() % 2 == 0 && AllHex(data));
+    return false;
+}
+
+// One value line: its name and value.
+std::optional<std::pair<std::string, Value>> ParseValueLine(std::string_view line)
+{
+    const auto fields = SplitValueLine(line);
+    if (!fields || !ValidData(fields->type, fields->data))
+        return std::nullopt;
+    auto name = Unescape(fields->name);
     if (!name || name->empty())
         return std::nullopt;
+    const std::string_view data = fields->data;
     Value v;
-    if (type == "dword") {
-        auto b = ParseDword(data);
-        if (!b)
-            return std::nullopt;
-        v = {ValueType::Dword, std::move(*b)};
-    } else if (type == "sz") {
-        if (data.size() < 2 || data.front() != '"' || data.back() != '"')
-            return std::nullopt;
-        std::string_view inner = data.substr(1, data.size() - 2);
-        if (inner.find('"') != std::string_view::npos)
-            return std::nullopt;
-        auto t = Unescape(inner);
-        if (!t)
-            return std::nullopt;
-        *t += '\0';
-        v = {ValueType::Sz, std::move(*t)};
-    } else if (type == "binary") {
-        auto b = ParseHexBytes(data);
-        if (!b)
-            return std::nullopt;
-        v = {ValueType::Binary, std::move(*b)};
+    if (fields->type == "dword") {
+        v = {ValueType::Dword, *ParseDword(data)};
+    } else if (fields->type == "sz") {
+        std::string text = *Unescape(data.substr(1, data.size() - 2));
+        text += '\0';
+        v = {ValueType::Sz, std::move(text)};
     } else {
-        return std::nullopt;
+        v = {ValueType::Binary, *ParseHexBytes(data)};
     }
     return std::pair{std::move(*name), std::move(v)};
 }
@@ -340,55 +394,121 @@ void AppendHex(std::string &out, unsigned char c)
     out += kHex[c & 15];
 }
 
-std::string Serialize(const Store &store)
+// The lines of one key: its key line, then its values.
+void RenderSection(std::string &out, const Key &key, const Values &values)
 {
-    std::string out = kHeader;
-    out += '\n';
-    std::size_t count = 0;
-    for (const auto &[key, values] : store) {
-        out += '[';
-        for (std::size_t i = 0; i < key.size(); ++i) {
-            if (i)
-                out += '\\';
-            out += Escape(key[i], kComponentExtra);
-        }
-        out += "]\n";
-        for (const auto &[name, v] : values) {
-            switch (v.type) {
-            case ValueType::Dword: {
-                std::uint32_t x = 0;
-                for (int i = 3; i >= 0; --i)
-                    x = (x << 8) | static_cast<unsigned char>(v.bytes[i]);
-                out += "dword ";
-                out += Escape(name, kNameExtra);
-                out += " 0x";
-                for (int s = 28; s >= 0; s -= 4)
-                    out += kHex[(x >> s) & 15];
-                break;
-            }
-            case ValueType::Sz:
-                out += "sz ";
-                out += Escape(name, kNameExtra);
-                out += " \"";
-                out += Escape(std::string_view(v.bytes).substr(0, v.bytes.size() - 1), kTextExtra);
-                out += '"';
-                break;
-            case ValueType::Binary:
-                out += "binary ";
-                out += Escape(name, kNameExtra);
-                out += ' ';
-                if (v.bytes.empty())
-                    out += '-';
-                for (unsigned char c : v.bytes)
-                    AppendHex(out, c);
-                break;
-            }
-            out += '\n';
-            ++count;
-        }
+    out += '[';
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (i)
+            out += '\\';
+        out += Escape(key[i], kComponentExtra);
     }
-    out += "end " + std::to_string(count) + '\n';
-    return out;
+    out += "]\n";
+    for (const auto &[name, v] : values) {
+        switch (v.type) {
+        case ValueType::Dword: {
+            std::uint32_t x = 0;
+            for (int i = 3; i >= 0; --i)
+                x = (x << 8) | static_cast<unsigned char>(v.bytes[i]);
+            out += "dword ";
+            out += Escape(name, kNameExtra);
+            out += " 0x";
+            for (int s = 28; s >= 0; s -= 4)
+                out += kHex[(x >> s) & 15];
+            break;
+        }
+        case ValueType::Sz:
+            out += "sz ";
+            out += Escape(name, kNameExtra);
+            out += " \"";
+            out += Escape(std::string_view(v.bytes).substr(0, v.bytes.size() - 1), kTextExtra);
+            out += '"';
+            break;
+        case ValueType::Binary:
+            out += "binary ";
+            out += Escape(name, kNameExtra);
+            out += ' ';
+            if (v.bytes.empty())
+                out += '-';
+            for (unsigned char c : v.bytes)
+                AppendHex(out, c);
+            break;
+        }
+        out += '\n';
+    }
+}
+
+// Indexes a sound store file by its keys without parsing its values one by one into the
+// index: nullopt unless every line reads, the frame is whole and the value names of each key
+// come in strictly ascending order, as this store writes them (anything else goes through
+// Parse, which tells what is damaged).
+std::optional<Index> IndexSoundFile(std::string_view text)
+{
+    const std::size_t headerEnd = text.find('\n');
+    if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != kHeader)
+        return std::nullopt;
+    Index index;
+    Section *current = nullptr;
+    std::string previous, name;  // the last value's name and this one's
+    std::size_t count = 0;
+    std::size_t pos = headerEnd + 1;
+    const auto close = [&](std::size_t at) {
+        if (current)
+            current->end = at;
+        return !current || current->count > 0;
+    };
+    while (pos < text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos)
+            return std::nullopt;
+        const std::size_t lineStart = pos;
+        const std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (line.starts_with("end ")) {
+            auto n = ParseCount(line.substr(4));
+            if (!n || *n != count || pos != text.size() || !close(lineStart))
+                return std::nullopt;
+            return index;
+        }
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            auto key = ParseKey(line.substr(1, line.size() - 2));
+            if (!key || !close(lineStart))
+                return std::nullopt;
+            auto [it, inserted] = index.try_emplace(std::move(*key));
+            if (!inserted)
+                return std::nullopt;
+            current = &it->second;
+            current->raw = true;
+            current->begin = lineStart;
+            continue;
+        }
+        const auto fields = current ? SplitValueLine(line) : std::nullopt;
+        if (!fields || !ValidData(fields->type, fields->data) || !UnescapeInto(fields->name, name)
+            || name.empty() || (current->count > 0 && !(previous < name)))
+            return std::nullopt;
+        std::swap(previous, name);
+        ++current->count;
+        ++count;
+    }
+    return std::nullopt;  // no end line
+}
+
+// The values of a raw section (whose lines IndexSoundFile found sound).
+void ParseSection(Section &section, std::string_view text)
+{
+    if (section.parsed)
+        return;
+    std::string_view lines = text.substr(section.begin, section.end - section.begin);
+    lines.remove_prefix(lines.find('\n') + 1);  // the key line
+    while (!lines.empty()) {
+        const std::size_t nl = lines.find('\n');
+        if (nl == std::string_view::npos)
+            break;
+        if (auto value = ParseValueLine(lines.substr(0, nl)))
+            section.values.try_emplace(std::move(value->first), std::move(value->second));
+        lines.remove_prefix(nl + 1);
+    }
+    section.parsed = true;
 }
 
 // ---- file access ---------------------------------------------------------------------
@@ -403,9 +523,17 @@ struct FileId {
 };
 
 // A file whose modification time is this close to the present may be changed again within
-// the same time stamp (file systems keep them to a clock tick, some to one or two seconds):
-// its identity alone does not tell its content yet.
-std::int64_t g_unsettledNs = 2'000'000'000;
+// the same time stamp: its identity alone does not tell its content yet. A file system that
+// keeps stamps finer than a millisecond takes them from the kernel's clock, which moves on at
+// least every 10 ms; one that keeps whole milliseconds or coarser may keep them to a second
+// or two (FAT: 2 s).
+constexpr std::int64_t kFineUnsettledNs = 100'000'000;
+std::int64_t g_coarseUnsettledNs = 2'000'000'000;
+
+std::int64_t UnsettledFor(std::int64_t stamp)
+{
+    return stamp % 1'000'000 != 0 ? kFineUnsettledNs : g_coarseUnsettledNs;
+}
 // The tests' stand-in for a file system with coarse time stamps: the stamps are taken as if
 // kept to this tick (0: as they are).
 std::int64_t g_stampTickNs = 0;
@@ -433,6 +561,63 @@ std::int64_t NowNs()
     return Ns(now.tv_sec, now.tv_nsec);
 }
 
+// A byte buffer for the store file's text. Its pages are mapped in one go: taken one page
+// fault at a time, the pages of a text of some megabytes cost more than reading it.
+class Bytes {
+public:
+    Bytes() = default;
+    explicit Bytes(std::size_t size) : size_(size)
+    {
+        if (size == 0)
+            return;
+        void *p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p != MAP_FAILED) {
+            data_ = static_cast<char *>(p);
+            mapped_ = true;
+        } else {
+            data_ = static_cast<char *>(std::malloc(size));
+        }
+        if (!data_)
+            size_ = 0;
+    }
+    ~Bytes() { Release(); }
+    Bytes(Bytes &&o) noexcept { *this = std::move(o); }
+    Bytes &operator=(Bytes &&o) noexcept
+    {
+        if (this != &o) {
+            Release();
+            data_ = std::exchange(o.data_, nullptr);
+            size_ = std::exchange(o.size_, 0);
+            mapped_ = std::exchange(o.mapped_, false);
+        }
+        return *this;
+    }
+    Bytes(const Bytes &) = delete;
+    Bytes &operator=(const Bytes &) = delete;
+
+    bool ok(std::size_t wanted) const { return size_ == wanted; }
+    char *data() { return data_; }
+    const char *data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_ ? data_ : "", size_}; }
+
+private:
+    void Release()
+    {
+        if (mapped_)
+            munmap(data_, size_);
+        else
+            std::free(data_);
+        data_ = nullptr;
+        size_ = 0;
+        mapped_ = false;
+    }
+    char *data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+};
+
 enum class FileState { Unknown, Missing, Unreadable, Loaded };
 
 // The store file as this process last saw it.
@@ -441,8 +626,8 @@ struct StoreCache {
     FileState state = FileState::Unknown;
     FileId id;
     bool settled = false;  // old enough that an unchanged identity means unchanged bytes
-    std::string text;      // the file's bytes, kept while it is not settled
-    Store store;           // every value that reads (empty unless Loaded)
+    Bytes text;            // the file's bytes (Loaded)
+    Index index;           // every key that reads, its values parsed or not yet
     bool damaged = false;  // something in it did not read
 };
 StoreCache g_store;
@@ -454,14 +639,14 @@ unsigned long g_replacements = 0;
 void Forget(FileState state)
 {
     g_store.state = state;
-    g_store.store.clear();
-    g_store.text.clear();
+    g_store.index.clear();
+    g_store.text = Bytes();
     g_store.damaged = false;
     g_store.settled = false;
 }
 
 // Reads the file's bytes and its identity through one descriptor, so that the two agree.
-bool ReadStoreFile(const std::string &path, std::string &text, struct stat &st, int &error)
+bool ReadStoreFile(const std::string &path, Bytes &text, struct stat &st, int &error)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -474,28 +659,27 @@ bool ReadStoreFile(const std::string &path, std::string &text, struct stat &st, 
         return false;
     }
     ++g_fileReads;
-    text.clear();
-    text.reserve(std::size_t(st.st_size));
-    char buf[65536];
-    while (true) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            close(fd);
-            return false;
-        }
-        if (n == 0)
+    const std::size_t size = std::size_t(st.st_size);
+    text = Bytes(size);
+    bool ok = text.ok(size);
+    std::size_t done = 0;
+    while (ok && done < size) {
+        ssize_t n = read(fd, text.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;  // an error, or the file got shorter than its size said
             break;
-        text.append(buf, std::size_t(n));
+        }
+        done += std::size_t(n);
     }
+    error = ok ? 0 : EIO;
     close(fd);
-    return true;
+    return ok;
 }
 
 // Brings the cache up to what the file holds now: a stat when the file is known and
-// settled, a read when it changed or is not settled yet, a parse when its bytes changed.
+// settled, a read when it changed or is not settled yet, a new index when its bytes changed.
 void Refresh()
 {
     const std::string path = SettingsFilePath();
@@ -512,29 +696,36 @@ void Refresh()
         return;
 
     const std::int64_t now = NowNs();
-    std::string text;
+    Bytes text;
     int error = 0;
     if (!ReadStoreFile(path, text, st, error)) {
         Forget(error == ENOENT ? FileState::Missing : FileState::Unreadable);
         return;
     }
-    const bool settled = now - Stamp(st.st_mtim) >= g_unsettledNs;
-    const bool same = g_store.state == FileState::Loaded && !g_store.settled && g_store.text == text;
+    const bool same = g_store.state == FileState::Loaded && g_store.text.view() == text.view();
     if (!same) {
-        Parsed parsed = Parse(text);
-        g_store.store = std::move(parsed.store);
-        g_store.damaged = parsed.damaged;
+        if (auto index = IndexSoundFile(text.view())) {
+            g_store.index = std::move(*index);
+            g_store.damaged = false;
+        } else {
+            Parsed parsed = Parse(text.view());
+            g_store.index.clear();
+            for (auto &[key, values] : parsed.store) {
+                Section &section = g_store.index[key];
+                section.values = std::move(values);
+                section.parsed = true;
+            }
+            g_store.damaged = parsed.damaged;
+        }
+        g_store.text = std::move(text);
         g_store.state = FileState::Loaded;
     }
     g_store.id = IdOf(st);
-    g_store.settled = settled;
-    if (settled)
-        std::string().swap(g_store.text);
-    else
-        g_store.text = std::move(text);
+    const std::int64_t modified = Stamp(st.st_mtim);
+    g_store.settled = now - modified >= UnsettledFor(modified);
 }
 
-bool WriteAll(int fd, const std::string &data)
+bool WriteAll(int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -605,6 +796,7 @@ private:
 };
 
 // Merges `changes` into the store file under the lock and replaces the file atomically, once.
+// The keys that no change touches go out as the lines they were read from.
 int Replace(const Store &changes)
 {
     const std::string dir = StoreDir();
@@ -618,14 +810,63 @@ int Replace(const Store &changes)
     Refresh();  // under the lock: what another viewer stored last is in the file now
     const bool setAside = g_store.state == FileState::Unreadable
                           || (g_store.state == FileState::Loaded && g_store.damaged);
+    if (g_store.state != FileState::Loaded)
+        Forget(FileState::Unknown);
     // The cache takes the changes at once; until the new file stands it is marked unknown,
     // so that a failure below leaves the next read to look at the file again.
-    Store &store = g_store.store;
     g_store.state = FileState::Unknown;
-    for (const auto &[key, values] : changes)
+    Index &index = g_store.index;
+    const std::string_view old = g_store.text.view();
+    for (const auto &[key, values] : changes) {
+        Section &section = index[key];
+        if (section.raw)
+            ParseSection(section, old);
+        section.raw = false;
+        section.parsed = true;
         for (const auto &[name, value] : values)
-            store[key][name] = value;
-    const std::string data = Serialize(store);
+            section.values.insert_or_assign(name, value);
+    }
+
+    // The new text: the header, each key's lines (copied, or written from its values), the
+    // count. The raw keys' places in it are noted, to point them there once it stands.
+    std::vector<std::string> rendered;
+    std::vector<std::size_t> places;
+    std::size_t size = sizeof kHeader, count = 0;  // the header and its newline
+    for (const auto &[key, section] : index) {
+        if (section.raw) {
+            size += section.end - section.begin;
+            count += section.count;
+        } else {
+            rendered.emplace_back();
+            RenderSection(rendered.back(), key, section.values);
+            size += rendered.back().size();
+            count += section.values.size();
+        }
+    }
+    const std::string endLine = "end " + std::to_string(count) + '\n';
+    size += endLine.size();
+    Bytes data(size);
+    if (!data.ok(size)) {
+        Forget(FileState::Unknown);
+        return WT_REG_ERR_IO;
+    }
+    char *out = data.data();
+    const auto put = [&](std::string_view piece) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    };
+    put(kHeader);
+    put("\n");
+    std::size_t next = 0;
+    for (const auto &[key, section] : index) {
+        if (section.raw) {
+            places.push_back(std::size_t(out - data.data()));
+            put(old.substr(section.begin, section.end - section.begin));
+        } else {
+            put(rendered[next++]);
+        }
+    }
+    put(endLine);
 
     std::string tmp = dir + "/settings.tmp-XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
@@ -633,7 +874,7 @@ int Replace(const Store &changes)
         Forget(FileState::Unknown);
         return WT_REG_ERR_IO;
     }
-    bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+    bool ok = WriteAll(fd, data.view()) && fsync(fd) == 0;
     // Never replace what could not be read before it is kept.
     ok = ok && (!setAside || KeepAside(dir, path));
     ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
@@ -655,11 +896,19 @@ int Replace(const Store &changes)
         Forget(FileState::Unknown);
         return WT_REG_OK;
     }
+    next = 0;
+    for (auto &[key, section] : index) {
+        if (section.raw) {
+            const std::size_t length = section.end - section.begin;
+            section.begin = places[next++];
+            section.end = section.begin + length;
+        }
+    }
+    g_store.text = std::move(data);
     g_store.state = FileState::Loaded;
     g_store.id = IdOf(st);
     g_store.damaged = false;
     g_store.settled = false;  // just written: its time stamp is the present
-    g_store.text = data;
     return WT_REG_OK;
 }
 
@@ -674,11 +923,11 @@ int Put(const Key &key, std::string_view name, Value value)
 {
     ++g_writeCalls;
     if (g_batch.depth > 0) {
-        g_batch.pending[key][std::string(name)] = std::move(value);
+        g_batch.pending[key].insert_or_assign(std::string(name), std::move(value));
         return WT_REG_OK;
     }
     Store one;
-    one[key][std::string(name)] = std::move(value);
+    one[key].insert_or_assign(std::string(name), std::move(value));
     return Replace(one);
 }
 
@@ -692,23 +941,28 @@ bool ValidKey(RegRoot root, const RegKeyPath &key, std::string_view name)
     return true;
 }
 
-const Value *FindIn(const Store &store, const RegKeyPath &key, std::string_view name)
+const Value *FindIn(const Values &values, std::string_view name)
 {
-    auto k = store.find(key.components);
-    if (k == store.end())
-        return nullptr;
-    auto v = k->second.find(name);
-    return v == k->second.end() ? nullptr : &v->second;
+    auto v = values.find(name);
+    return v == values.end() ? nullptr : &v->second;
 }
 
 // Finds a value for a read: the batch's own writes first, then the file as it is now;
 // nullptr when the key or value is missing.
 const Value *Find(const RegKeyPath &key, std::string_view name)
 {
-    if (const Value *v = FindIn(g_batch.pending, key, name))
-        return v;
+    if (auto k = g_batch.pending.find(key.components); k != g_batch.pending.end())
+        if (const Value *v = FindIn(k->second, name))
+            return v;
     Refresh();
-    return g_store.state == FileState::Loaded ? FindIn(g_store.store, key, name) : nullptr;
+    if (g_store.state != FileState::Loaded)
+        return nullptr;
+    auto k = g_store.index.find(key.components);
+    if (k == g_store.index.end())
+        return nullptr;
+    if (!k->second.parsed)
+        ParseSection(k->second, g_store.text.view());
+    return FindIn(k->second.values, name);
 }
 
 std::vector<std::string> SplitPath(std::string_view path)
@@ -856,7 +1110,7 @@ unsigned long SettingsWriteCount()
 void SetSettingsTimeStampsForTesting(std::int64_t tickNs, std::int64_t unsettledNs)
 {
     g_stampTickNs = tickNs;
-    g_unsettledNs = unsettledNs;
+    g_coarseUnsettledNs = unsettledNs;
     Forget(FileState::Unknown);
 }
 

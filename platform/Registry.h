@@ -12,9 +12,9 @@
 // Reading. The file is read and parsed once and kept in memory; each read then only looks
 // at the file's identity (device, inode, size, modification and change times) and reads it
 // again when that changed, so a value another viewer stored is seen by the next read. A
-// file modified less than two seconds ago may change again within the same time stamp, so
-// until it is older its bytes are read again and compared at each read (no new parse when
-// they are the same).
+// file modified so recently that it may change again within the same time stamp (100 ms on
+// file systems with sub-millisecond stamps, 2 s on coarser ones) has its bytes read again
+// and compared at each read until it is older (no new parse when they are the same).
 //
 // Writing. Every write takes an advisory lock (flock on "settings.lock" in the same
 // folder), looks at the file again under it, merges its values into what the file holds

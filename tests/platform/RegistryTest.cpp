@@ -725,6 +725,24 @@ TEST_F(RegistryTest, AChangeWithinOneTimeStampIsSeenUntilTheFileHasSettled)
     EXPECT_EQ(SettingsFileReads(), reads);
 }
 
+// On a file system with fine time stamps a file is trusted by its identity a moment after it
+// was written: a viewer started just after another one quit reads the store once.
+TEST_F(RegistryTest, AFreshlyWrittenStoreIsReadOnceAMomentLater)
+{
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 0x11, 1), WT_REG_OK);
+    if (StatOf(StoreFile()).st_mtim.tv_nsec % 1'000'000 == 0)
+        GTEST_SKIP() << "this file system keeps time stamps of whole milliseconds or coarser";
+    ForceReRead();  // as written by another viewer
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const unsigned long reads = SettingsFileReads();
+    for (int i = 0; i < 40; ++i) {
+        int v = -1;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+        EXPECT_EQ(v, 0x11);
+    }
+    EXPECT_EQ(SettingsFileReads(), reads + 1);
+}
+
 // Collected writes replace the file once, when the batch ends; until then the file is as it
 // was and the reads see the batch's values.
 TEST_F(RegistryTest, ABatchReplacesTheFileOnceWhenItEnds)
@@ -794,6 +812,57 @@ TEST_F(RegistryTest, ABatchReplacesTheFileOnceWhenItEnds)
     EXPECT_EQ(width, 64);
     for (const auto &name : FilesIn(StoreDir()))
         EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
+}
+
+// A write stores the keys it does not touch as the lines they were read from, and reads of
+// those keys after it still find their values.
+TEST_F(RegistryTest, KeysAWriteDoesNotTouchGoOutAsTheyWereRead)
+{
+    std::string text = "tessaview-settings 1\n";
+    for (int f = 0; f < 20; ++f) {
+        text += "[Software\\Corvanel\\Tessaview\\f" + std::to_string(f) + ".raw]\n";
+        text += "sz Unit \"k%6D\"\n";  // an escape this store would not write
+        text += "dword Width 0x0000abc" + std::string(1, char('0' + f % 10)) + "\n";
+    }
+    text += "end 40\n";
+    fs::create_directories(StoreDir());
+    WriteFile(StoreFile(), text);
+    BackDate(StoreFile(), 3600);
+    int w = 0;
+    ASSERT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "f3.raw"), "Width", &w, 1),
+              WT_REG_OK);
+    EXPECT_EQ(w, 0xABC3);
+    {
+        RegWriteBatch batch;
+        WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "f10.raw"), "Height", 7, 1);
+        WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "new.raw"), "Height", 8, 1);
+    }
+    const std::string after = ReadFile(StoreFile());
+    for (int f = 0; f < 20; ++f) {
+        SCOPED_TRACE(f);
+        const std::string key = "[Software\\Corvanel\\Tessaview\\f" + std::to_string(f) + ".raw]\n";
+        const std::string lines = key + "sz Unit \"k%6D\"\ndword Width 0x0000abc"
+                                  + std::string(1, char('0' + f % 10)) + "\n";
+        if (f != 10) {
+            EXPECT_NE(after.find(lines), std::string::npos) << after;
+        }
+        int width = 0;
+        std::string unit;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "f" + std::to_string(f) + ".raw"),
+                                  "Width", &width, 1),
+                  WT_REG_OK);
+        EXPECT_EQ(width, 0xABC0 + f % 10);
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegKey(RegPath, "f" + std::to_string(f) + ".raw"),
+                                   "Unit", unit, 256),
+                  WT_REG_OK);
+        EXPECT_EQ(unit, "km");
+    }
+    EXPECT_TRUE(after.ends_with("end 42\n")) << after;
+    int h = 0;
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "f10.raw"), "Height", &h, 1),
+              WT_REG_OK);
+    EXPECT_EQ(h, 7);
+    EXPECT_TRUE(AsideFiles(StoreDir()).empty());
 }
 
 TEST_F(RegistryTest, AnEmptyBatchWritesNothing)
