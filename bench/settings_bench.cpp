@@ -44,26 +44,37 @@ struct Setting {
     std::size_t size = 0;
 };
 const Setting ProgramSettings[] = {
-    {"PathName", Kind::Text, 260},    {"TxtAuthor", Kind::Text, 256},
-    {"TxtDescription", Kind::Text, 256}, {"StretchThreshold", Kind::Float},
-    {"StretchIgnore", Kind::Int},     {"ZBox", Kind::Float},
-    {"JpgComp", Kind::Int},           {"PngComp", Kind::Int},
-    {"PngGamma", Kind::Float},        {"PngResolution", Kind::Float},
-    {"PngInterlace", Kind::Int},      {"PngAlpha32", Kind::Int},
-    {"InterpolateColors", Kind::Int}, {"AutoUpdate", Kind::Int},
-    {"ScaleWidth", Kind::Int},        {"BoxColor", Kind::Int},
-    {"ArrowColor", Kind::Int},        {"ArrowTextColor", Kind::Int},
-    {"ArrowTextBackground", Kind::Int}, {"MissingColor", Kind::Int},
-    {"GridColor", Kind::Int},         {"GridBcgColor", Kind::Int},
+    {"PathName", Kind::Text, 260},
+    {"TxtAuthor", Kind::Text, 256},
+    {"TxtDescription", Kind::Text, 256},
+    {"StretchThreshold", Kind::Float},
+    {"StretchIgnore", Kind::Int},
+    {"ZBox", Kind::Float},
+    {"JpgComp", Kind::Int},
+    {"PngComp", Kind::Int},
+    {"PngGamma", Kind::Float},
+    {"PngResolution", Kind::Float},
+    {"PngInterlace", Kind::Int},
+    {"PngAlpha32", Kind::Int},
+    {"InterpolateColors", Kind::Int},
+    {"AutoUpdate", Kind::Int},
+    {"ScaleWidth", Kind::Int},
+    {"BoxColor", Kind::Int},
+    {"ArrowColor", Kind::Int},
+    {"ArrowTextColor", Kind::Int},
+    {"ArrowTextBackground", Kind::Int},
+    {"MissingColor", Kind::Int},
+    {"GridColor", Kind::Int},
+    {"GridBcgColor", Kind::Int},
 };
 // A data file's values in the order the open command reads them.
 const Setting FileSettings[] = {
-    {"UnitsPerPixel", Kind::Float}, {"Unit", Kind::Text, 256},  {"VertUnit", Kind::Text, 256},
-    {"ArrowText", Kind::Text, 256}, {"ArrowX", Kind::Int},      {"ArrowY", Kind::Int},
-    {"PixDepth", Kind::Int},        {"PossibleWH", Kind::Int},  {"Width", Kind::Int},
-    {"Height", Kind::Int},          {"Skip", Kind::Int},        {"Align32", Kind::Int},
-    {"Swapped", Kind::Int},         {"UseScaling", Kind::Int},  {"Signed", Kind::Int},
-    {"Effect", Kind::Int},          {"UpLeftX", Kind::Double},  {"UpLeftY", Kind::Double},
+    {"UnitsPerPixel", Kind::Float}, {"Unit", Kind::Text, 256},   {"VertUnit", Kind::Text, 256},
+    {"ArrowText", Kind::Text, 256}, {"ArrowX", Kind::Int},       {"ArrowY", Kind::Int},
+    {"PixDepth", Kind::Int},        {"PossibleWH", Kind::Int},   {"Width", Kind::Int},
+    {"Height", Kind::Int},          {"Skip", Kind::Int},         {"Align32", Kind::Int},
+    {"Swapped", Kind::Int},         {"UseScaling", Kind::Int},   {"Signed", Kind::Int},
+    {"Effect", Kind::Int},          {"UpLeftX", Kind::Double},   {"UpLeftY", Kind::Double},
     {"LowRightX", Kind::Double},    {"LowRightY", Kind::Double},
 };
 constexpr int DescriptionValues = 16;  // the first 16 of FileSettings, written by OK
@@ -255,8 +266,7 @@ Run Measure(Scenario scenario, const RegKeyPath &fileKey)
                 RegWriteBatch batch;
                 WriteAll(RegKeyPath(RegPath), ProgramSettings, std::size(ProgramSettings), 5);
             }
-            (scenario == Scenario::QuitAfterAnotherViewer ? r.quitAfterOther : r.quit) =
-                Seconds(t);
+            (scenario == Scenario::QuitAfterAnotherViewer ? r.quitAfterOther : r.quit) = Seconds(t);
         }
         if (write(fds[1], &r, sizeof r) != ssize_t(sizeof r))
             _exit(1);

@@ -31,13 +31,12 @@ TEST_F(SettingsBatchTest, TheSettingsAtQuitReplaceTheStoreOnceAndKeepEveryFilesD
         std::uint32_t bits = 0;
         std::string text;
         double d = 0;
-        EXPECT_TRUE(RegReadDword(HKEY_CURRENT_USER, RegKeyPath(RegPath), row.name, bits, 1)
-                        == WT_REG_OK
-                    || WT_RegReadString(HKEY_CURRENT_USER, RegKeyPath(RegPath), row.name, text,
-                                        4096)
-                           == WT_REG_OK
-                    || WT_RegReadBinary(HKEY_CURRENT_USER, RegKeyPath(RegPath), row.name, &d, 8)
-                           == WT_REG_OK)
+        EXPECT_TRUE(
+            RegReadDword(HKEY_CURRENT_USER, RegKeyPath(RegPath), row.name, bits, 1) == WT_REG_OK
+            || WT_RegReadString(HKEY_CURRENT_USER, RegKeyPath(RegPath), row.name, text, 4096)
+                   == WT_REG_OK
+            || WT_RegReadBinary(HKEY_CURRENT_USER, RegKeyPath(RegPath), row.name, &d, 8)
+                   == WT_REG_OK)
             << row.name;
     }
     std::uint32_t width = 0;
@@ -61,10 +60,9 @@ TEST_F(SettingsBatchPanelsTest, OkStoresTheFilesSixteenValuesWithOneReplacement)
     ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
     EXPECT_EQ(SettingsFileReplacements(), replaced + 1);
     EXPECT_EQ(SettingsWriteCount(), written + 16);
-    const char *const dwords[] = {"UnitsPerPixel", "ArrowX", "ArrowY",  "Align32",
-                                  "Swapped",       "UseScaling", "Signed", "Effect",
-                                  "PixDepth",      "PossibleWH", "Width",  "Height",
-                                  "Skip"};
+    const char *const dwords[] = {"UnitsPerPixel", "ArrowX", "ArrowY", "Align32",  "Swapped",
+                                  "UseScaling",    "Signed", "Effect", "PixDepth", "PossibleWH",
+                                  "Width",         "Height", "Skip"};
     for (const char *name : dwords) {
         std::uint32_t v = 0;
         EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, FileSettingsKey("batch.raw"), name, v, 1),
@@ -73,8 +71,9 @@ TEST_F(SettingsBatchPanelsTest, OkStoresTheFilesSixteenValuesWithOneReplacement)
     }
     for (const char *name : {"Unit", "VertUnit", "ArrowText"}) {
         std::string text;
-        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, FileSettingsKey("batch.raw"), name, text, 256),
-                  WT_REG_OK)
+        EXPECT_EQ(
+            WT_RegReadString(HKEY_CURRENT_USER, FileSettingsKey("batch.raw"), name, text, 256),
+            WT_REG_OK)
             << name;
     }
     std::uint32_t width = 0, mode = 0;

@@ -459,8 +459,8 @@ TEST_F(RegistryTest, DamagedStoreKeepsEveryValueThatReadsAndIsKeptAsideAtTheNext
          head + jpg + png + std::string("\x00\x01garbage\xFF\n", 11) + file + height + width
              + "end 4\n",
          all},
-        {"an unknown value type", head + jpg + "qword Lost 0x0000000000000001\n" + png + file
-                                      + height + width + "end 5\n",
+        {"an unknown value type",
+         head + jpg + "qword Lost 0x0000000000000001\n" + png + file + height + width + "end 5\n",
          all},
         {"a key that does not read loses only its own values",
          head + jpg + png + "[Software\\\\Lost]\ndword Lost 0x00000001\n" + file + height + width
@@ -470,8 +470,9 @@ TEST_F(RegistryTest, DamagedStoreKeepsEveryValueThatReadsAndIsKeptAsideAtTheNext
          "tessaview-settings 1\ndword Lost 0x00000001\n[Software\\Corvanel\\Tessaview]\n" + jpg
              + png + file + height + width + "end 5\n",
          all},
-        {"a damaged header", "tessaview-settinXs 1\n[Software\\Corvanel\\Tessaview]\n" + jpg + png
-                                 + file + height + width + "end 4\n",
+        {"a damaged header",
+         "tessaview-settinXs 1\n[Software\\Corvanel\\Tessaview]\n" + jpg + png + file + height
+             + width + "end 4\n",
          all},
         {"a wrong count", head + jpg + png + file + height + width + "end 9\n", all},
         {"no end line", head + jpg + png + file + height + width, all},
@@ -484,8 +485,13 @@ TEST_F(RegistryTest, DamagedStoreKeepsEveryValueThatReadsAndIsKeptAsideAtTheNext
              + "end 4\n",
          all},
         {"a line cut short in the middle",
-         head + jpg + png + file + height + "dword Width 0x000002", {all[0], all[1], all[3]}},
-        {"nothing that reads", std::string("\x7F" "ELF\x02\x01\x01\x00\x00", 9), {}},
+         head + jpg + png + file + height + "dword Width 0x000002",
+         {all[0], all[1], all[3]}},
+        {"nothing that reads",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00\x00",
+                     9),
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -533,8 +539,8 @@ TEST_F(RegistryTest, DamagedStoreKeepsEveryValueThatReadsAndIsKeptAsideAtTheNext
 TEST_F(RegistryTest, SoundStoresAreNeverKeptAside)
 {
     MakeValidStore();
-    WT_RegWriteString(HKEY_CURRENT_USER, RegKey(RegPath, "weird [name] %20 = \xC3\xA9.raw"),
-                      "Unit", std::string("a\0\"%\n", 5));
+    WT_RegWriteString(HKEY_CURRENT_USER, RegKey(RegPath, "weird [name] %20 = \xC3\xA9.raw"), "Unit",
+                      std::string("a\0\"%\n", 5));
     const char empty[1] = {0};
     WT_RegWriteBinary(HKEY_CURRENT_USER, RegPath, "Empty", empty, 0);
     WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 1, 1);
@@ -776,9 +782,9 @@ TEST_F(RegistryTest, ABatchReplacesTheFileOnceWhenItEnds)
         int d3 = 0, width = 0;
         EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "D3", &d3, 1), WT_REG_OK);
         EXPECT_EQ(d3, 333) << "the batch's last write of a value counts";
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "kept.raw"), "Width", &width,
-                                  1),
-                  WT_REG_OK);
+        EXPECT_EQ(
+            WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "kept.raw"), "Width", &width, 1),
+            WT_REG_OK);
         EXPECT_EQ(width, 64);
         EXPECT_EQ(batch.Commit(), WT_REG_OK);
         EXPECT_EQ(SettingsFileReplacements(), replaced + 1);
@@ -848,12 +854,14 @@ TEST_F(RegistryTest, KeysAWriteDoesNotTouchGoOutAsTheyWereRead)
         }
         int width = 0;
         std::string unit;
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "f" + std::to_string(f) + ".raw"),
-                                  "Width", &width, 1),
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER,
+                                  RegKey(RegPath, "f" + std::to_string(f) + ".raw"), "Width",
+                                  &width, 1),
                   WT_REG_OK);
         EXPECT_EQ(width, 0xABC0 + f % 10);
-        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegKey(RegPath, "f" + std::to_string(f) + ".raw"),
-                                   "Unit", unit, 256),
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER,
+                                   RegKey(RegPath, "f" + std::to_string(f) + ".raw"), "Unit", unit,
+                                   256),
                   WT_REG_OK);
         EXPECT_EQ(unit, "km");
     }
@@ -937,8 +945,7 @@ TEST_F(RegistryTest, ABatchMergesWhatAnotherViewerStoredMeanwhile)
         {RegPath, "JpgComp", 90},  // both wrote it: the later batch's
         {RegPath, "PngComp", 4},   // the other viewer's, as it left it
         {file, "Width", 800},      // the other viewer's: this one did not write it again
-        {file, "Height", 480},
-        {file, "Skip", 512},
+        {file, "Height", 480},    {file, "Skip", 512},
     };
     for (const Case &c : cases) {
         std::uint32_t got = 0;
