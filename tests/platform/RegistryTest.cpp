@@ -671,7 +671,7 @@ TEST_F(RegistryTest, ReadsReadTheFileAgainOnlyWhenItChanged)
 // file is older than a stamp can hide, and from then on trusts the identity.
 TEST_F(RegistryTest, AChangeWithinOneTimeStampIsSeenUntilTheFileHasSettled)
 {
-    constexpr std::int64_t tick = 500'000'000, unsettled = 1'000'000'000;
+    constexpr std::int64_t tick = 1'000'000'000, unsettled = 1'500'000'000;
     SetSettingsTimeStampsForTesting(tick, unsettled);
     const auto now = [] {
         timespec t{};
