@@ -94,5 +94,6 @@ void WriteFileSettings(int pixDepth, int possibleWH)
         {"Height", &Height},
         {"Skip", &Skip},
     };
+    RegWriteBatch batch;  // the 16 values replace the store file once
     WriteSettings(FileSettingsKey(FileName), rows);
 }

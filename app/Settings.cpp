@@ -126,5 +126,6 @@ void InitFromRegistry()
 
 void SaveToRegistry()
 {
+    RegWriteBatch batch;  // the 22 values replace the store file once
     WriteSettings(RegKeyPath(RegPath), ProgramRows);
 }

@@ -19,15 +19,20 @@
 // short anywhere is recognised as incomplete.
 
 #include "platform/Registry.h"
+#include "platform/RegistryTesting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,7 +48,20 @@ struct Value {
 };
 
 using Key = std::vector<std::string>;
-using Store = std::map<Key, std::map<std::string, Value>>;
+using Values = std::map<std::string, Value, std::less<>>;
+using Store = std::map<Key, Values>;
+
+// One key of the loaded store: the lines of the file's text that hold it (its key line and
+// its values), as long as no write changed it, and its values, parsed when a read or a write
+// first needs them.
+struct Section {
+    bool raw = false;                // its lines in the text are what it holds
+    std::size_t begin = 0, end = 0;  // raw: where they are
+    std::size_t count = 0;           // raw: how many values they hold
+    bool parsed = false;             // `values` holds them
+    Values values;
+};
+using Index = std::map<Key, Section>;
 
 const char kHeader[] = "tessaview-settings 1";
 
@@ -118,24 +136,50 @@ int HexDigit(char c)
     return -1;
 }
 
-std::optional<std::string> Unescape(std::string_view in)
+// Decodes the %XX escapes of `in` into `out`; false when one is malformed.
+bool UnescapeInto(std::string_view in, std::string &out)
 {
-    std::string out;
-    out.reserve(in.size());
+    out.clear();
     for (std::size_t i = 0; i < in.size(); ++i) {
         if (in[i] != '%') {
             out += in[i];
             continue;
         }
         if (i + 2 >= in.size())
-            return std::nullopt;
+            return false;
         int hi = HexDigit(in[i + 1]), lo = HexDigit(in[i + 2]);
         if (hi < 0 || lo < 0)
-            return std::nullopt;
+            return false;
         out += char(hi * 16 + lo);
         i += 2;
     }
+    return true;
+}
+
+std::optional<std::string> Unescape(std::string_view in)
+{
+    std::string out;
+    out.reserve(in.size());
+    if (!UnescapeInto(in, out))
+        return std::nullopt;
     return out;
+}
+
+bool ValidEscapes(std::string_view in)
+{
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '%')
+            continue;
+        if (i + 2 >= in.size() || HexDigit(in[i + 1]) < 0 || HexDigit(in[i + 2]) < 0)
+            return false;
+        i += 2;
+    }
+    return true;
+}
+
+bool AllHex(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return HexDigit(c) >= 0; });
 }
 
 const std::string_view kComponentExtra = "\\[]";
@@ -147,6 +191,7 @@ const std::string_view kTextExtra = "\"";
 std::optional<Key> ParseKey(std::string_view s)
 {
     Key key;
+    key.reserve(std::size_t(std::count(s.begin(), s.end(), '\\')) + 1);
     std::size_t pos = 0;
     while (true) {
         std::size_t next = s.find('\\', pos);
@@ -195,216 +240,492 @@ std::optional<std::string> ParseDword(std::string_view s)
     return bytes;
 }
 
-std::optional<Store> Parse(const std::string &text)
-{
+// The result of reading a store file: every value that reads, and whether anything did not.
+struct Parsed {
     Store store;
-    std::size_t pos = 0;
-    auto nextLine = [&](std::string_view &line) {
-        if (pos >= text.size())
-            return false;
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos)
-            return false;  // every line, the last included, ends with a newline
-        line = std::string_view(text).substr(pos, nl - pos);
-        pos = nl + 1;
-        return true;
-    };
+    bool damaged = false;
+};
 
-    std::string_view line;
-    if (!nextLine(line) || line != kHeader)
+std::optional<std::size_t> ParseCount(std::string_view n)
+{
+    if (n.empty() || n.size() > 9)
         return std::nullopt;
-
-    std::map<std::string, Value> *current = nullptr;
     std::size_t count = 0;
-    while (nextLine(line)) {
+    for (char c : n) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        count = count * 10 + std::size_t(c - '0');
+    }
+    return count;
+}
+
+// The three fields of a value line, "type name data", the name and the data as written.
+struct ValueFields {
+    std::string_view type, name, data;
+};
+
+std::optional<ValueFields> SplitValueLine(std::string_view line)
+{
+    const std::size_t sp1 = line.find(' ');
+    if (sp1 == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t sp2 = line.find(' ', sp1 + 1);
+    if (sp2 == std::string_view::npos)
+        return std::nullopt;
+    return ValueFields{line.substr(0, sp1), line.substr(sp1 + 1, sp2 - sp1 - 1),
+                       line.substr(sp2 + 1)};
+}
+
+// Whether a value's data, as written, reads as a value of its type.
+bool ValidData(std::string_view type, std::string_view data)
+{
+    if (type == "dword")
+        return data.size() == 10 && data.starts_with("0x") && AllHex(data.substr(2));
+    if (type == "sz")
+        return data.size() >= 2 && data.front() == '"' && data.back() == '"'
+               && data.substr(1, data.size() - 2).find('"') == std::string_view::npos
+               && ValidEscapes(data.substr(1, data.size() - 2));
+    if (type == "binary")
+        return data == "-" || (!data.empty() && data.size() % 2 == 0 && AllHex(data));
+    return false;
+}
+
+// One value line: its name and value.
+std::optional<std::pair<std::string, Value>> ParseValueLine(std::string_view line)
+{
+    const auto fields = SplitValueLine(line);
+    if (!fields || !ValidData(fields->type, fields->data))
+        return std::nullopt;
+    auto name = Unescape(fields->name);
+    if (!name || name->empty())
+        return std::nullopt;
+    const std::string_view data = fields->data;
+    Value v;
+    if (fields->type == "dword") {
+        v = {ValueType::Dword, *ParseDword(data)};
+    } else if (fields->type == "sz") {
+        std::string text = *Unescape(data.substr(1, data.size() - 2));
+        text += '\0';
+        v = {ValueType::Sz, std::move(text)};
+    } else {
+        v = {ValueType::Binary, *ParseHexBytes(data)};
+    }
+    return std::pair{std::move(*name), std::move(v)};
+}
+
+// Reads a store file line by line. A line that does not parse is left out and marks the
+// file damaged, and so does anything that breaks the file's frame: a missing header, a
+// last line without its newline (cut short), a missing or wrong end count, text after the
+// end line, a key given twice or without values, a value before any key, a value name given
+// twice in a key (the first one counts). The values under a key line that does not parse
+// are left out, since their key is unknown.
+Parsed Parse(std::string_view text)
+{
+    Parsed out;
+    Values *current = nullptr;
+    std::size_t count = 0;
+    std::optional<std::size_t> declared;
+    bool first = true;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            out.damaged = true;  // the last line was cut short: it may hold half a value
+            break;
+        }
+        const std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (first) {
+            first = false;
+            if (line == kHeader)
+                continue;
+            out.damaged = true;  // and read the line as any other
+        }
+        if (declared)
+            out.damaged = true;  // nothing follows the end line
         if (line.starts_with("end ")) {
-            std::string_view n = line.substr(4);
-            if (n.empty() || n.size() > 9)
-                return std::nullopt;
-            std::size_t declared = 0;
-            for (char c : n) {
-                if (c < '0' || c > '9')
-                    return std::nullopt;
-                declared = declared * 10 + std::size_t(c - '0');
-            }
-            if (declared != count || pos != text.size())
-                return std::nullopt;
-            for (const auto &[k, values] : store)
-                if (values.empty())
-                    return std::nullopt;
-            return store;
+            auto n = ParseCount(line.substr(4));
+            if (!n || declared)
+                out.damaged = true;
+            else
+                declared = n;
+            continue;
         }
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             auto key = ParseKey(line.substr(1, line.size() - 2));
-            if (!key || store.count(*key))
-                return std::nullopt;
-            current = &store[*key];
+            if (!key) {
+                out.damaged = true;
+                current = nullptr;
+                continue;
+            }
+            auto [it, inserted] = out.store.try_emplace(std::move(*key));
+            if (!inserted)
+                out.damaged = true;
+            current = &it->second;
             continue;
         }
-        if (!current)
-            return std::nullopt;
-        std::size_t sp1 = line.find(' ');
-        if (sp1 == std::string_view::npos)
-            return std::nullopt;
-        std::size_t sp2 = line.find(' ', sp1 + 1);
-        if (sp2 == std::string_view::npos)
-            return std::nullopt;
-        std::string_view type = line.substr(0, sp1);
-        auto name = Unescape(line.substr(sp1 + 1, sp2 - sp1 - 1));
-        std::string_view data = line.substr(sp2 + 1);
-        if (!name || name->empty() || current->count(*name))
-            return std::nullopt;
-        Value v;
-        if (type == "dword") {
-            auto b = ParseDword(data);
-            if (!b)
-                return std::nullopt;
-            v = {ValueType::Dword, *b};
-        } else if (type == "sz") {
-            if (data.size() < 2 || data.front() != '"' || data.back() != '"')
-                return std::nullopt;
-            std::string_view inner = data.substr(1, data.size() - 2);
-            if (inner.find('"') != std::string_view::npos)
-                return std::nullopt;
-            auto t = Unescape(inner);
-            if (!t)
-                return std::nullopt;
-            v = {ValueType::Sz, *t + '\0'};
-        } else if (type == "binary") {
-            auto b = ParseHexBytes(data);
-            if (!b)
-                return std::nullopt;
-            v = {ValueType::Binary, *b};
-        } else {
-            return std::nullopt;
+        auto value = current ? ParseValueLine(line) : std::nullopt;
+        if (!value) {
+            out.damaged = true;
+            continue;
         }
-        (*current)[*name] = std::move(v);
+        if (!current->try_emplace(std::move(value->first), std::move(value->second)).second) {
+            out.damaged = true;
+            continue;
+        }
         ++count;
     }
-    return std::nullopt;  // no end line: the file was cut short
-}
-
-std::string Serialize(const Store &store)
-{
-    std::string out = kHeader;
-    out += '\n';
-    std::size_t count = 0;
-    for (const auto &[key, values] : store) {
-        out += '[';
-        for (std::size_t i = 0; i < key.size(); ++i) {
-            if (i)
-                out += '\\';
-            out += Escape(key[i], kComponentExtra);
-        }
-        out += "]\n";
-        for (const auto &[name, v] : values) {
-            switch (v.type) {
-            case ValueType::Dword: {
-                std::uint32_t x = 0;
-                for (int i = 3; i >= 0; --i)
-                    x = (x << 8) | static_cast<unsigned char>(v.bytes[i]);
-                out += "dword " + Escape(name, kNameExtra) + " 0x";
-                for (int s = 28; s >= 0; s -= 4)
-                    out += kHex[(x >> s) & 15];
-                break;
-            }
-            case ValueType::Sz:
-                out += "sz " + Escape(name, kNameExtra) + " \""
-                       + Escape(std::string_view(v.bytes).substr(0, v.bytes.size() - 1), kTextExtra)
-                       + '"';
-                break;
-            case ValueType::Binary:
-                out += "binary " + Escape(name, kNameExtra) + ' ';
-                if (v.bytes.empty())
-                    out += '-';
-                for (unsigned char c : v.bytes) {
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
-                }
-                break;
-            }
-            out += '\n';
-            ++count;
+    if (first || !declared || *declared != count)
+        out.damaged = true;
+    for (auto it = out.store.begin(); it != out.store.end();) {
+        if (it->second.empty()) {
+            out.damaged = true;
+            it = out.store.erase(it);
+        } else {
+            ++it;
         }
     }
-    out += "end " + std::to_string(count) + '\n';
     return out;
+}
+
+void AppendHex(std::string &out, unsigned char c)
+{
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+// The lines of one key: its key line, then its values.
+void RenderSection(std::string &out, const Key &key, const Values &values)
+{
+    out += '[';
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (i)
+            out += '\\';
+        out += Escape(key[i], kComponentExtra);
+    }
+    out += "]\n";
+    for (const auto &[name, v] : values) {
+        switch (v.type) {
+        case ValueType::Dword: {
+            std::uint32_t x = 0;
+            for (int i = 3; i >= 0; --i)
+                x = (x << 8) | static_cast<unsigned char>(v.bytes[i]);
+            out += "dword ";
+            out += Escape(name, kNameExtra);
+            out += " 0x";
+            for (int s = 28; s >= 0; s -= 4)
+                out += kHex[(x >> s) & 15];
+            break;
+        }
+        case ValueType::Sz:
+            out += "sz ";
+            out += Escape(name, kNameExtra);
+            out += " \"";
+            out += Escape(std::string_view(v.bytes).substr(0, v.bytes.size() - 1), kTextExtra);
+            out += '"';
+            break;
+        case ValueType::Binary:
+            out += "binary ";
+            out += Escape(name, kNameExtra);
+            out += ' ';
+            if (v.bytes.empty())
+                out += '-';
+            for (unsigned char c : v.bytes)
+                AppendHex(out, c);
+            break;
+        }
+        out += '\n';
+    }
+}
+
+// Indexes a sound store file by its keys without parsing its values one by one into the
+// index: nullopt unless every line reads, the frame is whole and the value names of each key
+// come in strictly ascending order, as this store writes them (anything else goes through
+// Parse, which tells what is damaged).
+std::optional<Index> IndexSoundFile(std::string_view text)
+{
+    const std::size_t headerEnd = text.find('\n');
+    if (headerEnd == std::string_view::npos || text.substr(0, headerEnd) != kHeader)
+        return std::nullopt;
+    Index index;
+    Section *current = nullptr;
+    std::string previous, name;  // the last value's name and this one's
+    std::size_t count = 0;
+    std::size_t pos = headerEnd + 1;
+    const auto close = [&](std::size_t at) {
+        if (current)
+            current->end = at;
+        return !current || current->count > 0;
+    };
+    while (pos < text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos)
+            return std::nullopt;
+        const std::size_t lineStart = pos;
+        const std::string_view line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (line.starts_with("end ")) {
+            auto n = ParseCount(line.substr(4));
+            if (!n || *n != count || pos != text.size() || !close(lineStart))
+                return std::nullopt;
+            return index;
+        }
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            auto key = ParseKey(line.substr(1, line.size() - 2));
+            if (!key || !close(lineStart))
+                return std::nullopt;
+            auto [it, inserted] = index.try_emplace(std::move(*key));
+            if (!inserted)
+                return std::nullopt;
+            current = &it->second;
+            current->raw = true;
+            current->begin = lineStart;
+            continue;
+        }
+        const auto fields = current ? SplitValueLine(line) : std::nullopt;
+        if (!fields || !ValidData(fields->type, fields->data) || !UnescapeInto(fields->name, name)
+            || name.empty() || (current->count > 0 && !(previous < name)))
+            return std::nullopt;
+        std::swap(previous, name);
+        ++current->count;
+        ++count;
+    }
+    return std::nullopt;  // no end line
+}
+
+// The values of a raw section (whose lines IndexSoundFile found sound).
+void ParseSection(Section &section, std::string_view text)
+{
+    if (section.parsed)
+        return;
+    std::string_view lines = text.substr(section.begin, section.end - section.begin);
+    lines.remove_prefix(lines.find('\n') + 1);  // the key line
+    while (!lines.empty()) {
+        const std::size_t nl = lines.find('\n');
+        if (nl == std::string_view::npos)
+            break;
+        if (auto value = ParseValueLine(lines.substr(0, nl)))
+            section.values.try_emplace(std::move(value->first), std::move(value->second));
+        lines.remove_prefix(nl + 1);
+    }
+    section.parsed = true;
 }
 
 // ---- file access ---------------------------------------------------------------------
 
-enum class LoadResult { Ok, Missing, Bad };
+// What tells one state of the store file from another without reading it.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtime = 0, ctime = 0;  // in nanoseconds
+    bool operator==(const FileId &) const = default;
+};
 
-LoadResult ReadWholeFile(const std::string &path, std::string &text)
+// A file whose modification time is this close to the present may be changed again within
+// the same time stamp: its identity alone does not tell its content yet. A file system that
+// keeps stamps finer than a millisecond takes them from the kernel's clock, which moves on at
+// least every 10 ms; one that keeps whole milliseconds or coarser may keep them to a second
+// or two (FAT: 2 s).
+constexpr std::int64_t kFineUnsettledNs = 100'000'000;
+std::int64_t g_coarseUnsettledNs = 2'000'000'000;
+
+std::int64_t UnsettledFor(std::int64_t stamp)
+{
+    return stamp % 1'000'000 != 0 ? kFineUnsettledNs : g_coarseUnsettledNs;
+}
+// The tests' stand-in for a file system with coarse time stamps: the stamps are taken as if
+// kept to this tick (0: as they are).
+std::int64_t g_stampTickNs = 0;
+
+std::int64_t Ns(std::int64_t sec, std::int64_t nsec)
+{
+    return sec * 1'000'000'000 + nsec;
+}
+
+std::int64_t Stamp(const timespec &t)
+{
+    const std::int64_t ns = Ns(t.tv_sec, t.tv_nsec);
+    return g_stampTickNs > 0 ? ns - ns % g_stampTickNs : ns;
+}
+
+FileId IdOf(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, Stamp(st.st_mtim), Stamp(st.st_ctim)};
+}
+
+std::int64_t NowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Ns(now.tv_sec, now.tv_nsec);
+}
+
+// A byte buffer for the store file's text. Its pages are mapped in one go: taken one page
+// fault at a time, the pages of a text of some megabytes cost more than reading it.
+class Bytes {
+public:
+    Bytes() = default;
+    explicit Bytes(std::size_t size) : size_(size)
+    {
+        if (size == 0)
+            return;
+        void *p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p != MAP_FAILED) {
+            data_ = static_cast<char *>(p);
+            mapped_ = true;
+        } else {
+            data_ = static_cast<char *>(std::malloc(size));
+        }
+        if (!data_)
+            size_ = 0;
+    }
+    ~Bytes() { Release(); }
+    Bytes(Bytes &&o) noexcept { *this = std::move(o); }
+    Bytes &operator=(Bytes &&o) noexcept
+    {
+        if (this != &o) {
+            Release();
+            data_ = std::exchange(o.data_, nullptr);
+            size_ = std::exchange(o.size_, 0);
+            mapped_ = std::exchange(o.mapped_, false);
+        }
+        return *this;
+    }
+    Bytes(const Bytes &) = delete;
+    Bytes &operator=(const Bytes &) = delete;
+
+    bool ok(std::size_t wanted) const { return size_ == wanted; }
+    char *data() { return data_; }
+    const char *data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_ ? data_ : "", size_}; }
+
+private:
+    void Release()
+    {
+        if (mapped_)
+            munmap(data_, size_);
+        else
+            std::free(data_);
+        data_ = nullptr;
+        size_ = 0;
+        mapped_ = false;
+    }
+    char *data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+};
+
+enum class FileState { Unknown, Missing, Unreadable, Loaded };
+
+// The store file as this process last saw it.
+struct StoreCache {
+    std::string path;
+    FileState state = FileState::Unknown;
+    FileId id;
+    bool settled = false;  // old enough that an unchanged identity means unchanged bytes
+    Bytes text;            // the file's bytes (Loaded)
+    Index index;           // every key that reads, its values parsed or not yet
+    bool damaged = false;  // something in it did not read
+};
+StoreCache g_store;
+
+unsigned long g_writeCalls = 0;
+unsigned long g_fileReads = 0;
+unsigned long g_replacements = 0;
+
+void Forget(FileState state)
+{
+    g_store.state = state;
+    g_store.index.clear();
+    g_store.text = Bytes();
+    g_store.damaged = false;
+    g_store.settled = false;
+}
+
+// Reads the file's bytes and its identity through one descriptor, so that the two agree.
+bool ReadStoreFile(const std::string &path, Bytes &text, struct stat &st, int &error)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? LoadResult::Missing : LoadResult::Bad;
-    text.clear();
-    char buf[65536];
-    while (true) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            close(fd);
-            return LoadResult::Bad;
-        }
-        if (n == 0)
-            break;
-        text.append(buf, std::size_t(n));
+    if (fd < 0) {
+        error = errno;
+        return false;
     }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = EINVAL;
+        close(fd);
+        return false;
+    }
+    ++g_fileReads;
+    const std::size_t size = std::size_t(st.st_size);
+    text = Bytes(size);
+    bool ok = text.ok(size);
+    std::size_t done = 0;
+    while (ok && done < size) {
+        ssize_t n = read(fd, text.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;  // an error, or the file got shorter than its size said
+            break;
+        }
+        done += std::size_t(n);
+    }
+    error = ok ? 0 : EIO;
     close(fd);
-    return LoadResult::Ok;
+    return ok;
 }
 
-// The last file parsed and its bytes: a series of reads re-reads the file (cheap) but
-// parses it only when its bytes changed.
-struct ParsedCache {
-    std::string path;
-    std::string text;
-    bool valid = false;
-    Store store;
-};
-ParsedCache g_cache;
-
-// Loads the store file into the cache; the result says whether it holds a sound store.
-LoadResult LoadCached()
+// Brings the cache up to what the file holds now: a stat when the file is known and
+// settled, a read when it changed or is not settled yet, a new index when its bytes changed.
+void Refresh()
 {
     const std::string path = SettingsFilePath();
-    std::string text;
-    LoadResult r = ReadWholeFile(path, text);
-    if (r != LoadResult::Ok)
-        return r;
-    if (g_cache.valid && g_cache.path == path && g_cache.text == text)
-        return LoadResult::Ok;
-    auto parsed = Parse(text);
-    g_cache.valid = false;
-    if (!parsed)
-        return LoadResult::Bad;
-    g_cache.path = path;
-    g_cache.text = std::move(text);
-    g_cache.store = std::move(*parsed);
-    g_cache.valid = true;
-    return LoadResult::Ok;
+    if (g_store.path != path) {
+        g_store.path = path;
+        Forget(FileState::Unknown);
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        Forget(errno == ENOENT ? FileState::Missing : FileState::Unreadable);
+        return;
+    }
+    if (g_store.state == FileState::Loaded && g_store.settled && g_store.id == IdOf(st))
+        return;
+
+    const std::int64_t now = NowNs();
+    Bytes text;
+    int error = 0;
+    if (!ReadStoreFile(path, text, st, error)) {
+        Forget(error == ENOENT ? FileState::Missing : FileState::Unreadable);
+        return;
+    }
+    const bool same = g_store.state == FileState::Loaded && g_store.text.view() == text.view();
+    if (!same) {
+        if (auto index = IndexSoundFile(text.view())) {
+            g_store.index = std::move(*index);
+            g_store.damaged = false;
+        } else {
+            Parsed parsed = Parse(text.view());
+            g_store.index.clear();
+            for (auto &[key, values] : parsed.store) {
+                Section &section = g_store.index[key];
+                section.values = std::move(values);
+                section.parsed = true;
+            }
+            g_store.damaged = parsed.damaged;
+        }
+        g_store.text = std::move(text);
+        g_store.state = FileState::Loaded;
+    }
+    g_store.id = IdOf(st);
+    const std::int64_t modified = Stamp(st.st_mtim);
+    g_store.settled = now - modified >= UnsettledFor(modified);
 }
 
-LoadResult Load(Store &store)
-{
-    LoadResult r = LoadCached();
-    if (r == LoadResult::Ok)
-        store = g_cache.store;
-    return r;
-}
-
-// The store as the reads see it: empty when the file is missing or unsound.
-const Store &ReadView()
-{
-    static const Store empty;
-    return LoadCached() == LoadResult::Ok ? g_cache.store : empty;
-}
-
-bool WriteAll(int fd, const std::string &data)
+bool WriteAll(int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -419,7 +740,9 @@ bool WriteAll(int fd, const std::string &data)
     return true;
 }
 
-// Moves an unreadable store aside under a name that does not exist yet.
+// Keeps a damaged or unreadable store under a name that does not exist yet. A second name
+// for the same file is made where the file system allows it, so the store's own name never
+// goes missing for a reader; otherwise the file is moved.
 bool KeepAside(const std::string &dir, const std::string &path)
 {
     char stamp[32];
@@ -427,9 +750,15 @@ bool KeepAside(const std::string &dir, const std::string &path)
     std::tm tm{};
     gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-    std::string base = dir + "/settings.corrupt-" + stamp;
+    const std::string base = dir + "/settings.corrupt-" + stamp;
     for (int n = 0; n < 1000; ++n) {
-        std::string target = n ? base + "-" + std::to_string(n) : base;
+        const std::string target = n ? base + "-" + std::to_string(n) : base;
+        if (link(path.c_str(), target.c_str()) == 0)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        if (errno == ENOENT)
+            return true;  // gone meanwhile: nothing left to keep
         struct stat st;
         if (lstat(target.c_str(), &st) == 0)
             continue;
@@ -466,12 +795,10 @@ private:
     int fd_ = -1;
 };
 
-// Merges one value into the store file under the lock and replaces the file atomically.
-unsigned long WriteCalls = 0;
-
-int Put(const Key &key, const std::string &name, Value value)
+// Merges `changes` into the store file under the lock and replaces the file atomically, once.
+// The keys that no change touches go out as the lines they were read from.
+int Replace(const Store &changes)
 {
-    ++WriteCalls;
     const std::string dir = StoreDir();
     const std::string path = dir + "/settings";
     if (!MakeDirs(dir))
@@ -480,23 +807,83 @@ int Put(const Key &key, const std::string &name, Value value)
     if (!lock.ok())
         return WT_REG_ERR_IO;
 
-    Store store;
-    if (Load(store) == LoadResult::Bad) {
-        store.clear();
-        if (!KeepAside(dir, path))
-            return WT_REG_ERR_IO;  // never overwrite what we could not read
+    Refresh();  // under the lock: what another viewer stored last is in the file now
+    const bool setAside = g_store.state == FileState::Unreadable
+                          || (g_store.state == FileState::Loaded && g_store.damaged);
+    if (g_store.state != FileState::Loaded)
+        Forget(FileState::Unknown);
+    // The cache takes the changes at once; until the new file stands it is marked unknown,
+    // so that a failure below leaves the next read to look at the file again.
+    g_store.state = FileState::Unknown;
+    Index &index = g_store.index;
+    const std::string_view old = g_store.text.view();
+    for (const auto &[key, values] : changes) {
+        Section &section = index[key];
+        if (section.raw)
+            ParseSection(section, old);
+        section.raw = false;
+        section.parsed = true;
+        for (const auto &[name, value] : values)
+            section.values.insert_or_assign(name, value);
     }
-    store[key][name] = std::move(value);
-    const std::string data = Serialize(store);
+
+    // The new text: the header, each key's lines (copied, or written from its values), the
+    // count. The raw keys' places in it are noted, to point them there once it stands.
+    std::vector<std::string> rendered;
+    std::vector<std::size_t> places;
+    std::size_t size = sizeof kHeader, count = 0;  // the header and its newline
+    for (const auto &[key, section] : index) {
+        if (section.raw) {
+            size += section.end - section.begin;
+            count += section.count;
+        } else {
+            rendered.emplace_back();
+            RenderSection(rendered.back(), key, section.values);
+            size += rendered.back().size();
+            count += section.values.size();
+        }
+    }
+    const std::string endLine = "end " + std::to_string(count) + '\n';
+    size += endLine.size();
+    Bytes data(size);
+    if (!data.ok(size)) {
+        Forget(FileState::Unknown);
+        return WT_REG_ERR_IO;
+    }
+    char *out = data.data();
+    const auto put = [&](std::string_view piece) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    };
+    put(kHeader);
+    put("\n");
+    std::size_t next = 0;
+    for (const auto &[key, section] : index) {
+        if (section.raw) {
+            places.push_back(std::size_t(out - data.data()));
+            put(old.substr(section.begin, section.end - section.begin));
+        } else {
+            put(rendered[next++]);
+        }
+    }
+    put(endLine);
 
     std::string tmp = dir + "/settings.tmp-XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        Forget(FileState::Unknown);
         return WT_REG_ERR_IO;
-    bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+    }
+    bool ok = WriteAll(fd, data.view()) && fsync(fd) == 0;
+    // Never replace what could not be read before it is kept.
+    ok = ok && (!setAside || KeepAside(dir, path));
+    ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
+    struct stat st;
+    const bool known = ok && fstat(fd, &st) == 0;  // after the rename, which sets its ctime
     ok = (close(fd) == 0) && ok;
-    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok) {
         unlink(tmp.c_str());
+        Forget(FileState::Unknown);
         return WT_REG_ERR_IO;
     }
     int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -504,11 +891,44 @@ int Put(const Key &key, const std::string &name, Value value)
         fsync(dfd);
         close(dfd);
     }
-    g_cache.path = path;
-    g_cache.text = data;
-    g_cache.store = std::move(store);
-    g_cache.valid = true;
+    ++g_replacements;
+    if (!known) {
+        Forget(FileState::Unknown);
+        return WT_REG_OK;
+    }
+    next = 0;
+    for (auto &[key, section] : index) {
+        if (section.raw) {
+            const std::size_t length = section.end - section.begin;
+            section.begin = places[next++];
+            section.end = section.begin + length;
+        }
+    }
+    g_store.text = std::move(data);
+    g_store.state = FileState::Loaded;
+    g_store.id = IdOf(st);
+    g_store.damaged = false;
+    g_store.settled = false;  // just written: its time stamp is the present
     return WT_REG_OK;
+}
+
+// The writes collected by the open batches, if any.
+struct BatchState {
+    int depth = 0;
+    Store pending;
+};
+BatchState g_batch;
+
+int Put(const Key &key, std::string_view name, Value value)
+{
+    ++g_writeCalls;
+    if (g_batch.depth > 0) {
+        g_batch.pending[key].insert_or_assign(std::string(name), std::move(value));
+        return WT_REG_OK;
+    }
+    Store one;
+    one[key].insert_or_assign(std::string(name), std::move(value));
+    return Replace(one);
 }
 
 bool ValidKey(RegRoot root, const RegKeyPath &key, std::string_view name)
@@ -521,15 +941,28 @@ bool ValidKey(RegRoot root, const RegKeyPath &key, std::string_view name)
     return true;
 }
 
-// Finds a value for a read; nullptr when the key or value is missing or the store
-// cannot be read.
-const Value *Find(const Store &store, const RegKeyPath &key, std::string_view name)
+const Value *FindIn(const Values &values, std::string_view name)
 {
-    auto k = store.find(key.components);
-    if (k == store.end())
+    auto v = values.find(name);
+    return v == values.end() ? nullptr : &v->second;
+}
+
+// Finds a value for a read: the batch's own writes first, then the file as it is now;
+// nullptr when the key or value is missing.
+const Value *Find(const RegKeyPath &key, std::string_view name)
+{
+    if (auto k = g_batch.pending.find(key.components); k != g_batch.pending.end())
+        if (const Value *v = FindIn(k->second, name))
+            return v;
+    Refresh();
+    if (g_store.state != FileState::Loaded)
         return nullptr;
-    auto v = k->second.find(std::string(name));
-    return v == k->second.end() ? nullptr : &v->second;
+    auto k = g_store.index.find(key.components);
+    if (k == g_store.index.end())
+        return nullptr;
+    if (!k->second.parsed)
+        ParseSection(k->second, g_store.text.view());
+    return FindIn(k->second.values, name);
 }
 
 std::vector<std::string> SplitPath(std::string_view path)
@@ -578,7 +1011,7 @@ int RegReadDword(RegRoot root, const RegKeyPath &key, std::string_view valueName
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    const Value *v = Find(ReadView(), key, valueName);
+    const Value *v = Find(key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Dword || v->bytes.size() != 4)
@@ -599,7 +1032,7 @@ int RegWriteDword(RegRoot root, const RegKeyPath &key, std::string_view valueNam
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i)
         bytes[i] = char((x >> (8 * i)) & 0xFF);
-    return Put(key.components, std::string(valueName), {ValueType::Dword, bytes});
+    return Put(key.components, valueName, {ValueType::Dword, bytes});
 }
 
 int WT_RegReadString(RegRoot root, const RegKeyPath &key, std::string_view valueName,
@@ -607,7 +1040,7 @@ int WT_RegReadString(RegRoot root, const RegKeyPath &key, std::string_view value
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    const Value *v = Find(ReadView(), key, valueName);
+    const Value *v = Find(key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Sz)
@@ -637,7 +1070,7 @@ int WT_RegWriteString(RegRoot root, const RegKeyPath &key, std::string_view valu
         return WT_REG_ERR_BAD_KEY;
     std::string bytes(text);
     bytes += '\0';
-    return Put(key.components, std::string(valueName), {ValueType::Sz, bytes});
+    return Put(key.components, valueName, {ValueType::Sz, bytes});
 }
 
 int WT_RegReadBinary(RegRoot root, const RegKeyPath &key, std::string_view valueName, void *buffer,
@@ -645,7 +1078,7 @@ int WT_RegReadBinary(RegRoot root, const RegKeyPath &key, std::string_view value
 {
     if (!ValidKey(root, key, valueName))
         return WT_REG_ERR_BAD_KEY;
-    const Value *v = Find(ReadView(), key, valueName);
+    const Value *v = Find(key, valueName);
     if (!v)
         return WT_REG_ERR_NOT_FOUND;
     if (v->type != ValueType::Binary)
@@ -666,10 +1099,55 @@ int WT_RegWriteBinary(RegRoot root, const RegKeyPath &key, std::string_view valu
         return WT_REG_ERR_BAD_KEY;
     std::string bytes =
         dataSize ? std::string(static_cast<const char *>(data), dataSize) : std::string();
-    return Put(key.components, std::string(valueName), {ValueType::Binary, bytes});
+    return Put(key.components, valueName, {ValueType::Binary, bytes});
 }
 
 unsigned long SettingsWriteCount()
 {
-    return WriteCalls;
+    return g_writeCalls;
+}
+
+void SetSettingsTimeStampsForTesting(std::int64_t tickNs, std::int64_t unsettledNs)
+{
+    g_stampTickNs = tickNs;
+    g_coarseUnsettledNs = unsettledNs;
+    Forget(FileState::Unknown);
+}
+
+unsigned long SettingsFileReads()
+{
+    return g_fileReads;
+}
+
+unsigned long SettingsFileReplacements()
+{
+    return g_replacements;
+}
+
+RegWriteBatch::RegWriteBatch()
+{
+    ++g_batch.depth;
+}
+
+RegWriteBatch::~RegWriteBatch()
+{
+    try {
+        Commit();
+    } catch (...) {
+        // Out of memory while storing: the values are lost, as a failed write's.
+    }
+}
+
+int RegWriteBatch::Commit()
+{
+    if (!open_)
+        return WT_REG_OK;
+    open_ = false;
+    if (--g_batch.depth > 0)
+        return WT_REG_OK;  // the outer batch stores them
+    Store pending = std::move(g_batch.pending);
+    g_batch.pending.clear();
+    if (pending.empty())
+        return WT_REG_OK;
+    return Replace(pending);
 }

@@ -7,13 +7,28 @@
 //
 // Backing: the text file $XDG_CONFIG_HOME/Tessaview/settings (XDG_CONFIG_HOME unset,
 // empty or relative: $HOME/.config). Numbers in it are written and read without the C
-// library's locale. Every write takes an advisory lock (flock on "settings.lock" in the
-// same folder), re-reads the file, merges the one value into it, writes a temporary
-// file in the same folder, flushes and fsyncs it and renames it over the old one: a
-// crash never leaves a torn file, and two viewers running at once lose none of each
-// other's values. A store file that cannot be read or parsed is treated as empty by
-// the reads; the next write first moves it aside as "settings.corrupt-<time>" so that
-// nothing is destroyed unseen.
+// library's locale.
+//
+// Reading. The file is read and parsed once and kept in memory; each read then only looks
+// at the file's identity (device, inode, size, modification and change times) and reads it
+// again when that changed, so a value another viewer stored is seen by the next read. A
+// file modified so recently that it may change again within the same time stamp (100 ms on
+// file systems with sub-millisecond stamps, 2 s on coarser ones) has its bytes read again
+// and compared at each read until it is older (no new parse when they are the same).
+//
+// Writing. Every write takes an advisory lock (flock on "settings.lock" in the same
+// folder), looks at the file again under it, merges its values into what the file holds
+// now, writes a temporary file in the same folder, flushes and fsyncs it and renames it
+// over the old one: a crash never leaves a torn file, and two viewers running at once lose
+// none of each other's values. A single write replaces the file at once. Writes made while
+// a RegWriteBatch lives are collected and replace the file together, once, when the batch
+// ends: the settings at quit, a data file's description at OK.
+//
+// A damaged store (a line that does not parse, a file cut short, a wrong value count)
+// keeps every value that reads: the reads see them, and the next write first keeps the
+// damaged file as it is under the name "settings.corrupt-<time>" in the same folder, then
+// stores those values with its own. A file that cannot be read at all reads as empty and
+// is kept aside the same way.
 //
 // Keys. A key may be given as one text with components separated by backslashes,
 // "Software\\Corvanel\\Tessaview": every backslash of such a text separates two
@@ -74,8 +89,33 @@ template <class... Parts> RegKeyPath RegKey(const RegKeyPath &base, const Parts 
 // Full path of the store file for the current environment.
 std::string SettingsFilePath();
 
-// How many writes this process has asked of the store (successful or not).
+// How many writes this process has asked of the store (successful or not, in a batch or not).
 unsigned long SettingsWriteCount();
+// How many times this process has read the store file's bytes.
+unsigned long SettingsFileReads();
+// How many times this process has replaced the store file (each successful single write,
+// each batch that stored something).
+unsigned long SettingsFileReplacements();
+
+// While an object of this class lives, the writes below are collected instead of replacing
+// the file one by one; they still return WT_REG_OK at once (or WT_REG_ERR_BAD_KEY), and
+// reads see them. Commit(), or the end of the object, stores them all with one replacement
+// of the file, merged under the lock with what the file holds then; it returns WT_REG_OK,
+// or WT_REG_ERR_IO when the file could not be written (the values are then lost, as a
+// failed single write's). Nothing is written when nothing was collected. A batch begun while
+// another is open joins it: its values go out with the outer batch.
+class RegWriteBatch {
+public:
+    RegWriteBatch();
+    ~RegWriteBatch();
+    RegWriteBatch(const RegWriteBatch &) = delete;
+    RegWriteBatch &operator=(const RegWriteBatch &) = delete;
+
+    int Commit();
+
+private:
+    bool open_ = true;
+};
 
 // ---- DWORD -------------------------------------------------------------------------
 // `littleEndian` non-zero: the DWORD's 4 bytes are taken least significant first, as

@@ -1,17 +1,27 @@
 // Settings store: typed values under keys, kept in a file under the user's config folder.
 
 #include "platform/Registry.h"
+#include "platform/RegistryTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -58,10 +68,23 @@ protected:
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        SetSettingsTimeStampsForTesting(0, 2'000'000'000);
+        fs::remove_all(root);
+    }
 
     fs::path StoreDir() const { return config / "Tessaview"; }
     fs::path StoreFile() const { return StoreDir() / "settings"; }
+
+    // Puts the same bytes in place under a new inode, as another viewer's rewrite would: the
+    // next read takes the values from the file itself.
+    void ForceReRead() const
+    {
+        const fs::path tmp = StoreDir() / "rewritten";
+        WriteFile(tmp, ReadFile(StoreFile()));
+        fs::rename(tmp, StoreFile());
+    }
 
     fs::path root, home, config;
 };
@@ -373,76 +396,171 @@ std::string MakeValidStore()
     return ReadFile(SettingsFilePath());
 }
 
-// Every value of MakeValidStore() reads as missing: the variables keep their values.
-void ExpectNothingReadable()
-{
-    int j = -1;
-    std::string a = "keep";
-    double d = -1;
-    EXPECT_NE(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &j, 1), WT_REG_OK);
-    EXPECT_NE(WT_RegReadString(HKEY_CURRENT_USER, RegPath, "TxtAuthor", a, 256), WT_REG_OK);
-    EXPECT_NE(WT_RegReadBinary(HKEY_CURRENT_USER, RegKey(RegPath, "f.raw"), "LowRightX", &d, 8),
-              WT_REG_OK);
-    EXPECT_EQ(j, -1);
-    EXPECT_EQ(a, "keep");
-    EXPECT_EQ(d, -1);
-}
-
-TEST_F(RegistryTest, TornFileReadsAsEmptyAtEveryCut)
+// A store cut short at any byte keeps exactly the values whose lines are whole.
+TEST_F(RegistryTest, TornFileKeepsTheValuesOfItsWholeLinesAtEveryCut)
 {
     const std::string full = MakeValidStore();
-    ASSERT_GT(full.size(), 40u);
-    int j = 0;
-    ASSERT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &j, 1), WT_REG_OK);
-    ASSERT_EQ(j, 80);
+    const std::size_t jpgEnd = full.find('\n', full.find("JpgComp"));
+    const std::size_t authorEnd = full.find('\n', full.find("TxtAuthor"));
+    const std::size_t cornerEnd = full.find('\n', full.find("LowRightX"));
+    ASSERT_NE(cornerEnd, std::string::npos) << full;
     for (std::size_t cut = 0; cut < full.size(); ++cut) {
         SCOPED_TRACE(cut);
         WriteFile(StoreFile(), full.substr(0, cut));
-        ExpectNothingReadable();
+        int j = -1;
+        std::string a = "keep";
+        double d = -1;
+        const bool jpg = cut > jpgEnd, author = cut > authorEnd, corner = cut > cornerEnd;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &j, 1),
+                  jpg ? WT_REG_OK : WT_REG_ERR_NOT_FOUND);
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegPath, "TxtAuthor", a, 256),
+                  author ? WT_REG_OK : WT_REG_ERR_NOT_FOUND);
+        EXPECT_EQ(WT_RegReadBinary(HKEY_CURRENT_USER, RegKey(RegPath, "f.raw"), "LowRightX", &d, 8),
+                  corner ? WT_REG_OK : WT_REG_ERR_NOT_FOUND);
+        EXPECT_EQ(j, jpg ? 80 : -1);
+        EXPECT_EQ(a, author ? "Ann" : "keep");
+        EXPECT_EQ(d, corner ? 2.0 : -1);
     }
 }
 
-TEST_F(RegistryTest, CorruptFileIsKeptAsideBeforeTheNextWrite)
+std::vector<std::string> AsideFiles(const fs::path &dir)
 {
-    const std::string full = MakeValidStore();
-    const std::vector<std::string> corrupt = {
-        std::string("\x00\x01garbage\xFF\n", 11),
-        "tessaview-settings 1\ndword JpgComp 0x00000050\nend 1\n",        // value before any key
-        full.substr(0, full.size() / 2),                                  // torn
-        "tessaview-settings 1\n[Software]\ndword X 0x1\nend 1\n",         // malformed number
-        "tessaview-settings 1\n[Software]\ndword X 0x00000001\nend 2\n",  // wrong count
-        "tessaview-settings 1\n[Software]\ndword X 0x00000001\ndword X 0x00000002\nend 2\n",
-        full + "trailing\n",
+    std::vector<std::string> aside;
+    for (const auto &name : FilesIn(dir))
+        if (name.starts_with("settings.corrupt-"))
+            aside.push_back(name);
+    return aside;
+}
+
+// A damaged store keeps every value that reads; the next write keeps the damaged file aside,
+// byte for byte, and stores the values that read together with its own.
+TEST_F(RegistryTest, DamagedStoreKeepsEveryValueThatReadsAndIsKeptAsideAtTheNextWrite)
+{
+    const std::string head = "tessaview-settings 1\n[Software\\Corvanel\\Tessaview]\n";
+    const std::string file = "[Software\\Corvanel\\Tessaview\\f.raw]\n";
+    const std::string jpg = "dword JpgComp 0x00000050\n", png = "dword PngComp 0x00000006\n";
+    const std::string width = "dword Width 0x00000280\n", height = "dword Height 0x000001E0\n";
+    struct Expected {
+        const char *file;  // "" for the program's key
+        const char *name;
+        int value;  // 0: must be missing
     };
-    for (std::size_t n = 0; n < corrupt.size(); ++n) {
-        SCOPED_TRACE(n);
+    struct Case {
+        const char *what;
+        std::string bytes;
+        std::vector<Expected> values;
+    };
+    const std::vector<Expected> all = {
+        {"", "JpgComp", 80}, {"", "PngComp", 6}, {"f.raw", "Width", 640}, {"f.raw", "Height", 480}};
+    const std::vector<Case> cases = {
+        {"one malformed number among good lines",
+         head + jpg + "dword Lost 0x1\n" + png + file + height + width + "end 5\n", all},
+        {"a line of binary garbage",
+         head + jpg + png + std::string("\x00\x01garbage\xFF\n", 11) + file + height + width
+             + "end 4\n",
+         all},
+        {"an unknown value type",
+         head + jpg + "qword Lost 0x0000000000000001\n" + png + file + height + width + "end 5\n",
+         all},
+        {"a key that does not read loses only its own values",
+         head + jpg + png + "[Software\\\\Lost]\ndword Lost 0x00000001\n" + file + height + width
+             + "end 5\n",
+         all},
+        {"a value before any key",
+         "tessaview-settings 1\ndword Lost 0x00000001\n[Software\\Corvanel\\Tessaview]\n" + jpg
+             + png + file + height + width + "end 5\n",
+         all},
+        {"a damaged header",
+         "tessaview-settinXs 1\n[Software\\Corvanel\\Tessaview]\n" + jpg + png + file + height
+             + width + "end 4\n",
+         all},
+        {"a wrong count", head + jpg + png + file + height + width + "end 9\n", all},
+        {"no end line", head + jpg + png + file + height + width, all},
+        {"text after the end line", head + jpg + png + file + height + width + "end 4\ntrailing\n",
+         all},
+        {"a value given twice: the first one counts",
+         head + jpg + "dword JpgComp 0x00000051\n" + png + file + height + width + "end 5\n", all},
+        {"a key given twice: both parts read",
+         head + jpg + file + height + "[Software\\Corvanel\\Tessaview]\n" + png + file + width
+             + "end 4\n",
+         all},
+        {"a line cut short in the middle",
+         head + jpg + png + file + height + "dword Width 0x000002",
+         {all[0], all[1], all[3]}},
+        {"nothing that reads",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00\x00",
+                     9),
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         fs::remove_all(StoreDir());
         fs::create_directories(StoreDir());
-        WriteFile(StoreFile(), corrupt[n]);
-        ExpectNothingReadable();
+        WriteFile(StoreFile(), c.bytes);
+        const auto expect = [&](const std::vector<Expected> &present) {
+            for (const Expected &e : all) {
+                const bool kept = std::any_of(present.begin(), present.end(), [&](auto &p) {
+                    return std::string(p.name) == e.name;
+                });
+                SCOPED_TRACE(e.name);
+                const RegKeyPath key = *e.file ? RegKey(RegPath, e.file) : RegKeyPath(RegPath);
+                int v = -1;
+                EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, key, e.name, &v, 1),
+                          kept ? WT_REG_OK : WT_REG_ERR_NOT_FOUND);
+                EXPECT_EQ(v, kept ? e.value : -1);
+            }
+            int lost = -1;
+            EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "Lost", &lost, 1),
+                      WT_REG_ERR_NOT_FOUND);
+        };
+        expect(c.values);
+        EXPECT_TRUE(AsideFiles(StoreDir()).empty()) << "reads set nothing aside";
 
-        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 9, 1), WT_REG_OK);
-        // The old bytes are kept, untouched, beside the new store.
-        std::vector<std::string> aside;
-        for (const auto &name : FilesIn(StoreDir()))
-            if (name.starts_with("settings.corrupt-"))
-                aside.push_back(name);
+        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "ScaleWidth", 40, 1), WT_REG_OK);
+        const auto aside = AsideFiles(StoreDir());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(ReadFile(StoreDir() / aside[0]), corrupt[n]);
-        // The new store holds the new value, and nothing from the broken file.
-        int p = 0, j = -1;
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "PngComp", &p, 1), WT_REG_OK);
-        EXPECT_EQ(p, 9);
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &j, 1),
-                  WT_REG_ERR_NOT_FOUND);
-        // A second write finds a sound file and keeps nothing else aside.
-        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 10, 1), WT_REG_OK);
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "PngComp", &p, 1), WT_REG_OK);
-        int count = 0;
+        EXPECT_EQ(ReadFile(StoreDir() / aside[0]), c.bytes) << "the damaged file, untouched";
+        // The new store holds what read and the new value, seen from the file itself.
+        ForceReRead();
+        expect(c.values);
+        int sw = 0;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "ScaleWidth", &sw, 1), WT_REG_OK);
+        EXPECT_EQ(sw, 40);
+        // It is sound: the next write keeps nothing else aside.
+        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "ScaleWidth", 41, 1), WT_REG_OK);
+        EXPECT_EQ(AsideFiles(StoreDir()).size(), 1u);
         for (const auto &name : FilesIn(StoreDir()))
-            count += name.starts_with("settings.corrupt-");
-        EXPECT_EQ(count, 1);
+            EXPECT_TRUE(name == "settings" || name == "settings.lock" || name == aside[0]) << name;
     }
+}
+
+// A sound store is never set aside, whatever it holds.
+TEST_F(RegistryTest, SoundStoresAreNeverKeptAside)
+{
+    MakeValidStore();
+    WT_RegWriteString(HKEY_CURRENT_USER, RegKey(RegPath, "weird [name] %20 = \xC3\xA9.raw"), "Unit",
+                      std::string("a\0\"%\n", 5));
+    const char empty[1] = {0};
+    WT_RegWriteBinary(HKEY_CURRENT_USER, RegPath, "Empty", empty, 0);
+    WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 1, 1);
+    EXPECT_TRUE(AsideFiles(StoreDir()).empty());
+}
+
+// A store that cannot be read at all (here a folder in its place) reads as empty and is kept
+// aside before the next write stores anything.
+TEST_F(RegistryTest, AnUnreadableStoreIsKeptAsideBeforeTheNextWrite)
+{
+    fs::create_directories(StoreFile() / "inside");
+    int v = -1;
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_ERR_NOT_FOUND);
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 70, 1), WT_REG_OK);
+    const auto aside = AsideFiles(StoreDir());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(StoreDir() / aside[0] / "inside"));
+    EXPECT_TRUE(fs::is_regular_file(StoreFile()));
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+    EXPECT_EQ(v, 70);
 }
 
 // Reads see what the file holds now, even when another program rewrote it in place with
@@ -469,6 +587,409 @@ TEST_F(RegistryTest, ReadsFollowAFileChangedBehindTheirBack)
     EXPECT_EQ(v, 0x22);
 }
 
+// Sets the file's modification time `seconds` into the past, as for a store written at an
+// earlier quit (its change time becomes the present).
+void BackDate(const fs::path &p, int seconds)
+{
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+}
+
+struct stat StatOf(const fs::path &p)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
+// The store is read once; later reads read the file again only when it changed on disk: a
+// new file put in its place, or new bytes even when its size and modification time were put
+// back.
+TEST_F(RegistryTest, ReadsReadTheFileAgainOnlyWhenItChanged)
+{
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 0x11, 1), WT_REG_OK);
+    ASSERT_EQ(WT_RegWriteString(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw"), "Unit", "km"),
+              WT_REG_OK);
+    BackDate(StoreFile(), 3600);
+    const auto jpg = [] {
+        int v = -1;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+        return v;
+    };
+
+    unsigned long reads = SettingsFileReads();
+    EXPECT_EQ(jpg(), 0x11);
+    EXPECT_EQ(SettingsFileReads(), reads + 1) << "its time stamps changed: read once";
+    reads = SettingsFileReads();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(jpg(), 0x11);
+        std::string unit;
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegKey(RegPath, "a.raw"), "Unit", unit, 256),
+                  WT_REG_OK);
+        EXPECT_EQ(unit, "km");
+        int missing = 5;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "Nope", &missing, 1),
+                  WT_REG_ERR_NOT_FOUND);
+    }
+    EXPECT_EQ(SettingsFileReads(), reads) << "an unchanged file is not read again";
+
+    // Another viewer puts a new file in its place.
+    std::string text = ReadFile(StoreFile());
+    const std::size_t at = text.find("0x00000011");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 10, "0x00000022");
+    WriteFile(StoreDir() / "other", text);
+    fs::rename(StoreDir() / "other", StoreFile());
+    BackDate(StoreFile(), 3600);
+    EXPECT_EQ(jpg(), 0x22);
+    EXPECT_EQ(jpg(), 0x22);
+    EXPECT_EQ(SettingsFileReads(), reads + 1);
+
+    // The same file rewritten in place, its size and modification time as before: its change
+    // time still tells (the sleep lets the clock pass a file system time stamp's tick).
+    const struct stat before = StatOf(StoreFile());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    text.replace(at, 10, "0x00000033");
+    {
+        std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+        f.write(text.data(), std::streamsize(text.size()));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, StoreFile().c_str(), times, 0), 0);
+    const struct stat after = StatOf(StoreFile());
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(jpg(), 0x33);
+}
+
+// On a file system whose time stamps are coarse, a change made within the stamp of the last
+// one leaves the file's identity as it was: the store compares the bytes at each read until the
+// file is older than a stamp can hide, and from then on trusts the identity.
+TEST_F(RegistryTest, AChangeWithinOneTimeStampIsSeenUntilTheFileHasSettled)
+{
+    constexpr std::int64_t tick = 1'000'000'000, unsettled = 1'500'000'000;
+    SetSettingsTimeStampsForTesting(tick, unsettled);
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
+    const auto stampOf = [&](const struct stat &st) {
+        const std::int64_t m = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+        const std::int64_t c = std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+        return std::pair{m - m % tick, c - c % tick};
+    };
+    const auto jpg = [] {
+        int v = -1;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+        return v;
+    };
+    const auto rewriteInPlace = [&](const char *from, const char *to) {
+        std::string text = ReadFile(StoreFile());
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, 10, to);
+        std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+        f.write(text.data(), std::streamsize(text.size()));
+    };
+
+    bool sharedAStamp = false;
+    for (int attempt = 0; attempt < 5 && !sharedAStamp; ++attempt) {
+        // Start just after a stamp begins, so that what follows falls within it.
+        std::this_thread::sleep_for(std::chrono::nanoseconds(tick - now() % tick + 1'000'000));
+        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 0x11, 1), WT_REG_OK);
+        ASSERT_EQ(jpg(), 0x11);
+        const struct stat before = StatOf(StoreFile());
+        rewriteInPlace("0x00000011", "0x00000022");
+        const struct stat after = StatOf(StoreFile());
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        sharedAStamp = stampOf(after) == stampOf(before);
+        EXPECT_EQ(jpg(), 0x22);
+        // A batch merges into the new bytes too.
+        {
+            RegWriteBatch batch;
+            ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 3, 1), WT_REG_OK);
+        }
+        rewriteInPlace("0x00000003", "0x00000004");
+        int png = 0;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "PngComp", &png, 1), WT_REG_OK);
+        EXPECT_EQ(png, 4);
+        EXPECT_EQ(jpg(), 0x22);
+    }
+    ASSERT_TRUE(sharedAStamp) << "no change fell within one stamp in five attempts";
+
+    // Older than a stamp can hide: one more look at the bytes, then the identity alone.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(unsettled + tick));
+    EXPECT_EQ(jpg(), 0x22);
+    const unsigned long reads = SettingsFileReads();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(jpg(), 0x22);
+    EXPECT_EQ(SettingsFileReads(), reads);
+}
+
+// On a file system with fine time stamps a file is trusted by its identity a moment after it
+// was written: a viewer started just after another one quit reads the store once.
+TEST_F(RegistryTest, AFreshlyWrittenStoreIsReadOnceAMomentLater)
+{
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 0x11, 1), WT_REG_OK);
+    if (StatOf(StoreFile()).st_mtim.tv_nsec % 1'000'000 == 0)
+        GTEST_SKIP() << "this file system keeps time stamps of whole milliseconds or coarser";
+    ForceReRead();  // as written by another viewer
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const unsigned long reads = SettingsFileReads();
+    for (int i = 0; i < 40; ++i) {
+        int v = -1;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+        EXPECT_EQ(v, 0x11);
+    }
+    EXPECT_EQ(SettingsFileReads(), reads + 1);
+}
+
+// Collected writes replace the file once, when the batch ends; until then the file is as it
+// was and the reads see the batch's values.
+TEST_F(RegistryTest, ABatchReplacesTheFileOnceWhenItEnds)
+{
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "kept.raw"), "Width", 64, 1),
+              WT_REG_OK);
+    const std::string bytesBefore = ReadFile(StoreFile());
+    const ino_t inodeBefore = StatOf(StoreFile()).st_ino;
+    const unsigned long replaced = SettingsFileReplacements();
+    const unsigned long written = SettingsWriteCount();
+    const double corner = -12.5;
+    {
+        RegWriteBatch batch;
+        for (int i = 0; i < 19; ++i)
+            ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "D" + std::to_string(i), i, 1),
+                      WT_REG_OK);
+        ASSERT_EQ(WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "PathName", "/data/a.raw"),
+                  WT_REG_OK);
+        ASSERT_EQ(WT_RegWriteBinary(HKEY_CURRENT_USER, RegKey(RegPath, "kept.raw"), "UpLeftX",
+                                    &corner, 8),
+                  WT_REG_OK);
+        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "D3", 333, 1), WT_REG_OK);
+        EXPECT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "", 1, 1), WT_REG_ERR_BAD_KEY);
+        {
+            RegWriteBatch inner;  // joins the outer batch
+            ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "Inner", 7, 1), WT_REG_OK);
+            EXPECT_EQ(inner.Commit(), WT_REG_OK);
+        }
+        EXPECT_EQ(ReadFile(StoreFile()), bytesBefore) << "nothing stored before the batch ends";
+        EXPECT_EQ(SettingsFileReplacements(), replaced);
+        int d3 = 0, width = 0;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "D3", &d3, 1), WT_REG_OK);
+        EXPECT_EQ(d3, 333) << "the batch's last write of a value counts";
+        EXPECT_EQ(
+            WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "kept.raw"), "Width", &width, 1),
+            WT_REG_OK);
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(batch.Commit(), WT_REG_OK);
+        EXPECT_EQ(SettingsFileReplacements(), replaced + 1);
+        EXPECT_NE(StatOf(StoreFile()).st_ino, inodeBefore) << "a new file in the old one's place";
+        // After its commit the batch is over: a further write goes out at once.
+        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "After", 1, 1), WT_REG_OK);
+        EXPECT_EQ(SettingsFileReplacements(), replaced + 2);
+    }
+    EXPECT_EQ(SettingsFileReplacements(), replaced + 2) << "a committed batch does not write again";
+    EXPECT_EQ(SettingsWriteCount(), written + 24);
+
+    ForceReRead();
+    for (int i = 0; i < 19; ++i) {
+        int v = -1;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "D" + std::to_string(i), &v, 1),
+                  WT_REG_OK);
+        EXPECT_EQ(v, i == 3 ? 333 : i);
+    }
+    std::string path;
+    double d = 0;
+    int inner = 0, width = 0;
+    EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegPath, "PathName", path, 260), WT_REG_OK);
+    EXPECT_EQ(path, "/data/a.raw");
+    EXPECT_EQ(WT_RegReadBinary(HKEY_CURRENT_USER, RegKey(RegPath, "kept.raw"), "UpLeftX", &d, 8),
+              WT_REG_OK);
+    EXPECT_EQ(d, corner);
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "Inner", &inner, 1), WT_REG_OK);
+    EXPECT_EQ(inner, 7);
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "kept.raw"), "Width", &width, 1),
+              WT_REG_OK);
+    EXPECT_EQ(width, 64);
+    for (const auto &name : FilesIn(StoreDir()))
+        EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
+}
+
+// A write stores the keys it does not touch as the lines they were read from, and reads of
+// those keys after it still find their values.
+TEST_F(RegistryTest, KeysAWriteDoesNotTouchGoOutAsTheyWereRead)
+{
+    std::string text = "tessaview-settings 1\n";
+    for (int f = 0; f < 20; ++f) {
+        text += "[Software\\Corvanel\\Tessaview\\f" + std::to_string(f) + ".raw]\n";
+        text += "sz Unit \"k%6D\"\n";  // an escape this store would not write
+        text += "dword Width 0x0000abc" + std::string(1, char('0' + f % 10)) + "\n";
+    }
+    text += "end 40\n";
+    fs::create_directories(StoreDir());
+    WriteFile(StoreFile(), text);
+    BackDate(StoreFile(), 3600);
+    int w = 0;
+    ASSERT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "f3.raw"), "Width", &w, 1),
+              WT_REG_OK);
+    EXPECT_EQ(w, 0xABC3);
+    {
+        RegWriteBatch batch;
+        WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "f10.raw"), "Height", 7, 1);
+        WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, "new.raw"), "Height", 8, 1);
+    }
+    const std::string after = ReadFile(StoreFile());
+    for (int f = 0; f < 20; ++f) {
+        SCOPED_TRACE(f);
+        const std::string key = "[Software\\Corvanel\\Tessaview\\f" + std::to_string(f) + ".raw]\n";
+        const std::string lines = key + "sz Unit \"k%6D\"\ndword Width 0x0000abc"
+                                  + std::string(1, char('0' + f % 10)) + "\n";
+        if (f != 10) {
+            EXPECT_NE(after.find(lines), std::string::npos) << after;
+        }
+        int width = 0;
+        std::string unit;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER,
+                                  RegKey(RegPath, "f" + std::to_string(f) + ".raw"), "Width",
+                                  &width, 1),
+                  WT_REG_OK);
+        EXPECT_EQ(width, 0xABC0 + f % 10);
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER,
+                                   RegKey(RegPath, "f" + std::to_string(f) + ".raw"), "Unit", unit,
+                                   256),
+                  WT_REG_OK);
+        EXPECT_EQ(unit, "km");
+    }
+    EXPECT_TRUE(after.ends_with("end 42\n")) << after;
+    int h = 0;
+    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, "f10.raw"), "Height", &h, 1),
+              WT_REG_OK);
+    EXPECT_EQ(h, 7);
+    EXPECT_TRUE(AsideFiles(StoreDir()).empty());
+}
+
+TEST_F(RegistryTest, AnEmptyBatchWritesNothing)
+{
+    const unsigned long replaced = SettingsFileReplacements();
+    {
+        RegWriteBatch batch;
+        EXPECT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "", 1, 1), WT_REG_ERR_BAD_KEY);
+    }
+    EXPECT_EQ(SettingsFileReplacements(), replaced);
+    EXPECT_FALSE(fs::exists(StoreFile()));
+}
+
+// Runs `write` as another viewer would: in a process of its own, which ends when it is done.
+void InAnotherViewer(const std::function<bool()> &write)
+{
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        _exit(write() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+// What another viewer stored between this one's reads and its batch stays, unless the batch
+// writes the same value; the batch is merged into the file as it is under the lock.
+TEST_F(RegistryTest, ABatchMergesWhatAnotherViewerStoredMeanwhile)
+{
+    const RegKeyPath file = RegKey(RegPath, "f.raw");
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 75, 1), WT_REG_OK);
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, file, "Width", 640, 1), WT_REG_OK);
+    int v = 0;
+    ASSERT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+
+    InAnotherViewer([&] {
+        RegWriteBatch batch;
+        WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 50, 1);
+        WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 9, 1);
+        WT_RegWriteULong(HKEY_CURRENT_USER, file, "Width", 800, 1);
+        WT_RegWriteString(HKEY_CURRENT_USER, RegKey(RegPath, "g.raw"), "Unit", "m");
+        return batch.Commit() == WT_REG_OK;
+    });
+    {
+        RegWriteBatch batch;
+        WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 90, 1);
+        WT_RegWriteULong(HKEY_CURRENT_USER, file, "Height", 480, 1);
+        ASSERT_EQ(batch.Commit(), WT_REG_OK);
+    }
+    // Then another viewer rewrites the file in place, within the same second, size unchanged.
+    std::string text = ReadFile(StoreFile());
+    const std::size_t at = text.find("0x00000009");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 10, "0x00000004");
+    InAnotherViewer([&] {
+        std::fstream f(StoreFile(), std::ios::in | std::ios::out | std::ios::binary);
+        f.write(text.data(), std::streamsize(text.size()));
+        return bool(f);
+    });
+    {
+        RegWriteBatch batch;
+        WT_RegWriteULong(HKEY_CURRENT_USER, file, "Skip", 512, 1);
+    }
+
+    ForceReRead();
+    struct Case {
+        RegKeyPath key;
+        const char *name;
+        std::uint32_t value;
+    } cases[] = {
+        {RegPath, "JpgComp", 90},  // both wrote it: the later batch's
+        {RegPath, "PngComp", 4},   // the other viewer's, as it left it
+        {file, "Width", 800},      // the other viewer's: this one did not write it again
+        {file, "Height", 480},    {file, "Skip", 512},
+    };
+    for (const Case &c : cases) {
+        std::uint32_t got = 0;
+        EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, c.key, c.name, got, 1), WT_REG_OK) << c.name;
+        EXPECT_EQ(got, c.value) << c.name;
+    }
+    std::string unit;
+    EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegKey(RegPath, "g.raw"), "Unit", unit, 256),
+              WT_REG_OK);
+    EXPECT_EQ(unit, "m");
+}
+
+// A batch whose file cannot be written (here: a file size limit the temporary file passes)
+// reports it, leaves the store file as it was, and its values do not read as stored.
+TEST_F(RegistryTest, ABatchThatCannotBeStoredLeavesTheStoreAsItWas)
+{
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 75, 1), WT_REG_OK);
+    const std::string bytesBefore = ReadFile(StoreFile());
+    InAnotherViewer([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(bytesBefore.size() + 64), rlim_t(bytesBefore.size() + 64)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return false;
+        int status = WT_REG_OK;
+        {
+            RegWriteBatch batch;
+            for (int i = 0; i < 100; ++i)
+                WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "T" + std::to_string(i),
+                                  std::string(100, 'x'));
+            WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 10, 1);
+            status = batch.Commit();
+        }
+        std::string t;
+        int jpg = 0;
+        return status == WT_REG_ERR_IO
+               && WT_RegReadString(HKEY_CURRENT_USER, RegPath, "T5", t, 256) == WT_REG_ERR_NOT_FOUND
+               && WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &jpg, 1) == WT_REG_OK
+               && jpg == 75;
+    });
+    EXPECT_EQ(ReadFile(StoreFile()), bytesBefore);
+    for (const auto &name : FilesIn(StoreDir()))
+        EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
+}
+
 TEST_F(RegistryTest, WritesLeaveNoTemporaryFiles)
 {
     MakeValidStore();
@@ -476,8 +997,9 @@ TEST_F(RegistryTest, WritesLeaveNoTemporaryFiles)
         EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
 }
 
-// Two processes write different values into the same store at the same time; neither
-// may lose a value of the other, and the file must stay sound throughout.
+// Two processes write different values into the same store at the same time, one value by
+// value, the other in batches; neither may lose a value of the other, and the file must stay
+// sound throughout.
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
 {
     constexpr int kWrites = 150;
@@ -489,11 +1011,16 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
             int failures = 0;
             for (int i = 0; i < kWrites; ++i) {
                 const std::string name = std::string(p ? "B" : "A") + std::to_string(i);
+                std::optional<RegWriteBatch> batch;  // the second writes its two as one batch
+                if (p)
+                    batch.emplace();
                 if (WT_RegWriteULong(HKEY_CURRENT_USER, RegKey(RegPath, p ? "b.raw" : "a.raw"),
                                      name, p * 100000 + i, 1)
                     != WT_REG_OK)
                     ++failures;
                 if (WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "Shared", name) != WT_REG_OK)
+                    ++failures;
+                if (batch && batch->Commit() != WT_REG_OK)
                     ++failures;
                 // A concurrent reader always sees a sound file: the own earlier value is there.
                 int back = -1;
