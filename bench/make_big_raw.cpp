@@ -100,8 +100,9 @@ int main(int argc, char **argv)
     if (size == 0)
         size = described;
     if (described > 0xFFFFFFFFull || size < described || size > 0xFFFFFFFFull) {
-        std::fprintf(stderr, "tv_make_big_raw: %llu bytes of header and rows do not fit in "
-                             "%llu bytes, or more than 4 GiB - 1 bytes asked for\n",
+        std::fprintf(stderr,
+                     "tv_make_big_raw: %llu bytes of header and rows do not fit in "
+                     "%llu bytes, or more than 4 GiB - 1 bytes asked for\n",
                      static_cast<unsigned long long>(described),
                      static_cast<unsigned long long>(size));
         return 2;
@@ -125,7 +126,8 @@ int main(int argc, char **argv)
     const std::vector<int> down = Profile(height, 1.7, 900.0);
     std::vector<int> texture(4096);
     for (size_t k = 0; k < texture.size(); ++k)
-        texture[k] = static_cast<int>(static_cast<uint32_t>(k * 2654435761u) >> 26) - 32;  // -32 .. 31
+        texture[k] =
+            static_cast<int>(static_cast<uint32_t>(k * 2654435761u) >> 26) - 32;  // -32 .. 31
 
     constexpr uint64_t RowsPerWrite = 64;
     std::vector<unsigned char> rows(static_cast<size_t>(rowBytes * RowsPerWrite));

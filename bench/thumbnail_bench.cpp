@@ -130,7 +130,6 @@ int main(int argc, char **argv)
         std::remove(out.c_str());
     std::printf("seconds %.4f\nbuild seconds %.4f\nthumbnail %ux%u\nrange %.0f..%.0f\n"
                 "pixel sum %llu\npeak KiB %ld\n",
-                seconds, buildSeconds, ThumbWidth, ThumbHeight, ScaleMin, ScaleMax, sum,
-                PeakKiB());
+                seconds, buildSeconds, ThumbWidth, ThumbHeight, ScaleMin, ScaleMax, sum, PeakKiB());
     return 0;
 }

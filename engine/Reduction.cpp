@@ -120,7 +120,8 @@ __attribute__((target("avx2"))) size_t IntegerRangeWide(const unsigned char *s, 
 
 // The lowest and highest of n integer grey samples of type T (in the machine's order, or
 // reversed when Swap), taken into the range.
-template <typename T, bool Swap> void IntegerRange(const unsigned char *s, size_t n, ValueRange &range)
+template <typename T, bool Swap>
+void IntegerRange(const unsigned char *s, size_t n, ValueRange &range)
 {
     if (n == 0)
         return;
@@ -181,7 +182,8 @@ template <typename T, bool Swap> void IntegerRange(const unsigned char *s, size_
     Take(range, static_cast<double>(high));
 }
 
-template <typename T> void IntegerRange(const unsigned char *s, size_t n, bool swap, ValueRange &range)
+template <typename T>
+void IntegerRange(const unsigned char *s, size_t n, bool swap, ValueRange &range)
 {
     swap ? IntegerRange<T, true>(s, n, range) : IntegerRange<T, false>(s, n, range);
 }
@@ -227,7 +229,7 @@ void SumRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums, ui
 // The same, 32 bytes at a time, for processors with AVX2.
 template <size_t Stride, size_t Offset>
 __attribute__((target("avx2"))) void SumRunsWide(const unsigned char *s, size_t n, uint32_t zoom,
-                                                  uint32_t *sums, uint32_t *counts, ptrdiff_t step)
+                                                 uint32_t *sums, uint32_t *counts, ptrdiff_t step)
 {
     const size_t runBytes = static_cast<size_t>(zoom) * Stride;
     constexpr size_t lanes = 32 / Stride;
@@ -243,8 +245,7 @@ __attribute__((target("avx2"))) void SumRunsWide(const unsigned char *s, size_t 
                 v = Offset ? _mm256_srli_epi16(v, 8) : _mm256_and_si256(v, lowBytes);
             acc = _mm256_add_epi64(acc, _mm256_sad_epu8(v, zero));
         }
-        __m128i half =
-            _mm_add_epi64(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+        __m128i half = _mm_add_epi64(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
         if (i + lanes / 2 <= zoom) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(run + Stride * i));
             if constexpr (Stride == 2)
@@ -276,10 +277,9 @@ alignas(64) constexpr unsigned char TailMask[64] = {
 // taken with one load that ends at the run's end: its bytes already summed are masked off, and
 // taking them into the range a second time changes nothing.
 template <typename T, bool Swap, size_t Offset>
-__attribute__((target("avx2"))) void RangeAndSumRunsWide(const unsigned char *s, size_t n,
-                                                         uint32_t zoom, uint32_t *sums,
-                                                         uint32_t *counts, ptrdiff_t step,
-                                                         T &low, T &high)
+__attribute__((target("avx2"))) void
+RangeAndSumRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums,
+                    uint32_t *counts, ptrdiff_t step, T &low, T &high)
 {
     constexpr size_t Stride = sizeof(T);
     constexpr size_t lanes = 32 / sizeof(T);
@@ -390,8 +390,8 @@ bool RangeAndSumLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint3
 
 // Unscaled 8- and 16-bit grey: the display level is one stored byte (the most significant after
 // any reversal), summed straight from the samples.
-void SumLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums,
-                  uint32_t *counts, ptrdiff_t step)
+void SumLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums, uint32_t *counts,
+                  ptrdiff_t step)
 {
     const bool low = FilePixDepth == 8 || Swapped;  // the level is the sample's first byte
 #if defined(TV_X86_WIDE)
@@ -632,7 +632,8 @@ uint32_t AddBlockRows(const MeanRow &m, uint32_t j)
     const uint64_t spanBytes = static_cast<uint64_t>(r.width) * m.runBytes;
     uint32_t rows = 1;
     const uint64_t start = BlockRowStart(m, BlockFileRow(m, j));
-    if (!(Effect & EffectFlipVertical) && r.xmin + static_cast<uint64_t>(r.zoom) * r.width <= Width) {
+    if (!(Effect & EffectFlipVertical)
+        && r.xmin + static_cast<uint64_t>(r.zoom) * r.width <= Width) {
         while (j + rows < r.zoom && (rows + 1) * spanBytes <= RowsLimit
                && BlockRowStart(m, BlockFileRow(m, j + rows)) == start + rows * spanBytes)
             ++rows;
@@ -753,10 +754,9 @@ void PrepareBuffers(Buffers &w, const ViewRegion &region, ReadingPath path, size
     w.counts.resize(region.width);
     w.decoded.resize(GroupRuns(runBytes) * region.zoom * sizeof(double));
     const uint64_t spanBytes = static_cast<uint64_t>(region.width) * runBytes;
-    w.rows.resize(2 * spanBytes <= RowsLimit ? static_cast<size_t>(RowsLimit / spanBytes * spanBytes)
-                                             : 0);
+    w.rows.resize(
+        2 * spanBytes <= RowsLimit ? static_cast<size_t>(RowsLimit / spanBytes * spanBytes) : 0);
 }
-
 
 void ReadViewRow(Buffers &w, const ViewRegion &region, ReadingPath path, uint32_t y,
                  unsigned char *out, ValueRange &range, ElevationSink sink)
