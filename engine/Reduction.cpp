@@ -3,6 +3,7 @@
 #include "engine/Reduction.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <bit>
 #include <cmath>
@@ -363,6 +364,169 @@ void RangeAndSumRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *
     Take(range, static_cast<double>(high));
 }
 
+// Scaled 16-bit grey by steps. The level of a scaled sample never falls as its value rises, so
+// the sum of a run's levels is zoom x (the level of its lowest value) plus, for every level L
+// above that up to the level of its highest value, the number of samples at or above the lowest
+// value of level L. A run whose values span few levels is summed with a few comparisons per 32
+// bytes in place of one table look-up per sample; a run that spans more is looked up. The levels
+// come from the decoder itself, one per 16-bit value, and are used only when they do not fall.
+struct LevelSteps {
+    bool made = false;
+    double scaleMin = 0, scaleMax = 0;
+    int sign = -1, swapped = -1;
+    bool rising = false;               // the levels never fall as the value rises
+    std::vector<unsigned char> level;  // by the value's rank: value + 32768 signed, else value
+    std::array<int32_t, 257> first{};  // lowest rank - 32768 of level L or above (32768: none)
+};
+LevelSteps Steps;
+
+// The levels for the current scaling range, signedness and byte order.
+const LevelSteps &CurrentSteps()
+{
+    LevelSteps &t = Steps;
+    if (t.made && t.scaleMin == ScaleMin && t.scaleMax == ScaleMax && t.sign == Signed
+        && t.swapped == Swapped)
+        return t;
+    t.level.resize(65536);
+    std::vector<unsigned char> stored(2 * 65536);
+    for (uint32_t rank = 0; rank < 65536; ++rank) {
+        const uint16_t bits = static_cast<uint16_t>(Signed ? rank - 32768u : rank);
+        stored[2 * rank] = static_cast<unsigned char>(Swapped ? bits >> 8 : bits & 0xFF);
+        stored[2 * rank + 1] = static_cast<unsigned char>(Swapped ? bits & 0xFF : bits >> 8);
+    }
+    t.rising = DecodeSamples(stored.data(), 65536, t.level.data(), 0) == 1;
+    for (uint32_t rank = 1; rank < 65536 && t.rising; ++rank)
+        t.rising = t.level[rank] >= t.level[rank - 1];
+    t.first.fill(32768);
+    for (uint32_t rank = 65536; rank-- > 0;)
+        for (uint32_t l = 0; l <= t.level[rank]; ++l)
+            t.first[l] = static_cast<int32_t>(rank) - 32768;
+    t.made = true;
+    t.scaleMin = ScaleMin;
+    t.scaleMax = ScaleMax;
+    t.sign = Signed;
+    t.swapped = Swapped;
+    return t;
+}
+
+// Runs whose values span at most this many levels above their lowest are summed by steps.
+constexpr int MaxSteps = 16;
+
+// The lowest and the highest of the 16 lanes (signed 16-bit).
+__attribute__((target("avx2"))) inline void LowHigh16(__m256i lo, __m256i hi, int &low, int &high)
+{
+    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i l = _mm_min_epi16(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1));
+    const __m128i h = _mm_max_epi16(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1));
+    // minpos orders unsigned lanes: the sign bit flipped orders signed ones; the highest is the
+    // lowest of the complements.
+    low = static_cast<int16_t>(_mm_extract_epi16(_mm_minpos_epu16(_mm_xor_si128(l, sign)), 0)
+                               ^ 0x8000);
+    high = static_cast<int16_t>(
+        ~_mm_extract_epi16(_mm_minpos_epu16(_mm_xor_si128(h, _mm_set1_epi16(0x7FFF))), 0) ^ 0x8000);
+}
+
+// The rank - 32768 of n scaled 16-bit samples of runs of at least 32 bytes (reversed when
+// Swap, unsigned when Flip), the range and the level sums by steps.
+template <bool Swap, bool Flip>
+__attribute__((target("avx2"))) void
+ScaledRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums, uint32_t *counts,
+               ptrdiff_t step, const LevelSteps &t, int &low, int &high)
+{
+    const size_t runBytes = static_cast<size_t>(zoom) * 2;
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(Flip ? 0x8000 : 0));
+    const __m256i reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
+                                             1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const unsigned char *level = t.level.data() + 32768;
+    for (size_t k = 0; k < n; ++k) {
+        const unsigned char *run = s + k * runBytes;
+        __m256i lo = _mm256_set1_epi16(0x7FFF), hi = _mm256_set1_epi16(static_cast<short>(0x8000));
+        for (size_t i = 0;; i += 32) {
+            const bool tail = i + 32 > runBytes;
+            __m256i v = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i *>(tail ? run + runBytes - 32 : run + i));
+            if constexpr (Swap)
+                v = _mm256_shuffle_epi8(v, reverse);
+            v = _mm256_xor_si256(v, bias);
+            lo = _mm256_min_epi16(lo, v);
+            hi = _mm256_max_epi16(hi, v);
+            if (tail || i + 32 == runBytes)
+                break;
+        }
+        int runLow = 0, runHigh = 0;
+        LowHigh16(lo, hi, runLow, runHigh);
+        low = std::min(low, runLow);
+        high = std::max(high, runHigh);
+        const int l0 = level[runLow], l1 = level[runHigh];
+        uint64_t total = static_cast<uint64_t>(zoom) * static_cast<uint64_t>(l0);
+        if (l1 - l0 > MaxSteps) {
+            total = 0;
+            for (uint32_t i = 0; i < zoom; ++i) {
+                uint16_t bits;
+                std::memcpy(&bits, run + 2 * i, 2);
+                if constexpr (Swap)
+                    bits = __builtin_bswap16(bits);
+                total += level[static_cast<int16_t>(bits ^ (Flip ? 0x8000 : 0))];
+            }
+        } else if (l1 > l0) {
+            // Per lane, the count of samples at or above each step: at most 16 x 257 per lane.
+            __m256i acc = _mm256_setzero_si256();
+            for (size_t i = 0;; i += 32) {
+                const bool tail = i + 32 > runBytes;
+                __m256i v = _mm256_loadu_si256(
+                    reinterpret_cast<const __m256i *>(tail ? run + runBytes - 32 : run + i));
+                if constexpr (Swap)
+                    v = _mm256_shuffle_epi8(v, reverse);
+                v = _mm256_xor_si256(v, bias);
+                const __m256i keep = tail ? _mm256_loadu_si256(reinterpret_cast<const __m256i *>(
+                                         TailMask + (runBytes - i)))
+                                          : _mm256_set1_epi8(static_cast<char>(0xFF));
+                for (int l = l0 + 1; l <= l1; ++l) {
+                    // first[l] > runLow >= -32768: first[l] - 1 is a 16-bit value.
+                    const __m256i below = _mm256_set1_epi16(static_cast<short>(t.first[l] - 1));
+                    acc =
+                        _mm256_sub_epi16(acc, _mm256_and_si256(_mm256_cmpgt_epi16(v, below), keep));
+                }
+                if (tail || i + 32 == runBytes)
+                    break;
+            }
+            const __m256i wide = _mm256_madd_epi16(acc, _mm256_set1_epi16(1));
+            __m128i w =
+                _mm_add_epi32(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
+            w = _mm_add_epi32(w, _mm_shuffle_epi32(w, 0x4E));
+            w = _mm_add_epi32(w, _mm_shuffle_epi32(w, 0xB1));
+            total += static_cast<uint32_t>(_mm_cvtsi128_si32(w));
+        }
+        sums[static_cast<ptrdiff_t>(k) * step] += static_cast<uint32_t>(total);
+        counts[static_cast<ptrdiff_t>(k) * step / 4] += zoom;
+    }
+}
+
+// Scaled 16-bit grey runs of at least 32 bytes by steps, with their range, on a processor with
+// AVX2; false when that does not apply (the caller then decodes the samples).
+bool ScaledLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums,
+                     uint32_t *counts, ptrdiff_t step, ValueRange &range)
+{
+    if (!ReductionUsesAvx2 || std::endian::native != std::endian::little || FilePixDepth != 16
+        || FromFloat != 0 || ImgPixDepth != 8 || !UseScaling || zoom < 16 || n == 0)
+        return false;
+    const LevelSteps &t = CurrentSteps();
+    if (!t.rising)
+        return false;
+    int low = 32767, high = -32768;
+    const bool sign = Signed != 0, swap = Swapped != 0;
+    if (swap)
+        sign ? ScaledRunsWide<true, false>(s, n, zoom, sums, counts, step, t, low, high)
+             : ScaledRunsWide<true, true>(s, n, zoom, sums, counts, step, t, low, high);
+    else
+        sign ? ScaledRunsWide<false, false>(s, n, zoom, sums, counts, step, t, low, high)
+             : ScaledRunsWide<false, true>(s, n, zoom, sums, counts, step, t, low, high);
+    const int offset = sign ? 0 : 32768;  // from the rank - 32768 back to the value
+    Take(range, static_cast<double>(low + offset));
+    Take(range, static_cast<double>(high + offset));
+    return true;
+}
+
 // The one-pass kernel for unscaled 8- and 16-bit grey runs of at least 32 bytes on a processor
 // with AVX2; false when it does not apply (the caller then takes the range and the sums apart).
 bool RangeAndSumLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums,
@@ -506,6 +670,8 @@ void AddRunGroup(const MeanRow &m, const unsigned char *samples, size_t n, uint3
     uint32_t *counts = &m.w->counts[firstColumn];
 #if defined(TV_X86_WIDE)
     if (levels && RangeAndSumLevelRuns(samples, n, zoom, sums, counts, step, *m.range))
+        return;
+    if (ScaledLevelRuns(samples, n, zoom, sums, counts, step, *m.range))
         return;
 #endif
     GatherRange(samples, count, *m.range);

@@ -567,6 +567,68 @@ TEST_F(Reduction, LongRunsEqualBlockByBlockReadingWithEitherKernel)
     ReductionUsesAvx2 = wideKernels;
 }
 
+// Scaled 16-bit levels summed by their steps where a run spans few levels, looked up where it
+// spans many, and decoded where the scaling range gives levels that fall as values rise.
+TEST_F(Reduction, ScaledLevelsByStepsEqualBlockByBlockReading)
+{
+    struct Case {
+        const char *what;
+        int slope;  // value change per column
+        double scaleMin, scaleMax;
+    } cases[] = {
+        {"a gentle ramp: a few levels per run", 3, -1000, 9000},
+        {"a steep ramp: many levels per run", 400, -30000, 30000},
+        {"a falling scale", 5, 9000, -1000},
+        {"an empty scale", 5, 700, 700},
+        {"the ends of the scale inside a run", 40, 100, 2000},
+    };
+    const bool wideKernels = ReductionUsesAvx2;
+    for (bool wide : {wideKernels, false}) {
+        ReductionUsesAvx2 = wide;
+        for (const Case &c : cases) {
+            for (int swapped : {0, 1}) {
+                for (int sign : {0, 1}) {
+                    for (uint32_t zoom : {16u, 133u}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << c.what << ", wide " << wide << " swapped " << swapped
+                                     << " signed " << sign << " zoom " << zoom);
+                        const uint32_t width = 3 * zoom + 1, height = 2 * zoom;
+                        std::vector<unsigned char> bytes(width * height * 2);
+                        for (uint32_t r = 0; r < height; ++r)
+                            for (uint32_t x = 0; x < width; ++x) {
+                                // Around 0 for signed samples, around 32768 for unsigned.
+                                const int v = (sign ? -600 : 32000) + c.slope * static_cast<int>(x)
+                                              + 7 * static_cast<int>(r)
+                                              + static_cast<int>(x * r % 5);
+                                const auto bits = static_cast<uint16_t>(v);
+                                const size_t at = 2 * (static_cast<size_t>(r) * width + x);
+                                bytes[at] = static_cast<unsigned char>(swapped ? bits >> 8 : bits);
+                                bytes[at + 1] =
+                                    static_cast<unsigned char>(swapped ? bits : bits >> 8);
+                            }
+                        Open(bytes, PixGrey16, width, height);
+                        Swapped = swapped;
+                        Signed = sign;
+                        UseScaling = 1;
+                        ScaleMin = c.scaleMin + (sign ? 0 : 32768);
+                        ScaleMax = c.scaleMax + (sign ? 0 : 32768);
+                        for (int effect : {0, 3}) {
+                            Effect = effect;
+                            const ViewRegion g = Region(1, 0, 3, 2, zoom, 1);
+                            const Result got = Kernel(g), want = Reference(g);
+                            EXPECT_EQ(got.pixels, want.pixels) << "effect " << effect;
+                            EXPECT_EQ(got.range.low, want.range.low) << "effect " << effect;
+                            EXPECT_EQ(got.range.high, want.range.high) << "effect " << effect;
+                        }
+                        ResetGeometry();
+                    }
+                }
+            }
+        }
+    }
+    ReductionUsesAvx2 = wideKernels;
+}
+
 TEST_F(Reduction, ASpanThatArrivesInPartIsCompletedBlockByBlock)
 {
     // 8-bit 8 x 2 with zoom 2: the first span read of row 0 delivers 3 of its 8 bytes, then
