@@ -78,10 +78,15 @@ VRT
 
 # measure LABEL cold|warm CMD...: $runs runs under /usr/bin/time (cold: the file's pages
 # dropped before each); prints the median, lowest and highest elapsed seconds, the median CPU
-# seconds (user + system) and the peak memory, and leaves the median in $median.
+# seconds (user + system) and the peak memory, and leaves the median in $median. With
+# TV_TIMEOUT set, a run is stopped after that many seconds and reported as not finished (its
+# median then reads as the time-out, a bound for the ratios).
 measure() {
     label=$1 temp=$2
     shift 2
+    if [ -n "${TV_TIMEOUT:-}" ]; then
+        set -- timeout "$TV_TIMEOUT" "$@"
+    fi
     log=$(mktemp)
     walls="" cpus="" rss=0
     i=1
@@ -89,7 +94,15 @@ measure() {
         if [ "$temp" = cold ]; then
             drop "$raw"
         fi
-        /usr/bin/time -o "$log" -f "%e %U %S %M" "$@" >/dev/null 2>&1 || {
+        status=0
+        /usr/bin/time -o "$log" -f "%e %U %S %M" "$@" >/dev/null 2>&1 || status=$?
+        if [ "$status" = 124 ]; then
+            printf '%-40s %-4s not finished in %s s\n' "$label" "$temp" "$TV_TIMEOUT"
+            median=$TV_TIMEOUT
+            rm -f "$log"
+            return 0
+        fi
+        [ "$status" = 0 ] || {
             echo "$label: failed: $*" >&2
             "$@" >&2 || true
             rm -f "$log"

@@ -14,7 +14,8 @@
 #   bench/thumbnail_peers.sh [FOLDER]      (default /tmp/tv-bench; about 4.3 GB of disk)
 #
 # Run from the source folder; TV_BIN may name the folder of ready tools (default: built here
-# into build/bench/bin), TV_RUNS the runs per figure (default 3).
+# into build/bench/bin), TV_RUNS the runs per figure (default 3), TV_TIMEOUT a time-out per run
+# in seconds, TV_VIPS1=0 skips libvips with one thread.
 set -eu
 
 dir=${1:-/tmp/tv-bench}
@@ -49,10 +50,12 @@ for scaled in 1 0; do
         measure "ours" $temp $ours; o=$median
         measure "gdal_translate" $temp $gdal; g=$median
         measure "libvips" $temp $vips; v=$median
-        measure "libvips, one thread" $temp env VIPS_CONCURRENCY=1 $vips; v1=$median
+        if [ "${TV_VIPS1:-1}" = 1 ]; then
+            measure "libvips, one thread" $temp env VIPS_CONCURRENCY=1 $vips; v1=$median
+            ratio "ours / libvips, one thread" "$o" "$v1"
+        fi
         ratio "ours / gdal_translate" "$o" "$g"
         ratio "ours / libvips" "$o" "$v"
-        ratio "ours / libvips, one thread" "$o" "$v1"
     done
     $ours
 done
