@@ -1,37 +1,43 @@
 #pragma once
-// What the big-file benchmarks share: forgetting a file's cached pages before a cold run, and
-// opening a generated file as the data file with its description (8- or 16-bit grey).
+// What the big-file benchmarks share: forgetting a file's cached pages before a cold run, the
+// reading description given on the command line, and the program itself started on the
+// offscreen platform with its panels, so that a build runs as it runs for the user (progress
+// dialog, bitmap, histograms) and its picture is saved as the picture commands save it.
 
 #include <cstdint>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
-#include "engine/Decoder.h"
-#include "engine/Geometry.h"
-#include "engine/PixelMode.h"
+// Writes the file's dirty pages out and asks the system to forget its cached pages, so that
+// the next read comes from the disk. Returns the pages still cached afterwards (0 when the
+// drop worked), or -1 when the file could not be examined.
+long long DropCachedPages(const char *path);
 
-// Asks the system to forget the file's cached pages, so that the next read comes from the disk.
-inline void DropCachedPages(const char *path)
-{
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        ::close(fd);
-    }
-}
+// The reading description of a benchmark file, as the properties dialog would set it.
+struct BenchDescription {
+    long mode = 16;  // 8 or 16 (grey)
+    long width = 0, height = 0;
+    long header = 0;  // bytes before the first row
+    int swapped = 0, sign = 0, scaled = 0;
+};
 
-// Opens the file and describes it as width x height samples of 8 or 16 bits, no header;
-// false (with the reason on stderr) when it cannot be opened.
-inline bool OpenDescribedFile(const char *path, long mode, long width, long height)
-{
-    if (OpenRawFile(path) != 0) {
-        std::perror(path);
-        return false;
-    }
-    ApplyPixelMode(mode == 16 ? PixGrey16 : PixGrey8);
-    Width = static_cast<uint32_t>(width);
-    Height = static_cast<uint32_t>(height);
-    GetTotSize();
-    return true;
-}
+// Takes one option of the description (--mode, --width, --height, --header, --swapped,
+// --signed, --scaled, each with its value) at argv[i]; advances i past its value. Returns
+// false when argv[i] is not one of them or has no value.
+bool TakeDescriptionOption(int argc, char **argv, int &i, BenchDescription &d);
+bool ValidDescription(const BenchDescription &d);
+
+// Starts the platform offscreen and loads the program's panels with inert callbacks in
+// place of the windows' own (so that no handler builds a second time behind the benchmark's
+// back). False, with the reason on stderr, when the platform or a panel does not come up.
+bool StartOffscreenProgram(const char *argv0);
+
+// Opens the file as the data file and applies the description, as the open command and the
+// properties dialog's OK leave it; false (with the reason on stderr) when it cannot be opened.
+bool OpenDescribedFile(const char *path, const BenchDescription &d);
+
+// Saves the picture of a control as the picture commands do (PNG with the program's default
+// parameters); false when it could not be written.
+bool SavePicture(int panel, int control, const std::string &path);
+
+// Peak resident memory of the process so far, KiB.
+long PeakKiB();

@@ -1,6 +1,13 @@
 # Shell helpers shared by the peer benchmarks (bench/thumbnail_peers.sh, bench/view_peers.sh):
-# tools, cache dropping, timing with peak memory, and the big files with their VRTs.
-# Sourced, not run; expects dir and bin to be set.
+# tools, the big file and its descriptions for each tool, dropping the file's cached pages,
+# timing with peak memory, ratios. Sourced, not run; expects dir, bin and runs to be set.
+
+# The big file: 53200 x 39900 16-bit signed big-endian heights behind a 512-byte header (the
+# layout of the bundled sample terrain.raw), 4,245,360,512 bytes, every one on disk; 400 x 300
+# is the whole file at 1:133, the picture size of every tool.
+W=53200
+H=39900
+HEADER=512
 
 # build_tools TARGET...: builds the benchmark tools in Release into build/bench, unless TV_BIN
 # names a folder of ready ones.
@@ -19,42 +26,103 @@ need() {
     fi
 }
 
-# drop FILE: asks the system to forget the file's cached pages.
+# need_file FILE PACKAGE: the same for a file (a library's development files).
+need_file() {
+    if [ ! -e "$1" ]; then
+        apt-get -y install "$2"
+    fi
+}
+
+# peers: installs GDAL, libvips (with its development files, for tv_peer_vips) and time(1).
+peers() {
+    need gdal_translate gdal-bin
+    need vips libvips-tools
+    need_file /usr/include/vips/vips.h libvips-dev
+    need /usr/bin/time time
+    need fincore util-linux
+}
+
+# drop FILE: writes out and forgets the file's cached pages, so that the next read comes from
+# the disk; fails when pages stay cached.
 drop() {
+    sync "$1"
     dd if="$1" iflag=nocache count=0 status=none
+    left=$(fincore -n -b -o PAGES "$1" | awk '{print $1}')
+    if [ "$left" != 0 ]; then
+        echo "drop: $left pages of $1 stay cached" >&2
+        return 1
+    fi
 }
 
-# measure LABEL CMD...: one run under /usr/bin/time -v; prints seconds and peak KiB.
-measure() {
-    label=$1
-    shift
-    log=$(mktemp)
-    /usr/bin/time -v "$@" >/dev/null 2>"$log"
-    secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0;
-        for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$log")
-    rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
-    rm -f "$log"
-    printf '%-34s %8.3f s %8d KiB\n' "$label" "$secs" "$rss"
-}
-
-# big_file DEPTH WIDTH HEIGHT TYPE: makes $dir/big$DEPTH.raw (4 GiB - 1 bytes, sparse) when
-# missing and its VRT raw-raster description $dir/big$DEPTH.vrt.
+# big_file: makes $raw when missing (about a minute at the disk's write speed) and $vrt, its
+# VRT raw-raster description for GDAL.
 big_file() {
-    depth=$1 width=$2 height=$3 type=$4
-    raw=$dir/big$depth.raw
-    vrt=$dir/big$depth.vrt
-    if [ ! -f "$raw" ] || [ "$(stat -c %s "$raw")" != 4294967295 ]; then
-        "$bin/tv_make_big_raw" "$raw" --mode "$depth" --width "$width" --height "$height"
+    raw=$dir/terrain16.raw
+    vrt=$dir/terrain16.vrt
+    size=$((HEADER + W * H * 2))
+    if [ ! -f "$raw" ] || [ "$(stat -c %s "$raw")" != "$size" ]; then
+        "$bin/tv_make_big_raw" "$raw" --mode 16 --width "$W" --height "$H" --header "$HEADER"
     fi
     cat >"$vrt" <<VRT
-<VRTDataset rasterXSize="$width" rasterYSize="$height">
-  <VRTRasterBand dataType="$type" band="1" subClass="VRTRawRasterBand">
+<VRTDataset rasterXSize="$W" rasterYSize="$H">
+  <VRTRasterBand dataType="Int16" band="1" subClass="VRTRawRasterBand">
     <SourceFilename relativeToVRT="0">$raw</SourceFilename>
-    <ImageOffset>0</ImageOffset>
-    <PixelOffset>$((depth / 8))</PixelOffset>
-    <LineOffset>$((width * depth / 8))</LineOffset>
-    <ByteOrder>LSB</ByteOrder>
+    <ImageOffset>$HEADER</ImageOffset>
+    <PixelOffset>2</PixelOffset>
+    <LineOffset>$((W * 2))</LineOffset>
+    <ByteOrder>MSB</ByteOrder>
   </VRTRasterBand>
 </VRTDataset>
 VRT
+}
+
+# measure LABEL cold|warm CMD...: $runs runs under /usr/bin/time (cold: the file's pages
+# dropped before each); prints the median, lowest and highest elapsed seconds, the median CPU
+# seconds (user + system) and the peak memory, and leaves the median in $median. With
+# TV_TIMEOUT set, a run is stopped after that many seconds and reported as not finished (its
+# median then reads as the time-out, a bound for the ratios).
+measure() {
+    label=$1 temp=$2
+    shift 2
+    if [ -n "${TV_TIMEOUT:-}" ]; then
+        set -- timeout "$TV_TIMEOUT" "$@"
+    fi
+    log=$(mktemp)
+    walls="" cpus="" rss=0
+    i=1
+    while [ "$i" -le "$runs" ]; do
+        if [ "$temp" = cold ]; then
+            drop "$raw"
+        fi
+        status=0
+        /usr/bin/time -o "$log" -f "%e %U %S %M" "$@" >/dev/null 2>&1 || status=$?
+        if [ "$status" = 124 ]; then
+            printf '%-40s %-4s not finished in %s s\n' "$label" "$temp" "$TV_TIMEOUT"
+            median=$TV_TIMEOUT
+            rm -f "$log"
+            return 0
+        fi
+        [ "$status" = 0 ] || {
+            echo "$label: failed: $*" >&2
+            "$@" >&2 || true
+            rm -f "$log"
+            return 1
+        }
+        read -r w u s m <"$log"
+        walls="$walls $w"
+        cpus="$cpus $(awk -v u="$u" -v s="$s" 'BEGIN {print u + s}')"
+        [ "$m" -gt "$rss" ] && rss=$m
+        i=$((i + 1))
+    done
+    rm -f "$log"
+    median=$(echo $walls | tr ' ' '\n' | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+    spread=$(echo $walls | tr ' ' '\n' | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo "-" hi}')
+    cpu=$(echo $cpus | tr ' ' '\n' | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+    printf '%-40s %-4s %7.3f s (%s) cpu %7.3f s %8d KiB\n' "$label" "$temp" "$median" "$spread" \
+        "$cpu" "$rss"
+}
+
+# ratio NAME OURS PEER: ours / peer (below 1: ours is faster).
+ratio() {
+    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "    %-36s %6.2f\n", n, a / b}'
 }

@@ -1,66 +1,48 @@
-// Times the thumbnail build of a raw file without any window: the sampling kernel's passes
-// (gathering the value range, then drawing) with the decoding into a thumbnail buffer, as the
-// control window's build makes them.
+// Times the thumbnail build of a raw file as the program runs it: the platform started
+// offscreen with the program's panels, the real CreateThumbnail (range and drawing passes,
+// progress dialog, histograms, bitmap, frame) and the picture saved as a PNG file, as the
+// Save Thumbnail command writes it.
 //
-//   tv_bench_thumbnail FILE --mode 16|8 --width W --height H --thumb 400 [--cold]
+//   tv_bench_thumbnail FILE --mode 16|8 --width W --height H [--header BYTES] [--swapped 0|1]
+//                      [--signed 0|1] [--scaled 0|1] [--thumb 400] [--out PICTURE.png]
+//                      [--no-histograms] [--cold]
 //
-// --cold first drops the file's cached pages (POSIX_FADV_DONTNEED). Prints the seconds of the
-// build, the thumbnail size, the value range and the peak memory of the process.
+// --cold first writes out and drops the file's cached pages (and fails when they stay);
+// --no-histograms builds as with the histogram window hidden. Prints the seconds from opening
+// the file to the picture written, the seconds of the build alone, the thumbnail size, the
+// value range, a checksum of the pixels and the peak memory of the process.
 
 #include "bench/BigFile.h"
+#include "display/Buffers.h"
+#include "display/Histograms.h"
+#include "display/Thumbnail.h"
+#include "display/ViewState.h"
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
-#include "engine/PixelMode.h"
-#include "engine/Sampling.h"
+#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <sys/resource.h>
-#include <vector>
+#include <unistd.h>
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tv_bench_thumbnail FILE --mode 16|8 --width W --height H "
-                         "--thumb N [--cold]\n");
+    std::fprintf(stderr,
+                 "usage: tv_bench_thumbnail FILE --mode 16|8 --width W --height H [--header B] "
+                 "[--swapped 0|1] [--signed 0|1] [--scaled 0|1] [--thumb N] [--out FILE.png] "
+                 "[--no-histograms] [--cold]\n");
     return 2;
 }
 
-struct Build {
-    uint32_t columns = 0;
-    std::vector<double> values;
-    std::vector<unsigned char> pixels;  // the thumbnail
-    bool found = false;
-    double low = 0, high = 0;
-};
-
-void Gather(uint32_t, const unsigned char *samples, void *data)
+double Since(std::chrono::steady_clock::time_point t)
 {
-    auto &b = *static_cast<Build *>(data);
-    DecodeSamples(samples, b.columns, b.values.data(), 1);
-    for (double v : b.values) {
-        if (!std::isfinite(v))
-            continue;
-        if (!b.found) {
-            b.low = b.high = v;
-            b.found = true;
-        }
-        if (v < b.low)
-            b.low = v;
-        if (v > b.high)
-            b.high = v;
-    }
-}
-
-void Draw(uint32_t y, const unsigned char *samples, void *data)
-{
-    auto &b = *static_cast<Build *>(data);
-    DecodeSamples(samples, b.columns, b.pixels.data() + static_cast<size_t>(y) * b.columns, 0);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
 }  // namespace
@@ -70,70 +52,84 @@ int main(int argc, char **argv)
     if (argc < 2)
         return Usage();
     const char *path = argv[1];
-    long mode = 0, width = 0, height = 0, thumb = 400;
-    bool cold = false;
+    BenchDescription d;
+    long thumb = 400;
+    bool cold = false, histograms = true;
+    std::string out;
     for (int i = 2; i < argc; ++i) {
         const std::string key = argv[i];
         if (key == "--cold") {
             cold = true;
             continue;
         }
+        if (key == "--no-histograms") {
+            histograms = false;
+            continue;
+        }
+        if (TakeDescriptionOption(argc, argv, i, d))
+            continue;
         if (i + 1 >= argc)
             return Usage();
-        const long v = std::strtol(argv[++i], nullptr, 10);
-        if (key == "--mode")
-            mode = v;
-        else if (key == "--width")
-            width = v;
-        else if (key == "--height")
-            height = v;
-        else if (key == "--thumb")
-            thumb = v;
+        if (key == "--thumb")
+            thumb = std::strtol(argv[++i], nullptr, 10);
+        else if (key == "--out")
+            out = argv[++i];
         else
             return Usage();
     }
-    if ((mode != 8 && mode != 16) || width <= 0 || height <= 0 || thumb < 20 || width > 0xFFFFFFFFl
-        || height > 0xFFFFFFFFl)
+    if (!ValidDescription(d) || thumb < 20)
         return Usage();
+    const bool keep = !out.empty();
+    if (!keep)
+        out = "/tmp/tv_bench_thumbnail_" + std::to_string(::getpid()) + ".png";
 
-    if (cold)
-        DropCachedPages(path);
-
-    const auto start = std::chrono::steady_clock::now();
-    if (!OpenDescribedFile(path, mode, width, height))
+    if (!StartOffscreenProgram(argv[0]))
         return 1;
-    // The control window's sizing: at most the image's width, the height in proportion, at
-    // most 4096 rows (then rows get a ratio of their own).
-    const uint32_t thumbWidth = static_cast<uint32_t>(thumb < width ? thumb : width);
-    uint64_t thumbHeight = static_cast<uint64_t>(Height) * thumbWidth / Width;
-    const double ratioX = static_cast<double>(Width) / thumbWidth;
-    double ratioY = ratioX;
-    if (thumbHeight > 4096) {
-        thumbHeight = 4096;
-        ratioY = static_cast<double>(Height) / 4096.0;
+    if (cold) {
+        const long long left = DropCachedPages(path);
+        if (left != 0) {
+            std::fprintf(stderr, "%s: %lld pages stay cached\n", path, left);
+            return 1;
+        }
     }
 
-    Build b;
-    const SamplingGrid grid =
-        PlanSamplingGrid(thumbWidth, static_cast<uint32_t>(thumbHeight), ratioX, ratioY);
-    b.columns = grid.columns;
-    b.values.resize(grid.columns);
-    b.pixels.resize(static_cast<size_t>(grid.columns) * grid.rows);
-    SampleGridPass(grid, Gather, &b, nullptr, nullptr);
-    ScaleMin = b.found ? b.low : 0.0;
-    ScaleMax = b.found ? b.high : 0.0;
-    SampleGridPass(grid, Draw, &b, nullptr, nullptr, false);
+    const auto start = std::chrono::steady_clock::now();
+    if (!OpenDescribedFile(path, d))
+        return 1;
+    HistVisible = histograms ? 1 : 0;
+    // The control window's sizing: at most the image's width, the height in proportion, at
+    // most 4096 rows (then the rows get a ratio of their own).
+    ThumbWidth = static_cast<uint32_t>(thumb < d.width ? thumb : d.width);
+    uint64_t rows = static_cast<uint64_t>(Height) * ThumbWidth / Width;
+    ThumbRatioX = ThumbRatioY = static_cast<double>(Width) / ThumbWidth;
+    if (rows > 4096) {
+        rows = 4096;
+        ThumbRatioY = static_cast<double>(Height) / 4096.0;
+    }
+    ThumbHeight = static_cast<uint32_t>(rows);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_WIDTH, static_cast<int>(ThumbWidth));
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_HEIGHT, static_cast<int>(ThumbHeight));
+    AllocateThumbnail();
+    NeedThumbUpdate = 1;
+    const auto build = std::chrono::steady_clock::now();
+    CreateThumbnail();
+    const double buildSeconds = Since(build);
+    const bool saved = SavePicture(PnlCtrl, CTRL_THUMBNAIL, out);
     CloseRawFile();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = Since(start);
+    if (!saved) {
+        std::fprintf(stderr, "%s: the picture was not written\n", out.c_str());
+        return 1;
+    }
 
-    size_t nonzero = 0;
-    for (unsigned char p : b.pixels)
-        nonzero += p != 0;
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("seconds %.4f\nthumbnail %ux%u\nrange %.0f..%.0f\nnonzero pixels %zu\n"
-                "peak KiB %ld\n",
-                seconds, grid.columns, grid.rows, ScaleMin, ScaleMax, nonzero, usage.ru_maxrss);
+    unsigned long long sum = 0;
+    const size_t bytes = static_cast<size_t>(ThumbRowBytes) * ThumbHeight;
+    for (size_t k = 0; k < bytes; ++k)
+        sum += ThumbBits[k];
+    if (!keep)
+        std::remove(out.c_str());
+    std::printf("seconds %.4f\nbuild seconds %.4f\nthumbnail %ux%u\nrange %.0f..%.0f\n"
+                "pixel sum %llu\npeak KiB %ld\n",
+                seconds, buildSeconds, ThumbWidth, ThumbHeight, ScaleMin, ScaleMax, sum, PeakKiB());
     return 0;
 }

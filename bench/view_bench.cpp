@@ -1,33 +1,53 @@
-// Times the view build's reading and reduction of a raw file without any window, as the view
-// window's build runs it: a 400 x 300 view at (0, 0), or with --whole the largest view that the
-// zoom fits into the file (the whole file averaged, for comparison with other tools).
+// Times the view build of a raw file as the program runs it: the platform started offscreen
+// with the program's panels, the zoom and the region placed as the view window places them,
+// the real CreateView (reading and reduction, progress dialog, histograms, filter pass,
+// bitmap) and the picture saved as a PNG file, as the Save View command writes it. A
+// 400 x 300 view at (X, Y), or with --whole the largest view that the zoom fits into the file
+// (the whole file averaged, for comparison with other tools).
 //
-//   tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z --resample 0|1 [--row]
-//                 [--whole] [--cold]
+//   tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z --resample 0|1
+//                 [--header BYTES] [--swapped 0|1] [--signed 0|1] [--scaled 0|1]
+//                 [--range LOW HIGH] [--x X] [--y Y] [--row] [--whole] [--out PICTURE.png]
+//                 [--no-histograms] [--cold]
 //
-// --row asks for 1:1 (the row path); --cold first drops the file's cached pages
-// (POSIX_FADV_DONTNEED). Prints the seconds of the read, the path, the view size, the value
-// range, a checksum of the pixels and the peak memory of the process.
+// --row asks for 1:1 (the row path); --cold first writes out and drops the file's cached
+// pages (and fails when they stay). With --scaled the levels follow the thumbnail's value
+// range: --range gives it (as the thumbnail found it), else the thumbnail is built first,
+// before the timing and before the pages are dropped. --no-histograms builds as with the
+// histogram window hidden. Prints the seconds from opening the file to the picture written,
+// the seconds of the build alone, the path, the view size, the value range, a checksum of
+// the pixels and the peak memory of the process.
 
 #include "bench/BigFile.h"
+#include "display/Box.h"
+#include "display/Buffers.h"
+#include "display/Histograms.h"
+#include "display/Thumbnail.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "display/Zoom.h"
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
-#include "engine/PixelMode.h"
 #include "engine/Reduction.h"
+#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
-#include <vector>
+#include <unistd.h>
 
 namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z "
-                         "--resample 0|1 [--row] [--whole] [--cold]\n");
+    std::fprintf(stderr,
+                 "usage: tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z "
+                 "--resample 0|1 [--header B] [--swapped 0|1] [--signed 0|1] [--scaled 0|1] "
+                 "[--range LOW HIGH] [--x X] [--y Y] [--row] [--whole] [--out FILE.png] "
+                 "[--no-histograms] [--cold]\n");
     return 2;
 }
 
@@ -44,6 +64,23 @@ const char *PathName(ReadingPath p)
     return "?";
 }
 
+double Since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The thumbnail the program has built before any view: its value range is the scaling range.
+void BuildThumbnail()
+{
+    ThumbWidth = Width < 400 ? Width : 400;
+    ThumbHeight = static_cast<uint32_t>(static_cast<uint64_t>(Height) * ThumbWidth / Width);
+    ThumbHeight = ThumbHeight > 4096 ? 4096 : ThumbHeight < 1 ? 1 : ThumbHeight;
+    ThumbRatioX = static_cast<double>(Width) / ThumbWidth;
+    ThumbRatioY = static_cast<double>(Height) / ThumbHeight;
+    AllocateThumbnail();
+    CreateThumbnail();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -51,71 +88,132 @@ int main(int argc, char **argv)
     if (argc < 2)
         return Usage();
     const char *path = argv[1];
-    long mode = 0, width = 0, height = 0, zoom = 1, resample = 0;
-    bool cold = false, row = false, whole = false;
+    BenchDescription d;
+    long zoom = 1, resample = 0, x = 0, y = 0;
+    bool cold = false, row = false, whole = false, histograms = true, ranged = false;
+    double low = 0, high = 0;
+    std::string out;
     for (int i = 2; i < argc; ++i) {
         const std::string key = argv[i];
         if (key == "--cold" || key == "--row" || key == "--whole") {
             (key == "--cold" ? cold : key == "--row" ? row : whole) = true;
             continue;
         }
+        if (key == "--no-histograms") {
+            histograms = false;
+            continue;
+        }
+        if (TakeDescriptionOption(argc, argv, i, d))
+            continue;
+        if (key == "--range") {
+            if (i + 2 >= argc)
+                return Usage();
+            low = std::strtod(argv[++i], nullptr);
+            high = std::strtod(argv[++i], nullptr);
+            ranged = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
+        if (key == "--out") {
+            out = argv[++i];
+            continue;
+        }
         const long v = std::strtol(argv[++i], nullptr, 10);
-        if (key == "--mode")
-            mode = v;
-        else if (key == "--width")
-            width = v;
-        else if (key == "--height")
-            height = v;
-        else if (key == "--zoom")
+        if (key == "--zoom")
             zoom = v;
         else if (key == "--resample")
             resample = v;
+        else if (key == "--x")
+            x = v;
+        else if (key == "--y")
+            y = v;
         else
             return Usage();
     }
     if (row)
         zoom = 1;
-    if ((mode != 8 && mode != 16) || width <= 0 || height <= 0 || zoom < 1 || zoom > 4096
-        || width > 0xFFFFFFFFl || height > 0xFFFFFFFFl)
+    if (!ValidDescription(d) || zoom < 1 || zoom > 4096 || x < 0 || y < 0)
         return Usage();
-
-    ViewRegion region;
-    region.zoom = static_cast<uint32_t>(zoom);
-    region.resample = resample != 0;
-    region.width = whole ? static_cast<uint32_t>(width / zoom) : 400;
-    region.height = whole ? static_cast<uint32_t>(height / zoom) : 300;
-    if (static_cast<uint64_t>(region.width) * region.zoom > static_cast<uint64_t>(width)
-        || static_cast<uint64_t>(region.height) * region.zoom > static_cast<uint64_t>(height)) {
+    const uint32_t viewWidth = whole ? static_cast<uint32_t>(d.width / zoom) : 400;
+    const uint32_t viewHeight = whole ? static_cast<uint32_t>(d.height / zoom) : 300;
+    if (static_cast<uint64_t>(x) + static_cast<uint64_t>(viewWidth) * zoom
+            > static_cast<uint64_t>(d.width)
+        || static_cast<uint64_t>(y) + static_cast<uint64_t>(viewHeight) * zoom
+               > static_cast<uint64_t>(d.height)) {
         std::fprintf(stderr, "tv_bench_view: the view does not fit the image at zoom %ld\n", zoom);
         return 2;
     }
+    const bool keep = !out.empty();
+    if (!keep)
+        out = "/tmp/tv_bench_view_" + std::to_string(::getpid()) + ".png";
 
-    if (cold)
-        DropCachedPages(path);
+    if (!StartOffscreenProgram(argv[0]) || !OpenDescribedFile(path, d))
+        return 1;
+    HistVisible = histograms ? 1 : 0;
+    if (UseScaling) {
+        if (ranged) {
+            ScaleMin = low;
+            ScaleMax = high;
+        } else {
+            BuildThumbnail();
+        }
+    }
+    CloseRawFile();
+    if (cold) {
+        const long long left = DropCachedPages(path);
+        if (left != 0) {
+            std::fprintf(stderr, "%s: %lld pages stay cached\n", path, left);
+            return 1;
+        }
+    }
 
     const auto start = std::chrono::steady_clock::now();
-    if (!OpenDescribedFile(path, mode, width, height))
+    if (!OpenDescribedFile(path, d))
         return 1;
-    std::vector<unsigned char> pixels(static_cast<size_t>(region.width) * region.height);
-    ValueRange range;
-    ReadViewRegion(region, pixels.data(), range, nullptr, nullptr, nullptr);
+    // The view window's sizing, then the move: the region's top-left at (x, y).
+    ViewWidth = viewWidth;
+    ViewHeight = viewHeight;
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_WIDTH, static_cast<int>(ViewWidth));
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_HEIGHT, static_cast<int>(ViewHeight));
+    AllocateViewBits();
+    SetZoom(static_cast<int>(zoom));
+    Resample = resample != 0;
+    Xcenter = static_cast<int>(x + HalfRegion(ViewWidth));
+    Ycenter = static_cast<int>(y + HalfRegion(ViewHeight));
+    DisplayBox();
+    NeedViewUpdate = 1;
+    const auto build = std::chrono::steady_clock::now();
+    CreateView();
+    const double buildSeconds = Since(build);
+    const bool saved = SavePicture(PnlView, VIEW_CANVAS, out);
     CloseRawFile();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = Since(start);
+    if (!saved) {
+        std::fprintf(stderr, "%s: the picture was not written\n", out.c_str());
+        return 1;
+    }
+    if (Xmin != x || Ymin != y || Zoom != zoom) {
+        std::fprintf(stderr, "tv_bench_view: the view was placed at (%d, %d) 1:%d\n", Xmin, Ymin,
+                     Zoom);
+        return 1;
+    }
 
     unsigned long long sum = 0;
-    for (unsigned char p : pixels)
-        sum += p;
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const double covered = 100.0 * (static_cast<double>(region.width) * region.zoom)
-                           * (static_cast<double>(region.height) * region.zoom)
-                           / (static_cast<double>(width) * static_cast<double>(height));
-    std::printf("seconds %.4f\npath %s\nview %ux%u at 1:%u (%.1f%% of the file)\n"
-                "range %.0f..%.0f\npixel sum %llu\npeak KiB %ld\n",
-                seconds, PathName(ChooseReadingPath(region)), region.width, region.height,
-                region.zoom, covered, range.low, range.high, sum, usage.ru_maxrss);
+    const size_t bytes = static_cast<size_t>(ViewRowBytes) * ViewHeight;
+    for (size_t k = 0; k < bytes; ++k)
+        sum += ViewBits[k];
+    if (!keep)
+        std::remove(out.c_str());
+    ViewRegion region;
+    region.zoom = static_cast<uint32_t>(Zoom);
+    region.resample = Resample;
+    const double covered = 100.0 * (static_cast<double>(ViewWidth) * Zoom)
+                           * (static_cast<double>(ViewHeight) * Zoom)
+                           / (static_cast<double>(d.width) * static_cast<double>(d.height));
+    std::printf("seconds %.4f\nbuild seconds %.4f\npath %s\nview %ux%u at 1:%d (%.1f%% of the "
+                "file)\nrange %.0f..%.0f\npixel sum %llu\npeak KiB %ld\n",
+                seconds, buildSeconds, PathName(ChooseReadingPath(region)), ViewWidth, ViewHeight,
+                Zoom, covered, ViewMin, ViewMax, sum, PeakKiB());
     return 0;
 }

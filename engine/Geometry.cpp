@@ -95,14 +95,17 @@ PositionedRead RawPositionedRead = SystemPositionedRead;
 long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t count)
 {
     const size_t total = itemSize * count;
-    std::memset(buffer, 0, total);
-    if (SeekFile64(position) != 0)
+    auto *out = static_cast<unsigned char *>(buffer);
+    if (SeekFile64(position) != 0) {
+        std::memset(out, 0, total);
         return -1;
+    }
     // A run may end past the largest offset: read only what lies below it.
     const uint64_t room = static_cast<uint64_t>(std::numeric_limits<off_t>::max()) - position;
     const size_t wanted = room < total ? static_cast<size_t>(room) : total;
 
-    auto *out = static_cast<unsigned char *>(buffer);
+    // Only the bytes that do not arrive are zeroed, after the reads: a buffer is not written
+    // twice, and whatever a failing call may have left in it is cleared as well.
     size_t done = 0;
     while (done < wanted) {
         long long got = RawPositionedRead(FileHandle, out + done, wanted - done,
@@ -112,14 +115,16 @@ long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t coun
                 continue;
             if (done == 0) {
                 // Nothing arrived: the file could not be positioned there.
+                std::memset(out, 0, total);
                 return -1;
             }
             break;
         }
         if (got == 0)
-            break;  // end of file: the rest stays zero
+            break;  // end of file: the rest is zero
         done += static_cast<size_t>(got);
     }
+    std::memset(out + done, 0, total - done);
     return static_cast<long long>(done);
 }
 

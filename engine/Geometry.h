@@ -3,9 +3,10 @@
 // reader gets bytes out of the file.
 //
 // Reading convention (thumbnail, view, pointer readout, line profile): one positioned read per
-// sample, or per run of samples of one row. The buffer is zeroed first; when the file cannot be
-// positioned the buffer stays all zero and nothing is read; bytes past the end of the file stay
-// zero. The zeros are then decoded like stored bytes and nothing is reported to the user.
+// sample, or per run of samples of one row. Every byte of the buffer that the read does not
+// deliver is zero: when the file cannot be positioned the buffer is all zero and nothing is read;
+// bytes past the end of the file are zero. The zeros are then decoded like stored bytes and
+// nothing is reported to the user.
 //
 // The file is read with pread(2) on a file descriptor: no stdio buffer is refilled (and no seek is
 // made) for every single-sample read.

@@ -3,6 +3,7 @@
 #include "engine/Reduction.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <bit>
 #include <cmath>
@@ -19,6 +20,17 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+// Kernels of 32 bytes at a time, compiled for AVX2 and chosen at run time.
+#define TV_X86_WIDE 1
+#include <immintrin.h>
+#endif
+
+#if defined(TV_X86_WIDE)
+bool ReductionUsesAvx2 = __builtin_cpu_supports("avx2");
+#else
+bool ReductionUsesAvx2 = false;
+#endif
 
 namespace {
 
@@ -31,6 +43,7 @@ struct Buffers {
     std::vector<unsigned char> decoded;
     std::vector<uint32_t> sums;  // four per view column: red (or grey), green, blue, alpha
     std::vector<uint32_t> counts;
+    std::vector<unsigned char> rows;  // several block rows read in one
 };
 
 // Decoded values go through this many at a time.
@@ -46,13 +59,82 @@ void Take(ValueRange &range, double v)
         range.high = v;
 }
 
-template <typename T> void IntegerRange(const unsigned char *s, size_t n, ValueRange &range)
+// The stored value of an integer sample of type T, reversed first when swap is set.
+template <typename T, bool Swap> T Stored(const unsigned char *s)
+{
+    T v;
+    std::memcpy(&v, s, sizeof(T));
+    if constexpr (Swap && sizeof(T) == 2)
+        v = static_cast<T>(__builtin_bswap16(static_cast<uint16_t>(v)));
+    else if constexpr (Swap && sizeof(T) == 4)
+        v = static_cast<T>(__builtin_bswap32(static_cast<uint32_t>(v)));
+    return v;
+}
+
+#if defined(TV_X86_WIDE)
+// The lowest and highest of the first n - n % lanes 8- or 16-bit samples, 32 bytes at a time
+// (reversed with one shuffle when Swap); returns how many samples it took.
+template <typename T, bool Swap>
+__attribute__((target("avx2"))) size_t IntegerRangeWide(const unsigned char *s, size_t n, T &low,
+                                                        T &high)
+{
+    static_assert(sizeof(T) <= 2);
+    constexpr size_t lanes = 32 / sizeof(T);
+    if (n < lanes)
+        return 0;
+    const bool flip8 = sizeof(T) == 1 && std::is_signed_v<T>;
+    const bool flip16 = sizeof(T) == 2 && !std::is_signed_v<T>;
+    const __m256i bias = sizeof(T) == 1
+                             ? _mm256_set1_epi8(static_cast<char>(flip8 ? 0x80 : 0))
+                             : _mm256_set1_epi16(static_cast<short>(flip16 ? 0x8000 : 0));
+    const __m256i reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
+                                             1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s));
+    if constexpr (Swap)
+        lo = _mm256_shuffle_epi8(lo, reverse);
+    lo = _mm256_xor_si256(lo, bias);
+    __m256i hi = lo;
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i * sizeof(T)));
+        if constexpr (Swap)
+            v = _mm256_shuffle_epi8(v, reverse);
+        v = _mm256_xor_si256(v, bias);
+        if constexpr (sizeof(T) == 1) {
+            lo = _mm256_min_epu8(lo, v);
+            hi = _mm256_max_epu8(hi, v);
+        } else {
+            lo = _mm256_min_epi16(lo, v);
+            hi = _mm256_max_epi16(hi, v);
+        }
+    }
+    alignas(32) T los[lanes], his[lanes];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(los), _mm256_xor_si256(lo, bias));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(his), _mm256_xor_si256(hi, bias));
+    for (size_t k = 0; k < lanes; ++k) {
+        low = los[k] < low ? los[k] : low;
+        high = his[k] > high ? his[k] : high;
+    }
+    return i;
+}
+#endif
+
+// The lowest and highest of n integer grey samples of type T (in the machine's order, or
+// reversed when Swap), taken into the range.
+template <typename T, bool Swap>
+void IntegerRange(const unsigned char *s, size_t n, ValueRange &range)
 {
     if (n == 0)
         return;
     T low = std::numeric_limits<T>::max();
     T high = std::numeric_limits<T>::lowest();
     size_t i = 0;
+#if defined(TV_X86_WIDE)
+    if constexpr (sizeof(T) <= 2) {
+        if (ReductionUsesAvx2)
+            i = IntegerRangeWide<T, Swap>(s, n, low, high);
+    }
+#endif
 #if defined(__SSE2__)
     // 8- and 16-bit samples 16 bytes at a time; unsigned lanes are compared with their top bit
     // flipped, so that the signed comparisons of SSE2 order them as unsigned numbers.
@@ -64,11 +146,16 @@ template <typename T> void IntegerRange(const unsigned char *s, size_t n, ValueR
             const __m128i bias = sizeof(T) == 1
                                      ? _mm_set1_epi8(static_cast<char>(flip8 ? 0x80 : 0))
                                      : _mm_set1_epi16(static_cast<short>(flip16 ? 0x8000 : 0));
-            __m128i lo = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)), bias);
+            const auto load = [&](size_t at) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at * sizeof(T)));
+                if constexpr (Swap && sizeof(T) == 2)
+                    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+                return _mm_xor_si128(v, bias);
+            };
+            __m128i lo = load(0);
             __m128i hi = lo;
             for (; i + lanes <= n; i += lanes) {
-                const __m128i v = _mm_xor_si128(
-                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i * sizeof(T))), bias);
+                const __m128i v = load(i);
                 if constexpr (sizeof(T) == 1) {
                     lo = _mm_min_epu8(lo, v);
                     hi = _mm_max_epu8(hi, v);
@@ -88,8 +175,7 @@ template <typename T> void IntegerRange(const unsigned char *s, size_t n, ValueR
     }
 #endif
     for (; i < n; ++i) {
-        T v;
-        std::memcpy(&v, s + i * sizeof(T), sizeof(T));
+        const T v = Stored<T, Swap>(s + i * sizeof(T));
         low = v < low ? v : low;
         high = v > high ? v : high;
     }
@@ -97,33 +183,393 @@ template <typename T> void IntegerRange(const unsigned char *s, size_t n, ValueR
     Take(range, static_cast<double>(high));
 }
 
-// The sum of byte `offset` of n samples of `stride` (1 or 2) bytes.
-uint32_t SumBytes(const unsigned char *s, size_t n, size_t stride, size_t offset)
+template <typename T>
+void IntegerRange(const unsigned char *s, size_t n, bool swap, ValueRange &range)
+{
+    swap ? IntegerRange<T, true>(s, n, range) : IntegerRange<T, false>(s, n, range);
+}
+
+// The sum of byte Offset of each of n samples of Stride (1 or 2) bytes, 16 bytes at a time.
+template <size_t Stride, size_t Offset> uint32_t SumBytes(const unsigned char *s, size_t n)
 {
     uint64_t total = 0;
     size_t i = 0;
 #if defined(__SSE2__)
+    constexpr size_t lanes = 16 / Stride;
     const __m128i zero = _mm_setzero_si128();
     __m128i acc = zero;
-    if (stride == 1) {
-        for (; i + 16 <= n; i += 16)
-            acc = _mm_add_epi64(
-                acc, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), zero));
-    } else {
-        const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-        for (; i + 8 <= n; i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 2 * i));
-            const __m128i b = offset ? _mm_srli_epi16(v, 8) : _mm_and_si128(v, lowBytes);
-            acc = _mm_add_epi64(acc, _mm_sad_epu8(b, zero));
-        }
+    for (; i + lanes <= n; i += lanes) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + Stride * i));
+        if constexpr (Stride == 2)
+            v = Offset ? _mm_srli_epi16(v, 8) : _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+        acc = _mm_add_epi64(acc, _mm_sad_epu8(v, zero));
     }
     alignas(16) uint64_t halves[2];
     _mm_store_si128(reinterpret_cast<__m128i *>(halves), acc);
     total = halves[0] + halves[1];
 #endif
     for (; i < n; ++i)
-        total += s[i * stride + offset];
+        total += s[i * Stride + Offset];
     return static_cast<uint32_t>(total);
+}
+
+// The display levels of n runs of zoom samples summed into the sums of their view columns:
+// run k into sums[k x step] and counts[k x step / 4] (step 4, or -4 for the left-right mirror).
+template <size_t Stride, size_t Offset>
+void SumRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums, uint32_t *counts,
+             ptrdiff_t step)
+{
+    const size_t runBytes = static_cast<size_t>(zoom) * Stride;
+    for (size_t k = 0; k < n; ++k) {
+        sums[static_cast<ptrdiff_t>(k) * step] += SumBytes<Stride, Offset>(s + k * runBytes, zoom);
+        counts[static_cast<ptrdiff_t>(k) * step / 4] += zoom;
+    }
+}
+
+#if defined(TV_X86_WIDE)
+// The same, 32 bytes at a time, for processors with AVX2.
+template <size_t Stride, size_t Offset>
+__attribute__((target("avx2"))) void SumRunsWide(const unsigned char *s, size_t n, uint32_t zoom,
+                                                 uint32_t *sums, uint32_t *counts, ptrdiff_t step)
+{
+    const size_t runBytes = static_cast<size_t>(zoom) * Stride;
+    constexpr size_t lanes = 32 / Stride;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    for (size_t k = 0; k < n; ++k) {
+        const unsigned char *run = s + k * runBytes;
+        __m256i acc = zero;
+        size_t i = 0;
+        for (; i + lanes <= zoom; i += lanes) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(run + Stride * i));
+            if constexpr (Stride == 2)
+                v = Offset ? _mm256_srli_epi16(v, 8) : _mm256_and_si256(v, lowBytes);
+            acc = _mm256_add_epi64(acc, _mm256_sad_epu8(v, zero));
+        }
+        __m128i half = _mm_add_epi64(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+        if (i + lanes / 2 <= zoom) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(run + Stride * i));
+            if constexpr (Stride == 2)
+                v = Offset ? _mm_srli_epi16(v, 8) : _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+            half = _mm_add_epi64(half, _mm_sad_epu8(v, _mm_setzero_si128()));
+            i += lanes / 2;
+        }
+        uint64_t total = static_cast<uint64_t>(_mm_cvtsi128_si64(half))
+                         + static_cast<uint64_t>(_mm_extract_epi64(half, 1));
+        for (; i < zoom; ++i)
+            total += run[i * Stride + Offset];
+        sums[static_cast<ptrdiff_t>(k) * step] += static_cast<uint32_t>(total);
+        counts[static_cast<ptrdiff_t>(k) * step / 4] += zoom;
+    }
+}
+#endif
+
+#if defined(TV_X86_WIDE)
+// Keeps the last t (0..32) bytes of a 32-byte vector: 32 zero bytes, then 32 one bytes.
+alignas(64) constexpr unsigned char TailMask[64] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Unscaled 8- and 16-bit grey in one pass over runs of at least 32 bytes: the range of the
+// samples (type T, reversed when Swap) and the sums of their display levels (byte Offset of each
+// sample after the reversal of its storage), each 32 bytes loaded once. A run's last bytes are
+// taken with one load that ends at the run's end: its bytes already summed are masked off, and
+// taking them into the range a second time changes nothing.
+template <typename T, bool Swap, size_t Offset>
+__attribute__((target("avx2"))) void
+RangeAndSumRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums,
+                    uint32_t *counts, ptrdiff_t step, T &low, T &high)
+{
+    constexpr size_t Stride = sizeof(T);
+    constexpr size_t lanes = 32 / sizeof(T);
+    const size_t runBytes = static_cast<size_t>(zoom) * Stride;
+    const bool flip8 = sizeof(T) == 1 && std::is_signed_v<T>;
+    const bool flip16 = sizeof(T) == 2 && !std::is_signed_v<T>;
+    const __m256i bias = sizeof(T) == 1
+                             ? _mm256_set1_epi8(static_cast<char>(flip8 ? 0x80 : 0))
+                             : _mm256_set1_epi16(static_cast<short>(flip16 ? 0x8000 : 0));
+    const __m256i reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
+                                             1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    // The accumulators start at the top and the bottom of the order compared.
+    __m256i lo, hi;
+    if constexpr (sizeof(T) == 1) {
+        lo = _mm256_set1_epi8(static_cast<char>(0xFF));
+        hi = zero;
+    } else {
+        lo = _mm256_set1_epi16(0x7FFF);
+        hi = _mm256_set1_epi16(static_cast<short>(0x8000));
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const unsigned char *run = s + k * runBytes;
+        __m256i acc = zero;
+        size_t i = 0;
+        for (;; i += 32) {
+            const bool tail = i + 32 > runBytes;
+            const unsigned char *at = tail ? run + runBytes - 32 : run + i;
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+            __m256i r = v;
+            if constexpr (Swap)
+                r = _mm256_shuffle_epi8(r, reverse);
+            r = _mm256_xor_si256(r, bias);
+            if constexpr (sizeof(T) == 1) {
+                lo = _mm256_min_epu8(lo, r);
+                hi = _mm256_max_epu8(hi, r);
+            } else {
+                lo = _mm256_min_epi16(lo, r);
+                hi = _mm256_max_epi16(hi, r);
+            }
+            __m256i level = v;
+            if constexpr (Stride == 2)
+                level = Offset ? _mm256_srli_epi16(v, 8) : _mm256_and_si256(v, lowBytes);
+            if (tail) {
+                const __m256i keep = _mm256_loadu_si256(
+                    reinterpret_cast<const __m256i *>(TailMask + (runBytes - i)));
+                acc = _mm256_add_epi64(acc, _mm256_sad_epu8(_mm256_and_si256(level, keep), zero));
+                break;
+            }
+            acc = _mm256_add_epi64(acc, _mm256_sad_epu8(level, zero));
+            if (i + 32 == runBytes)
+                break;
+        }
+        const __m128i half =
+            _mm_add_epi64(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+        const uint64_t total = static_cast<uint64_t>(_mm_cvtsi128_si64(half))
+                               + static_cast<uint64_t>(_mm_extract_epi64(half, 1));
+        sums[static_cast<ptrdiff_t>(k) * step] += static_cast<uint32_t>(total);
+        counts[static_cast<ptrdiff_t>(k) * step / 4] += zoom;
+    }
+    alignas(32) T los[lanes], his[lanes];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(los), _mm256_xor_si256(lo, bias));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(his), _mm256_xor_si256(hi, bias));
+    for (size_t k = 0; k < lanes; ++k) {
+        low = los[k] < low ? los[k] : low;
+        high = his[k] > high ? his[k] : high;
+    }
+}
+
+template <typename T, bool Swap, size_t Offset>
+void RangeAndSumRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums,
+                     uint32_t *counts, ptrdiff_t step, ValueRange &range)
+{
+    if (n == 0)
+        return;
+    T low = std::numeric_limits<T>::max();
+    T high = std::numeric_limits<T>::lowest();
+    RangeAndSumRunsWide<T, Swap, Offset>(s, n, zoom, sums, counts, step, low, high);
+    Take(range, static_cast<double>(low));
+    Take(range, static_cast<double>(high));
+}
+
+// Scaled 16-bit grey by steps. The level of a scaled sample never falls as its value rises, so
+// the sum of a run's levels is zoom x (the level of its lowest value) plus, for every level L
+// above that up to the level of its highest value, the number of samples at or above the lowest
+// value of level L. A run whose values span few levels is summed with a few comparisons per 32
+// bytes in place of one table look-up per sample; a run that spans more is looked up. The levels
+// come from the decoder itself, one per 16-bit value, and are used only when they do not fall.
+struct LevelSteps {
+    bool made = false;
+    double scaleMin = 0, scaleMax = 0;
+    int sign = -1, swapped = -1;
+    bool rising = false;               // the levels never fall as the value rises
+    std::vector<unsigned char> level;  // by the value's rank: value + 32768 signed, else value
+    std::array<int32_t, 257> first{};  // lowest rank - 32768 of level L or above (32768: none)
+};
+LevelSteps Steps;
+
+// The levels for the current scaling range, signedness and byte order.
+const LevelSteps &CurrentSteps()
+{
+    LevelSteps &t = Steps;
+    if (t.made && t.scaleMin == ScaleMin && t.scaleMax == ScaleMax && t.sign == Signed
+        && t.swapped == Swapped)
+        return t;
+    t.level.resize(65536);
+    std::vector<unsigned char> stored(2 * 65536);
+    for (uint32_t rank = 0; rank < 65536; ++rank) {
+        const uint16_t bits = static_cast<uint16_t>(Signed ? rank - 32768u : rank);
+        stored[2 * rank] = static_cast<unsigned char>(Swapped ? bits >> 8 : bits & 0xFF);
+        stored[2 * rank + 1] = static_cast<unsigned char>(Swapped ? bits & 0xFF : bits >> 8);
+    }
+    t.rising = DecodeSamples(stored.data(), 65536, t.level.data(), 0) == 1;
+    for (uint32_t rank = 1; rank < 65536 && t.rising; ++rank)
+        t.rising = t.level[rank] >= t.level[rank - 1];
+    t.first.fill(32768);
+    for (uint32_t rank = 65536; rank-- > 0;)
+        for (uint32_t l = 0; l <= t.level[rank]; ++l)
+            t.first[l] = static_cast<int32_t>(rank) - 32768;
+    t.made = true;
+    t.scaleMin = ScaleMin;
+    t.scaleMax = ScaleMax;
+    t.sign = Signed;
+    t.swapped = Swapped;
+    return t;
+}
+
+// Runs whose values span at most this many levels above their lowest are summed by steps.
+constexpr int MaxSteps = 16;
+
+// The lowest and the highest of the 16 lanes (signed 16-bit).
+__attribute__((target("avx2"))) inline void LowHigh16(__m256i lo, __m256i hi, int &low, int &high)
+{
+    const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i l = _mm_min_epi16(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1));
+    const __m128i h = _mm_max_epi16(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1));
+    // minpos orders unsigned lanes: the sign bit flipped orders signed ones; the highest is the
+    // lowest of the complements.
+    low = static_cast<int16_t>(_mm_extract_epi16(_mm_minpos_epu16(_mm_xor_si128(l, sign)), 0)
+                               ^ 0x8000);
+    high = static_cast<int16_t>(
+        ~_mm_extract_epi16(_mm_minpos_epu16(_mm_xor_si128(h, _mm_set1_epi16(0x7FFF))), 0) ^ 0x8000);
+}
+
+// The rank - 32768 of n scaled 16-bit samples of runs of at least 32 bytes (reversed when
+// Swap, unsigned when Flip), the range and the level sums by steps.
+template <bool Swap, bool Flip>
+__attribute__((target("avx2"))) void
+ScaledRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums, uint32_t *counts,
+               ptrdiff_t step, const LevelSteps &t, int &low, int &high)
+{
+    const size_t runBytes = static_cast<size_t>(zoom) * 2;
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(Flip ? 0x8000 : 0));
+    const __m256i reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
+                                             1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const unsigned char *level = t.level.data() + 32768;
+    for (size_t k = 0; k < n; ++k) {
+        const unsigned char *run = s + k * runBytes;
+        __m256i lo = _mm256_set1_epi16(0x7FFF), hi = _mm256_set1_epi16(static_cast<short>(0x8000));
+        for (size_t i = 0;; i += 32) {
+            const bool tail = i + 32 > runBytes;
+            __m256i v = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i *>(tail ? run + runBytes - 32 : run + i));
+            if constexpr (Swap)
+                v = _mm256_shuffle_epi8(v, reverse);
+            v = _mm256_xor_si256(v, bias);
+            lo = _mm256_min_epi16(lo, v);
+            hi = _mm256_max_epi16(hi, v);
+            if (tail || i + 32 == runBytes)
+                break;
+        }
+        int runLow = 0, runHigh = 0;
+        LowHigh16(lo, hi, runLow, runHigh);
+        low = std::min(low, runLow);
+        high = std::max(high, runHigh);
+        const int l0 = level[runLow], l1 = level[runHigh];
+        uint64_t total = static_cast<uint64_t>(zoom) * static_cast<uint64_t>(l0);
+        if (l1 - l0 > MaxSteps) {
+            total = 0;
+            for (uint32_t i = 0; i < zoom; ++i) {
+                uint16_t bits;
+                std::memcpy(&bits, run + 2 * i, 2);
+                if constexpr (Swap)
+                    bits = __builtin_bswap16(bits);
+                total += level[static_cast<int16_t>(bits ^ (Flip ? 0x8000 : 0))];
+            }
+        } else if (l1 > l0) {
+            // Per lane, the count of samples at or above each step: at most 16 x 257 per lane.
+            __m256i acc = _mm256_setzero_si256();
+            for (size_t i = 0;; i += 32) {
+                const bool tail = i + 32 > runBytes;
+                __m256i v = _mm256_loadu_si256(
+                    reinterpret_cast<const __m256i *>(tail ? run + runBytes - 32 : run + i));
+                if constexpr (Swap)
+                    v = _mm256_shuffle_epi8(v, reverse);
+                v = _mm256_xor_si256(v, bias);
+                const __m256i keep = tail ? _mm256_loadu_si256(reinterpret_cast<const __m256i *>(
+                                         TailMask + (runBytes - i)))
+                                          : _mm256_set1_epi8(static_cast<char>(0xFF));
+                for (int l = l0 + 1; l <= l1; ++l) {
+                    // first[l] > runLow >= -32768: first[l] - 1 is a 16-bit value.
+                    const __m256i below = _mm256_set1_epi16(static_cast<short>(t.first[l] - 1));
+                    acc =
+                        _mm256_sub_epi16(acc, _mm256_and_si256(_mm256_cmpgt_epi16(v, below), keep));
+                }
+                if (tail || i + 32 == runBytes)
+                    break;
+            }
+            const __m256i wide = _mm256_madd_epi16(acc, _mm256_set1_epi16(1));
+            __m128i w =
+                _mm_add_epi32(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
+            w = _mm_add_epi32(w, _mm_shuffle_epi32(w, 0x4E));
+            w = _mm_add_epi32(w, _mm_shuffle_epi32(w, 0xB1));
+            total += static_cast<uint32_t>(_mm_cvtsi128_si32(w));
+        }
+        sums[static_cast<ptrdiff_t>(k) * step] += static_cast<uint32_t>(total);
+        counts[static_cast<ptrdiff_t>(k) * step / 4] += zoom;
+    }
+}
+
+// Scaled 16-bit grey runs of at least 32 bytes by steps, with their range, on a processor with
+// AVX2; false when that does not apply (the caller then decodes the samples).
+bool ScaledLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums,
+                     uint32_t *counts, ptrdiff_t step, ValueRange &range)
+{
+    if (!ReductionUsesAvx2 || std::endian::native != std::endian::little || FilePixDepth != 16
+        || FromFloat != 0 || ImgPixDepth != 8 || !UseScaling || zoom < 16 || n == 0)
+        return false;
+    const LevelSteps &t = CurrentSteps();
+    if (!t.rising)
+        return false;
+    int low = 32767, high = -32768;
+    const bool sign = Signed != 0, swap = Swapped != 0;
+    if (swap)
+        sign ? ScaledRunsWide<true, false>(s, n, zoom, sums, counts, step, t, low, high)
+             : ScaledRunsWide<true, true>(s, n, zoom, sums, counts, step, t, low, high);
+    else
+        sign ? ScaledRunsWide<false, false>(s, n, zoom, sums, counts, step, t, low, high)
+             : ScaledRunsWide<false, true>(s, n, zoom, sums, counts, step, t, low, high);
+    const int offset = sign ? 0 : 32768;  // from the rank - 32768 back to the value
+    Take(range, static_cast<double>(low + offset));
+    Take(range, static_cast<double>(high + offset));
+    return true;
+}
+
+// The one-pass kernel for unscaled 8- and 16-bit grey runs of at least 32 bytes on a processor
+// with AVX2; false when it does not apply (the caller then takes the range and the sums apart).
+bool RangeAndSumLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums,
+                          uint32_t *counts, ptrdiff_t step, ValueRange &range)
+{
+    if (!ReductionUsesAvx2 || std::endian::native != std::endian::little
+        || !(ScalingPossible || UseScaling)
+        || static_cast<size_t>(zoom) * static_cast<size_t>(FilePixDepth / 8) < 32)
+        return false;
+    const bool sign = Signed != 0;
+    if (FilePixDepth == 8) {
+        sign ? RangeAndSumRuns<int8_t, false, 0>(s, n, zoom, sums, counts, step, range)
+             : RangeAndSumRuns<uint8_t, false, 0>(s, n, zoom, sums, counts, step, range);
+        return true;
+    }
+    if (Swapped)  // stored most significant byte first: the level is the first byte
+        sign ? RangeAndSumRuns<int16_t, true, 0>(s, n, zoom, sums, counts, step, range)
+             : RangeAndSumRuns<uint16_t, true, 0>(s, n, zoom, sums, counts, step, range);
+    else
+        sign ? RangeAndSumRuns<int16_t, false, 1>(s, n, zoom, sums, counts, step, range)
+             : RangeAndSumRuns<uint16_t, false, 1>(s, n, zoom, sums, counts, step, range);
+    return true;
+}
+#endif
+
+// Unscaled 8- and 16-bit grey: the display level is one stored byte (the most significant after
+// any reversal), summed straight from the samples.
+void SumLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums, uint32_t *counts,
+                  ptrdiff_t step)
+{
+    const bool low = FilePixDepth == 8 || Swapped;  // the level is the sample's first byte
+#if defined(TV_X86_WIDE)
+    if (ReductionUsesAvx2) {
+        if (FilePixDepth == 8)
+            return SumRunsWide<1, 0>(s, n, zoom, sums, counts, step);
+        return low ? SumRunsWide<2, 0>(s, n, zoom, sums, counts, step)
+                   : SumRunsWide<2, 1>(s, n, zoom, sums, counts, step);
+    }
+#endif
+    if (FilePixDepth == 8)
+        return SumRuns<1, 0>(s, n, zoom, sums, counts, step);
+    return low ? SumRuns<2, 0>(s, n, zoom, sums, counts, step)
+               : SumRuns<2, 1>(s, n, zoom, sums, counts, step);
 }
 
 // The value range over n stored samples, as FromTo(sample, value, 1) gives their values.
@@ -131,21 +577,21 @@ void GatherRange(const unsigned char *samples, size_t n, ValueRange &range)
 {
     if (!(ScalingPossible || UseScaling) || n == 0)
         return;
-    // Integer grey samples in the machine's own order: their values are the integers
-    // themselves, every one finite; their lowest and highest are found without decoding.
-    if (std::endian::native == std::endian::little && FromFloat == 0 && ImgPixDepth == 8
-        && (Swapped == 0 || FilePixDepth == 8)) {
+    // Integer grey samples: their values are the integers themselves (reversed first when
+    // swapped), every one finite; their lowest and highest are found without decoding.
+    if (std::endian::native == std::endian::little && FromFloat == 0 && ImgPixDepth == 8) {
         const bool sign = Signed != 0;
+        const bool swap = Swapped != 0;  // an 8-bit sample is never reversed
         switch (FilePixDepth) {
         case 8:
-            return sign ? IntegerRange<int8_t>(samples, n, range)
-                        : IntegerRange<uint8_t>(samples, n, range);
+            return sign ? IntegerRange<int8_t, false>(samples, n, range)
+                        : IntegerRange<uint8_t, false>(samples, n, range);
         case 16:
-            return sign ? IntegerRange<int16_t>(samples, n, range)
-                        : IntegerRange<uint16_t>(samples, n, range);
+            return sign ? IntegerRange<int16_t>(samples, n, swap, range)
+                        : IntegerRange<uint16_t>(samples, n, swap, range);
         case 32:
-            return sign ? IntegerRange<int32_t>(samples, n, range)
-                        : IntegerRange<uint32_t>(samples, n, range);
+            return sign ? IntegerRange<int32_t>(samples, n, swap, range)
+                        : IntegerRange<uint32_t>(samples, n, swap, range);
         default:
             break;
         }
@@ -187,10 +633,24 @@ struct MeanRow {
     ElevationSink sink;
 };
 
+// Runs are taken a group of at most this many bytes at a time (and at least one run), so that
+// the range, the decoding and the sums of a group read it from the nearest cache, whether it
+// was copied out of the file or is read where the file is mapped.
+constexpr size_t GroupBytes = 16u << 10;
+
+// Block rows that follow one another in the file are read together up to this many bytes, few
+// enough to stay in the processor's cache until they are summed.
+constexpr uint64_t RowsLimit = 256u << 10;
+
+size_t GroupRuns(size_t runBytes)
+{
+    return std::max<size_t>(1, GroupBytes / runBytes);
+}
+
 // Adds the decoded pixels of n consecutive block runs of samples to the sums; run k belongs to
 // view column column(k) (ascending, or descending when the file is mirrored left to right).
-void AddRuns(const MeanRow &m, const unsigned char *samples, size_t n, uint32_t firstColumn,
-             bool descending)
+void AddRunGroup(const MeanRow &m, const unsigned char *samples, size_t n, uint32_t firstColumn,
+                 bool descending)
 {
     const uint32_t zoom = m.region->zoom;
     const size_t count = n * zoom;
@@ -203,19 +663,20 @@ void AddRuns(const MeanRow &m, const unsigned char *samples, size_t n, uint32_t 
                 m.sink(run + i * m.sampleBytes, static_cast<int>(x), static_cast<int>(m.y));
         }
     }
+    const bool levels = m.pixelBytes == 1 && !UseScaling && FromFloat == 0
+                        && (FilePixDepth == 8 || FilePixDepth == 16);
+    const ptrdiff_t step = descending ? -4 : 4;
+    uint32_t *sums = &m.w->sums[static_cast<size_t>(firstColumn) * 4];
+    uint32_t *counts = &m.w->counts[firstColumn];
+#if defined(TV_X86_WIDE)
+    if (levels && RangeAndSumLevelRuns(samples, n, zoom, sums, counts, step, *m.range))
+        return;
+    if (ScaledLevelRuns(samples, n, zoom, sums, counts, step, *m.range))
+        return;
+#endif
     GatherRange(samples, count, *m.range);
-    // Unscaled 8- and 16-bit grey: the display level is one stored byte (the most significant
-    // after any reversal), summed straight from the samples.
-    if (m.pixelBytes == 1 && !UseScaling && FromFloat == 0
-        && (FilePixDepth == 8 || FilePixDepth == 16)) {
-        const size_t level = FilePixDepth == 16 && !Swapped ? 1 : 0;
-        for (size_t k = 0; k < n; ++k) {
-            const uint32_t x = descending ? firstColumn - static_cast<uint32_t>(k)
-                                          : firstColumn + static_cast<uint32_t>(k);
-            m.w->sums[static_cast<size_t>(x) * 4] +=
-                SumBytes(samples + k * m.runBytes, zoom, m.sampleBytes, level);
-            m.w->counts[x] += zoom;
-        }
+    if (levels) {
+        SumLevelRuns(samples, n, zoom, sums, counts, step);
         return;
     }
     if (m.w->decoded.size() < count * sizeof(double))
@@ -258,6 +719,18 @@ void AddRuns(const MeanRow &m, const unsigned char *samples, size_t n, uint32_t 
     }
 }
 
+void AddRuns(const MeanRow &m, const unsigned char *samples, size_t n, uint32_t firstColumn,
+             bool descending)
+{
+    const size_t group = GroupRuns(m.runBytes);
+    for (size_t k = 0; k < n; k += group) {
+        const size_t runs = std::min(group, n - k);
+        const uint32_t column = descending ? firstColumn - static_cast<uint32_t>(k)
+                                           : firstColumn + static_cast<uint32_t>(k);
+        AddRunGroup(m, samples + k * m.runBytes, runs, column, descending);
+    }
+}
+
 // One block row (file row fileRow) of view row m.y, in spans of at most SpanLimit bytes.
 void AddBlockRow(const MeanRow &m, uint32_t fileRow)
 {
@@ -297,6 +770,57 @@ void AddBlockRow(const MeanRow &m, uint32_t fileRow)
     }
 }
 
+uint32_t BlockFileRow(const MeanRow &m, uint32_t j)
+{
+    uint64_t row = m.region->ymin + static_cast<uint64_t>(m.region->zoom) * m.y + j;
+    if (Effect & EffectFlipVertical)
+        row = static_cast<uint64_t>(Height) - 1 - row;
+    return static_cast<uint32_t>(row);
+}
+
+// The first byte of block row fileRow's runs: view column 0's run, or with the left-right
+// mirror the run of the last view column, which lies lowest in the file.
+uint64_t BlockRowStart(const MeanRow &m, uint32_t fileRow)
+{
+    const ViewRegion &r = *m.region;
+    const uint64_t displayed = r.xmin + static_cast<uint64_t>(r.zoom) * r.width;
+    const uint64_t column = (Effect & EffectFlipHorizontal) ? Width - displayed : r.xmin;
+    return RowStart(fileRow) + column * m.sampleBytes;
+}
+
+// Block rows j, j+1, ... of view row m.y whose runs follow one another in the file without a
+// gap (a region as wide as the image) are read in one read of at most RowsLimit bytes, then
+// summed row by row in their order; a read that does not arrive whole is made again row by row,
+// so that the result is that of reading them one by one. Returns the block rows done.
+uint32_t AddBlockRows(const MeanRow &m, uint32_t j)
+{
+    const ViewRegion &r = *m.region;
+    const uint64_t spanBytes = static_cast<uint64_t>(r.width) * m.runBytes;
+    uint32_t rows = 1;
+    const uint64_t start = BlockRowStart(m, BlockFileRow(m, j));
+    if (!(Effect & EffectFlipVertical)
+        && r.xmin + static_cast<uint64_t>(r.zoom) * r.width <= Width) {
+        while (j + rows < r.zoom && (rows + 1) * spanBytes <= RowsLimit
+               && BlockRowStart(m, BlockFileRow(m, j + rows)) == start + rows * spanBytes)
+            ++rows;
+    }
+    if (rows == 1) {
+        AddBlockRow(m, BlockFileRow(m, j));
+        return 1;
+    }
+    const size_t wanted = static_cast<size_t>(rows * spanBytes);
+    const long long got = ReadAt64(start, m.w->rows.data(), 1, wanted);
+    const bool mirrored = (Effect & EffectFlipHorizontal) != 0;
+    for (uint32_t k = 0; k < rows; ++k) {
+        if (got >= 0 && static_cast<size_t>(got) == wanted)
+            AddRuns(m, m.w->rows.data() + k * spanBytes, r.width, mirrored ? r.width - 1 : 0,
+                    mirrored);
+        else
+            AddBlockRow(m, BlockFileRow(m, j + k));
+    }
+    return rows;
+}
+
 void MeanViewRow(Buffers &w, const ViewRegion &r, uint32_t y, unsigned char *out, ValueRange &range,
                  ElevationSink sink)
 {
@@ -311,13 +835,8 @@ void MeanViewRow(Buffers &w, const ViewRegion &r, uint32_t y, unsigned char *out
     m.sink = sink;
     std::fill(m.w->sums.begin(), m.w->sums.end(), 0u);
     std::fill(m.w->counts.begin(), m.w->counts.end(), 0u);
-    const uint64_t top = r.ymin + static_cast<uint64_t>(r.zoom) * y;
-    for (uint32_t j = 0; j < r.zoom; ++j) {
-        uint64_t row = top + j;
-        if (Effect & EffectFlipVertical)
-            row = static_cast<uint64_t>(Height) - 1 - row;
-        AddBlockRow(m, static_cast<uint32_t>(row));
-    }
+    for (uint32_t j = 0; j < r.zoom;)
+        j += AddBlockRows(m, j);
     for (uint32_t x = 0; x < r.width; ++x) {
         const uint32_t c = m.w->counts[x];
         const uint32_t *sum = &m.w->sums[static_cast<size_t>(x) * 4];
@@ -340,6 +859,9 @@ ReadingPath ChooseReadingPath(const ViewRegion &region)
 
 namespace {
 
+// Two block rows closer than this in the file are asked for as one range.
+constexpr uint64_t AdviseGap = 4096;
+
 // Asks the system to start reading the file rows of view row y of the region (a Resample
 // read), so that they are in the page cache by the time their turn comes.
 void AdviseViewRow(const ViewRegion &r, uint32_t y)
@@ -350,6 +872,14 @@ void AdviseViewRow(const ViewRegion &r, uint32_t y)
     const uint64_t top = r.ymin + static_cast<uint64_t>(r.zoom) * y;
     const uint64_t last = std::min<uint64_t>(r.xmin + static_cast<uint64_t>(r.zoom) * r.width - 1,
                                              static_cast<uint64_t>(Width) - 1);
+    // Block rows whose bytes follow one another closely (a region as wide as the image) are
+    // asked for in one call.
+    uint64_t low = 0, high = 0;
+    const auto advise = [](uint64_t from, uint64_t to) {
+        if (to > from)
+            ::posix_fadvise(FileHandle, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                            POSIX_FADV_WILLNEED);
+    };
     for (uint32_t j = 0; j < r.zoom; ++j) {
         uint64_t row = top + j;
         if (row >= Height)
@@ -358,10 +888,17 @@ void AdviseViewRow(const ViewRegion &r, uint32_t y)
             row = static_cast<uint64_t>(Height) - 1 - row;
         const uint64_t a = SamplePosition(static_cast<uint32_t>(row), r.xmin);
         const uint64_t b = SamplePosition(static_cast<uint32_t>(row), static_cast<uint32_t>(last));
-        const uint64_t low = std::min(a, b), high = std::max(a, b) + sampleBytes;
-        ::posix_fadvise(FileHandle, static_cast<off_t>(low), static_cast<off_t>(high - low),
-                        POSIX_FADV_WILLNEED);
+        const uint64_t from = std::min(a, b), to = std::max(a, b) + sampleBytes;
+        if (high > low && from <= high + AdviseGap && to + AdviseGap >= low) {
+            low = std::min(low, from);
+            high = std::max(high, to);
+            continue;
+        }
+        advise(low, high);
+        low = from;
+        high = to;
     }
+    advise(low, high);
 }
 
 // View rows whose file rows are asked for ahead of their reading.
@@ -381,6 +918,10 @@ void PrepareBuffers(Buffers &w, const ViewRegion &region, ReadingPath path, size
     w.span.resize(std::min<size_t>(maxRuns, region.width) * runBytes);
     w.sums.resize(static_cast<size_t>(region.width) * 4);
     w.counts.resize(region.width);
+    w.decoded.resize(GroupRuns(runBytes) * region.zoom * sizeof(double));
+    const uint64_t spanBytes = static_cast<uint64_t>(region.width) * runBytes;
+    w.rows.resize(
+        2 * spanBytes <= RowsLimit ? static_cast<size_t>(RowsLimit / spanBytes * spanBytes) : 0);
 }
 
 void ReadViewRow(Buffers &w, const ViewRegion &region, ReadingPath path, uint32_t y,

@@ -5,10 +5,10 @@
 // no windows; the view build wraps it.
 //
 // Reads keep the reading convention of engine/Geometry.h. The results are those of reading
-// block by block: the mean path reads each file row of the region once (in spans of at most
-// SpanLimit bytes) and sums the blocks' columns from it, and a span that cannot be positioned
-// or does not arrive whole is read again block by block, so that a block row whose own read
-// cannot be positioned is left out of its mean exactly as it would be on its own.
+// block by block: the mean path reads each file row of the region once and sums the blocks'
+// columns from it, in spans of at most SpanLimit bytes; a span that cannot be positioned or
+// does not arrive whole is read again block by block, so that a block row whose own read cannot
+// be positioned is left out of its mean exactly as it would be on its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +31,11 @@ enum class ReadingPath { Row, Skip, Resample };
 // The row path at 1:1 without a mirror, scaling or the 3D view; otherwise the mean when
 // resample is set and zoom is above 1; otherwise one sample per block.
 ReadingPath ChooseReadingPath(const ViewRegion &region);
+
+// The mean path's kernels (the range of integer grey samples, the sums of unscaled levels) take
+// 32 bytes at a time on a processor with AVX2 (set at start from the processor), else 16; the
+// results are the same bytes. Tests switch it off to check the narrower kernels as well.
+extern bool ReductionUsesAvx2;
 
 // Lowest and highest finite decoded value among the samples taken (1e30 and -1e30 when none).
 struct ValueRange {

@@ -232,6 +232,7 @@ struct FakeReader {
     static inline int failFromCall = -1;  // calls from this index on fail
     static inline size_t chunk = 0;       // deliver at most this many bytes per call (0: all)
     static inline int eintrOnce = 0;
+    static inline int scribble = 0;  // a failing call writes junk into the buffer first
     static void Reset()
     {
         offsets.clear();
@@ -240,6 +241,7 @@ struct FakeReader {
         failFromCall = -1;
         chunk = 0;
         eintrOnce = 0;
+        scribble = 0;
     }
     // Serves a virtual file in which the byte at offset o is (o & 0xFF) ^ 0x5A, unbounded.
     static long long Read(int, void *buffer, size_t count, int64_t offset)
@@ -253,6 +255,8 @@ struct FakeReader {
             return -1;
         }
         if (failFromCall >= 0 && call >= failFromCall) {
+            if (scribble)
+                std::memset(buffer, 0xEE, count);
             errno = failErrno;
             return -1;
         }
@@ -329,6 +333,26 @@ TEST_F(FaultReaderTest, FailureAfterSomeBytesKeepsThemAndZeroesTheRest)
     EXPECT_EQ(ReadAt64(16, run, 2, 4), 3);
     const unsigned char expected[8] = {16 ^ 0x5A, 17 ^ 0x5A, 18 ^ 0x5A, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(run, expected, sizeof run), 0);
+}
+
+TEST_F(FaultReaderTest, WhatAFailingCallLeftInTheBufferIsCleared)
+{
+    // Nothing delivered: all zero. Some delivered: they stay, the rest is zero.
+    for (int from : {0, 1}) {
+        FakeReader::Reset();
+        FakeReader::chunk = 3;
+        FakeReader::failFromCall = from;
+        FakeReader::failErrno = EIO;
+        FakeReader::scribble = 1;
+        unsigned char run[8];
+        std::memset(run, 0xAA, sizeof run);
+        EXPECT_EQ(ReadAt64(16, run, 2, 4), from == 0 ? -1 : 3);
+        for (size_t i = 0; i < sizeof run; ++i) {
+            const unsigned char want =
+                from == 1 && i < 3 ? static_cast<unsigned char>((16 + i) ^ 0x5A) : 0;
+            EXPECT_EQ(run[i], want) << "failing from call " << from << ", byte " << i;
+        }
+    }
 }
 
 TEST_F(FaultReaderTest, PartialDeliveriesAndInterruptionsAreCompleted)

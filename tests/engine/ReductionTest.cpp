@@ -412,8 +412,11 @@ TEST_F(Reduction, FailedPositioningPerPath)
     r = Kernel(Region(0, 0, 4, 2, 2, 0));
     EXPECT_EQ(r.pixels, (std::vector<unsigned char>{1, 3, 5, 7, 21, 23, 0, 27}));
 
-    // Mean path: a block row that cannot be positioned is left out of its mean.
-    Fails = [&](int64_t offset, size_t) { return rowOf(offset) == 1; };
+    // Mean path: a block row that cannot be positioned is left out of its mean. Every read
+    // that touches row 1 fails, the read of several block rows together as well.
+    Fails = [&](int64_t offset, size_t count) {
+        return rowOf(offset) <= 1 && rowOf(offset + static_cast<int64_t>(count) - 1) >= 1;
+    };
     r = Kernel(Region(0, 0, 4, 2, 2, 1));
     // Block (0, 0) keeps row 0 only: (1 + 2) / 2.
     EXPECT_EQ(r.pixels, (std::vector<unsigned char>{1, 3, 5, 7, 26, 28, 30, 32}));
@@ -430,12 +433,200 @@ TEST_F(Reduction, FailedPositioningPerPath)
     Reads.clear();
     r = Kernel(Region(0, 0, 4, 2, 2, 1));
     EXPECT_EQ(r.pixels, (std::vector<unsigned char>{6, 8, 10, 12, 26, 28, 30, 32}));
-    EXPECT_EQ(Reads.size(), 4u * 5u) << "per file row: the span, then four block runs";
+    EXPECT_EQ(Reads.size(), 2u + 4u * 5u)
+        << "per view row the read of its two block rows, then per file row the span and four "
+           "block runs";
 
     // A single block fails on its own as well: only that block row of that block is lost.
     Fails = [&](int64_t offset, size_t count) { return count > 2 || offset == 8 + 2; };
     r = Kernel(Region(0, 0, 4, 2, 2, 1));
     EXPECT_EQ(r.pixels, (std::vector<unsigned char>{6, 3, 10, 12, 26, 28, 30, 32}));
+}
+
+TEST_F(Reduction, BlockRowsOfARegionAsWideAsTheImageAreReadTogether)
+{
+    // 8-bit 8 x 8, byte = 10 x row + column + 1; zoom 2.
+    std::vector<unsigned char> bytes;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            bytes.push_back(static_cast<unsigned char>(10 * r + c + 1));
+    Open(bytes, PixGrey8, 8, 8);
+    struct Case {
+        const char *what;
+        int effect;
+        ViewRegion region;
+        std::vector<Read> reads;
+    } cases[] = {
+        {"as wide as the image: one read per view row",
+         0,
+         Region(0, 0, 4, 4, 2, 1),
+         {{0, 16}, {16, 16}, {32, 16}, {48, 16}}},
+        {"mirrored left to right, still one run of bytes per view row",
+         EffectFlipHorizontal,
+         Region(0, 2, 4, 2, 2, 1),
+         {{16, 16}, {32, 16}}},
+        {"narrower than the image: one read per file row",
+         0,
+         Region(2, 0, 3, 1, 2, 1),
+         {{2, 6}, {10, 6}}},
+        {"upside down: one read per file row",
+         EffectFlipVertical,
+         Region(0, 0, 4, 1, 2, 1),
+         {{56, 8}, {48, 8}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Effect = c.effect;
+        Reads.clear();
+        const Result got = Kernel(c.region);
+        ASSERT_EQ(Reads.size(), c.reads.size());
+        for (size_t k = 0; k < Reads.size(); ++k) {
+            EXPECT_EQ(Reads[k].offset, c.reads[k].offset) << "read " << k;
+            EXPECT_EQ(Reads[k].count, c.reads[k].count) << "read " << k;
+        }
+        const Result want = Reference(c.region);
+        EXPECT_EQ(got.pixels, want.pixels);
+        EXPECT_EQ(got.range.low, want.range.low);
+        EXPECT_EQ(got.range.high, want.range.high);
+    }
+    Effect = 0;
+
+    // The read of two block rows fails: each row is read again on its own, and a row that
+    // fails on its own as well is left out of its means.
+    Fails = [](int64_t offset, size_t count) { return count == 16 || offset == 24; };
+    Reads.clear();
+    Result r = Kernel(Region(0, 0, 4, 2, 2, 1));
+    EXPECT_EQ(r.pixels, (std::vector<unsigned char>{6, 8, 10, 12, 21, 28, 30, 32}));
+    EXPECT_EQ(r.pixels, Reference(Region(0, 0, 4, 2, 2, 1)).pixels);
+    Fails = nullptr;
+
+    // The file ends inside the rows read together: the rows are read one by one, and the
+    // bytes past the end are zero bytes, as a read of each row alone gives them.
+    ResetGeometry();
+    Open(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8 * 5 + 1), PixGrey8, 8, 8);
+    r = Kernel(Region(0, 0, 4, 4, 2, 1));
+    EXPECT_EQ(r.pixels, Reference(Region(0, 0, 4, 4, 2, 1)).pixels);
+    EXPECT_EQ(r.pixels[8], (41 + 42 + 51 + 0) / 4) << "block (0, 2): row 5 ends after column 0";
+    EXPECT_EQ(r.pixels[12], 0) << "rows 6 and 7 wholly past the end";
+}
+
+// Runs long enough for the kernels that take 32 or 16 bytes at a time, with their ends in every
+// place: the integer grey modes (the one-pass range and level sums, and beside them the scaled
+// mode that decodes), every mirror, a region as wide as the image and a narrower one, with and
+// without the 32-byte kernels. Checked against block-by-block reading, pixels and range.
+TEST_F(Reduction, LongRunsEqualBlockByBlockReadingWithEitherKernel)
+{
+    struct Mode {
+        int mode, swapped, sign, scaling;
+    } modes[] = {
+        {PixGrey8, 0, 0, 0},  {PixGrey8, 0, 1, 0},  {PixGrey16, 0, 0, 0}, {PixGrey16, 0, 1, 0},
+        {PixGrey16, 1, 0, 0}, {PixGrey16, 1, 1, 0}, {PixGrey16, 1, 1, 1},
+    };
+    const bool wideKernels = ReductionUsesAvx2;
+    for (bool wide : {wideKernels, false}) {
+        ReductionUsesAvx2 = wide;
+        for (uint32_t zoom : {16u, 17u, 37u, 133u}) {
+            for (int narrow : {0, 1}) {
+                // Narrow: the region leaves columns out on both sides and starts at an odd byte.
+                const uint32_t width = 3 * zoom + (narrow ? 5 : 0), height = 2 * zoom + 1;
+                const uint32_t xmin = narrow ? 3 : 0, skip = 5;
+                for (const Mode &m : modes) {
+                    for (int effect : {0, EffectFlipHorizontal, EffectFlipVertical, 3}) {
+                        if (zoom == 133 && (effect == 1 || effect == 2))
+                            continue;  // the mirrors are met at the smaller zooms
+                        SCOPED_TRACE(testing::Message()
+                                     << "wide " << wide << " zoom " << zoom << " narrow " << narrow
+                                     << " mode " << m.mode << " swapped " << m.swapped << " signed "
+                                     << m.sign << " scaling " << m.scaling << " effect " << effect);
+                        const size_t sb = m.mode == PixGrey16 ? 2 : 1;
+                        std::vector<unsigned char> bytes =
+                            Pattern(skip + width * height * sb, zoom);
+                        // The extremes of the sample values, for the order the range compares in.
+                        const unsigned char extremes[] = {0x00, 0x00, 0xFF, 0xFF, 0x80, 0x00,
+                                                          0x7F, 0xFF, 0x00, 0x80, 0xFF, 0x7F};
+                        std::memcpy(&bytes[skip + (width * zoom + xmin + 7) * sb], extremes,
+                                    sizeof extremes);
+                        Open(bytes, m.mode, width, height, skip);
+                        Swapped = m.swapped;
+                        Signed = m.sign;
+                        UseScaling = m.scaling;
+                        ScaleMin = -20000;
+                        ScaleMax = 30000;
+                        Effect = effect;
+                        const ViewRegion g = Region(xmin, 1, 3, 2, zoom, 1);
+                        const Result got = Kernel(g), want = Reference(g);
+                        EXPECT_EQ(got.pixels, want.pixels);
+                        EXPECT_EQ(got.range.low, want.range.low);
+                        EXPECT_EQ(got.range.high, want.range.high);
+                        ResetGeometry();
+                    }
+                }
+            }
+        }
+    }
+    ReductionUsesAvx2 = wideKernels;
+}
+
+// Scaled 16-bit levels summed by their steps where a run spans few levels, looked up where it
+// spans many, and decoded where the scaling range gives levels that fall as values rise.
+TEST_F(Reduction, ScaledLevelsByStepsEqualBlockByBlockReading)
+{
+    struct Case {
+        const char *what;
+        int slope;  // value change per column
+        double scaleMin, scaleMax;
+    } cases[] = {
+        {"a gentle ramp: a few levels per run", 3, -1000, 9000},
+        {"a steep ramp: many levels per run", 400, -30000, 30000},
+        {"a falling scale", 5, 9000, -1000},
+        {"an empty scale", 5, 700, 700},
+        {"the ends of the scale inside a run", 40, 100, 2000},
+    };
+    const bool wideKernels = ReductionUsesAvx2;
+    for (bool wide : {wideKernels, false}) {
+        ReductionUsesAvx2 = wide;
+        for (const Case &c : cases) {
+            for (int swapped : {0, 1}) {
+                for (int sign : {0, 1}) {
+                    for (uint32_t zoom : {16u, 133u}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << c.what << ", wide " << wide << " swapped " << swapped
+                                     << " signed " << sign << " zoom " << zoom);
+                        const uint32_t width = 3 * zoom + 1, height = 2 * zoom;
+                        std::vector<unsigned char> bytes(width * height * 2);
+                        for (uint32_t r = 0; r < height; ++r)
+                            for (uint32_t x = 0; x < width; ++x) {
+                                // Around 0 for signed samples, around 32768 for unsigned.
+                                const int v = (sign ? -600 : 32000) + c.slope * static_cast<int>(x)
+                                              + 7 * static_cast<int>(r)
+                                              + static_cast<int>(x * r % 5);
+                                const auto bits = static_cast<uint16_t>(v);
+                                const size_t at = 2 * (static_cast<size_t>(r) * width + x);
+                                bytes[at] = static_cast<unsigned char>(swapped ? bits >> 8 : bits);
+                                bytes[at + 1] =
+                                    static_cast<unsigned char>(swapped ? bits : bits >> 8);
+                            }
+                        Open(bytes, PixGrey16, width, height);
+                        Swapped = swapped;
+                        Signed = sign;
+                        UseScaling = 1;
+                        ScaleMin = c.scaleMin + (sign ? 0 : 32768);
+                        ScaleMax = c.scaleMax + (sign ? 0 : 32768);
+                        for (int effect : {0, 3}) {
+                            Effect = effect;
+                            const ViewRegion g = Region(1, 0, 3, 2, zoom, 1);
+                            const Result got = Kernel(g), want = Reference(g);
+                            EXPECT_EQ(got.pixels, want.pixels) << "effect " << effect;
+                            EXPECT_EQ(got.range.low, want.range.low) << "effect " << effect;
+                            EXPECT_EQ(got.range.high, want.range.high) << "effect " << effect;
+                        }
+                        ResetGeometry();
+                    }
+                }
+            }
+        }
+    }
+    ReductionUsesAvx2 = wideKernels;
 }
 
 TEST_F(Reduction, ASpanThatArrivesInPartIsCompletedBlockByBlock)
