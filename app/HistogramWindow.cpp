@@ -6,6 +6,7 @@
 #include "display/Histograms.h"
 #include "display/Thumbnail.h"
 #include "display/View.h"
+#include "display/ViewActions.h"
 #include "display/ViewState.h"
 #include "filters/GraphicFilter.h"
 #include "platform/UserInterface.h"
@@ -94,9 +95,8 @@ void cbm_Histograms(int, int, void *, int)
         return;
     }
     DisplayPanel(PnlHist);
-    NeedViewUpdate = 1;
     CreateThumbnail();
-    CreateView();
+    RebuildView();
 }
 
 int cbp_Histograms(int panel, int event, void *, int eventData1, int)

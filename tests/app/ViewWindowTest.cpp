@@ -12,6 +12,7 @@
 #include "app/ViewWindow.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
+#include "display/Readout.h"
 #include "display/Buffers.h"
 #include "display/Units.h"
 #include "display/View.h"
