@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "display/Buffers.h"
-#include "display/Thumbnail.h"
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"

@@ -26,12 +26,6 @@
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 
-uint32_t ThumbWidth = 0;
-uint32_t ThumbHeight = 0;
-uint32_t ThumbRowBytes = 0;
-double ThumbRatioX = 0;
-double ThumbRatioY = 0;
-
 ThumbnailAllocator ThumbnailCalloc = std::calloc;
 
 namespace {
