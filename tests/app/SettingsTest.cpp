@@ -68,8 +68,29 @@ private:
 
 class SettingsTest : public AppTest {
 protected:
+    void TearDown() override
+    {
+        for (auto [handle, kept] : {std::pair{&PnlOpt, keptOpt}, {&PnlMap, keptMap}}) {
+            if (*handle != kept && *handle > 0)
+                DiscardPanel(*handle);
+            *handle = kept;
+        }
+        AppTest::TearDown();
+    }
+    // The options and mapping dialogs, which show the program settings, loaded into their
+    // handles with the program's callbacks; put back at tear-down.
+    void LoadSettingPanels()
+    {
+        RegisterTessaviewCallbacks();
+        PnlOpt = LoadPanel(0, "Tessaview.uir", RES_PNL_OPT);
+        PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
+        ASSERT_GT(PnlOpt, 0);
+        ASSERT_GT(PnlMap, 0);
+    }
+
     SettingsSnapshot saved;
     const RegKeyPath key{RegPath};
+    const int keptOpt = PnlOpt, keptMap = PnlMap;
 };
 
 TEST_F(SettingsTest, FloatSettingsAreStoredAsTheirSinglePrecisionBits)
@@ -309,12 +330,7 @@ TEST_F(SettingsTest, TheProgramTableHoldsTheTwentyTwoNamesOnce)
 // ShowSettings each control holds its variable's value.
 TEST_F(SettingsTest, ShownSettingsHaveControlsOfTheirKindAndShowTheirValues)
 {
-    RegisterTessaviewCallbacks();
-    const int opt = PnlOpt, map = PnlMap;
-    PnlOpt = LoadPanel(0, "Tessaview.uir", RES_PNL_OPT);
-    PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
-    ASSERT_GT(PnlOpt, 0);
-    ASSERT_GT(PnlMap, 0);
+    ASSERT_NO_FATAL_FAILURE(LoadSettingPanels());
 
     std::set<std::pair<int, int>> places;
     int shown = 0;
@@ -402,21 +418,12 @@ TEST_F(SettingsTest, ShownSettingsHaveControlsOfTheirKindAndShowTheirValues)
                    },
                    row.variable);
     }
-    DiscardPanel(PnlOpt);
-    DiscardPanel(PnlMap);
-    PnlOpt = opt;
-    PnlMap = map;
 }
 
 // The options dialog's walk the other way: every shown setting takes its control's value.
 TEST_F(SettingsTest, TakingSettingsReadsEveryShownControlIntoItsVariable)
 {
-    RegisterTessaviewCallbacks();
-    const int opt = PnlOpt, map = PnlMap;
-    PnlOpt = LoadPanel(0, "Tessaview.uir", RES_PNL_OPT);
-    PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
-    ASSERT_GT(PnlOpt, 0);
-    ASSERT_GT(PnlMap, 0);
+    ASSERT_NO_FATAL_FAILURE(LoadSettingPanels());
 
     std::string author;
     for (int i = 0; i < 200; ++i)
@@ -476,10 +483,6 @@ TEST_F(SettingsTest, TakingSettingsReadsEveryShownControlIntoItsVariable)
     int value = -1;
     GetCtrlVal(PnlOpt, OPT_SCALE_WIDTH, &value);
     EXPECT_EQ(value, 99);
-    DiscardPanel(PnlOpt);
-    DiscardPanel(PnlMap);
-    PnlOpt = opt;
-    PnlMap = map;
 }
 
 }  // namespace

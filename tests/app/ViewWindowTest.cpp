@@ -57,20 +57,6 @@ std::string Text(int panel, int control)
     return GetCtrlString(panel, control);
 }
 
-template <typename T = int> T CtrlAttr(int panel, int control, int attribute)
-{
-    T value{};
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
-int PanelAttr(int panel, int attribute)
-{
-    int value = -1;
-    GetPanelAttribute(panel, attribute, &value);
-    return value;
-}
-
 int CtrlInt(int panel, int control)
 {
     int value = 0;

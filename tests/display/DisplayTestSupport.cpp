@@ -179,6 +179,23 @@ void PictureTest::Describe(const std::vector<unsigned char> &bytes, int mode, ui
     GetTotSize();
 }
 
+void PictureTest::ExpectOutOfMemoryEnd(void (*build)(), const char *what)
+{
+    SetExitHandlerForTesting([](int code) { throw ExitStopped(code); });
+    QueueMessageOk();
+    int code = -1;
+    try {
+        build();
+    } catch (const ExitStopped &e) {
+        code = e.code;
+    }
+    SetExitHandlerForTesting({});
+    EXPECT_EQ(code, 1) << what;
+    ASSERT_FALSE(ShownPopups().empty()) << what;
+    EXPECT_EQ(ShownPopups().back().title, "Error") << what;
+    EXPECT_EQ(ShownPopups().back().message, "Out of memory, sorry.\nApplication Exit.") << what;
+}
+
 std::vector<unsigned char> Words16(const std::vector<uint16_t> &values)
 {
     std::vector<unsigned char> bytes;

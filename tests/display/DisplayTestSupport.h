@@ -43,6 +43,9 @@ protected:
     // pixels of the mode; FileName is the name.
     static void Describe(const std::vector<unsigned char> &bytes, int mode, uint32_t width,
                          uint32_t height, const std::string &name);
+    // Runs the build, which must end the program as a failed allocation does: exit code 1
+    // after the "Error" box "Out of memory, sorry.\nApplication Exit.".
+    static void ExpectOutOfMemoryEnd(void (*build)(), const char *what);
 };
 
 // The bytes of stored samples, little-endian.

@@ -349,7 +349,6 @@ TEST_F(Thumbnail, NothingHappensWithoutAFileABufferOrAWidth)
 
 TEST_F(Thumbnail, ExhaustedMemoryEndsTheProgram)
 {
-    SetExitHandlerForTesting([](int code) { throw ExitStopped(code); });
     struct Case {
         const char *what;
         void (*arrange)();
@@ -369,17 +368,7 @@ TEST_F(Thumbnail, ExhaustedMemoryEndsTheProgram)
         std::vector<unsigned char> bytes(40, 5);
         Open(bytes, PixGrey8, 20, 2, 20);
         c.arrange();
-        QueueMessageOk();
-        int code = -1;
-        try {
-            CreateThumbnail();
-        } catch (const ExitStopped &e) {
-            code = e.code;
-        }
-        EXPECT_EQ(code, 1) << c.what;
-        ASSERT_FALSE(ShownPopups().empty()) << c.what;
-        EXPECT_EQ(ShownPopups().back().title, "Error");
-        EXPECT_EQ(ShownPopups().back().message, "Out of memory, sorry.\nApplication Exit.");
+        ExpectOutOfMemoryEnd(CreateThumbnail, c.what);
         ResetPictures();
     }
 }

@@ -451,7 +451,6 @@ TEST_F(View, GreyRampOnlyWithoutAPalette)
 
 TEST_F(View, ExhaustedMemoryEndsTheProgram)
 {
-    SetExitHandlerForTesting([](int code) { throw ExitStopped(code); });
     struct Case {
         const char *what;
         void (*arrange)();
@@ -466,18 +465,7 @@ TEST_F(View, ExhaustedMemoryEndsTheProgram)
     for (const Case &c : cases) {
         Open({1, 2, 3, 4}, PixGrey8, 4, 1, 4, 1);
         c.arrange();
-        QueueMessageOk();
-        int code = -1;
-        try {
-            CreateView();
-        } catch (const ExitStopped &e) {
-            code = e.code;
-        }
-        EXPECT_EQ(code, 1) << c.what;
-        ASSERT_FALSE(ShownPopups().empty()) << c.what;
-        EXPECT_EQ(ShownPopups().back().title, "Error");
-        EXPECT_EQ(ShownPopups().back().message, "Out of memory, sorry.\nApplication Exit.");
-        ViewRealloc = std::realloc;
+        ExpectOutOfMemoryEnd(CreateView, c.what);
         ResetPictures();
     }
 }
