@@ -10,6 +10,7 @@
 #include "display/Annotations.h"
 #include "display/View.h"
 #include "display/ViewState.h"
+#include "display/Texts.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "resources/Panels.h"
@@ -19,44 +20,17 @@
 const char *ArgvFile = nullptr;
 
 std::string PathName;
-std::string TxtAuthor;
-int JpgComp = 75;
-int PngComp = 6;
-float PngGamma = 0.45455f;
-float PngResolution = 28.0f;
-int PngInterlace = 0;
-int PngAlpha32 = 1;
 
 namespace {
 
-// Reads the description stored for FileName, in the order that decides the result: the mode
-// and the size-list choice go through the dialog's own controls and callbacks, so they refresh
-// the dialog and the possible sizes; the stored sizes and switches then override what they set,
-// except the switches the mode fixes, which the mode forces back (a stored "Swapped" of a 1-byte
-// mode, say).
+// Reads the description stored for FileName (FileSettings.h gives the order, which decides the
+// result); the switches that the mode fixes are then forced back (a stored "Swapped" of a
+// 1-byte mode, say).
 void ReadStoredDescription()
 {
     if (FileName.empty())
         return;
-    const RegKeyPath key = FileSettingsKey(FileName);
-    ReadSettings(key, FileUnitSettings());
-
-    int mode = 0;
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PixDepth", &mode, 1);
-    // A value that is no mode leaves the ring as it was: the mode it shows is applied again.
-    SetCtrlVal(PnlProp, PROP_PIX_DEPTH, mode);
-    cb_PixDepth(PnlProp, PROP_PIX_DEPTH, EVENT_COMMIT, nullptr, 0, 0);
-
-    int possible = 0;
-    WT_RegReadULong(HKEY_CURRENT_USER, key, "PossibleWH", &possible, 1);
-    SetCtrlVal(PnlProp, PROP_POSSIBLE_WH, possible);
-    cb_PossibleWH(PnlProp, PROP_POSSIBLE_WH, EVENT_COMMIT, nullptr, 0, 0);
-
-    ReadSettings(key, FileSizeSettings());
-    ShowSettings(FileSizeSettings());
-    ReadSettings(key, FileSwitchSettings());
-    ReadSettings(key, FileCornerSettings());
-
+    ReadFileSettings();
     int shown = 0;
     GetCtrlVal(PnlProp, PROP_PIX_DEPTH, &shown);
     EnforcePixelMode(shown);
@@ -74,10 +48,7 @@ std::string StartFolder()
 // The bare name of a path, at most 255 bytes.
 std::string BareName(const std::string &path)
 {
-    std::string name = std::filesystem::path(path).filename().string();
-    if (name.size() > 255)
-        name.resize(255);
-    return name;
+    return CutText(std::filesystem::path(path).filename().string());
 }
 
 }  // namespace

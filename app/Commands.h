@@ -10,14 +10,7 @@
 // file; the open command takes it and sets it back to none (null).
 extern const char *ArgvFile;
 
-extern std::string PathName;   // full path of the last opened file (at most 259 bytes stored)
-extern std::string TxtAuthor;  // PNG author text (at most 255 bytes)
-extern int JpgComp;            // JPEG quality 0..100
-extern int PngComp;            // PNG compression level 0..9
-extern float PngGamma;
-extern float PngResolution;  // pixels per millimetre
-extern int PngInterlace;
-extern int PngAlpha32;
+extern std::string PathName;  // full path of the last opened file (at most 259 bytes stored)
 
 // Makes a raw file the open data file: ArgvFile when set, else the one chosen in a file dialog
 // ("*.raw;*.bin"; a cancelled dialog changes nothing). Closes the previous file, resets what

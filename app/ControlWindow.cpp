@@ -13,6 +13,7 @@
 #include "display/Box.h"
 #include "display/Thumbnail.h"
 #include "display/View.h"
+#include "display/ViewActions.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
@@ -43,21 +44,6 @@ int TruncatedInt(double v)
     if (v >= static_cast<double>(INT_MAX))
         return INT_MAX;
     return static_cast<int>(v);
-}
-
-bool KeyHeld(int virtualKey)
-{
-    return (static_cast<unsigned short>(GetAsyncKeyState(virtualKey)) & 0xFF00) != 0;
-}
-
-// After a change of position or zoom: re-place the region, mark the view stale, rebuild it
-// when the user asked for that.
-void Refresh()
-{
-    DisplayBox();
-    NeedViewUpdate = 1;
-    if (AutoUpdate)
-        CreateView();
 }
 
 int CanvasTop()
@@ -143,16 +129,10 @@ int HandleKey(int panel, int key)
 {
     switch (key) {
     case '+':
-        if (Zoom > 1) {
-            SetZoom(Zoom / 2);
-            Refresh();
-        }
+        ZoomIn();
         return 1;
     case '-':
-        if (Zoom < 2048) {
-            SetZoom(Zoom * 2);
-            Refresh();
-        }
+        ZoomOut();
         return 1;
     case VAL_MENUKEY_MODIFIER | 'C':
     case VAL_MENUKEY_MODIFIER | 'c':
@@ -223,9 +203,7 @@ int cb_Move(int, int control, int event, void *, int, int)
     // The buttons lie in a 3 x 3 grid, row by row: up, level, down; left, still, right.
     const int row = (control - CTRL_MOVE_UP_LEFT) / 3 - 1;
     const int column = (control - CTRL_MOVE_UP_LEFT) % 3 - 1;
-    Ycenter = MovedCentre(Ycenter, row, ViewHeight);
-    Xcenter = MovedCentre(Xcenter, column, ViewWidth);
-    Refresh();
+    MoveView(column, row);
     return 0;
 }
 
@@ -248,7 +226,7 @@ int cb_Zoom(int panel, int control, int event, void *, int, int)
     int zoom = 1;
     GetCtrlVal(panel, control, &zoom);
     SetZoom(zoom);
-    Refresh();
+    RefreshView();
     return 0;
 }
 
@@ -275,7 +253,7 @@ int cb_MinMax(int panel, int control, int event, void *, int, int)
         Ycenter = SaturatedInt(v - HalfRegion(ViewHeight) + 1);
     else
         return 0;
-    Refresh();
+    RefreshView();
     return 0;
 }
 
@@ -285,19 +263,11 @@ int cb_Thumbnail(int, int, int event, void *, int eventData1, int eventData2)
     case EVENT_LEFT_CLICK: {
         if (ThumbWidth == 0)
             return 0;
-        // The canvas starts at the window's left edge: x needs no offset.
-        Xcenter = TruncatedInt(eventData2 * ThumbRatioX);
-        Ycenter = TruncatedInt((static_cast<double>(eventData1) - CanvasTop()) * ThumbRatioY);
-        if (KeyHeld(0x11) && Zoom > 1) {
-            DisplayBox();
-            SetZoom(Zoom / 2);
-        } else if (KeyHeld(0x10)) {
-            DisplayBox();
-            SetZoom(Zoom * 2);
-        }
-        // A single click only moves the frame; the view is rebuilt by a double click.
-        DisplayBox();
-        NeedViewUpdate = 1;
+        // The canvas starts at the window's left edge: x needs no offset. A single click only
+        // moves the frame; the view is rebuilt by a double click.
+        CentreView(TruncatedInt(eventData2 * ThumbRatioX),
+                   TruncatedInt((static_cast<double>(eventData1) - CanvasTop()) * ThumbRatioY),
+                   IsKeyHeld(KEY_CTRL), IsKeyHeld(KEY_SHIFT));
         return 0;
     }
     case EVENT_LEFT_DOUBLE_CLICK:

@@ -2,9 +2,7 @@
 
 #include "app/FileSettings.h"
 
-#include <cstdint>
-
-#include "app/Settings.h"
+#include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
 #include "display/Units.h"
 #include "engine/Geometry.h"
@@ -18,24 +16,30 @@ namespace {
 // to 255 bytes, and every text it stores comes back.
 constexpr std::size_t TextReadSize = 256;
 
-const SettingRow UnitRows[] = {
+// The mode and the size-list choice are kept in their controls; these hold them on their way
+// between a control and the store.
+int StoredMode = 0;
+int StoredChoice = 0;
+
+const SettingRow DescriptionRows[] = {
     {"UnitsPerPixel", &UnitsPerPixel},
     {"Unit", TextSetting{&Unit, TextReadSize}},
     {"VertUnit", TextSetting{&VertUnit, TextReadSize}},
     {"ArrowText", TextSetting{&ArrowText, TextReadSize}},
     {"ArrowX", &ArrowX},
     {"ArrowY", &ArrowY},
-};
-
-const SettingRow SizeRows[] = {
+    // A stored value that is no mode leaves the ring as it was: the mode it shows is applied
+    // again.
+    {"PixDepth", &StoredMode, &PnlProp, PROP_PIX_DEPTH, cb_PixDepth},
+    {"PossibleWH", &StoredChoice, &PnlProp, PROP_POSSIBLE_WH, cb_PossibleWH},
     {"Width", &Width, &PnlProp, PROP_WIDTH},
     {"Height", &Height, &PnlProp, PROP_HEIGHT},
     {"Skip", &Skip, &PnlProp, PROP_SKIP},
-};
-
-const SettingRow SwitchRows[] = {
-    {"Align32", &Align32}, {"Swapped", &Swapped}, {"UseScaling", &UseScaling},
-    {"Signed", &Signed},   {"Effect", &Effect},
+    {"Align32", &Align32},
+    {"Swapped", &Swapped},
+    {"UseScaling", &UseScaling},
+    {"Signed", &Signed},
+    {"Effect", &Effect},
 };
 
 const SettingRow CornerRows[] = {
@@ -52,19 +56,9 @@ RegKeyPath FileSettingsKey(const std::string &fileName)
     return RegKey(RegKeyPath(RegPath), fileName);
 }
 
-std::span<const SettingRow> FileUnitSettings()
+std::span<const SettingRow> FileDescriptionSettings()
 {
-    return UnitRows;
-}
-
-std::span<const SettingRow> FileSizeSettings()
-{
-    return SizeRows;
-}
-
-std::span<const SettingRow> FileSwitchSettings()
-{
-    return SwitchRows;
+    return DescriptionRows;
 }
 
 std::span<const SettingRow> FileCornerSettings()
@@ -72,28 +66,25 @@ std::span<const SettingRow> FileCornerSettings()
     return CornerRows;
 }
 
+void ReadFileSettings()
+{
+    if (FileName.empty())
+        return;
+    const RegKeyPath key = FileSettingsKey(FileName);
+    // Without a stored value the mode ring and the size list are set to 0, which neither holds:
+    // they keep what they show, and their commits apply it again.
+    StoredMode = StoredChoice = 0;
+    ReadSettings(key, DescriptionRows);
+    ShowSettings(DescriptionRows);
+    ReadSettings(key, CornerRows);
+}
+
 void WriteFileSettings(int pixDepth, int possibleWH)
 {
     if (FileName.empty())
         return;
-    const SettingRow rows[] = {
-        {"UnitsPerPixel", &UnitsPerPixel},
-        {"Unit", TextSetting{&Unit, 0}},
-        {"VertUnit", TextSetting{&VertUnit, 0}},
-        {"ArrowX", &ArrowX},
-        {"ArrowY", &ArrowY},
-        {"ArrowText", TextSetting{&ArrowText, 0}},
-        {"Align32", &Align32},
-        {"Swapped", &Swapped},
-        {"UseScaling", &UseScaling},
-        {"Signed", &Signed},
-        {"Effect", &Effect},
-        {"PixDepth", &pixDepth},
-        {"PossibleWH", &possibleWH},
-        {"Width", &Width},
-        {"Height", &Height},
-        {"Skip", &Skip},
-    };
+    StoredMode = pixDepth;
+    StoredChoice = possibleWH;
     RegWriteBatch batch;  // the 16 values replace the store file once
-    WriteSettings(FileSettingsKey(FileName), rows);
+    WriteSettings(FileSettingsKey(FileName), DescriptionRows);
 }

@@ -14,15 +14,21 @@
 // The key of a data file's settings.
 RegKeyPath FileSettingsKey(const std::string &fileName);
 
-// The stored values in the groups the open command reads them in: the units and the arrow;
-// then (read by the open command itself, through the dialog's mode ring and size list)
-// "PixDepth" and "PossibleWH"; then Width, Height and Skip, shown in the dialog; then Align32,
-// Swapped, UseScaling, Signed and Effect; then the image corners. A missing value leaves its
-// variable as it was (the previous file's value).
-std::span<const SettingRow> FileUnitSettings();
-std::span<const SettingRow> FileSizeSettings();
-std::span<const SettingRow> FileSwitchSettings();
+// The 16 values of a file's description, in the order the open command reads them, which
+// decides the result: the units and the arrow; "PixDepth" into the dialog's mode ring, which
+// then commits (cb_PixDepth: the mode's sizes and switches); "PossibleWH" into the size list,
+// which then commits (cb_PossibleWH: the picked width and height); then Width, Height and Skip,
+// which override what the list set and are shown in the dialog; then Align32, Swapped,
+// UseScaling, Signed and Effect. A missing value leaves its variable as it was (the previous
+// file's value). OK writes the same 16 (WriteFileSettings).
+std::span<const SettingRow> FileDescriptionSettings();
+
+// The image's corners, read after the description; the Grid dialog's OK writes them.
 std::span<const SettingRow> FileCornerSettings();
+
+// Reads the description and then the corners stored for FileName, and shows the sizes in the
+// dialog. Nothing happens while FileName is empty.
+void ReadFileSettings();
 
 // Writes the 16 values of the description under FileName's key, with the mode and the size-list
 // choice as the dialog shows them. Nothing happens while FileName is empty.

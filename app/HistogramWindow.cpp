@@ -5,8 +5,7 @@
 #include "app/WindowRing.h"
 #include "display/Histograms.h"
 #include "display/Thumbnail.h"
-#include "display/View.h"
-#include "display/ViewState.h"
+#include "display/ViewActions.h"
 #include "filters/GraphicFilter.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
@@ -94,9 +93,8 @@ void cbm_Histograms(int, int, void *, int)
         return;
     }
     DisplayPanel(PnlHist);
-    NeedViewUpdate = 1;
     CreateThumbnail();
-    CreateView();
+    RebuildView();
 }
 
 int cbp_Histograms(int panel, int event, void *, int eventData1, int)

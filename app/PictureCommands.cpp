@@ -7,13 +7,20 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/Commands.h"
 #include "app/ViewWindow.h"
 #include "codecs/Jpg.h"
 #include "codecs/Png.h"
 #include "engine/Geometry.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+
+std::string TxtAuthor;
+int JpgComp = 75;
+int PngComp = 6;
+float PngGamma = 0.45455f;
+float PngResolution = 28.0f;
+int PngInterlace = 0;
+int PngAlpha32 = 1;
 
 std::string SavePath;
 

@@ -6,6 +6,15 @@
 
 #include "platform/UserInterface.h"
 
+// How pictures are saved: program settings, edited in the options dialog.
+extern std::string TxtAuthor;  // PNG author text (at most 255 bytes; "" at start)
+extern int JpgComp;            // JPEG quality 0..100 (75 at start)
+extern int PngComp;            // PNG compression level 0..9 (6 at start)
+extern float PngGamma;         // PNG gamma (0.45455 at start)
+extern float PngResolution;    // PNG resolution in pixels per millimetre (28 at start)
+extern int PngInterlace;       // PNG pictures interlaced (0 at start)
+extern int PngAlpha32;         // 32-bit pictures keep their alpha in PNG (1 at start)
+
 // The full path of the last picture chosen in the save dialog ("" at start); the next save
 // dialog starts in its folder. The open command empties it.
 extern std::string SavePath;

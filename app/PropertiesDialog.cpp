@@ -13,6 +13,7 @@
 #include "app/ViewWindow.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
+#include "display/Texts.h"
 #include "display/Thumbnail.h"
 #include "display/Units.h"
 #include "display/View.h"
@@ -39,14 +40,7 @@ namespace {
 // The texts of the dialog are kept to 255 bytes, cut at a character boundary.
 std::string TakeText(int control)
 {
-    std::string text = GetCtrlString(PnlProp, control);
-    if (text.size() > 255) {
-        std::size_t end = 255;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            end--;
-        text.resize(end);
-    }
-    return text;
+    return CutText(GetCtrlString(PnlProp, control));
 }
 
 struct Help {

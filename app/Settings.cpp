@@ -3,9 +3,11 @@
 #include "app/Settings.h"
 
 #include "app/Commands.h"
+#include "app/PictureCommands.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
 #include "display/HistogramStretch.h"
+#include "display/Texts.h"
 #include "display/View.h"
 #include "display/Zoom.h"
 #include "geo/Grid.h"
@@ -73,6 +75,10 @@ void ReadSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
                        },
                    },
                    row.variable);
+        if (row.commit && row.panel) {
+            ShowSettings({&row, 1});
+            row.commit(*row.panel, row.control, EVENT_COMMIT, nullptr, 0, 0);
+        }
     }
 }
 
@@ -108,6 +114,32 @@ void ShowSettings(std::span<const SettingRow> rows)
                        [&](float *v) { SetCtrlVal(panel, row.control, static_cast<double>(*v)); },
                        [&](double *v) { SetCtrlVal(panel, row.control, *v); },
                        [&](TextSetting t) { SetCtrlVal(panel, row.control, *t.text); },
+                   },
+                   row.variable);
+    }
+}
+
+void TakeSettings(std::span<const SettingRow> rows)
+{
+    for (const SettingRow &row : rows) {
+        if (!row.panel)
+            continue;
+        const int panel = *row.panel;
+        std::visit(Overload{
+                       [&](int *v) { GetCtrlVal(panel, row.control, v); },
+                       [&](uint32_t *v) { GetCtrlVal(panel, row.control, v); },
+                       [&](float *v) {
+                           double value = *v;
+                           if (GetCtrlVal(panel, row.control, &value) >= 0)
+                               *v = static_cast<float>(value);
+                       },
+                       [&](double *v) { GetCtrlVal(panel, row.control, v); },
+                       [&](TextSetting t) {
+                           UiValue value;
+                           if (GetCtrlValue(panel, row.control, value) >= 0
+                               && value.kind == UiValue::Text)
+                               *t.text = CutText(value.text, t.size > 0 ? t.size - 1 : 0);
+                       },
                    },
                    row.variable);
     }

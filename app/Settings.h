@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "platform/Registry.h"
+#include "platform/UserInterface.h"
 
 // The key of the program's values; per-file keys lie below it (see RegKey).
 extern const char *const RegPath;
@@ -34,15 +35,25 @@ struct SettingRow {
     SettingVariable variable;
     const int *panel = nullptr;  // the handle of the panel that shows it, or none
     int control = 0;             // the control there
+    // A value that takes effect through its control (the properties dialog's mode ring and size
+    // list): once read, it is put into the control and this callback of the control runs with
+    // EVENT_COMMIT, as after the user's commit. None for the other rows.
+    CtrlCallbackPtr commit = nullptr;
 };
 
-// Reads every row's value from `key` into its variable; a missing value, or one of another
-// type or size, leaves the variable as it was.
+// Reads every row's value from `key`, in the rows' order, into its variable; a missing value, or
+// one of another type or size, leaves the variable as it was. A row with a commit callback then
+// puts its variable into its control and runs the callback.
 void ReadSettings(const RegKeyPath &key, std::span<const SettingRow> rows);
 // Writes every row's variable under `key`.
 void WriteSettings(const RegKeyPath &key, std::span<const SettingRow> rows);
-// Shows every row that has a control in it (floats handed over as doubles).
+// Shows every row's variable in its control, where the row has one (floats handed over as
+// doubles).
 void ShowSettings(std::span<const SettingRow> rows);
+// The other way round: every row that has a control takes the control's value into its
+// variable (floats from the control's double, texts cut at a character boundary to their
+// buffer size less the terminating zero). A control that cannot be read leaves its variable.
+void TakeSettings(std::span<const SettingRow> rows);
 
 // The 22 program-wide settings, under RegPath.
 std::span<const SettingRow> ProgramSettings();

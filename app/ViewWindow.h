@@ -9,10 +9,6 @@
 extern int ClickX;
 extern int ClickY;
 
-// The colour the readout's value text starts on, and keeps for values that carry no colour of
-// their own.
-constexpr int ReadoutBackground = 0xD4D0C8;
-
 // Key press, close and panel size of the view window. Every key press returns 1: keys that the
 // view does not use are passed on to the control window. The properties and options dialogs
 // call it with EVENT_PANEL_SIZE to size the view and its buffer again.

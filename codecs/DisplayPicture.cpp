@@ -43,6 +43,20 @@ void ReleaseDisplayPicture(DisplayPicture *pic)
     pic->bitmap = 0;
 }
 
+// The JPEG writer's repacking of one row, here beside the repacking of whole pictures that
+// the savers share.
+void Jpg_CopyRGB32to24(unsigned char *dst, const unsigned char *src, int count)
+{
+    for (int i = 0; i < count; i++) {
+        const unsigned char *s = src + static_cast<size_t>(i) * 4;
+        unsigned char blue = s[0], green = s[1], red = s[2];
+        unsigned char *d = dst + static_cast<size_t>(i) * 3;
+        d[0] = red;
+        d[1] = green;
+        d[2] = blue;
+    }
+}
+
 void PackRows32to24(unsigned char *bits, int rowBytes, int width, int height)
 {
     // Each destination row starts at or before its source row, and within a row each

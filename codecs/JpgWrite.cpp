@@ -13,18 +13,6 @@ void Jpg_ErrorExit(j_common_ptr cinfo)
     longjmp(reinterpret_cast<JpgErrorManager *>(cinfo->err)->jump, 1);
 }
 
-void Jpg_CopyRGB32to24(unsigned char *dst, const unsigned char *src, int count)
-{
-    for (int i = 0; i < count; i++) {
-        const unsigned char *s = src + static_cast<size_t>(i) * 4;
-        unsigned char blue = s[0], green = s[1], red = s[2];
-        unsigned char *d = dst + static_cast<size_t>(i) * 3;
-        d[0] = red;
-        d[1] = green;
-        d[2] = blue;
-    }
-}
-
 int Jpg_SaveBitmapToFile(unsigned char *bits, int rowBytes, int pixelDepth, int width, int height,
                          const char *path, int quality)
 {

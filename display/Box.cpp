@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "display/Buffers.h"
-#include "display/Thumbnail.h"
+#include "display/View.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
@@ -58,40 +58,15 @@ void FitZoom()
     SetZoom(static_cast<int>(std::max<int64_t>(fit, 1)));
 }
 
-// Cuts the view down to the image where it is larger even at the current zoom. Returns whether
-// it changed anything.
-bool CutView()
-{
-    bool cut = false;
-    if (Span(ViewWidth) > Width) {
-        ViewWidth = Width / static_cast<uint32_t>(Zoom);
-        cut = true;
-    }
-    if (Span(ViewHeight) > Height) {
-        ViewHeight = Height / static_cast<uint32_t>(Zoom);
-        cut = true;
-    }
-    return cut;
-}
-
-// The view is larger than the image at zoom 1: the view becomes as large as the image, both
-// canvases follow, and the view window's own resize handler sizes its window and buffer.
+// The view is larger than the image at zoom 1: the view becomes as large as the image, its
+// window, canvases and buffer with it, and the titles give the viewed size. Nothing is built:
+// the caller's refresh does that.
 void ShrinkView()
 {
-    if (!CutView())
+    if (Span(ViewWidth) <= Width && Span(ViewHeight) <= Height)
         return;
-    SetZoom(Zoom);  // the titles give the viewed size
-    ViewRowBytes = static_cast<uint32_t>((static_cast<uint64_t>(ViewWidth) * ImgPixDepth) >> 3);
-    for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
-        SetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, static_cast<int>(ViewWidth));
-        SetCtrlAttribute(PnlView, canvas, ATTR_HEIGHT, static_cast<int>(ViewHeight));
-    }
-    PanelCallbackPtr resize = nullptr;
-    void *data = nullptr;
-    if (GetPanelAttribute(PnlView, ATTR_CALLBACK_FUNCTION_POINTER, &resize) < 0 || !resize)
-        return;
-    GetPanelAttribute(PnlView, ATTR_CALLBACK_DATA, &data);
-    resize(PnlView, EVENT_PANEL_SIZE, data, 0, 0);
+    SizeView(ViewWidth, ViewHeight);
+    SetZoom(Zoom);
 }
 
 // A 64-bit position stored into one of the int globals. Positions inside the image always fit,

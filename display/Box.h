@@ -20,9 +20,8 @@ extern int BoxColor;  // colour of the frame (0xFF0000 at start; a program setti
 //  - When the view is larger than the image at the current zoom, the zoom is lowered, with one
 //    SetZoom, to the highest at which Zoom x ViewWidth <= Width and Zoom x ViewHeight <= Height.
 //    Only when even zoom 1 does not fit is the view made smaller: ViewWidth (ViewHeight) becomes
-//    Width (Height), both view canvases get that size, and the view window's resize handler (the
-//    panel callback installed on PnlView) runs with EVENT_PANEL_SIZE to size its window and
-//    buffer; the windows are retitled for the new viewed size.
+//    Width (Height), and SizeView (display/View.h) sizes the view window, both canvases and the
+//    view buffer to it; the windows are retitled for the new viewed size. No view is built.
 //  - The bounds are shown in the control window, the thumbnail bitmap is drawn afresh on its
 //    canvas and the region's frame over it in BoxColor, at the thumbnail's ratios ThumbRatioX
 //    (columns) and ThumbRatioY (rows): a rectangle, or a line or a point when the region is at

@@ -12,6 +12,11 @@ int *ColorTable = nullptr;
 unsigned char *ViewBits = nullptr;
 unsigned char *FilteredBits = nullptr;
 unsigned char *ThumbBits = nullptr;
+uint32_t ThumbWidth = 0;
+uint32_t ThumbHeight = 0;
+uint32_t ThumbRowBytes = 0;
+double ThumbRatioX = 0;
+double ThumbRatioY = 0;
 
 void CopySwappingRedAndBlue(const unsigned char *from, unsigned char *to, std::size_t bytes)
 {

@@ -3,6 +3,7 @@
 // build to shut-down (each 0 / null until made).
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 extern int ThumbBitmap;              // picture made from ThumbBits
@@ -11,6 +12,17 @@ extern int *ColorTable;              // 256 colours of 8-bit pictures
 extern unsigned char *ViewBits;      // the unfiltered view
 extern unsigned char *FilteredBits;  // the copy that the filters change
 extern unsigned char *ThumbBits;     // the thumbnail
+
+// The thumbnail's size, set by the control window's resize handler (0 at start);
+// AllocateThumbnail (display/Thumbnail.h) makes ThumbBits for it.
+extern uint32_t ThumbWidth;
+extern uint32_t ThumbHeight;
+extern uint32_t ThumbRowBytes;  // ThumbWidth x ImgPixDepth / 8: rows are never padded
+// File pixels per thumbnail pixel across (Width / ThumbWidth) and down. They are one ratio
+// unless the image is so tall that its thumbnail was capped in height; the builder, the frame
+// and the clicks on the thumbnail all use these two (set with the sizes; 0 at start).
+extern double ThumbRatioX;
+extern double ThumbRatioY;
 
 // Copies `bytes` bytes of 32-bit pixels (red, green, blue, alpha, as the buffers hold them) into
 // `to` in the platform's 32-bit bitmap order (blue, green, red, alpha): bytes 0 and 2 of each

@@ -15,7 +15,7 @@
 #include "display/Box.h"
 #include "display/Buffers.h"
 #include "display/Histograms.h"
-#include "display/Units.h"
+#include "display/Texts.h"
 #include "display/ViewState.h"
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
@@ -26,12 +26,6 @@
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 
-uint32_t ThumbWidth = 0;
-uint32_t ThumbHeight = 0;
-uint32_t ThumbRowBytes = 0;
-double ThumbRatioX = 0;
-double ThumbRatioY = 0;
-
 ThumbnailAllocator ThumbnailCalloc = std::calloc;
 
 namespace {
@@ -41,25 +35,11 @@ const unsigned char *AllocatedBits = nullptr;
 uint32_t AllocatedWidth = 0, AllocatedHeight = 0;
 int AllocatedDepth = 0;
 
-constexpr size_t TextLimit = 255;
-
-std::string MinMaxText(double low, double high)
-{
-    std::string text = "Thumbnail Min/Max: " + FormatSampleValue(low) + VertUnit + "/"
-                       + FormatSampleValue(high) + VertUnit;
-    if (text.size() > TextLimit)
-        text.resize(TextLimit);
-    return text;
-}
-
 std::string ThumbnailLabel()
 {
     char ratio[400];
     std::snprintf(ratio, sizeof ratio, "%.0f", ThumbRatioX);
-    std::string label = FileName + " - 1:" + ratio;
-    if (label.size() > TextLimit)
-        label.resize(TextLimit);
-    return label;
+    return CutText(FileName + " - 1:" + ratio);
 }
 
 void ShowProgress(int percent, void *dialog)
@@ -191,7 +171,7 @@ void CreateThumbnail()
             SampleGridPass(grid, GatherRow, &range, ShowProgress, &dialog);
             ScaleMin = range.found ? range.low : 0.0;
             ScaleMax = range.found ? range.high : 0.0;
-            SetCtrlVal(PnlCtrl, CTRL_THUMB_MINMAX, MinMaxText(ScaleMin, ScaleMax).c_str());
+            SetCtrlVal(PnlCtrl, CTRL_THUMB_MINMAX, MinMaxText("Thumbnail", ScaleMin, ScaleMax).c_str());
         }
         Drawing drawing;
         drawing.columns = grid.columns;

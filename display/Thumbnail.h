@@ -5,16 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Set by the control window's resize handler (0 at start); AllocateThumbnail makes ThumbBits
-// for them.
-extern uint32_t ThumbWidth;
-extern uint32_t ThumbHeight;
-extern uint32_t ThumbRowBytes;  // ThumbWidth x ImgPixDepth / 8: rows are never padded
-// File pixels per thumbnail pixel across (Width / ThumbWidth) and down. They are one ratio
-// unless the image is so tall that its thumbnail was capped in height; the builder, the frame
-// and the clicks on the thumbnail all use these two (set with the sizes; 0 at start).
-extern double ThumbRatioX;
-extern double ThumbRatioY;
+#include "display/Buffers.h"  // the thumbnail's sizes and ratios
 
 // (Re)makes ThumbBits, zero-filled, for ThumbWidth x ThumbHeight pixels of ImgPixDepth / 8
 // bytes and sets ThumbRowBytes. The buffer is made anew only when the size or ImgPixDepth

@@ -13,7 +13,7 @@
 #include "display/Buffers.h"
 #include "display/HistogramStretch.h"
 #include "display/Histograms.h"
-#include "display/Units.h"
+#include "display/Texts.h"
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
@@ -34,8 +34,6 @@ std::string ViewMinMaxText;
 ViewAllocator ViewRealloc = std::realloc;
 
 namespace {
-
-constexpr size_t TextLimit = 255;
 
 // What ViewBits and FilteredBits were last made for; a buffer that no longer matches the
 // view's size and depth is made anew.
@@ -99,10 +97,7 @@ void KeepElevation(const void *sample, int x, int y)
 void SetMinMaxText()
 {
     if (ScalingPossible || UseScaling) {
-        ViewMinMaxText = "View Min/Max: " + FormatSampleValue(ViewMin) + VertUnit + "/"
-                         + FormatSampleValue(ViewMax) + VertUnit;
-        if (ViewMinMaxText.size() > TextLimit)
-            ViewMinMaxText.resize(TextLimit);
+        ViewMinMaxText = MinMaxText("View", ViewMin, ViewMax);
     } else {
         ViewMinMaxText.clear();
     }
@@ -216,6 +211,64 @@ void AllocateViewBits()
     ViewBits = fresh;
     ViewMade = {fresh, bytes};
     NeedViewUpdate = 1;
+}
+
+namespace {
+
+int CtrlInt(int panel, int control, int attribute)
+{
+    int value = 0;
+    GetCtrlAttribute(panel, control, attribute, &value);
+    return value;
+}
+
+// One axis of the view: the size asked for, cut to the image at the current zoom; the window is
+// cut with it.
+uint32_t FitAxis(uint32_t view, int offset, uint32_t imageSize, int sizeAttribute)
+{
+    const uint32_t zoom = static_cast<uint32_t>(Zoom > 0 ? Zoom : 1);
+    if (static_cast<uint64_t>(view) * zoom > imageSize) {
+        view = imageSize / zoom;
+        SetPanelAttribute(PnlView, sizeAttribute, static_cast<int>(view) + offset);
+    }
+    return view;
+}
+
+// A window's size less the canvas's offset, never below 0.
+uint32_t Room(int windowSize, int offset)
+{
+    const long long room = static_cast<long long>(windowSize) - offset;
+    return room > 0 ? static_cast<uint32_t>(room) : 0;
+}
+
+}  // namespace
+
+void ResizeView()
+{
+    int width = 0, height = 0;
+    GetPanelAttribute(PnlView, ATTR_WIDTH, &width);
+    GetPanelAttribute(PnlView, ATTR_HEIGHT, &height);
+    SizeView(Room(width, CtrlInt(PnlView, VIEW_CANVAS, ATTR_LEFT)),
+             Room(height, CtrlInt(PnlView, VIEW_CANVAS, ATTR_TOP)));
+}
+
+void SizeView(uint32_t viewWidth, uint32_t viewHeight)
+{
+    ViewWidth = FitAxis(viewWidth, CtrlInt(PnlView, VIEW_CANVAS, ATTR_LEFT), Width, ATTR_WIDTH);
+    ViewHeight = FitAxis(viewHeight, CtrlInt(PnlView, VIEW_CANVAS, ATTR_TOP), Height, ATTR_HEIGHT);
+
+    char size[64];
+    std::snprintf(size, sizeof size, "View %ux%u pix", ViewWidth, ViewHeight);
+    SetCtrlVal(PnlCtrl, CTRL_VIEW_SIZE, size);
+
+    for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+        SetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, static_cast<int>(ViewWidth));
+        SetCtrlAttribute(PnlView, canvas, ATTR_HEIGHT, static_cast<int>(ViewHeight));
+        SetCtrlAttribute(PnlView, canvas, ATTR_LEFT, 0);
+        SetCtrlAttribute(PnlView, canvas, ATTR_TOP, 0);
+    }
+
+    AllocateViewBits();  // ends the program itself when memory runs out
 }
 
 void CreateView()

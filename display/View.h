@@ -3,6 +3,7 @@
 // its histograms, the histogram stretch, the filters, the picture and the overlays.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 extern int
@@ -24,6 +25,18 @@ extern ViewAllocator ViewRealloc;
 // Makes ViewBits for the current ViewWidth x ViewHeight and ImgPixDepth, zero-filled, sets
 // ViewRowBytes and marks the view stale. A failed allocation ends the program.
 void AllocateViewBits();
+
+// Sizes the view to the view window: ViewWidth and ViewHeight are the window's width less the
+// picture canvas's left and its height less the canvas's top (never below 0), then SizeView.
+// Builds nothing: the view window's resize handler refreshes the view afterwards.
+void ResizeView();
+
+// Makes the view viewWidth x viewHeight view pixels, never more than the image at the current
+// zoom: an axis where Zoom x size exceeds the image becomes image / Zoom, and the view window is
+// set to that size plus the canvas's offset. Shows "View %ux%u pix" in the control window, gives
+// both canvases the view's size at the window's origin and remakes ViewBits (the view is then
+// stale). Builds nothing.
+void SizeView(uint32_t viewWidth, uint32_t viewHeight);
 
 // The view build. Needs an open file and ViewBits; without either it changes nothing.
 void CreateView();

@@ -239,6 +239,11 @@ short GetAsyncKeyState(int virtualKey)
     return (held & bit) ? static_cast<short>(0x8000) : static_cast<short>(0);
 }
 
+bool IsKeyHeld(int key)
+{
+    return (static_cast<unsigned short>(GetAsyncKeyState(key)) & 0xFF00) != 0;
+}
+
 void SetKeyStateForTesting(int heldKeys)
 {
     S().testKeys = heldKeys;

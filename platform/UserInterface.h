@@ -128,6 +128,16 @@ int FakeKeystroke(int keyCode);
 // the state that came with that event.
 short GetAsyncKeyState(int virtualKey);
 
+// The modifier keys by name, for IsKeyHeld (the virtual-key numbers GetAsyncKeyState takes).
+inline constexpr int KEY_SHIFT = 0x10;
+inline constexpr int KEY_CTRL = 0x11;
+inline constexpr int KEY_ALT = 0x12;
+
+// Whether KEY_SHIFT, KEY_CTRL or KEY_ALT is held (the high byte of its GetAsyncKeyState state
+// is non-zero); false for any other key. During the dispatch of a mouse or key event it answers
+// for the state that came with that event.
+bool IsKeyHeld(int key);
+
 // ---------------------------------------------------------------------------------------
 // Attributes. Panels and controls share one numbering; each kind accepts its own subset.
 

@@ -330,6 +330,50 @@ TEST_F(OpenCommandTest, AFirstTimeFileInheritsTheDescriptionWithTheModesDefaults
     EXPECT_EQ(UseScaling, 0) << "the shown mode is applied again";
 }
 
+// The stored mode commits through the dialog's mode ring first, so that the stored size-list
+// choice then commits on the mode's own list; the stored sizes come after and override it.
+TEST_F(OpenCommandTest, TheModeThenTheSizeChoiceCommitThroughTheDialogAndTheSizesOverrideThem)
+{
+    // 4000 bytes are 2000 16-bit samples: the choice 40 gives 40 x 50 (on the 8-bit list of
+    // 4000 samples it would give 40 x 100).
+    struct Case {
+        const char *name;
+        bool storedSize;
+        std::uint32_t width, height;
+    } cases[] = {
+        {"choice.raw", false, 40, 50},
+        {"sized.raw", true, 25, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RegKeyPath key = FileSettingsKey(c.name);
+        RegWriteDword(HKEY_CURRENT_USER, key, "PixDepth", 16, 1);
+        RegWriteDword(HKEY_CURRENT_USER, key, "PossibleWH", 40, 1);
+        RegWriteDword(HKEY_CURRENT_USER, key, "UseScaling", 1, 1);
+        if (c.storedSize) {
+            RegWriteDword(HKEY_CURRENT_USER, key, "Width", 25, 1);
+            RegWriteDword(HKEY_CURRENT_USER, key, "Height", 10, 1);
+        }
+        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);  // what the previous file left
+        Width = 7;
+        Height = 3;
+        OpenNew(c.name, 4000);
+        EXPECT_EQ(FilePixDepth, 16) << "the mode's commit ran";
+        EXPECT_EQ(UseScaling, 1) << "read after the mode, which cleared it";
+        int choice = -1;
+        GetCtrlVal(PnlProp, PROP_POSSIBLE_WH, &choice);
+        EXPECT_EQ(choice, 40);
+        EXPECT_EQ(Width, c.width);
+        EXPECT_EQ(Height, c.height);
+        std::uint32_t shown = 0;
+        GetCtrlVal(PnlProp, PROP_WIDTH, &shown);
+        EXPECT_EQ(shown, c.width) << "the sizes are shown in the dialog";
+        GetCtrlVal(PnlProp, PROP_HEIGHT, &shown);
+        EXPECT_EQ(shown, c.height);
+        ClickCtrl(PnlProp, PROP_CANCEL);
+    }
+}
+
 TEST_F(OpenCommandTest, StoredSwitchesThatTheModeFixesAreForcedBack)
 {
     struct Case {

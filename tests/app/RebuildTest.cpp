@@ -84,6 +84,34 @@ TEST_F(RebuildTest, OkBuildsTheThumbnailAndWithAutoUpdateTheView)
     }
 }
 
+// A view larger than the new image is cut to it while the thumbnail is placed; that cut builds
+// nothing itself, so OK reads the thumbnail once and the view once.
+TEST_F(RebuildTest, OkWithAViewLargerThanTheImageReadsTheViewOnce)
+{
+    AutoUpdate = 1;
+    SetPanelSize(PnlView, 512, 512);
+    ViewWidth = ViewHeight = 512;  // the view of a larger file opened before
+    ReadsSeen = 0;
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+    const int okReads = ReadsSeen;
+    ASSERT_EQ(ViewWidth, 40u);
+    ASSERT_EQ(ViewHeight, 20u);
+    ASSERT_EQ(ViewShown(), 1);
+
+    // What one thumbnail build and one view build read, each on its own.
+    ReadsSeen = 0;
+    NeedThumbUpdate = 1;
+    CreateThumbnail();
+    const int thumbnailReads = ReadsSeen;
+    ReadsSeen = 0;
+    NeedViewUpdate = 1;
+    CreateView();
+    const int viewReads = ReadsSeen;
+    ASSERT_GT(thumbnailReads, 0);
+    ASSERT_GT(viewReads, 0);
+    EXPECT_EQ(okReads, thumbnailReads + viewReads);
+}
+
 TEST_F(RebuildTest, ANewVerticalUnitRebuildsBothPicturesOnlyWithAutoUpdate)
 {
     ClickCtrl(PnlProp, PROP_OK);

@@ -3,12 +3,17 @@
 #include "AppTestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Commands.h"
+#include "app/FileSettings.h"
+#include "app/PictureCommands.h"
+#include "app/PropertiesDialog.h"
 #include "app/Settings.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
 #include "display/HistogramStretch.h"
+#include "display/Units.h"
 #include "display/View.h"
 #include "display/Zoom.h"
+#include "engine/Geometry.h"
 #include "geo/Grid.h"
 #include "platform/Registry.h"
 #include "resources/Panels.h"
@@ -17,6 +22,8 @@
 #include "view3d/OglView.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <fstream>
 #include <set>
 #include <variant>
@@ -61,8 +68,29 @@ private:
 
 class SettingsTest : public AppTest {
 protected:
+    void TearDown() override
+    {
+        for (auto [handle, kept] : {std::pair{&PnlOpt, keptOpt}, {&PnlMap, keptMap}}) {
+            if (*handle != kept && *handle > 0)
+                DiscardPanel(*handle);
+            *handle = kept;
+        }
+        AppTest::TearDown();
+    }
+    // The options and mapping dialogs, which show the program settings, loaded into their
+    // handles with the program's callbacks; put back at tear-down.
+    void LoadSettingPanels()
+    {
+        RegisterTessaviewCallbacks();
+        PnlOpt = LoadPanel(0, "Tessaview.uir", RES_PNL_OPT);
+        PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
+        ASSERT_GT(PnlOpt, 0);
+        ASSERT_GT(PnlMap, 0);
+    }
+
     SettingsSnapshot saved;
     const RegKeyPath key{RegPath};
+    const int keptOpt = PnlOpt, keptMap = PnlMap;
 };
 
 TEST_F(SettingsTest, FloatSettingsAreStoredAsTheirSinglePrecisionBits)
@@ -183,6 +211,111 @@ TEST_F(StoredFileTest, AFileWrittenBeforeReadsTheSameAndIsWrittenAgainByteForByt
     EXPECT_EQ(Slurp(SettingsFilePath()), before);
 }
 
+// What each row of a settings table names, as the tables are written out here by hand: the
+// stored name, the variable (none: an int of the table's own), the text buffer's size, the
+// control that shows it and the callback that runs once a value read is in that control.
+struct ExpectedRow {
+    const char *name;
+    const void *variable;
+    std::size_t textSize;
+    const int *panel;
+    int control;
+    CtrlCallbackPtr commit;
+};
+
+const void *VariableOf(const SettingRow &row)
+{
+    return std::visit(Overloaded{
+                          [](TextSetting t) -> const void * { return t.text; },
+                          [](auto *v) -> const void * { return v; },
+                      },
+                      row.variable);
+}
+
+std::size_t TextSizeOf(const SettingRow &row)
+{
+    const TextSetting *t = std::get_if<TextSetting>(&row.variable);
+    return t ? t->size : 0;
+}
+
+void ExpectTable(std::span<const SettingRow> rows, std::span<const ExpectedRow> expected)
+{
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i) + " " + expected[i].name);
+        EXPECT_STREQ(rows[i].name, expected[i].name);
+        if (expected[i].variable) {
+            EXPECT_EQ(VariableOf(rows[i]), expected[i].variable);
+        } else {  // a value on its way to its control: an int of the table's own
+            EXPECT_TRUE(std::holds_alternative<int *>(rows[i].variable) && VariableOf(rows[i]));
+        }
+        EXPECT_EQ(TextSizeOf(rows[i]), expected[i].textSize);
+        EXPECT_EQ(rows[i].panel, expected[i].panel);
+        EXPECT_EQ(rows[i].control, expected[i].control);
+        EXPECT_EQ(rows[i].commit, expected[i].commit);
+    }
+}
+
+TEST_F(SettingsTest, TheProgramTableNamesEachSettingWithItsVariableAndControlInReadingOrder)
+{
+    const ExpectedRow expected[] = {
+        {"PathName", &PathName, 260, nullptr, 0, nullptr},
+        {"TxtAuthor", &TxtAuthor, 256, &PnlOpt, OPT_TXT_AUTHOR, nullptr},
+        {"TxtDescription", &TxtDescription, 256, &PnlOpt, OPT_TXT_DESCRIPTION, nullptr},
+        {"StretchThreshold", &StretchThreshold, 0, &PnlOpt, OPT_STRETCH_THRESHOLD, nullptr},
+        {"StretchIgnore", &StretchIgnore, 0, &PnlOpt, OPT_STRETCH_IGNORE, nullptr},
+        {"ZBox", &ZBox, 0, &PnlOpt, OPT_ZBOX, nullptr},
+        {"JpgComp", &JpgComp, 0, &PnlOpt, OPT_JPG_COMP, nullptr},
+        {"PngComp", &PngComp, 0, &PnlOpt, OPT_PNG_COMP, nullptr},
+        {"PngGamma", &PngGamma, 0, &PnlOpt, OPT_PNG_GAMMA, nullptr},
+        {"PngResolution", &PngResolution, 0, &PnlOpt, OPT_PNG_RESOLUTION, nullptr},
+        {"PngInterlace", &PngInterlace, 0, &PnlOpt, OPT_PNG_INTERLACE, nullptr},
+        {"PngAlpha32", &PngAlpha32, 0, &PnlOpt, OPT_PNG_ALPHA32, nullptr},
+        {"InterpolateColors", &InterpolateColors, 0, &PnlMap, MAP_INTERPOLATE_COLORS, nullptr},
+        {"AutoUpdate", &AutoUpdate, 0, &PnlOpt, OPT_AUTO_UPDATE, nullptr},
+        {"ScaleWidth", &ScaleWidth, 0, &PnlOpt, OPT_SCALE_WIDTH, nullptr},
+        {"BoxColor", &BoxColor, 0, &PnlOpt, OPT_BOX_COLOR, nullptr},
+        {"ArrowColor", &ArrowColor, 0, &PnlOpt, OPT_ARROW_COLOR, nullptr},
+        {"ArrowTextColor", &ArrowTextColor, 0, &PnlOpt, OPT_ARROW_TEXT_COLOR, nullptr},
+        {"ArrowTextBackground", &ArrowTextBackground, 0, &PnlOpt, OPT_ARROW_TEXT_BACKGROUND,
+         nullptr},
+        {"MissingColor", &MissingColor, 0, &PnlMap, MAP_MISSING_COLOR, nullptr},
+        {"GridColor", &GridColor, 0, nullptr, 0, nullptr},
+        {"GridBcgColor", &GridBcgColor, 0, nullptr, 0, nullptr},
+    };
+    ExpectTable(ProgramSettings(), expected);
+}
+
+TEST_F(SettingsTest, TheFileTablesNameTheSixteenValuesThenTheCornersInReadingOrder)
+{
+    const ExpectedRow description[] = {
+        {"UnitsPerPixel", &UnitsPerPixel, 0, nullptr, 0, nullptr},
+        {"Unit", &Unit, 256, nullptr, 0, nullptr},
+        {"VertUnit", &VertUnit, 256, nullptr, 0, nullptr},
+        {"ArrowText", &ArrowText, 256, nullptr, 0, nullptr},
+        {"ArrowX", &ArrowX, 0, nullptr, 0, nullptr},
+        {"ArrowY", &ArrowY, 0, nullptr, 0, nullptr},
+        {"PixDepth", nullptr, 0, &PnlProp, PROP_PIX_DEPTH, cb_PixDepth},
+        {"PossibleWH", nullptr, 0, &PnlProp, PROP_POSSIBLE_WH, cb_PossibleWH},
+        {"Width", &Width, 0, &PnlProp, PROP_WIDTH, nullptr},
+        {"Height", &Height, 0, &PnlProp, PROP_HEIGHT, nullptr},
+        {"Skip", &Skip, 0, &PnlProp, PROP_SKIP, nullptr},
+        {"Align32", &Align32, 0, nullptr, 0, nullptr},
+        {"Swapped", &Swapped, 0, nullptr, 0, nullptr},
+        {"UseScaling", &UseScaling, 0, nullptr, 0, nullptr},
+        {"Signed", &Signed, 0, nullptr, 0, nullptr},
+        {"Effect", &Effect, 0, nullptr, 0, nullptr},
+    };
+    ExpectTable(FileDescriptionSettings(), description);
+    const ExpectedRow corners[] = {
+        {"UpLeftX", &UpLeftX, 0, nullptr, 0, nullptr},
+        {"UpLeftY", &UpLeftY, 0, nullptr, 0, nullptr},
+        {"LowRightX", &LowRightX, 0, nullptr, 0, nullptr},
+        {"LowRightY", &LowRightY, 0, nullptr, 0, nullptr},
+    };
+    ExpectTable(FileCornerSettings(), corners);
+}
+
 TEST_F(SettingsTest, TheProgramTableHoldsTheTwentyTwoNamesOnce)
 {
     std::vector<std::string> names;
@@ -197,12 +330,7 @@ TEST_F(SettingsTest, TheProgramTableHoldsTheTwentyTwoNamesOnce)
 // ShowSettings each control holds its variable's value.
 TEST_F(SettingsTest, ShownSettingsHaveControlsOfTheirKindAndShowTheirValues)
 {
-    RegisterTessaviewCallbacks();
-    const int opt = PnlOpt, map = PnlMap;
-    PnlOpt = LoadPanel(0, "Tessaview.uir", RES_PNL_OPT);
-    PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
-    ASSERT_GT(PnlOpt, 0);
-    ASSERT_GT(PnlMap, 0);
+    ASSERT_NO_FATAL_FAILURE(LoadSettingPanels());
 
     std::set<std::pair<int, int>> places;
     int shown = 0;
@@ -290,10 +418,71 @@ TEST_F(SettingsTest, ShownSettingsHaveControlsOfTheirKindAndShowTheirValues)
                    },
                    row.variable);
     }
-    DiscardPanel(PnlOpt);
-    DiscardPanel(PnlMap);
-    PnlOpt = opt;
-    PnlMap = map;
+}
+
+// The options dialog's walk the other way: every shown setting takes its control's value.
+TEST_F(SettingsTest, TakingSettingsReadsEveryShownControlIntoItsVariable)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadSettingPanels());
+
+    std::string author;
+    for (int i = 0; i < 200; ++i)
+        author += "\xC3\xA9";  // 400 bytes, wider than the 255 bytes a setting keeps
+    SetCtrlVal(PnlOpt, OPT_TXT_AUTHOR, author);
+    SetCtrlVal(PnlOpt, OPT_TXT_DESCRIPTION, "From the dialog");
+    SetCtrlVal(PnlOpt, OPT_STRETCH_THRESHOLD, 2.25);
+    SetCtrlVal(PnlOpt, OPT_STRETCH_IGNORE, 7);
+    SetCtrlVal(PnlOpt, OPT_ZBOX, 44.5);
+    SetCtrlVal(PnlOpt, OPT_JPG_COMP, 33);
+    SetCtrlVal(PnlOpt, OPT_PNG_COMP, 2);
+    SetCtrlVal(PnlOpt, OPT_PNG_GAMMA, 1.25);
+    SetCtrlVal(PnlOpt, OPT_PNG_RESOLUTION, 11.5);
+    SetCtrlVal(PnlOpt, OPT_PNG_INTERLACE, 1);
+    SetCtrlVal(PnlOpt, OPT_PNG_ALPHA32, 0);
+    SetCtrlVal(PnlMap, MAP_INTERPOLATE_COLORS, 1);
+    SetCtrlVal(PnlOpt, OPT_AUTO_UPDATE, 1);
+    SetCtrlVal(PnlOpt, OPT_SCALE_WIDTH, 99);
+    SetCtrlVal(PnlOpt, OPT_BOX_COLOR, 0x010203);
+    SetCtrlVal(PnlOpt, OPT_ARROW_COLOR, 0x040506);
+    SetCtrlVal(PnlOpt, OPT_ARROW_TEXT_COLOR, 0x070809);
+    SetCtrlVal(PnlOpt, OPT_ARROW_TEXT_BACKGROUND, 0x0A0B0C);
+    SetCtrlVal(PnlMap, MAP_MISSING_COLOR, 0x0D0E0F);
+    PathName = "kept";
+    GridColor = 0x111111;
+    GridBcgColor = 0x222222;
+
+    TakeSettings(ProgramSettings());
+
+    const std::string shownAuthor = GetCtrlString(PnlOpt, OPT_TXT_AUTHOR);
+    ASSERT_GT(shownAuthor.size(), 255u) << "the control holds more than a setting keeps";
+    EXPECT_EQ(TxtAuthor, shownAuthor.substr(0, 254)) << "cut between two characters";
+    EXPECT_EQ(TxtDescription, "From the dialog");
+    EXPECT_FLOAT_EQ(StretchThreshold, 2.25f);
+    EXPECT_EQ(StretchIgnore, 7);
+    EXPECT_FLOAT_EQ(ZBox, 44.5f);
+    EXPECT_EQ(JpgComp, 33);
+    EXPECT_EQ(PngComp, 2);
+    EXPECT_FLOAT_EQ(PngGamma, 1.25f);
+    EXPECT_FLOAT_EQ(PngResolution, 11.5f);
+    EXPECT_EQ(PngInterlace, 1);
+    EXPECT_EQ(PngAlpha32, 0);
+    EXPECT_EQ(InterpolateColors, 1);
+    EXPECT_EQ(AutoUpdate, 1);
+    EXPECT_EQ(ScaleWidth, 99);
+    EXPECT_EQ(BoxColor, 0x010203);
+    EXPECT_EQ(ArrowColor, 0x040506);
+    EXPECT_EQ(ArrowTextColor, 0x070809);
+    EXPECT_EQ(ArrowTextBackground, 0x0A0B0C);
+    EXPECT_EQ(MissingColor, 0x0D0E0F);
+    EXPECT_EQ(PathName, "kept") << "settings without a control stay";
+    EXPECT_EQ(GridColor, 0x111111);
+    EXPECT_EQ(GridBcgColor, 0x222222);
+
+    // Shown again, the taken values give the controls back what they held.
+    ShowSettings(ProgramSettings());
+    int value = -1;
+    GetCtrlVal(PnlOpt, OPT_SCALE_WIDTH, &value);
+    EXPECT_EQ(value, 99);
 }
 
 }  // namespace

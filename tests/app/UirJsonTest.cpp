@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "Json.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -12,6 +12,7 @@
 #include "app/ViewWindow.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
+#include "display/Readout.h"
 #include "display/Buffers.h"
 #include "display/Units.h"
 #include "display/View.h"
@@ -54,20 +55,6 @@ int RecordControlKeys(int, int event, void *, int eventData1, int)
 std::string Text(int panel, int control)
 {
     return GetCtrlString(panel, control);
-}
-
-template <typename T = int> T CtrlAttr(int panel, int control, int attribute)
-{
-    T value{};
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
-int PanelAttr(int panel, int attribute)
-{
-    int value = -1;
-    GetPanelAttribute(panel, attribute, &value);
-    return value;
 }
 
 int CtrlInt(int panel, int control)

@@ -9,6 +9,7 @@
 #include "display/Box.h"
 #include "display/Buffers.h"
 #include "display/Thumbnail.h"
+#include "display/View.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
@@ -51,20 +52,15 @@ struct SavedState {
     }
 };
 
+// Calls of the view window's panel callback: DisplayBox sizes the view itself and never calls
+// up into the window's handler.
 struct Calls {
     int count = 0;
-    int event = -1;
-    void *data = nullptr;
-    uint32_t viewWidthSeen = 0, viewHeightSeen = 0;
 };
 Calls ResizeCalls;
-int RecordResize(int, int event, void *data, int, int)
+int RecordResize(int, int, void *, int, int)
 {
     ++ResizeCalls.count;
-    ResizeCalls.event = event;
-    ResizeCalls.data = data;
-    ResizeCalls.viewWidthSeen = ViewWidth;
-    ResizeCalls.viewHeightSeen = ViewHeight;
     return 0;
 }
 
@@ -271,21 +267,25 @@ TEST_F(BoxTest, AViewLargerThanTheImageGetsTheHighestFittingZoom)
     EXPECT_EQ(shown, 3);
 }
 
-TEST_F(BoxTest, AnImageSmallerThanTheViewAtZoomOneShrinksTheViewAndRunsItsResizeHandler)
+TEST_F(BoxTest, AnImageSmallerThanTheViewAtZoomOneShrinksTheViewItsWindowAndBuffer)
 {
     const struct {
         int zoom;
         uint32_t vw, vh;
         uint32_t width, height;
+        int windowWidth, windowHeight;  // the view window's size afterwards
     } cases[] = {
-        {1, 500, 150, 300, 150},  // too wide
-        {1, 200, 900, 200, 200},  // too tall
-        {6, 500, 900, 300, 200},  // no zoom fits: down to 1, then both
+        {1, 500, 150, 300, 150, 300, 512},  // too wide: only the width is cut
+        {1, 200, 900, 200, 200, 512, 200},  // too tall
+        {6, 500, 900, 300, 200, 300, 200},  // no zoom fits: down to 1, then both
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.vw) + "x" + std::to_string(c.vh));
         ResizeCalls = Calls{};
+        SetPanelSize(PnlView, 512, 512);
         ImgPixDepth = 24;
+        ReleaseBuffer(ViewBits);
+        NeedViewUpdate = 0;
         Image(300, 200, 30, 20);
         View(c.zoom, c.vw, c.vh, 0, 0);
         DisplayBox();
@@ -300,11 +300,16 @@ TEST_F(BoxTest, AnImageSmallerThanTheViewAtZoomOneShrinksTheViewAndRunsItsResize
             EXPECT_EQ(w, static_cast<int>(c.width)) << canvas;
             EXPECT_EQ(h, static_cast<int>(c.height)) << canvas;
         }
-        EXPECT_EQ(ResizeCalls.count, 1);
-        EXPECT_EQ(ResizeCalls.event, EVENT_PANEL_SIZE);
-        EXPECT_EQ(ResizeCalls.data, &ResizeCalls);
-        EXPECT_EQ(ResizeCalls.viewWidthSeen, c.width) << "the handler sees the new size";
-        EXPECT_EQ(ResizeCalls.viewHeightSeen, c.height);
+        int windowWidth = 0, windowHeight = 0;
+        GetPanelAttribute(PnlView, ATTR_WIDTH, &windowWidth);
+        GetPanelAttribute(PnlView, ATTR_HEIGHT, &windowHeight);
+        EXPECT_EQ(windowWidth, c.windowWidth);
+        EXPECT_EQ(windowHeight, c.windowHeight);
+        EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_VIEW_SIZE),
+                  "View " + std::to_string(c.width) + "x" + std::to_string(c.height) + " pix");
+        EXPECT_NE(ViewBits, nullptr) << "the buffer is made for the new size";
+        EXPECT_EQ(NeedViewUpdate, 1) << "and holds nothing yet";
+        EXPECT_EQ(ResizeCalls.count, 0) << "the view window's own handler is not called from here";
         EXPECT_EQ(Xmin, 0);
         EXPECT_EQ(Xmax, static_cast<int>(c.width) - 1);
         EXPECT_EQ(Ymin, 0);
@@ -315,16 +320,7 @@ TEST_F(BoxTest, AnImageSmallerThanTheViewAtZoomOneShrinksTheViewAndRunsItsResize
             " - 1:1 - " + std::to_string(c.width) + "x" + std::to_string(c.height) + "pix";
         EXPECT_NE(title.find(size), std::string::npos) << title << " wants " << size;
     }
-}
-
-TEST_F(BoxTest, WithoutAResizeHandlerTheViewStillShrinks)
-{
-    InstallPanelCallback(PnlView, nullptr, nullptr);
-    Image(300, 200, 30, 20);
-    View(1, 500, 100, 0, 0);
-    DisplayBox();
-    EXPECT_EQ(ViewWidth, 300u);
-    EXPECT_EQ(Xmax, 299);
+    ReleaseBuffer(ViewBits);
 }
 
 TEST_F(BoxTest, FrameShapesFollowTheRegionAtTheThumbnailsTwoRatios)

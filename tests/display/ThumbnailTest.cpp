@@ -32,53 +32,14 @@ void *FailingCalloc(std::size_t, std::size_t)
     return nullptr;
 }
 
-class Thumbnail : public DisplayTest {
+class Thumbnail : public PictureTest {
 protected:
-    void SetUp() override
-    {
-        DisplayTest::SetUp();
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        SetExitHandlerForTesting({});
-        DisplayTest::TearDown();
-    }
-    static void Reset()
-    {
-        CloseRawFile();
-        RawPositionedRead = SystemPositionedRead;
-        ThumbnailCalloc = std::calloc;
-        if (ThumbBitmap)
-            DiscardBitmap(ThumbBitmap);
-        ThumbBitmap = 0;
-        ReleaseBuffer(ThumbBits);
-        ReleaseBuffer(ColorTable);
-        ThumbWidth = ThumbHeight = ThumbRowBytes = 0;
-        ThumbRatioX = ThumbRatioY = 0;
-        Width = Height = Skip = 0;
-        Align32 = Swapped = Signed = Effect = 0;
-        ApplyPixelMode(PixGrey8);
-        ScaleMin = ScaleMax = 0.0;
-        HistVisible = 0;
-        VertUnit.clear();
-        FileName.clear();
-        NeedThumbUpdate = 1;
-        SetWaitCursor(0);
-    }
-
     // Writes the bytes to a temporary raw file, opens it and describes it; the thumbnail is
     // thumbWidth wide with the proportional height and one ratio.
     void Open(const std::vector<unsigned char> &bytes, int mode, uint32_t width, uint32_t height,
               uint32_t thumbWidth, const std::string &name = "thumb.raw")
     {
-        OpenTestFile(bytes, name);
-        FileName = name;
-        ASSERT_NE(ApplyPixelMode(mode), nullptr);
-        Width = width;
-        Height = height;
-        GetTotSize();
+        Describe(bytes, mode, width, height, name);
         ThumbWidth = thumbWidth;
         ThumbHeight = static_cast<uint32_t>(static_cast<uint64_t>(height) * thumbWidth / width);
         ThumbRatioX = ThumbRatioY = static_cast<double>(width) / thumbWidth;
@@ -91,23 +52,6 @@ protected:
     }
     static std::string MinMaxText() { return GetCtrlString(PnlCtrl, CTRL_THUMB_MINMAX); }
 };
-
-std::vector<unsigned char> Words16(const std::vector<uint16_t> &values)
-{
-    std::vector<unsigned char> bytes;
-    for (uint16_t v : values) {
-        bytes.push_back(static_cast<unsigned char>(v & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(v >> 8));
-    }
-    return bytes;
-}
-
-std::vector<unsigned char> Floats(const std::vector<float> &values)
-{
-    std::vector<unsigned char> bytes(values.size() * 4);
-    std::memcpy(bytes.data(), values.data(), bytes.size());
-    return bytes;
-}
 
 // 16-bit grey 20 x 2 from 12 to 987: the gathering pass finds the range before a pixel is made,
 // and the file is read once per row and pass.
@@ -142,7 +86,7 @@ TEST_F(Thumbnail, GreyModesGatherTheRangeInAFirstPass)
         EXPECT_EQ(*Pixel(10, 0), c.at740);
         EXPECT_EQ(NeedThumbUpdate, 0);
         EXPECT_NE(ThumbBitmap, 0);
-        Reset();
+        ResetPictures();
     }
 }
 
@@ -166,7 +110,7 @@ TEST_F(Thumbnail, ColourModesTakeOnePassAndLeaveTheRangeAlone)
         EXPECT_EQ(ScaleMax, 9.0);
         EXPECT_EQ(0, std::memcmp(ThumbBits, bytes.data(), bytes.size()))
             << "colour bytes are kept in file order (red, green, blue, alpha)";
-        Reset();
+        ResetPictures();
     }
 }
 
@@ -223,7 +167,7 @@ TEST_F(Thumbnail, NonFiniteSamplesStayOutOfTheRange)
     EXPECT_EQ(*Pixel(19, 0), 0);
 
     // Nothing finite at all: a range of 0 to 0, documented; +inf still shows bright.
-    Reset();
+    ResetPictures();
     std::vector<float> none(20, nan);
     none[2] = inf;
     Open(Floats(none), PixFloat32, 20, 1, 20);
@@ -253,7 +197,7 @@ TEST_F(Thumbnail, RangeHoldsForFallingAndHugeValues)
     EXPECT_EQ(*Pixel(0, 0), 255);
     EXPECT_EQ(*Pixel(19, 1), 0);
 
-    Reset();
+    ResetPictures();
     std::vector<unsigned char> doubles(20 * 8);
     for (int i = 0; i < 20; ++i) {
         const double v = 1e35 * (i + 1);
@@ -320,7 +264,7 @@ TEST_F(Thumbnail, HistogramsCountedPerDepthOnlyWhileShown)
         GetNumGraphPlots(PnlHist, HIST_THUMBNAIL, &plots);
         EXPECT_EQ(plots, c.mode == PixGrey8 ? 1 : c.mode == PixRGB24 ? 4 : 5);
         std::memset(&ThumbHistograms, 0, sizeof ThumbHistograms);
-        Reset();
+        ResetPictures();
     }
 }
 
@@ -405,7 +349,6 @@ TEST_F(Thumbnail, NothingHappensWithoutAFileABufferOrAWidth)
 
 TEST_F(Thumbnail, ExhaustedMemoryEndsTheProgram)
 {
-    SetExitHandlerForTesting([](int code) { throw ExitStopped(code); });
     struct Case {
         const char *what;
         void (*arrange)();
@@ -425,18 +368,8 @@ TEST_F(Thumbnail, ExhaustedMemoryEndsTheProgram)
         std::vector<unsigned char> bytes(40, 5);
         Open(bytes, PixGrey8, 20, 2, 20);
         c.arrange();
-        QueueMessageOk();
-        int code = -1;
-        try {
-            CreateThumbnail();
-        } catch (const ExitStopped &e) {
-            code = e.code;
-        }
-        EXPECT_EQ(code, 1) << c.what;
-        ASSERT_FALSE(ShownPopups().empty()) << c.what;
-        EXPECT_EQ(ShownPopups().back().title, "Error");
-        EXPECT_EQ(ShownPopups().back().message, "Out of memory, sorry.\nApplication Exit.");
-        Reset();
+        ExpectOutOfMemoryEnd(CreateThumbnail, c.what);
+        ResetPictures();
     }
 }
 

@@ -32,67 +32,14 @@ void *FailingRealloc(void *, std::size_t)
     return nullptr;
 }
 
-class View : public DisplayTest {
+class View : public PictureTest {
 protected:
-    void SetUp() override
-    {
-        DisplayTest::SetUp();
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        SetExitHandlerForTesting({});
-        DisplayTest::TearDown();
-    }
-    static void Reset()
-    {
-        CloseRawFile();
-        RawPositionedRead = SystemPositionedRead;
-        ViewRealloc = std::realloc;
-        if (ViewBitmap)
-            DiscardBitmap(ViewBitmap);
-        ViewBitmap = 0;
-        ReleaseBuffer(ViewBits);
-        ReleaseBuffer(FilteredBits);
-        ReleaseBuffer(ColorTable);
-        Width = Height = Skip = 0;
-        Align32 = Swapped = Signed = Effect = 0;
-        ApplyPixelMode(PixGrey8);
-        ScaleMin = ScaleMax = 0.0;
-        Zoom = 1;
-        Resample = 0;
-        Xmin = Ymin = 0;
-        ViewWidth = ViewHeight = ViewRowBytes = 0;
-        NeedViewUpdate = 1;
-        HistVisible = 0;
-        CurFilter1x1 = nullptr;
-        CurFilter1C = nullptr;
-        CurFilter3x3 = nullptr;
-        CurFilter5x5 = nullptr;
-        FilterHistStretch.Mult = 1;
-        FilterHistStretch.Div = 1;
-        FilterHistStretch.Bias = 0;
-        StretchThreshold = 0.5f;
-        StretchIgnore = 2;
-        DoOgl = 0;
-        OglPossible = 1;
-        VertUnit.clear();
-        SetWaitCursor(0);
-        HidePanel(PnlView);
-    }
-
     // Writes the bytes as a raw file, opens it as a width x height image of the mode and
     // makes a view of viewWidth x viewHeight at (0, 0), 1:zoom.
     static void Open(const std::vector<unsigned char> &bytes, int mode, uint32_t width,
                      uint32_t height, uint32_t viewWidth, uint32_t viewHeight, int zoom = 1)
     {
-        OpenTestFile(bytes, "view.raw");
-        ASSERT_NE(ApplyPixelMode(mode), nullptr);
-        OglPossible = FindPixelMode(mode)->oglPossible;
-        Width = width;
-        Height = height;
-        GetTotSize();
+        Describe(bytes, mode, width, height, "view.raw");
         Zoom = zoom;
         ViewWidth = viewWidth;
         ViewHeight = viewHeight;
@@ -137,7 +84,7 @@ TEST_F(View, WithoutFileOrBufferNothingChanges)
         GetPanelAttribute(PnlView, ATTR_VISIBLE, &visible);
         EXPECT_EQ(visible, 0) << "the view window is not shown";
         EXPECT_EQ(MinMaxText(), "earlier");
-        Reset();
+        ResetPictures();
     }
 }
 
@@ -209,11 +156,6 @@ TEST_F(View, AViewOfNoPixels)
 
 TEST_F(View, MinMaxTextPerFormat)
 {
-    auto floats = [](std::vector<float> v) {
-        std::vector<unsigned char> b(v.size() * 4);
-        std::memcpy(b.data(), v.data(), b.size());
-        return b;
-    };
     struct Case {
         const char *what;
         int mode;
@@ -233,7 +175,7 @@ TEST_F(View, MinMaxTextPerFormat)
          1,
          "m",
          "View Min/Max: -1m/987m"},
-        {"float", PixFloat32, floats({-1.25f, 37.0f, 2.0f, 0.5f}), 1, "K",
+        {"float", PixFloat32, Floats({-1.25f, 37.0f, 2.0f, 0.5f}), 1, "K",
          "View Min/Max: -1.250e+00K/3.700e+01K"},
         {"RGB", PixRGB24, std::vector<unsigned char>(12, 9), 0, "m", ""},
         {"RGBA", PixRGBA32, std::vector<unsigned char>(16, 9), 0, "m", ""},
@@ -260,7 +202,7 @@ TEST_F(View, MinMaxTextPerFormat)
         CreateView();
         EXPECT_EQ(ViewMinMaxText, c.text);
         EXPECT_EQ(MinMaxText(), c.text);
-        Reset();
+        ResetPictures();
     }
 }
 
@@ -278,7 +220,7 @@ TEST_F(View, NoFilterLeavesTheCopyAndItsHistogramsEqual)
         EXPECT_EQ(Bits(FilteredBits), Bits(ViewBits));
         EXPECT_EQ(0, std::memcmp(&FilteredHistograms, &ViewHistograms, sizeof ViewHistograms));
         EXPECT_NE(ViewHistograms.grey[0] + ViewHistograms.red[0], 0u);
-        Reset();
+        ResetPictures();
     }
 }
 
@@ -306,6 +248,84 @@ TEST_F(View, AFilterChangeRefiltersWithoutReading)
     EXPECT_EQ(ReadsSeen, 0);
     EXPECT_EQ(Bits(FilteredBits), Bits(ViewBits));
     EXPECT_EQ(CanvasColour(2, 0), 0x646464);
+}
+
+// The filter pass on the view's pixels: each kind chosen alone changes the picture as its filter
+// does, and all four run in the order point, inter-channel, 3x3, 5x5, each on the result of the
+// ones before. The expected pictures are made by running the filters on the view's bytes here.
+TEST_F(View, TheFilterPassRunsEachChosenKindInItsOrder)
+{
+    constexpr uint32_t Side = 7;  // wide enough for a 5x5 neighbourhood inside the border
+    std::vector<unsigned char> bytes(Side * Side * 3);
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<unsigned char>((k * 37 + k / 5 * 11) % 251);
+
+    using Step = void (*)(std::vector<unsigned char> &);
+    const Step point = [](std::vector<unsigned char> &b) {
+        Filter1x1(b.data(), Side * 3, 24, Side, Side, &FilterLighter);
+    };
+    const Step channel = [](std::vector<unsigned char> &b) {
+        Filter1C(b.data(), Side * 3, 24, Side, Side, &FilterMonochrome);
+    };
+    const Step small = [](std::vector<unsigned char> &b) {
+        Filter3x3(b.data(), Side * 3, 24, Side, Side, &FilterSharpen);
+    };
+    const Step large = [](std::vector<unsigned char> &b) {
+        Filter5x5(b.data(), Side * 3, 24, Side, Side, &FilterBlur);
+    };
+    const auto filtered = [&](std::initializer_list<Step> steps) {
+        std::vector<unsigned char> b = bytes;
+        for (Step step : steps)
+            step(b);
+        return b;
+    };
+
+    struct Case {
+        const char *what;
+        Filter1x1Def *f1x1;
+        Filter1CDef *f1C;
+        Filter3x3Def *f3x3;
+        Filter5x5Def *f5x5;
+        std::vector<unsigned char> expected;
+    } cases[] = {
+        {"point", &FilterLighter, nullptr, nullptr, nullptr, filtered({point})},
+        {"inter-channel", nullptr, &FilterMonochrome, nullptr, nullptr, filtered({channel})},
+        {"3x3", nullptr, nullptr, &FilterSharpen, nullptr, filtered({small})},
+        {"5x5", nullptr, nullptr, nullptr, &FilterBlur, filtered({large})},
+        {"identities are skipped", &FilterId1x1, &FilterId1C, &FilterId3x3, &FilterId5x5, bytes},
+        {"all four", &FilterLighter, &FilterMonochrome, &FilterSharpen, &FilterBlur,
+         filtered({point, channel, small, large})},
+    };
+    // Each filter changes the picture, and no other order gives the result of all four: a
+    // pass that left one out or ran them in another order could not meet these pictures.
+    for (const Case &c : cases) {
+        if (c.f1x1 != &FilterId1x1) {
+            ASSERT_NE(c.expected, bytes) << c.what;
+        }
+    }
+    const std::vector<unsigned char> &all = cases[5].expected;
+    ASSERT_NE(filtered({channel, point, small, large}), all);
+    ASSERT_NE(filtered({point, small, channel, large}), all);
+    ASSERT_NE(filtered({point, channel, large, small}), all);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(bytes, PixRGB24, Side, Side, Side, Side);
+        SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_WIDTH, static_cast<int>(Side));
+        SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_HEIGHT, static_cast<int>(Side));
+        CurFilter1x1 = c.f1x1;
+        CurFilter1C = c.f1C;
+        CurFilter3x3 = c.f3x3;
+        CurFilter5x5 = c.f5x5;
+        CreateView();
+        EXPECT_EQ(Bits(ViewBits), bytes) << "the cache stays unfiltered";
+        EXPECT_EQ(Bits(FilteredBits), c.expected);
+        for (auto [x, y] : {std::pair{0, 0}, {3, 3}, {6, 2}}) {
+            const unsigned char *p = &c.expected[static_cast<size_t>(y) * Side * 3 + x * 3];
+            EXPECT_EQ(CanvasColour(x, y), MakeColor(p[0], p[1], p[2])) << x << "," << y;
+        }
+        ResetPictures();
+    }
 }
 
 TEST_F(View, ThirtyTwoBitPicturesShowTheirColours)
@@ -405,7 +425,7 @@ TEST_F(View, MenuItemsAfterABuild)
         EXPECT_EQ(MenuAttribute(MENU_OGL_VIEW, ATTR_DIMMED), c.oglDimmed);
         EXPECT_EQ(MenuAttribute(MENU_OGL_VIEW, ATTR_CHECKED), c.oglDimmed ? 0 : 1)
             << "only the tick goes, and only when the 3D view is impossible";
-        Reset();
+        ResetPictures();
     }
 }
 
@@ -431,7 +451,6 @@ TEST_F(View, GreyRampOnlyWithoutAPalette)
 
 TEST_F(View, ExhaustedMemoryEndsTheProgram)
 {
-    SetExitHandlerForTesting([](int code) { throw ExitStopped(code); });
     struct Case {
         const char *what;
         void (*arrange)();
@@ -446,19 +465,8 @@ TEST_F(View, ExhaustedMemoryEndsTheProgram)
     for (const Case &c : cases) {
         Open({1, 2, 3, 4}, PixGrey8, 4, 1, 4, 1);
         c.arrange();
-        QueueMessageOk();
-        int code = -1;
-        try {
-            CreateView();
-        } catch (const ExitStopped &e) {
-            code = e.code;
-        }
-        EXPECT_EQ(code, 1) << c.what;
-        ASSERT_FALSE(ShownPopups().empty()) << c.what;
-        EXPECT_EQ(ShownPopups().back().title, "Error");
-        EXPECT_EQ(ShownPopups().back().message, "Out of memory, sorry.\nApplication Exit.");
-        ViewRealloc = std::realloc;
-        Reset();
+        ExpectOutOfMemoryEnd(CreateView, c.what);
+        ResetPictures();
     }
 }
 

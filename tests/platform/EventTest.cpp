@@ -132,6 +132,40 @@ TEST_F(EventTest, ModifierStateDuringAClick)
     SetKeyStateForTesting(-1);
 }
 
+TEST_F(EventTest, IsKeyHeldNamesTheModifiersThatCameWithAClick)
+{
+    struct Held {
+        bool shift, ctrl, alt, other;
+    };
+    static Held seen;
+    auto cb = [](int, int, int event, void *, int, int) -> int {
+        if (event == EVENT_LEFT_CLICK)
+            seen = {IsKeyHeld(KEY_SHIFT), IsKeyHeld(KEY_CTRL), IsKeyHeld(KEY_ALT), IsKeyHeld(0x41)};
+        return 0;
+    };
+    InstallCtrlCallback(panel, 19, cb, nullptr);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool shift, ctrl, alt;
+    } cases[] = {
+        {Qt::NoModifier, false, false, false},
+        {Qt::ShiftModifier, true, false, false},
+        {Qt::ControlModifier, false, true, false},
+        {Qt::AltModifier, false, false, true},
+        {Qt::ControlModifier | Qt::AltModifier, false, true, true},
+        {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.modifiers));
+        seen = {!c.shift, !c.ctrl, !c.alt, true};
+        QTest::mouseClick(Ctrl(19), Qt::LeftButton, c.modifiers, QPoint(3, 3));
+        EXPECT_EQ(seen.shift, c.shift);
+        EXPECT_EQ(seen.ctrl, c.ctrl);
+        EXPECT_EQ(seen.alt, c.alt);
+        EXPECT_FALSE(seen.other) << "only the three modifiers have a held state";
+    }
+}
+
 TEST_F(EventTest, UserEditsSendValChangedThenCommit)
 {
     auto *box = static_cast<QDoubleSpinBox *>(Ctrl(11));

@@ -1,6 +1,6 @@
-// Helpers of the app tests: the JSON reader that the resource tests read the .uir with.
+// The JSON reader that the resource tests read the .uir with.
 
-#include "AppTestSupport.h"
+#include "Json.h"
 
 #include <charconv>
 #include <climits>
