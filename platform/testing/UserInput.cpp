@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLocale>
 #include <QTest>
 #include <QWidget>
@@ -42,8 +44,7 @@ void TypeAndEnter(QWidget *target, const QString &text)
         if (ch.unicode() < 0x80)
             QTest::keyClick(target, ch.toLatin1());
         else  // a key of a keyboard layout that types the character
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     QTest::keyClick(target, Qt::Key_Return);
 }
@@ -93,6 +94,24 @@ int OperateCtrl(int panel, int control, const UiValue &value)
         return 0;
     }
     return UIEOperationFailed;
+}
+
+int ClickTabSheet(int panel, int tabCtrl, int sheet)
+{
+    auto *tabs = qobject_cast<QTabWidget *>(Widget(panel, tabCtrl));
+    if (!tabs)
+        return UIEBadControlId;
+    auto *sheetWidget = static_cast<QWidget *>(PanelWidgetForTesting(sheet));
+    if (!sheetWidget)
+        return UIEBadPanelHandle;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i) != sheetWidget->parentWidget())
+            continue;
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+        return 0;
+    }
+    return UIEBadPanelHandle;
 }
 
 int ClickCtrl(int panel, int control)

@@ -19,6 +19,11 @@ template <typename T> inline int OperateCtrl(int panel, int control, T value)
     return OperateCtrl(panel, control, tv_ui_detail::ToValue(value));
 }
 
+// Clicks the tab of a sheet (a child panel added to the tab control tabCtrl of panel, see
+// EasyTab_LoadPanels), which brings the sheet to the front. Returns 0, UIEBadControlId when
+// tabCtrl is no tab control, or UIEBadPanelHandle when the sheet is none of its sheets.
+int ClickTabSheet(int panel, int tabCtrl, int sheet);
+
 // Clicks a button (or any control) with the left or the right mouse button.
 int ClickCtrl(int panel, int control);
 int RightClickCtrl(int panel, int control);

@@ -88,4 +88,27 @@ TEST_F(UserInputTest, ButtonsCommitOnALeftClickAndReportARightClick)
     EXPECT_EQ(EventsOf(11), std::vector<int>{EVENT_RIGHT_CLICK}) << "a numeric's right click";
 }
 
+TEST(UserInputTabs, AClickOnASheetsTabBringsItToTheFront)
+{
+    const int dialog = LoadPanel(0, TestUir().c_str(), 6);
+    ASSERT_GT(dialog, 0);
+    const int tabs = EasyTab_ConvertFromCanvas(dialog, 2);
+    int general = 0, cursors = 0;
+    ASSERT_EQ(
+        EasyTab_LoadPanels(dialog, tabs, 1, TestUir().c_str(), {{7, &general}, {8, &cursors}}), 0);
+    DisplayPanel(dialog);
+    int front = 0;
+    EasyTab_GetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, &front);
+    EXPECT_EQ(front, general);
+    ASSERT_EQ(ClickTabSheet(dialog, tabs, cursors), 0);
+    EasyTab_GetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, &front);
+    EXPECT_EQ(front, cursors);
+    ASSERT_EQ(ClickTabSheet(dialog, tabs, general), 0);
+    EasyTab_GetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, &front);
+    EXPECT_EQ(front, general);
+    EXPECT_EQ(ClickTabSheet(dialog, tabs, dialog), UIEBadPanelHandle) << "not one of its sheets";
+    EXPECT_EQ(ClickTabSheet(dialog, 3, general), UIEBadControlId) << "a button, no tab control";
+    DiscardPanel(dialog);
+}
+
 }  // namespace
