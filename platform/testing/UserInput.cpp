@@ -137,3 +137,21 @@ int RightClickCtrl(int panel, int control)
     QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, w->rect().center());
     return 0;
 }
+
+int ClickCtrlAt(int panel, int control, int x, int y, bool right, int held)
+{
+    QWidget *w = Widget(panel, control);
+    if (!w)
+        return UIEBadControlId;
+    if (!w->isEnabled())
+        return UIEOperationFailed;
+    Qt::KeyboardModifiers modifiers;
+    if (held & 1)
+        modifiers |= Qt::ShiftModifier;
+    if (held & 2)
+        modifiers |= Qt::ControlModifier;
+    if (held & 4)
+        modifiers |= Qt::AltModifier;
+    QTest::mouseClick(w, right ? Qt::RightButton : Qt::LeftButton, modifiers, QPoint(x, y));
+    return 0;
+}

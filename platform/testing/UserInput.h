@@ -27,3 +27,9 @@ int ClickTabSheet(int panel, int tabCtrl, int sheet);
 // Clicks a button (or any control) with the left or the right mouse button.
 int ClickCtrl(int panel, int control);
 int RightClickCtrl(int panel, int control);
+
+// Clicks the control at (x, y), pixels from its top-left corner, with the left button (the
+// right one when right is set), while the keys `held` are down (bits 1 Shift, 2 Ctrl, 4 Alt),
+// as the click's own modifiers. Returns 0, UIEBadControlId, or UIEOperationFailed for a
+// dimmed control.
+int ClickCtrlAt(int panel, int control, int x, int y, bool right = false, int held = 0);
