@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/ControlWindow.h"
 #include "app/FilterCommands.h"
+#include "app/GraphPropertiesPopup.h"
 #include "app/HistogramWindow.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
@@ -21,7 +22,8 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         StartupCallbacks,         ControlWindowCallbacks,  ViewWindowCallbacks,
         CommandCallbacks,         PictureCommandCallbacks, ProfileWindowCallbacks,
         WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
-        HistogramWindowCallbacks, FilterCommandCallbacks,  NotYetCallbacks,
+        HistogramWindowCallbacks, FilterCommandCallbacks,
+        GraphPropertiesPopupCallbacks,  NotYetCallbacks,
     };
     return tables;
 }

@@ -35,8 +35,6 @@ const CallbackEntry Rows[] = {
     {.name = "cb_OptionsCancel", .ctrl = NotYetCtrl},
     {.name = "cb_OptionsHelp", .ctrl = NotYetCtrl},
     {.name = "cb_OptionsOK", .ctrl = NotYetCtrl},
-    {.name = "cb_ProfileClose", .ctrl = NotYetCtrl},
-    {.name = "cb_ProfileProperties", .ctrl = NotYetCtrl},
     {.name = "cb_SaveWaypoints", .ctrl = NotYetCtrl},
     {.name = "cb_Table", .ctrl = NotYetCtrl},
     {.name = "cb_WaypointBcg", .ctrl = NotYetCtrl},

@@ -13,6 +13,7 @@ int ArrowY = 0;
 
 int ProfileX[2] = {-1, -1};
 int ProfileY[2] = {-1, -1};
+const int ProfileColor = 0xFF0000;
 
 void DrawScale() {}
 void DrawArrow() {}

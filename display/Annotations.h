@@ -18,6 +18,8 @@ extern int ArrowY;
 // The line profile's start (index 0) and end (index 1) as file column and row; -1 = not set.
 extern int ProfileX[2];
 extern int ProfileY[2];
+// The colour of the profile line and of the profile's value curve (0xFF0000).
+extern const int ProfileColor;
 
 // Draw on the current view picture. Not built yet: do nothing.
 void DrawScale();

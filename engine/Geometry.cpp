@@ -76,13 +76,18 @@ uint64_t SamplePosition(uint32_t row, uint32_t column)
            + (static_cast<uint64_t>(column) * static_cast<uint32_t>(FilePixDepth)) / 8u;
 }
 
-int SeekFile64(uint64_t position)
+int SeekFile64(int fd, uint64_t position)
 {
-    if (FileHandle < 0)
+    if (fd < 0)
         return 1;
     if (position > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
         return 1;
     return 0;
+}
+
+int SeekFile64(uint64_t position)
+{
+    return SeekFile64(FileHandle, position);
 }
 
 long long SystemPositionedRead(int fd, void *buffer, size_t count, int64_t offset)
@@ -92,11 +97,13 @@ long long SystemPositionedRead(int fd, void *buffer, size_t count, int64_t offse
 
 PositionedRead RawPositionedRead = SystemPositionedRead;
 
-long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t count)
+long long ReadAt64(int fd, uint64_t position, void *buffer, size_t itemSize, size_t count)
 {
+    if (count != 0 && itemSize > std::numeric_limits<size_t>::max() / count)
+        return -1;
     const size_t total = itemSize * count;
     auto *out = static_cast<unsigned char *>(buffer);
-    if (SeekFile64(position) != 0) {
+    if (SeekFile64(fd, position) != 0) {
         std::memset(out, 0, total);
         return -1;
     }
@@ -108,8 +115,8 @@ long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t coun
     // twice, and whatever a failing call may have left in it is cleared as well.
     size_t done = 0;
     while (done < wanted) {
-        long long got = RawPositionedRead(FileHandle, out + done, wanted - done,
-                                          static_cast<int64_t>(position + done));
+        long long got =
+            RawPositionedRead(fd, out + done, wanted - done, static_cast<int64_t>(position + done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -126,6 +133,11 @@ long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t coun
     }
     std::memset(out + done, 0, total - done);
     return static_cast<long long>(done);
+}
+
+long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t count)
+{
+    return ReadAt64(FileHandle, position, buffer, itemSize, count);
 }
 
 long long ReadSample(uint32_t row, uint32_t column, void *sample)

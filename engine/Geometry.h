@@ -1,6 +1,6 @@
 #pragma once
 // The reading description of the open raw file, the size it implies, and the one way every
-// reader gets bytes out of the file.
+// reader gets bytes out of a file by position (the raw file and the mapping file alike).
 //
 // Reading convention (thumbnail, view, pointer readout, line profile): one positioned read per
 // sample, or per run of samples of one row. Every byte of the buffer that the read does not
@@ -66,15 +66,21 @@ int DescriptionFitsFile();
 // of Effect applied; formed in 64 bits, so positions above 4 GiB are reached without loss.
 uint64_t SamplePosition(uint32_t row, uint32_t column);
 
-// Checks that the open file can be positioned at a 64-bit offset from its start: 0 when it can,
-// 1 when no file is open or the offset lies beyond the largest offset the system can address.
-// It uses no state but FileHandle and makes no system call: the read itself is positioned.
+// Checks that the file open on descriptor fd can be positioned at a 64-bit offset from its
+// start: 0 when it can, 1 when fd is no open file (negative) or the offset lies beyond the
+// largest offset the system can address. It makes no system call: the read itself is
+// positioned. The one-argument form checks the open raw file (FileHandle).
+int SeekFile64(int fd, uint64_t position);
 int SeekFile64(uint64_t position);
 
-// Reads count items of itemSize bytes from the 64-bit position into buffer, by the reading
-// convention above. Returns the number of bytes delivered (0 .. itemSize x count), or -1 when the
-// file could not be positioned (the buffer is then all zero). A read error after some bytes have
-// arrived ends the read like the end of the file does.
+// Reads count items of itemSize bytes from the 64-bit position of the file open on descriptor
+// fd into buffer, by the reading convention above. Returns the number of bytes delivered
+// (0 .. itemSize x count), or -1 when the file could not be positioned (the buffer is then all
+// zero) or itemSize x count does not fit a size_t (the buffer is then left alone). A read
+// error after some bytes have arrived ends the read like the end of the file does. Every file
+// the program reads by position (the raw file, the mapping file) is read through it. The
+// four-argument form reads the open raw file (FileHandle).
+long long ReadAt64(int fd, uint64_t position, void *buffer, size_t itemSize, size_t count);
 long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t count);
 
 // One sample of FilePixDepth/8 bytes at the position of image row r, column c into an 8-byte buffer.

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-// Progress of an engine kernel: percent done (0..99 while working) and the caller's data.
+// Progress of an engine kernel: percent done (0..100) and the caller's data.
 using EngineProgress = void (*)(int percent, void *data);
 
 // The file index of grid index i at ratio file pixels per grid pixel: i x ratio truncated,

@@ -671,7 +671,7 @@ std::vector<PlottedSeries> GraphPlotsForTesting(int panel, int control)
     if (FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c) < 0)
         return plots;
     for (const Plot &p : Graph(*c).plots)
-        plots.push_back({p.y, p.spec});
+        plots.push_back({p.y, p.spec, p.x0, p.dx, p.yaxis});
     return plots;
 }
 

@@ -248,6 +248,9 @@ int SetActivePanel(int panel)
     while (top->parent && FindPanel(top->parent))
         top = FindPanel(top->parent);
     S().activePanel = panel;
+    // A hidden window is shown first; a hidden child panel stays hidden.
+    if (p == top && top->window && !top->window->isVisible())
+        top->window->show();
     if (top->window && top->window->isVisible()) {
         Raise(top->window);
         top->window->activateWindow();

@@ -25,11 +25,14 @@ void *PanelClientWidgetForTesting(int panel);
 void *CtrlWidgetForTesting(int panel, int control);
 void *MenuItemActionForTesting(int menuBar, int menuItemId);
 
-// The plots of a graph in the order they are drawn (the last on top): their points and how
-// they are drawn. Empty for a control that is no graph.
+// The plots of a graph in the order they are drawn (the last on top): their points (point i
+// at x = x0 + i dx), how they are drawn and the Y axis they belong to. Empty for a control that
+// is no graph.
 struct PlottedSeries {
     std::vector<double> y;
     PlotSpec spec;
+    double x0 = 0, dx = 1;
+    int yaxis = VAL_LEFT_YAXIS;
 };
 std::vector<PlottedSeries> GraphPlotsForTesting(int panel, int control);
 

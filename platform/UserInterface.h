@@ -338,6 +338,8 @@ int HidePanel(int panel);
 // Sends EVENT_DISCARD to the panel's callback and to its controls' callbacks, then
 // discards its child panels and the panel.
 int DiscardPanel(int panel);
+// Makes the panel the active one and raises its window; a hidden top-level panel is shown
+// first. A child panel activates its window, which stays hidden when it is.
 int SetActivePanel(int panel);
 int GetActivePanel();
 int SetPanelPos(int panel, int top, int left);

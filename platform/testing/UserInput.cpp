@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLocale>
 #include <QTest>
 #include <QWidget>
@@ -44,8 +46,7 @@ void TypeAndEnter(QWidget *target, const QString &text)
         if (ch.unicode() < 0x80)
             QTest::keyClick(target, ch.toLatin1());
         else  // a key of a keyboard layout that types the character
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     QTest::keyClick(target, Qt::Key_Return);
 }
@@ -95,6 +96,24 @@ int OperateCtrl(int panel, int control, const UiValue &value)
         return 0;
     }
     return UIEOperationFailed;
+}
+
+int ClickTabSheet(int panel, int tabCtrl, int sheet)
+{
+    auto *tabs = qobject_cast<QTabWidget *>(Widget(panel, tabCtrl));
+    if (!tabs)
+        return UIEBadControlId;
+    auto *sheetWidget = static_cast<QWidget *>(PanelWidgetForTesting(sheet));
+    if (!sheetWidget)
+        return UIEBadPanelHandle;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i) != sheetWidget->parentWidget())
+            continue;
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+        return 0;
+    }
+    return UIEBadPanelHandle;
 }
 
 int ClickCtrl(int panel, int control)
@@ -183,5 +202,23 @@ int PressKey(int panel, int control, int keyCode)
     if (!key)
         return UIEBadAttributeValue;
     QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);
+    return 0;
+}
+
+int ClickCtrlAt(int panel, int control, int x, int y, bool right, int held)
+{
+    QWidget *w = Widget(panel, control);
+    if (!w)
+        return UIEBadControlId;
+    if (!w->isEnabled())
+        return UIEOperationFailed;
+    Qt::KeyboardModifiers modifiers;
+    if (held & 1)
+        modifiers |= Qt::ShiftModifier;
+    if (held & 2)
+        modifiers |= Qt::ControlModifier;
+    if (held & 4)
+        modifiers |= Qt::AltModifier;
+    QTest::mouseClick(w, right ? Qt::RightButton : Qt::LeftButton, modifiers, QPoint(x, y));
     return 0;
 }

@@ -19,6 +19,11 @@ template <typename T> inline int OperateCtrl(int panel, int control, T value)
     return OperateCtrl(panel, control, tv_ui_detail::ToValue(value));
 }
 
+// Clicks the tab of a sheet (a child panel added to the tab control tabCtrl of panel, see
+// EasyTab_LoadPanels), which brings the sheet to the front. Returns 0, UIEBadControlId when
+// tabCtrl is no tab control, or UIEBadPanelHandle when the sheet is none of its sheets.
+int ClickTabSheet(int panel, int tabCtrl, int sheet);
+
 // Clicks a button (or any control) with the left or the right mouse button.
 int ClickCtrl(int panel, int control);
 int RightClickCtrl(int panel, int control);
@@ -32,3 +37,9 @@ int MouseClickCtrl(int panel, int control);
 // VAL_UNDERLINE_MODIFIER (Alt). Returns 0, UIEBadControlId, or UIEBadAttributeValue for a
 // key that no keyboard gives.
 int PressKey(int panel, int control, int keyCode);
+
+// Clicks the control at (x, y), pixels from its top-left corner, with the left button (the
+// right one when right is set), while the keys `held` are down (bits 1 Shift, 2 Ctrl, 4 Alt),
+// as the click's own modifiers. Returns 0, UIEBadControlId, or UIEOperationFailed for a
+// dimmed control.
+int ClickCtrlAt(int panel, int control, int x, int y, bool right = false, int held = 0);

@@ -127,14 +127,22 @@ TEST_F(GraphTest, TheTestSeamListsThePlotsInDrawingOrder)
     ASSERT_GT(PlotY(panel, kGraph, first, 3, VAL_DOUBLE, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, 1,
                     0x123456),
               0);
-    const int last = PlotY(panel, kGraph, second, 2, VAL_UNSIGNED_INTEGER, VAL_CONNECTED_POINTS,
-                           VAL_NO_POINT, VAL_DASH, 1, 0xABCDEF);
+    SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_RIGHT_YAXIS);
+    const int last = PlotWaveform(panel, kGraph, second, 2, VAL_UNSIGNED_INTEGER, 2.0, 1.0, -0.5,
+                                  0.25, VAL_CONNECTED_POINTS, VAL_NO_POINT, VAL_DASH, 1, 0xABCDEF);
+    SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_LEFT_YAXIS);
     ASSERT_GT(last, 0);
     std::vector<PlottedSeries> plots = GraphPlotsForTesting(panel, kGraph);
     ASSERT_EQ(plots.size(), 2u);
     EXPECT_EQ(plots[0].y, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(plots[0].spec.color, 0x123456);
-    EXPECT_EQ(plots[1].y, (std::vector<double>{7, 8}));
+    EXPECT_EQ(plots[0].x0, 0.0);
+    EXPECT_EQ(plots[0].dx, 1.0);
+    EXPECT_EQ(plots[0].yaxis, VAL_LEFT_YAXIS);
+    EXPECT_EQ(plots[1].y, (std::vector<double>{15, 17}));  // gain 2, offset 1
+    EXPECT_EQ(plots[1].x0, -0.5);
+    EXPECT_EQ(plots[1].dx, 0.25);
+    EXPECT_EQ(plots[1].yaxis, VAL_RIGHT_YAXIS);
     EXPECT_EQ(plots[1].spec.color, 0xABCDEF);
     EXPECT_EQ(plots[1].spec.plotStyle, VAL_CONNECTED_POINTS);
     EXPECT_EQ(plots[1].spec.lineStyle, VAL_DASH);

@@ -298,6 +298,34 @@ TEST_F(PanelTest, ActivePanel)
     EXPECT_EQ(SetActivePanel(424242), UIEBadPanelHandle);
 }
 
+TEST_F(PanelTest, ActivatingAHiddenWindowShowsItAndLeavesAHiddenChildHidden)
+{
+    auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_EQ(SetActivePanel(panel), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(GetActivePanel(), panel);
+    int visible = 0;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+
+    // A hidden child panel of a shown window: the window is activated, the child stays hidden.
+    const int child = LoadPanel(panel, TestUir().c_str(), 4);
+    ASSERT_GT(child, 0);
+    auto *childWidget = static_cast<QWidget *>(PanelWidgetForTesting(child));
+    ASSERT_FALSE(childWidget->isVisible());
+    EXPECT_EQ(SetActivePanel(child), 0);
+    EXPECT_FALSE(childWidget->isVisible());
+    EXPECT_EQ(GetActivePanel(), child);
+
+    // A hidden child of a hidden window shows neither.
+    HidePanel(panel);
+    EXPECT_EQ(SetActivePanel(child), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(childWidget->isVisible());
+    DiscardPanel(child);
+}
+
 TEST_F(PanelTest, PopupsAreModalUntilRemoved)
 {
     int dialog = LoadPanel(0, TestUir().c_str(), 2);

@@ -88,4 +88,68 @@ TEST_F(UserInputTest, ButtonsCommitOnALeftClickAndReportARightClick)
     EXPECT_EQ(EventsOf(11), std::vector<int>{EVENT_RIGHT_CLICK}) << "a numeric's right click";
 }
 
+TEST(UserInputTabs, AClickOnASheetsTabBringsItToTheFront)
+{
+    const int dialog = LoadPanel(0, TestUir().c_str(), 6);
+    ASSERT_GT(dialog, 0);
+    const int tabs = EasyTab_ConvertFromCanvas(dialog, 2);
+    int general = 0, cursors = 0;
+    ASSERT_EQ(
+        EasyTab_LoadPanels(dialog, tabs, 1, TestUir().c_str(), {{7, &general}, {8, &cursors}}), 0);
+    DisplayPanel(dialog);
+    int front = 0;
+    EasyTab_GetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, &front);
+    EXPECT_EQ(front, general);
+    ASSERT_EQ(ClickTabSheet(dialog, tabs, cursors), 0);
+    EasyTab_GetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, &front);
+    EXPECT_EQ(front, cursors);
+    ASSERT_EQ(ClickTabSheet(dialog, tabs, general), 0);
+    EasyTab_GetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, &front);
+    EXPECT_EQ(front, general);
+    EXPECT_EQ(ClickTabSheet(dialog, tabs, dialog), UIEBadPanelHandle) << "not one of its sheets";
+    EXPECT_EQ(ClickTabSheet(dialog, 3, general), UIEBadControlId) << "a button, no tab control";
+    DiscardPanel(dialog);
+}
+
+struct SeenClick {
+    int event = 0, y = -1, x = -1;
+    bool shift = false, ctrl = false, alt = false;
+};
+std::vector<SeenClick> g_clicks;
+
+int RecordClick(int, int, int event, void *, int eventData1, int eventData2)
+{
+    if (event == EVENT_LEFT_CLICK || event == EVENT_RIGHT_CLICK)
+        g_clicks.push_back({event, eventData1, eventData2, (GetAsyncKeyState(0x10) & 0x8000) != 0,
+                            (GetAsyncKeyState(0x11) & 0x8000) != 0,
+                            (GetAsyncKeyState(0x12) & 0x8000) != 0});
+    return 0;
+}
+
+TEST_F(UserInputTest, AClickAtAPointOfAControlWithTheKeysHeld)
+{
+    // Canvas 19 lies at (140, 144) of the panel.
+    ASSERT_EQ(InstallCtrlCallback(panel, 19, RecordClick, nullptr), 0);
+    Show();
+    g_clicks.clear();
+    ASSERT_EQ(ClickCtrlAt(panel, 19, 10, 20), 0);
+    ASSERT_EQ(ClickCtrlAt(panel, 19, 3, 4, true, 4), 0);
+    ASSERT_EQ(ClickCtrlAt(panel, 19, 0, 0, false, 1 | 2), 0);
+    ASSERT_EQ(g_clicks.size(), 3u);
+    EXPECT_EQ(g_clicks[0].event, EVENT_LEFT_CLICK);
+    EXPECT_EQ(g_clicks[0].x, 150);
+    EXPECT_EQ(g_clicks[0].y, 164);
+    EXPECT_FALSE(g_clicks[0].alt || g_clicks[0].shift || g_clicks[0].ctrl);
+    EXPECT_EQ(g_clicks[1].event, EVENT_RIGHT_CLICK);
+    EXPECT_EQ(g_clicks[1].x, 143);
+    EXPECT_EQ(g_clicks[1].y, 148);
+    EXPECT_TRUE(g_clicks[1].alt);
+    EXPECT_FALSE(g_clicks[1].shift || g_clicks[1].ctrl);
+    EXPECT_TRUE(g_clicks[2].shift && g_clicks[2].ctrl);
+    EXPECT_FALSE(g_clicks[2].alt);
+    SetCtrlAttribute(panel, 19, ATTR_DIMMED, 1);
+    EXPECT_EQ(ClickCtrlAt(panel, 19, 1, 1), UIEOperationFailed);
+    EXPECT_EQ(ClickCtrlAt(panel, 999, 1, 1), UIEBadControlId);
+}
+
 }  // namespace

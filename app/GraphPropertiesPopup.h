@@ -1,0 +1,83 @@
+#pragma once
+// The graph-properties dialog: a modal dialog of four tab sheets (General, X axis, Y axis,
+// Cursors) that edits the display properties of any graph control. Opening it takes a
+// snapshot of the graph's attributes into GraphState; each control of the dialog copies its
+// value into the snapshot when the user commits it; Apply writes the whole snapshot to the
+// graph, OK writes it and closes the dialog, Cancel closes it without writing. Nothing reaches
+// the graph before Apply or OK. The dialog is loaded anew at every opening and discarded when
+// it closes. The profile window's properties button opens it on the profile graph.
+
+#include <string>
+#include <vector>
+
+#include "platform/UserInterface.h"
+
+// The resource file of the dialog and its sheets.
+inline constexpr const char *GraphPopupFile = "GraphPropertiesPopupUIR.uir";
+
+// One cursor of the edited graph: its colour (ATTR_CURSOR_COLOR, Cursors control 7), cross
+// hair (ATTR_CROSS_HAIR_STYLE, 6), mode (ATTR_CURSOR_MODE, 5) and point style
+// (ATTR_CURSOR_POINT_STYLE, 4).
+struct GraphCursor {
+    int color = 0, crossHair = 0, mode = 0, pointStyle = 0;
+};
+
+// A text style of the graph, as the font dialog edits it.
+struct GraphFontSet {
+    int bold = 0, underline = 0, strikeOut = 0, italic = 0, color = 0, pointSize = 0;
+};
+
+// One axis as its sheet edits it. The Y axis's attributes are those of the graph's active Y
+// axis; its scaling is the left Y axis's.
+struct GraphAxisState {
+    double gain = 1, offset = 0;        // sheet controls 4, 3
+    int divisions = -1;                 // 7 with check box 15: -1 = automatic
+    int reverse = 0, format = 0;        // 10, 9
+    int logarithmic = 0, engUnits = 0;  // 17, 18
+    std::string name;                   // 2
+    int precision = -1;                 // 8 with check box 16: -1 = automatic
+    int markOrigin = 0;                 // 13
+    double minimum = 0, maximum = 10;   // 5, 6: the range of manual scaling
+    int scalingMode = VAL_AUTOSCALE;    // 14: 1 = automatic scaling
+    int grid = 0, labelVisible = 1;     // 11, 12
+};
+
+// The snapshot of the edited graph.
+struct GraphStateRecord {
+    int panel = 0, graph = 0;
+    int height = 0, width = 0;                       // General 4, 5
+    int refresh = 0;                                 // General 6 (ATTR_REFRESH_GRAPH)
+    int graphColor = 0, plotColor = 0;               // General 8, 7
+    int smooth = 0, innerMarkers = 0;                // General 11, 10
+    std::string label;                               // General 2, the graph's label text
+    int border = 0;                                  // General 9
+    GraphFontSet labelFont, namesFont, numbersFont;  // font buttons General 3, 12, 13
+    GraphAxisState x, y;
+    std::vector<GraphCursor> cursors;  // in cursor order
+};
+extern GraphStateRecord GraphState;
+
+// Handles of the open dialog, its tab control and its four sheets (0 while it is closed).
+extern int GraphPopupPanel;
+extern int GraphPopupTabs;
+extern int GraphTabGeneral;
+extern int GraphTabXAxis;
+extern int GraphTabYAxis;
+extern int GraphTabCursors;
+
+// Opens the dialog on graph `control` of `panel` and returns 0 at once; the dialog works
+// through its callbacks. minCursors is the fewest cursors the user may leave on the graph.
+int GraphPropertiesPopup(int panel, int control, int minCursors);
+
+// Fills GraphState from the graph and the sheets from GraphState, and chains the dialog's
+// callbacks onto its controls.
+void ReadGraphAttributes(int panel, int control);
+
+// Writes GraphState to the graph.
+void WriteGraphAttributes();
+
+// The Cancel button (named by the resource file): closes the dialog, writing nothing.
+int CancelGraph(int panel, int control, int event, void *callbackData, int eventData1,
+                int eventData2);
+
+extern const CallbackTable GraphPropertiesPopupCallbacks;
