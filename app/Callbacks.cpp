@@ -4,6 +4,7 @@
 
 #include "app/Commands.h"
 #include "app/ControlWindow.h"
+#include "app/GridDialog.h"
 #include "app/HistogramWindow.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
@@ -20,7 +21,7 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         StartupCallbacks,         ControlWindowCallbacks,  ViewWindowCallbacks,
         CommandCallbacks,         PictureCommandCallbacks, ProfileWindowCallbacks,
         WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
-        HistogramWindowCallbacks, NotYetCallbacks,
+        HistogramWindowCallbacks, GridDialogCallbacks,     NotYetCallbacks,
     };
     return tables;
 }

@@ -217,6 +217,11 @@ void AllocateViewBits()
     NeedViewUpdate = 1;
 }
 
+ViewPlacement CurrentViewPlacement()
+{
+    return {.xmin = Xmin, .ymin = Ymin, .zoom = Zoom, .width = ViewWidth, .height = ViewHeight};
+}
+
 void CreateView()
 {
     if (FileHandle < 0 || !ViewBits)
@@ -237,9 +242,10 @@ void CreateView()
     DiscardProgressDialog(dialog);
     MakePicture(bytes);
 
-    DrawGridOverlay();
+    const ViewPlacement place = CurrentViewPlacement();
+    DrawGridOverlay(place);
     DrawProfileLine();
-    DisplayWaypoints();
+    DisplayWaypoints(place);
     DrawScale();
     DrawArrow();
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "geo/Grid.h"
+
 extern int
     AutoUpdate;  // rebuild the view at once after every change (0 at start; a program setting)
 
@@ -24,6 +26,9 @@ extern ViewAllocator ViewRealloc;
 // Makes ViewBits for the current ViewWidth x ViewHeight and ImgPixDepth, zero-filled, sets
 // ViewRowBytes and marks the view stale. A failed allocation ends the program.
 void AllocateViewBits();
+
+// Where the view shows the image now, for the overlays.
+ViewPlacement CurrentViewPlacement();
 
 // The view build. Needs an open file and ViewBits; without either it changes nothing.
 void CreateView();

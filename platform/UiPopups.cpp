@@ -59,6 +59,8 @@ int Ask(PopupRequest &r, const std::function<int(PopupRequest &)> &real)
         Up() { ++S().modalBoxes; }
         ~Up() { --S().modalBoxes; }
     } up;
+    if (S().noInteraction)
+        return AnswerUnattended(r);
     if (S().popupHandler)
         return S().popupHandler(r);
     if (!S().initialized || HeadlessPlatform())
