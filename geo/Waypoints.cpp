@@ -278,7 +278,11 @@ std::string CutWaypointLabel(std::string_view label)
         --start;
     const unsigned char lead = Byte(label[start]);
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (lead >= 0xC0 && start + length > cut)
+    // Only a true UTF-8 character is kept whole; other bytes are cut where the size says.
+    bool character = lead >= 0xC0 && start + length <= label.size();
+    for (std::size_t j = 1; character && j < length; ++j)
+        character = (Byte(label[start + j]) & 0xC0) == 0x80;
+    if (character && start + length > cut)
         cut = start;
     return std::string(label.substr(0, cut));
 }
