@@ -101,7 +101,13 @@ int TypeIntoTableCell(int panel, int control, Point cell, const std::string &tex
     auto *table = qobject_cast<QTableWidget *>(Widget(panel, control));
     if (!table)
         return UIEBadControlId;
-    if (!table->isEnabled() || SetActiveTableCell(panel, control, cell) < 0)
+    if (!table->isEnabled() || !table->isVisible()
+        || SetActiveTableCell(panel, control, cell) < 0)
+        return UIEOperationFailed;
+    // A person types into the window in front.
+    QWidget *window = table->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
         return UIEOperationFailed;
     table->setFocus();
     QTest::keyClick(table, Qt::Key_F2);

@@ -21,9 +21,10 @@ template <typename T> inline int OperateCtrl(int panel, int control, T value)
     return OperateCtrl(panel, control, tv_ui_detail::ToValue(value));
 }
 
-// Types the text into a cell of a table as a person does: the cell made current, F2 for its
-// editor, the old text replaced, Enter; then the events the edit posts (its commit) are handled.
-// Returns 0, UIEBadControlId, or UIEOperationFailed when the cell has no editor to type into.
+// Types the text into a cell of a table as a person does: its window brought to the front, the
+// cell made current, F2 for its editor, the old text replaced, Enter; then the events the edit
+// posts (its commit) are handled. Returns 0, UIEBadControlId, or UIEOperationFailed when the
+// table is hidden or dimmed or the cell has no editor to type into.
 int TypeIntoTableCell(int panel, int control, Point cell, const std::string &text);
 
 // Clicks a button (or any control) with the left or the right mouse button.
