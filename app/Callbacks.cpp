@@ -6,6 +6,7 @@
 #include "app/ControlWindow.h"
 #include "app/FilterCommands.h"
 #include "app/GraphPropertiesPopup.h"
+#include "app/GridDialog.h"
 #include "app/HistogramWindow.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
@@ -22,7 +23,7 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         StartupCallbacks,         ControlWindowCallbacks,  ViewWindowCallbacks,
         CommandCallbacks,         PictureCommandCallbacks, ProfileWindowCallbacks,
         WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
-        HistogramWindowCallbacks, FilterCommandCallbacks,
+        HistogramWindowCallbacks, FilterCommandCallbacks, GridDialogCallbacks,
         GraphPropertiesPopupCallbacks,  NotYetCallbacks,
     };
     return tables;

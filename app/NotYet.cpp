@@ -11,11 +11,6 @@ int NotYetCtrl(int, int, int, void *, int, int)
 void NotYetMenu(int, int, void *, int) {}
 
 const CallbackEntry Rows[] = {
-    {.name = "cb_Grid", .ctrl = NotYetCtrl},
-    {.name = "cb_GridCancel", .ctrl = NotYetCtrl},
-    {.name = "cb_GridOK", .ctrl = NotYetCtrl},
-    {.name = "cb_LoadGrid", .ctrl = NotYetCtrl},
-    {.name = "cb_LoadWaypoints", .ctrl = NotYetCtrl},
     {.name = "cb_MappingAlign", .ctrl = NotYetCtrl},
     {.name = "cb_MappingCancel", .ctrl = NotYetCtrl},
     {.name = "cb_MappingEffect", .ctrl = NotYetCtrl},
@@ -35,23 +30,16 @@ const CallbackEntry Rows[] = {
     {.name = "cb_OptionsCancel", .ctrl = NotYetCtrl},
     {.name = "cb_OptionsHelp", .ctrl = NotYetCtrl},
     {.name = "cb_OptionsOK", .ctrl = NotYetCtrl},
-    {.name = "cb_SaveWaypoints", .ctrl = NotYetCtrl},
-    {.name = "cb_Table", .ctrl = NotYetCtrl},
-    {.name = "cb_WaypointBcg", .ctrl = NotYetCtrl},
-    {.name = "cb_WaypointColor", .ctrl = NotYetCtrl},
-    {.name = "cb_WaypointsOK", .ctrl = NotYetCtrl},
     {.name = "cbm_About", .menu = NotYetMenu},
     {.name = "cbm_ApplyMapping", .menu = NotYetMenu},
     {.name = "cbm_CopyOGL", .menu = NotYetMenu},
     {.name = "cbm_GreyPalette", .menu = NotYetMenu},
-    {.name = "cbm_Grid", .menu = NotYetMenu},
     {.name = "cbm_LoadPalette", .menu = NotYetMenu},
     {.name = "cbm_OGL", .menu = NotYetMenu},
     {.name = "cbm_Options", .menu = NotYetMenu},
     {.name = "cbm_PrintOgl", .menu = NotYetMenu},
     {.name = "cbm_QuickHelp", .menu = NotYetMenu},
     {.name = "cbm_SaveOglAs", .menu = NotYetMenu},
-    {.name = "cbm_Waypoints", .menu = NotYetMenu},
     {.name = "cbm_Website", .menu = NotYetMenu},
 };
 

@@ -6,6 +6,7 @@
 #include "app/ControlWindow.h"
 #include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
+#include "app/WaypointWindow.h"
 #include "app/WindowRing.h"
 #include "display/Annotations.h"
 #include "display/Readout.h"

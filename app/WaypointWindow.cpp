@@ -1,15 +1,308 @@
-// The waypoint window's callbacks; the list and its files come later.
+// The waypoint window's callbacks, the waypoint commands and the list files.
 
 #include "app/WaypointWindow.h"
 
-int cbp_Waypoints(int, int, void *, int, int)
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/Settings.h"
+#include "app/WindowRing.h"
+#include "codecs/SafeFile.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "geo/Grid.h"
+#include "geo/Waypoints.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+namespace {
+
+// The two colours, directly under the program's key.
+const SettingRow ColorRows[] = {
+    {"WaypointColor", &WaypointColor, &PnlWP, WP_COLOR},
+    {"WaypointBcgColor", &WaypointBcgColor, &PnlWP, WP_BCG_COLOR},
+};
+
+// After a change of the list: the view rebuilt when AutoUpdate is on, else the markers drawn over
+// the current picture.
+void ShowChangedList()
 {
+    NeedViewUpdate = 1;
+    if (AutoUpdate)
+        CreateView();
+    else
+        DisplayWaypoints(CurrentViewPlacement());
+}
+
+// Offers unsaved changes for saving.
+void AskToSave()
+{
+    if (!WaypointsChanged)
+        return;
+    if (ConfirmPopup("Save current waypoints ?",
+                     "You have changed the current waypoint list,\nWould you like to save it ?"))
+        cb_SaveWaypoints(0, 0, EVENT_COMMIT, nullptr, 0, 0);
+}
+
+// The window at least 100 x 50, the table stretched over it from its own left and top, the label
+// column taking what the other three leave (at least 50 pixels).
+void LayOut(int panel)
+{
+    int width = 0, height = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
+    const int w = std::max(width, 100), h = std::max(height, 50);
+    if (w != width || h != height)
+        SetPanelSize(panel, h, w);
+    int top = 0, left = 0;
+    GetCtrlAttribute(panel, WP_TABLE, ATTR_TOP, &top);
+    GetCtrlAttribute(panel, WP_TABLE, ATTR_LEFT, &left);
+    SetCtrlAttribute(panel, WP_TABLE, ATTR_WIDTH, w - left);
+    SetCtrlAttribute(panel, WP_TABLE, ATTR_HEIGHT, h - top);
+    int used = 0;
+    for (int column = 1; column <= 3; ++column) {
+        int columnWidth = 0;
+        GetTableColumnAttribute(panel, WP_TABLE, column, ATTR_COLUMN_ACTUAL_WIDTH, &columnWidth);
+        used += columnWidth;
+    }
+    const int rest = w - used;
+    SetTableColumnAttribute(panel, WP_TABLE, 4, ATTR_COLUMN_WIDTH, rest > 50 ? rest - 14 : 50);
+}
+
+// The whole of a regular file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string &path, std::string &text)
+{
+    // Never blocks: a FIFO without a writer is no list file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// Writes the list as a list file; the old file stays whole unless everything was written.
+bool WriteListFile(const std::string &path)
+{
+    PendingFile file = OpenPendingFile(path.c_str());
+    if (!file.fp)
+        return false;
+    const std::string text = FormatWaypoints(WaypointList);
+    if (std::fwrite(text.data(), 1, text.size(), file.fp) != text.size()) {
+        AbandonPendingFile(&file);
+        return false;
+    }
+    return CommitPendingFile(&file, path.c_str()) == 0;
+}
+
+constexpr const char *TableHelp =
+    "This is the list of waypoints\nWaypoints are referenced either by X/Y coordinates\n"
+    "(dependant on the displayed file)\nor by Lat/Lon if a Grid referencing is active\n"
+    "(in that case it depends only on the mpp or gpd reference file).\nWaypoints are added by "
+    "doing [Shift][Ctrl][Alt][Left-click] on the view window.\n";
+
+// A colour control: the colour taken and stored at once.
+int ColorControl(int panel, int control, int event, const SettingRow &row, const char *help)
+{
+    if (event == EVENT_RIGHT_CLICK) {
+        MessagePopup("Help Color", help);
+        return 0;
+    }
+    if (event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(panel, control, std::get<int *>(row.variable));
+    WriteSettings(RegKeyPath(RegPath), std::span(&row, 1));
     return 0;
+}
+
+}  // namespace
+
+void OpenWaypointWindow()
+{
+    ReadSettings(RegKeyPath(RegPath), ColorRows);
+    ShowSettings(ColorRows);
+    DisplayPanel(PnlWP);
+    WaypointsShown = 1;
+    SetMenuBarAttribute(Menu, MENU_WAYPOINTS, ATTR_CHECKED, 1);
+}
+
+void SetWaypoint(int x, int y)
+{
+    WaypointList.push_back(NewWaypointAt(x, y));
+    if (!WaypointsShown)
+        OpenWaypointWindow();
+    ShowChangedList();
+    DisplayPanel(PnlWP);
+    SetActiveTableCell(PnlWP, WP_TABLE, MakePoint(4, static_cast<int>(WaypointList.size())));
+    WaypointsChanged = 1;
+}
+
+void cbm_Waypoints(int, int, void *, int)
+{
+    OpenWaypointWindow();
+}
+
+int cb_WaypointsOK(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    WaypointsShown = 0;
+    SetMenuBarAttribute(Menu, MENU_WAYPOINTS, ATTR_CHECKED, 0);
+    HidePanel(PnlWP);
+    return 0;
+}
+
+int cbp_Waypoints(int panel, int event, void *, int eventData1, int)
+{
+    switch (event) {
+    case EVENT_KEYPRESS:
+        return HandleRingKey(panel, eventData1);
+    case EVENT_CLOSE:
+    case EVENT_END_TASK:
+    case EVENT_DISCARD:
+        // Whatever the answer, the changes have been offered once.
+        AskToSave();
+        WaypointsChanged = 0;
+        return 0;
+    case EVENT_PANEL_SIZE:
+        LayOut(panel);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int cb_Table(int panel, int control, int event, void *, int eventData1, int eventData2)
+{
+    if (event == EVENT_RIGHT_CLICK) {
+        MessagePopup("Waypoint List", TableHelp);
+        return 1;
+    }
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int row = eventData1, column = eventData2;
+    if (row < 1 || static_cast<std::size_t>(row) > WaypointList.size())
+        return 0;
+    Waypoint w = WaypointList[static_cast<std::size_t>(row) - 1];
+    const Point cell = MakePoint(column, row);
+    switch (column) {
+    case 1:
+        GetTableCellVal(panel, control, cell, &w.Display);
+        break;
+    case 2:
+        if (w.LatLon)
+            GetTableCellVal(panel, control, cell, &w.Lat);
+        else
+            GetTableCellVal(panel, control, cell, &w.X);
+        break;
+    case 3:
+        if (w.LatLon)
+            GetTableCellVal(panel, control, cell, &w.Lon);
+        else
+            GetTableCellVal(panel, control, cell, &w.Y);
+        break;
+    case 4: {
+        std::string text;
+        GetTableCellVal(panel, control, cell, &text);
+        w.Label = CutWaypointLabel(text);
+        break;
+    }
+    default:
+        break;
+    }
+    WaypointsChanged = 1;
+    WaypointList[static_cast<std::size_t>(row) - 1] = std::move(w);
+    ShowChangedList();
+    return 0;
+}
+
+int cb_SaveWaypoints(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    std::string path;
+    const int chosen = FileSelectPopup("", "*.wpt", "*.wpt;*.csv", "Save waypoint list",
+                                       VAL_SAVE_BUTTON, 0, 0, 1, 1, path);
+    if (chosen != VAL_EXISTING_FILE_SELECTED && chosen != VAL_NEW_FILE_SELECTED)
+        return 0;
+    WaypointPathName = path;
+    if (!WriteListFile(path)) {
+        MessagePopup("Error", "Could not save to that file.");
+        return 0;
+    }
+    WaypointsChanged = 0;
+    return 0;
+}
+
+int cb_LoadWaypoints(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    AskToSave();
+    std::string path;
+    const int chosen = FileSelectPopup("", "*.wpt", "*.wpt;*.csv", "Select a waypoint list file",
+                                       VAL_SELECT_BUTTON, 0, 0, 1, 0, path);
+    if (chosen != VAL_EXISTING_FILE_SELECTED)
+        return 0;
+    WaypointPathName = path;
+    WaypointList.clear();
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        MessagePopup("Error", "Could not read file");
+        return 0;
+    }
+    WaypointFileContent content = ParseWaypoints(text);
+    if (content.latLonLines > 0 && !UsingGrid())
+        MessagePopup("Warning!", "Your Waypoint file contains Lat/Lon coordinates\nbut you haven't "
+                                 "loaded a grid definition file.\nThose waypoints will be ignored");
+    WaypointList = std::move(content.list);
+    WaypointsChanged = 0;
+    DeleteTableRows(PnlWP, WP_TABLE, 1, -1);
+    ShowChangedList();
+    return 0;
+}
+
+int cb_WaypointColor(int panel, int control, int event, void *, int, int)
+{
+    return ColorControl(panel, control, event, ColorRows[0],
+                        "Color of the text labels for the waypoints");
+}
+
+int cb_WaypointBcg(int panel, int control, int event, void *, int, int)
+{
+    return ColorControl(panel, control, event, ColorRows[1], "Background color for the waypoints");
 }
 
 namespace {
 const CallbackEntry Rows[] = {
+    {.name = "cbm_Waypoints", .menu = cbm_Waypoints},
     {.name = "cbp_Waypoints", .panel = cbp_Waypoints},
+    {.name = "cb_Table", .ctrl = cb_Table},
+    {.name = "cb_LoadWaypoints", .ctrl = cb_LoadWaypoints},
+    {.name = "cb_SaveWaypoints", .ctrl = cb_SaveWaypoints},
+    {.name = "cb_WaypointColor", .ctrl = cb_WaypointColor},
+    {.name = "cb_WaypointBcg", .ctrl = cb_WaypointBcg},
+    {.name = "cb_WaypointsOK", .ctrl = cb_WaypointsOK},
 };
 }  // namespace
 const CallbackTable WaypointWindowCallbacks = MakeCallbackTable(Rows);

@@ -271,6 +271,11 @@ void SizeView(uint32_t viewWidth, uint32_t viewHeight)
     AllocateViewBits();  // ends the program itself when memory runs out
 }
 
+ViewPlacement CurrentViewPlacement()
+{
+    return {.xmin = Xmin, .ymin = Ymin, .zoom = Zoom, .width = ViewWidth, .height = ViewHeight};
+}
+
 void CreateView()
 {
     if (FileHandle < 0 || !ViewBits)
@@ -291,9 +296,10 @@ void CreateView()
     DiscardProgressDialog(dialog);
     MakePicture(bytes);
 
-    DrawGridOverlay();
+    const ViewPlacement place = CurrentViewPlacement();
+    DrawGridOverlay(place);
     DrawProfileLine();
-    DisplayWaypoints();
+    DisplayWaypoints(place);
     DrawScale();
     DrawArrow();
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "geo/Grid.h"
+
 extern int
     AutoUpdate;  // rebuild the view at once after every change (0 at start; a program setting)
 
@@ -37,6 +39,8 @@ void ResizeView();
 // both canvases the view's size at the window's origin and remakes ViewBits (the view is then
 // stale). Builds nothing.
 void SizeView(uint32_t viewWidth, uint32_t viewHeight);
+// Where the view shows the image now, for the overlays.
+ViewPlacement CurrentViewPlacement();
 
 // The view build. Needs an open file and ViewBits; without either it changes nothing.
 void CreateView();

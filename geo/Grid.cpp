@@ -1,19 +1,308 @@
-// The image corners, the grid switches and colours; the grid itself comes later.
+// The loaded projection, the image corners, the click readout and the grid lines.
 
 #include "geo/Grid.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Geometry.h"
+#include "geo/GridLabels.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
 double UpLeftX = 0.0, UpLeftY = 0.0, LowRightX = 0.0, LowRightY = 0.0;
+double LatInterval = 5.0;
+double LonInterval = 20.0;
+double LatMin = -89.0;
+double LonMin = -180.0;
+double LatMax = 89.0;
+double LonMax = 180.0;
+double LatPref = 0.0;
+double LonPref = 45.0;
 int DoGrid = 0;
 int DoGridLabel = 0;
 int GridColor = 0x00FF00;
 int GridBcgColor = 0x808080;
+std::string GridFileName;
+std::string GridPathName;
 
-// Not built yet: the grid comes later; until then these do nothing.
-void DrawGridOverlay() {}
-void SetGridClick(int, int, double *lat, double *lon)
+namespace {
+
+// The loaded projection, or none. Kept until it is replaced.
+mapx_handle GridMap = nullptr;
+
+// The corner pairs differ (a comparison with a NaN counts as equal).
+bool CornersDiffer()
 {
+    return (UpLeftX < LowRightX || UpLeftX > LowRightX)
+           && (UpLeftY < LowRightY || UpLeftY > LowRightY);
+}
+
+// Whole degrees, minutes and seconds of an angle's size, each truncated toward zero.
+struct Dms {
+    int degrees, minutes, seconds;
+};
+
+int WholeOf(double v)
+{
+    if (!(v >= 0))
+        return 0;
+    return v >= INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+Dms Split(double angle)
+{
+    const double size = std::fabs(angle);
+    const double d = std::trunc(size);
+    const double minutes = (size - d) * 60.0;
+    const double m = std::trunc(minutes);
+    const double s = std::trunc((minutes - m) * 60.0);
+    return {WholeOf(d), WholeOf(m), WholeOf(s)};
+}
+
+void SetPen(int attribute, int value)
+{
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, attribute, value);
+    SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, attribute, value);
+}
+
+void DrawSegment(Point from, Point to)
+{
+    CanvasDrawLine(PnlView, VIEW_CANVAS, from, to);
+    CanvasDrawLine(PnlView, VIEW_MAPPED_CANVAS, from, to);
+}
+
+// One sample of a line: false when the projection refuses it; else *point is its view point, or
+// NoPoint when it lies beyond twice the view's size from the view's top-left corner.
+bool SamplePoint(double lat, double lon, const ViewPlacement &view, Point *point)
+{
+    double vx = 0, vy = 0;
+    if (!GridViewPosition(lat, lon, view, &vx, &vy))
+        return false;
+    const double xBound = 2.0 * view.width, yBound = 2.0 * view.height;
+    constexpr double IntBound = 2147483647.0;
+    if (!(std::fabs(vx) <= xBound && std::fabs(vy) <= yBound && std::fabs(vx) < IntBound
+          && std::fabs(vy) < IntBound)) {
+        *point = NoPoint;
+        return true;
+    }
+    *point = {static_cast<int>(vx), static_cast<int>(vy)};
+    return true;
+}
+
+// One parallel (fixed latitude, longitude running) or meridian (fixed longitude, latitude
+// running) from `from` to `to`, both included, sampled every `step`. A refused sample is passed
+// over (the segment then bridges it); a sample out of range breaks the line.
+void DrawLine(bool parallel, double fixed, double from, double to, double step,
+              const ViewPlacement &view, long &budget)
+{
+    auto sample = [&](double running, Point *point) {
+        return parallel ? SamplePoint(fixed, running, view, point)
+                        : SamplePoint(running, fixed, view, point);
+    };
+    if (budget <= 0)
+        return;
+    --budget;
+    Point previous = NoPoint;
+    if (!sample(from, &previous))
+        previous = NoPoint;
+    if (!UsableInterval(step))
+        return;
+    for (double v = from;;) {
+        const double next = v + step;
+        if (next == v)  // the step no longer moves along the line
+            return;
+        v = next;
+        if (!(v <= to) || budget <= 0)
+            return;
+        --budget;
+        Point current;
+        if (!sample(v, &current))
+            continue;
+        if (!IsNoPoint(previous) && !IsNoPoint(current))
+            DrawSegment(previous, current);
+        previous = current;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The projection
+
+int GridLoaded()
+{
+    return GridMap != nullptr;
+}
+
+void UnloadGridMap()
+{
+    close_mapx(GridMap);
+    GridMap = nullptr;
+}
+
+void LoadGridMap(const std::string &path)
+{
+    UnloadGridMap();
+    GridMap = init_mapx(path.c_str());
+}
+
+void SetGridMap(mapx_handle map)
+{
+    if (map == GridMap)
+        return;
+    UnloadGridMap();
+    GridMap = map;
+}
+
+// ---------------------------------------------------------------------------------------
+// Positions
+
+int UsingGrid()
+{
+    return GridMap && CornersDiffer() ? 1 : 0;
+}
+
+void ImageToMap(int c, int r, double *x, double *y)
+{
+    const double width = static_cast<double>(Width), height = static_cast<double>(Height);
+    // -r in 64 bits: the negation of the lowest int stays a number.
+    const double negatedRow = static_cast<double>(-static_cast<int64_t>(r));
+    *x = (static_cast<double>(c) * (LowRightX - UpLeftX)) / width + UpLeftX;
+    *y = (negatedRow * (LowRightY - UpLeftY)) / height - UpLeftY;
+}
+
+void MapToImage(double x, double y, double *c, double *r)
+{
+    *c = ((x - UpLeftX) / (LowRightX - UpLeftX)) * static_cast<double>(Width);
+    *r = ((-y - UpLeftY) / (LowRightY - UpLeftY)) * static_cast<double>(Height);
+}
+
+std::string LatLonReadout(double lat, double lon)
+{
+    const Dms a = Split(lat), o = Split(lon);
+    char text[96];
+    std::snprintf(text, sizeof text, "Click: %d\xC2\xB0%02d'%02d\"%c %d\xC2\xB0%02d'%02d\"%c",
+                  a.degrees, a.minutes, a.seconds, lat > 0 ? 'N' : 'S', o.degrees, o.minutes,
+                  o.seconds, lon > 0 ? 'E' : 'W');
+    return text;
+}
+
+void SetGridClick(int px, int py, double *lat, double *lon)
+{
+    const int active = UsingGrid();
+    SetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, active);
     if (lat)
         *lat = 0.0;
     if (lon)
         *lon = 0.0;
+    if (!active)
+        return;
+    double x = 0, y = 0, la = 0, lo = 0;
+    ImageToMap(px, py, &x, &y);
+    const bool accepted = inverse_xy_mapx(GridMap, x, y, &la, &lo) == 0 && std::isfinite(la)
+                          && std::isfinite(lo);
+    if (!accepted) {
+        SetCtrlVal(PnlCtrl, CTRL_CLICK_LATLON, "Click: Invalid lat/lon");
+        return;
+    }
+    if (lat)
+        *lat = la;
+    if (lon)
+        *lon = lo;
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_LATLON, LatLonReadout(la, lo));
+}
+
+void GetGridPos(double lat, double lon, int *px, int *py)
+{
+    *px = NoPoint.x;
+    *py = NoPoint.y;
+    if (!UsingGrid())
+        return;
+    double x = 0, y = 0;
+    if (forward_xy_mapx(GridMap, lat, lon, &x, &y) != 0 || !std::isfinite(x) || !std::isfinite(y))
+        return;
+    double c = 0, r = 0;
+    MapToImage(x, y, &c, &r);
+    c = std::trunc(c);
+    r = std::trunc(r);
+    // Not finite, or beyond the int range: no position (NaN fails both comparisons).
+    if (!(c >= INT_MIN && c <= INT_MAX && r >= INT_MIN && r <= INT_MAX))
+        return;
+    *px = static_cast<int>(c);
+    *py = static_cast<int>(r);
+}
+
+// ---------------------------------------------------------------------------------------
+// The overlay
+
+bool UsableInterval(double interval)
+{
+    return std::isfinite(interval) && interval > 0;
+}
+
+std::vector<double> GridLines(double min, double max, double interval, bool lastIncluded)
+{
+    std::vector<double> lines;
+    if (!UsableInterval(interval))
+        return lines;
+    const double first = std::ceil(min / interval) * interval;
+    const double last = std::floor(max / interval) * interval;
+    for (double v = first; lastIncluded ? v <= last : v < last;) {
+        lines.push_back(v);
+        if (lines.size() >= static_cast<size_t>(MaxGridLines))
+            break;
+        const double next = v + interval;
+        if (next == v)  // the interval no longer moves to another line
+            break;
+        v = next;
+    }
+    return lines;
+}
+
+bool GridViewPosition(double lat, double lon, const ViewPlacement &view, double *vx, double *vy)
+{
+    double x = 0, y = 0;
+    if (!GridMap || forward_xy_mapx(GridMap, lat, lon, &x, &y) != 0 || !std::isfinite(x)
+        || !std::isfinite(y))
+        return false;
+    double c = 0, r = 0;
+    MapToImage(x, y, &c, &r);
+    *vx = (c - view.xmin) / view.zoom;
+    *vy = (r - view.ymin) / view.zoom;
+    return true;
+}
+
+void DrawGridOverlay(const ViewPlacement &view)
+{
+    if (!DoGrid && !DoGridLabel)
+        return;
+    if (!GridMap)
+        return;
+    if (!CornersDiffer()) {
+        MessagePopup("Error", "UpLeftX must be different from LowRightX\nLikewise UpLeftY and "
+                              "LowRightY.\nGo back to the [File][Grid] menu and change that.");
+        DoGridLabel = 0;
+        DoGrid = 0;
+        return;
+    }
+
+    SetPen(ATTR_PEN_WIDTH, 1);
+    SetPen(ATTR_PEN_COLOR, GridColor);
+    SetPen(ATTR_PEN_MODE, VAL_COPY_MODE);
+    SetPen(ATTR_PEN_STYLE, VAL_SOLID);
+    SetPen(ATTR_PEN_FILL_COLOR, GridBcgColor);
+
+    if (DoGrid) {
+        long budget = MaxGridSamples;
+        // Parallels, south to north, sampled every tenth of the longitude interval.
+        for (double lat : GridLines(LatMin, LatMax, LatInterval, true))
+            DrawLine(true, lat, LonMin, LonMax, LonInterval / 10, view, budget);
+        // Meridians, west to east; the last one (180 degrees by default) is left out.
+        for (double lon : GridLines(LonMin, LonMax, LonInterval, false))
+            DrawLine(false, lon, LatMin, LatMax, LatInterval / 10, view, budget);
+    }
+    if (DoGridLabel)
+        DrawGridLabels(view);
 }

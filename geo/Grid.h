@@ -1,15 +1,131 @@
 #pragma once
-// The geographic grid: the state and entry points the rest of the program uses.
-// NOT BUILT YET: only the state with its start values exists; the operations do nothing (the grid
-// is never active) until the grid itself is written.
+// The geographic grid: the loaded map projection and the image's corners, which tie image pixels
+// to latitude/longitude; the latitude/longitude readout of a click; the grid overlay of parallels
+// and meridians over the view (its labels: geo/GridLabels.h).
+//
+// Image pixels are columns from the image's left edge and rows from its top edge, as displayed; a
+// pixel (c, r) stands for its upper-left corner. Map x grows to the east and map y to the north,
+// in the units of the projection's conversions. The corners hold the map x of the image's left
+// and right edges and the map y of its top and bottom edges *negated*, as they are stored per data
+// file:
+//   image to map: x = c (LowRightX - UpLeftX) / Width + UpLeftX,
+//                 y = (-r) (LowRightY - UpLeftY) / Height - UpLeftY
+//   map to image: c = (x - UpLeftX) / (LowRightX - UpLeftX) x Width,
+//                 r = (-y - UpLeftY) / (LowRightY - UpLeftY) x Height
+// The grid is active while a projection is loaded and both corner pairs differ (a NaN corner
+// counts as equal). A conversion counts only when it succeeds with both results finite.
 
-extern double UpLeftX, UpLeftY, LowRightX, LowRightY;  // image corners in map units (0.0 at start)
-extern int DoGrid;                                     // grid lines on (0 at start)
-extern int DoGridLabel;                                // grid labels on (0 at start)
-extern int GridColor;                                  // 0x00FF00 at start
-extern int GridBcgColor;                               // 0x808080 at start
+#include <cstdint>
+#include <string>
+#include <vector>
 
-// Not built yet: do nothing.
-void DrawGridOverlay();
-// With no grid active: non-null lat and lon receive 0.0.
+#include "platform/UserInterface.h"
+#include "projection/mapx.h"
+
+// The image corners in map units, Y negated (0.0 at start; the open command reads them per data
+// file, the Grid dialog's OK sets and stores them).
+extern double UpLeftX, UpLeftY, LowRightX, LowRightY;
+
+// How the grid is drawn (degrees): parallels every LatInterval within LatMin..LatMax, meridians
+// every LonInterval within LonMin..LonMax; parallels are labelled near the longitude LonPref,
+// meridians near the latitude LatPref. Stored per projection file by the Grid dialog.
+extern double LatInterval;  // 5.0 at start
+extern double LonInterval;  // 20.0
+extern double LatMin;       // -89.0
+extern double LonMin;       // -180.0
+extern double LatMax;       // 89.0
+extern double LonMax;       // 180.0
+extern double LatPref;      // 0.0
+extern double LonPref;      // 45.0
+extern int DoGrid;          // draw the lines (0 at start; not stored)
+extern int DoGridLabel;     // draw the labels (0 at start; not stored)
+extern int GridColor;       // lines and label text, 0x00FF00 at start (a program setting)
+extern int GridBcgColor;    // behind the label text, 0x808080 at start (a program setting)
+// The bare name of the projection file chosen last ("" at start; it names the projection's
+// stored settings) and its full path.
+extern std::string GridFileName;
+extern std::string GridPathName;
+
+// No position: the image pixel or view point (-1, -1).
+inline constexpr Point NoPoint{-1, -1};
+inline bool IsNoPoint(Point p)
+{
+    return p.x == NoPoint.x && p.y == NoPoint.y;
+}
+
+// Where the view shows the image, as the overlays need it: the file column and row at the view's
+// left and top edges, file pixels per view pixel, and the view canvases' size in view pixels.
+// Image position (c, r) lies at view pixel ((c - xmin) / zoom, (r - ymin) / zoom).
+struct ViewPlacement {
+    int xmin = 0, ymin = 0;
+    int zoom = 1;
+    uint32_t width = 0, height = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// The projection
+
+// 1 while a projection is loaded.
+int GridLoaded();
+// Releases the loaded projection (if any) and reads the description file at `path` (also found
+// along PATHMPP); no projection is loaded when it cannot be read (the reasons go to stderr).
+void LoadGridMap(const std::string &path);
+// Releases the loaded projection; none is loaded afterwards.
+void UnloadGridMap();
+// Makes `map` the loaded projection (the grid owns it from now on), releasing the previous one.
+void SetGridMap(mapx_handle map);
+
+// ---------------------------------------------------------------------------------------
+// Positions
+
+// 1 when the grid is active (a projection is loaded and the corners differ), else 0.
+int UsingGrid();
+
+// The map position of image pixel (c, r) by the corner mapping.
+void ImageToMap(int c, int r, double *x, double *y);
+// The fractional image position of map position (x, y) by the corner mapping.
+void MapToImage(double x, double y, double *c, double *r);
+
+// The readout of a position: "Click: " and, for the latitude and then the longitude, whole
+// degrees, two-digit minutes and two-digit seconds, each truncated, and the hemisphere letter
+// (N only above 0, E only above 0): "Click: 45°30'00"N 73°15'00"W".
+std::string LatLonReadout(double lat, double lon);
+
+// The latitude/longitude of image pixel (px, py). The control window's readout is shown exactly
+// while the grid is active, with the position's text or "Click: Invalid lat/lon" when the
+// projection refuses it; inactive, it keeps its text, hidden. Non-null lat and lon receive the
+// position in decimal degrees, or 0.0 without one.
 void SetGridClick(int px, int py, double *lat, double *lon);
+
+// The image pixel of a latitude/longitude (truncated toward zero, not clamped to the image), or
+// NoPoint when the grid is not active, the projection refuses the position, or the pixel is not
+// finite or lies outside the int range.
+void GetGridPos(double lat, double lon, int *px, int *py);
+
+// ---------------------------------------------------------------------------------------
+// The overlay
+
+// Draws the grid lines (DoGrid) and their labels (DoGridLabel) over the pictures both view
+// canvases show, ViewCanvas first, in GridColor on GridBcgColor; it erases nothing. Nothing is
+// drawn without a projection or with both switches off. Corners that make the grid inactive show
+// an error box once and switch lines and labels off. An interval that is not finite or not
+// positive draws nothing; the number of lines, samples and label candidates is bounded.
+void DrawGridOverlay(const ViewPlacement &view);
+
+// The bounds of one overlay drawing: far above what the default grid needs (35 + 18 lines,
+// 12,761 samples; 32 and 72 label candidates per line).
+inline constexpr int MaxGridLines = 10000;             // per family
+inline constexpr long MaxGridSamples = 1000000;        // per drawing, both families
+inline constexpr int MaxLabelCandidates = 4096;        // per line
+inline constexpr long MaxLabelProjections = 1000000;   // per drawing
+
+// For the overlay's own parts (geo/GridLabels.cpp): the view position of a latitude/longitude
+// through the projection and the corners, unrounded; false when the projection refuses it.
+bool GridViewPosition(double lat, double lon, const ViewPlacement &view, double *vx, double *vy);
+// Whether an interval can space lines: finite and positive.
+bool UsableInterval(double interval);
+// The values of the lines of one family: the multiples of `interval` from the first at or above
+// `min` up to the last at or below `max` (that one itself only when `lastIncluded`), by repeated
+// addition; none for an interval that cannot space lines; at most MaxGridLines, and no more once
+// adding the interval no longer changes the value.
+std::vector<double> GridLines(double min, double max, double interval, bool lastIncluded);

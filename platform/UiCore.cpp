@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSessionManager>
 
 #include <algorithm>
 #include <clocale>
@@ -225,6 +226,17 @@ namespace {
 class Application : public QApplication {
 public:
     Application(int &argc, char **argv) : QApplication(argc, argv) {}
+    // The session manager ends the program with a quit event once the logout goes on (after the
+    // commit-data request): the program's loops end, so that it stores its settings on the way
+    // out. Qt's own handling would close the windows first, which the program's panels refuse.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit) {
+            EndAllLoops();
+            return true;
+        }
+        return QApplication::event(event);
+    }
     bool notify(QObject *receiver, QEvent *event) override
     {
         switch (event->type()) {
@@ -309,6 +321,48 @@ private:
 
 }  // namespace
 
+bool RaiseEndTask(bool interactionAllowed)
+{
+    struct Interaction {
+        bool saved;
+        explicit Interaction(bool allowed) : saved(S().noInteraction)
+        {
+            S().noInteraction = !allowed;
+        }
+        ~Interaction() { S().noInteraction = saved; }
+    } interaction(interactionAllowed);
+    // The callbacks may discard panels: go by a copy of the handles and look each one up again.
+    std::vector<int> handles;
+    for (const auto &[handle, panel] : S().panels) {
+        if (panel->parent == 0)
+            handles.push_back(handle);
+    }
+    for (int handle : handles) {
+        if (FindPanel(handle) && CallPanel(handle, EVENT_END_TASK, 0, 0) != 0)
+            return true;
+    }
+    return false;
+}
+
+void EndAllLoops()
+{
+    for (QEventLoop *loop : S().loops)
+        loop->exit(0);
+}
+
+namespace {
+// The desktop asks the program to end (logout): it asks for leave to interact before any popup,
+// hands the end to the panels, and cancels the logout when one of them asks to stay.
+void CommitData(QSessionManager &manager)
+{
+    const bool interaction = manager.allowsInteraction();
+    if (RaiseEndTask(interaction))
+        manager.cancel();
+    if (interaction)
+        manager.release();
+}
+}  // namespace
+
 bool HeadlessPlatform()
 {
     const QString name = QGuiApplication::platformName();
@@ -391,6 +445,8 @@ int InitCVIRTEEx(void *, char *argv[], void *)
     // Qt switches the C library to the user's locale; numbers are read and written in C.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, CommitData,
+                     Qt::DirectConnection);
     g_previousHandler = qInstallMessageHandler(FilterMessages);
     s.initialized = true;
     return 1;
@@ -441,6 +497,18 @@ int UserInterfaceQuitCount()
 int UserInterfaceLastQuitCode()
 {
     return S().lastQuitCode;
+}
+
+int EndSessionForTesting(bool interactionAllowed, bool logoutGoesOn)
+{
+    if (RaiseEndTask(interactionAllowed))
+        return 1;
+    if (logoutGoesOn) {
+        // What the session manager's end of the session delivers.
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -112,6 +112,8 @@ struct State {
     std::map<int, QPointer<QWidget>> progress;
     int waitCursor = 0;
     int modalBoxes = 0;  // message boxes and progress dialogs on screen
+    bool noInteraction = false;  // the session manager refused leave to interact: popups answer
+                                 // at once
     int testKeys = -1;
     int dispatchDepth = 0;
     Qt::KeyboardModifiers eventModifiers;
@@ -137,6 +139,12 @@ bool PanelEnabled(int panel);
 // timers) may reach the panel's callbacks now: not while a message box or progress dialog
 // is up, and, while popups are installed, only for the innermost popup and its child
 // panels. Calls made by the program itself are not held back.
+
+// The end of the desktop session (UiCore.cpp): EVENT_END_TASK to every top-level panel's callback
+// (popups shown only when interaction is allowed); true when one of them asked to keep running.
+// Then, when the session ends, every running event loop is ended.
+bool RaiseEndTask(bool interactionAllowed);
+void EndAllLoops();
 
 // Keys (UiKeys.cpp)
 int KeyCodeFromQt(int key, Qt::KeyboardModifiers modifiers, const QString &text);

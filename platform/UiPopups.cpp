@@ -88,6 +88,8 @@ int Ask(PopupRequest &r, const std::function<int(PopupRequest &)> &real)
         Up() { ++S().modalBoxes; }
         ~Up() { --S().modalBoxes; }
     } up;
+    if (S().noInteraction)
+        return AnswerUnattended(r);
     if (S().popupHandler && !S().dialogWatcher)
         return S().popupHandler(r);
     if (!DialogsCanBeAnswered())

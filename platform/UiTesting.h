@@ -45,6 +45,13 @@ void SetKeyStateForTesting(int heldKeys);
 // Delivers files to the panel as a drop would.
 int DropFilesForTesting(int panel, const std::vector<std::string> &paths);
 
+// The desktop's end of session as the platform receives it: the commit-data request
+// (EVENT_END_TASK to every top-level panel; popups are shown when `interactionAllowed`, else
+// answered at once as on a display-less platform, the popup handler not asked), then, when
+// `logoutGoesOn` and no panel asked to stay, the session manager's quit, which ends every running
+// event loop. Returns 1 when a panel asked to stay (the logout cancelled), else 0.
+int EndSessionForTesting(bool interactionAllowed, bool logoutGoesOn);
+
 // ---------------------------------------------------------------------------------------
 // Popups answered by a handler instead of a person
 

@@ -3,6 +3,9 @@
 //   terrain_rgb.raw  4000 x 3000 8-bit RGB hypsometric tint of the same terrain, no header
 //                    (a mapping file for the 3D view)
 //   float_nan.raw    1024 x 768 32-bit little-endian IEEE floats, no header, with a few NaN samples
+//   terrain.mpp      the map projection the terrain is drawn in: a Lambert azimuthal equal-area
+//                    map centred on 46.5 N, 8 E, in kilometres, 100 m to the pixel, the image's
+//                    centre on the projection's centre (corners -200, 150 and 200, -150 km)
 // The output depends only on this program: the same bytes at every run.
 
 #include <cerrno>
@@ -190,6 +193,21 @@ bool WriteTerrain(const std::string &folder)
     return WriteFile(folder + "/terrain_rgb.raw", rgb);
 }
 
+// The terrain's projection, in the key/value form of the projection descriptions.
+bool WriteProjection(const std::string &folder)
+{
+    const char text[] = "; The map projection of terrain.raw: 4000 x 3000 pixels of 100 m, the image's\n"
+                        "; centre on the projection's centre. Image corners (km, Y negated as the\n"
+                        "; viewer stores them): upper left -200, -150; lower right 200, 150.\n"
+                        "Map Projection: Azimuthal Equal-Area\n"
+                        "Map Reference Latitude: 46.5\n"
+                        "Map Reference Longitude: 8.0\n"
+                        "Map Scale: 1.0\n"
+                        "Map Equatorial Radius: 6371.228\n";
+    return WriteFile(folder + "/terrain.mpp",
+                     std::vector<unsigned char>(text, text + sizeof text - 1));
+}
+
 bool WriteFloat(const std::string &folder)
 {
     std::vector<unsigned char> raw(static_cast<size_t>(FloatWidth) * FloatHeight * 4);
@@ -219,7 +237,7 @@ int main(int argc, char *argv[])
                      std::strerror(errno));
         return 1;
     }
-    if (!WriteTerrain(folder) || !WriteFloat(folder))
+    if (!WriteTerrain(folder) || !WriteProjection(folder) || !WriteFloat(folder))
         return 1;
     return 0;
 }

@@ -1,13 +1,21 @@
 // Stores a description for a data file name in the settings store, unless the store already
 // holds one for that name: the run script gives the bundled sample its description this way,
 // so that the first start shows it ready for OK. It writes through the program's own per-file
-// settings routine, never into the store file itself.
+// settings routines, never into the store file itself. Likewise, and each on its own, the image's
+// corners for the Grid dialog (unless corners are stored for the name) and the grid values of a
+// projection file (unless values are stored for that projection file's name).
 //
 //   tv_seed_settings NAME --mode M --width W --height H [--skip S] [--align32 0|1]
 //                    [--swapped 0|1] [--signed 0|1] [--scaling 0|1] [--effect E]
 //                    [--unit U --units-per-pixel F] [--vert-unit V]
+//                    [--up-left-x X --up-left-y Y --low-right-x X --low-right-y Y]
+//                    [--grid-file PROJECTION [--lat-interval D] [--lon-interval D]
+//                     [--lat-min D] [--lat-max D] [--lon-min D] [--lon-max D]
+//                     [--lat-pref D] [--lon-pref D]]
 //
-// Exit status 0 when the description was stored or one existed already, 2 on a usage error.
+// The corners are map coordinates with the Y values negated, as the Grid dialog takes them; grid
+// values not given keep the dialog's start values. Exit status 0 when everything was stored or
+// existed already, 2 on a usage error.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +23,12 @@
 #include <string>
 
 #include "app/FileSettings.h"
+#include "app/GridDialog.h"
 #include "display/Units.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
+#include "geo/Grid.h"
+#include "projection/cnum.h"
 
 namespace {
 
@@ -25,7 +36,11 @@ int Usage()
 {
     std::fprintf(stderr, "usage: tv_seed_settings NAME --mode M --width W --height H [--skip S] "
                          "[--align32 0|1] [--swapped 0|1] [--signed 0|1] [--scaling 0|1] "
-                         "[--effect E] [--unit U] [--units-per-pixel F] [--vert-unit V]\n");
+                         "[--effect E] [--unit U] [--units-per-pixel F] [--vert-unit V] "
+                         "[--up-left-x X --up-left-y Y --low-right-x X --low-right-y Y] "
+                         "[--grid-file PROJECTION [--lat-interval D] [--lon-interval D] "
+                         "[--lat-min D] [--lat-max D] [--lon-min D] [--lon-max D] "
+                         "[--lat-pref D] [--lon-pref D]]\n");
     return 2;
 }
 
@@ -34,6 +49,20 @@ bool Number(const char *text, unsigned long &value)
     char *end = nullptr;
     value = std::strtoul(text, &end, 10);
     return end && end != text && *end == '\0';
+}
+
+// A number in the C locale's form, nothing after it.
+bool Real(const char *text, double &value)
+{
+    const char *end = nullptr;
+    return tv::cnum::read_double(text, &value, &end) && end && *end == '\0';
+}
+
+// Whether the key holds a binary value of the name.
+bool Stored(const RegKeyPath &key, const char *name)
+{
+    double value = 0;
+    return WT_RegReadBinary(HKEY_CURRENT_USER, key, name, &value, sizeof value) == WT_REG_OK;
 }
 
 }  // namespace
@@ -45,6 +74,23 @@ int main(int argc, char *argv[])
     FileName = argv[1];
     int mode = 0;
     bool haveWidth = false, haveHeight = false;
+    int corners = 0;  // how many of the four corners were given
+    std::string gridFile;
+    bool gridValues = false;
+    struct RealOption {
+        const char *name;
+        double *variable;
+        int *count;
+    };
+    int gridCount = 0;
+    const RealOption realOptions[] = {
+        {"--up-left-x", &UpLeftX, &corners},       {"--up-left-y", &UpLeftY, &corners},
+        {"--low-right-x", &LowRightX, &corners},   {"--low-right-y", &LowRightY, &corners},
+        {"--lat-interval", &LatInterval, &gridCount}, {"--lon-interval", &LonInterval, &gridCount},
+        {"--lat-min", &LatMin, &gridCount},         {"--lat-max", &LatMax, &gridCount},
+        {"--lon-min", &LonMin, &gridCount},         {"--lon-max", &LonMax, &gridCount},
+        {"--lat-pref", &LatPref, &gridCount},       {"--lon-pref", &LonPref, &gridCount},
+    };
     for (int i = 2; i < argc; i += 2) {
         if (i + 1 >= argc)
             return Usage();
@@ -63,6 +109,21 @@ int main(int argc, char *argv[])
             UnitsPerPixel = std::strtof(text, nullptr);
             continue;
         }
+        if (option == "--grid-file") {
+            gridFile = text;
+            continue;
+        }
+        bool real = false;
+        for (const RealOption &r : realOptions) {
+            if (option != r.name)
+                continue;
+            if (!Real(text, *r.variable))
+                return Usage();
+            ++*r.count;
+            real = true;
+        }
+        if (real)
+            continue;
         if (!Number(text, n) || n > 0xFFFFFFFFul)
             return Usage();
         const auto value = static_cast<uint32_t>(n);
@@ -87,13 +148,19 @@ int main(int argc, char *argv[])
         else
             return Usage();
     }
-    if (!FindPixelMode(mode) || !haveWidth || !haveHeight)
+    gridValues = gridCount > 0;
+    if (!FindPixelMode(mode) || !haveWidth || !haveHeight || (corners != 0 && corners != 4)
+        || (gridValues && gridFile.empty()))
         return Usage();
 
+    // What the user has stored stays: the description, the corners, the projection's values.
     std::uint32_t stored = 0;
     if (RegReadDword(HKEY_CURRENT_USER, FileSettingsKey(FileName), "PixDepth", stored, 1)
-        == WT_REG_OK)
-        return 0;  // the user's own description stays
-    WriteFileSettings(mode, 0);
+        != WT_REG_OK)
+        WriteFileSettings(mode, 0);
+    if (corners == 4 && !Stored(FileSettingsKey(FileName), "UpLeftX"))
+        WriteSettings(FileSettingsKey(FileName), FileCornerSettings());
+    if (!gridFile.empty() && !Stored(GridSettingsKey(gridFile), "LatInterval"))
+        WriteSettings(GridSettingsKey(gridFile), GridSettings());
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QLocale>
 #include <QTest>
 #include <QWidget>
@@ -114,6 +115,33 @@ int ClickTabSheet(int panel, int tabCtrl, int sheet)
         return 0;
     }
     return UIEBadPanelHandle;
+}
+
+int TypeIntoTableCell(int panel, int control, Point cell, const std::string &text)
+{
+    auto *table = qobject_cast<QTableWidget *>(Widget(panel, control));
+    if (!table)
+        return UIEBadControlId;
+    if (!table->isEnabled() || !table->isVisible()
+        || SetActiveTableCell(panel, control, cell) < 0)
+        return UIEOperationFailed;
+    // A person types into the window in front.
+    QWidget *window = table->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return UIEOperationFailed;
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!editor)
+        return UIEOperationFailed;
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromUtf8(text.c_str()));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over on a posted event, and the commit follows on another.
+    for (int i = 0; i < 5; ++i)
+        ProcessSystemEvents();
+    return 0;
 }
 
 int ClickCtrl(int panel, int control)

@@ -8,6 +8,8 @@
 #include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 
+#include <string>
+
 // Enters the value as a person would: a numeric or string box gets its text typed (all of the
 // old text replaced) and Enter; a check box is clicked when its state differs from the value
 // (0 or 1); a ring or list has the item with that value picked. Returns 0, UIEBadControlId, or
@@ -23,6 +25,11 @@ template <typename T> inline int OperateCtrl(int panel, int control, T value)
 // EasyTab_LoadPanels), which brings the sheet to the front. Returns 0, UIEBadControlId when
 // tabCtrl is no tab control, or UIEBadPanelHandle when the sheet is none of its sheets.
 int ClickTabSheet(int panel, int tabCtrl, int sheet);
+// Types the text into a cell of a table as a person does: its window brought to the front, the
+// cell made current, F2 for its editor, the old text replaced, Enter; then the events the edit
+// posts (its commit) are handled. Returns 0, UIEBadControlId, or UIEOperationFailed when the
+// table is hidden or dimmed or the cell has no editor to type into.
+int TypeIntoTableCell(int panel, int control, Point cell, const std::string &text);
 
 // Clicks a button (or any control) with the left or the right mouse button.
 int ClickCtrl(int panel, int control);

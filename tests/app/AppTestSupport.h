@@ -78,3 +78,7 @@ int MenuItemAttr(int item, int attribute);
 // Puts the description of the open file, its units and arrow, the pixel-mode switches and the
 // possible-size counts back to their start values, and closes the file.
 void ResetFileDescription();
+// No projection, the grid's and the waypoints' settings at their start values, an empty waypoint
+// list with nothing unsaved and the waypoint window counted as closed.
+void ResetGridAndWaypoints();
+

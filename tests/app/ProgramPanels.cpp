@@ -11,6 +11,8 @@
 #include "display/Units.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
+#include "geo/Grid.h"
+#include "geo/Waypoints.h"
 #include "resources/Panels.h"
 #include "view3d/OglView.h"
 
@@ -38,6 +40,30 @@ void ResetFileDescription()
     ArrowX = ArrowY = 0;
     ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = -1;
     SQ = LastSQ = MinSide = 0;
+}
+
+void ResetGridAndWaypoints()
+{
+    UnloadGridMap();
+    UpLeftX = UpLeftY = LowRightX = LowRightY = 0.0;
+    LatInterval = 5.0;
+    LonInterval = 20.0;
+    LatMin = -89.0;
+    LonMin = -180.0;
+    LatMax = 89.0;
+    LonMax = 180.0;
+    LatPref = 0.0;
+    LonPref = 45.0;
+    DoGrid = DoGridLabel = 0;
+    GridColor = 0x00FF00;
+    GridBcgColor = 0x808080;
+    GridFileName.clear();
+    GridPathName.clear();
+    WaypointList.clear();
+    WaypointsChanged = WaypointsShown = 0;
+    WaypointColor = 0x00FF00;
+    WaypointBcgColor = 0x000000;
+    WaypointPathName.clear();
 }
 
 int ReadsSeen = 0;
@@ -73,6 +99,7 @@ void ProgramPanelsTest::SetUp()
 {
     AppTest::SetUp();
     ResetFileDescription();
+    ResetGridAndWaypoints();
     ReadsSeen = 0;
     RegisterTessaviewCallbacks();
     for (const PanelSlot &p : PanelLoadOrder) {
@@ -86,6 +113,8 @@ void ProgramPanelsTest::SetUp()
 void ProgramPanelsTest::TearDown()
 {
     RemovePopup(1);
+    // Nothing left to offer for saving when the waypoint window goes.
+    ResetGridAndWaypoints();
     for (const PanelSlot &p : PanelLoadOrder) {
         if (*p.handle > 0)
             DiscardPanel(*p.handle);

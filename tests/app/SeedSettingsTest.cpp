@@ -6,6 +6,9 @@
 
 #include "AppTestSupport.h"
 #include "app/FileSettings.h"
+#include "app/GridDialog.h"
+#include "engine/Geometry.h"
+#include "geo/Grid.h"
 
 namespace {
 
@@ -63,6 +66,76 @@ TEST_F(SeedSettingsTest, RefusesAnIncompleteOrUnknownDescription)
           "terrain.raw --mode 16 --width 4 --height 4 --colour red"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(Seed(std::string(arguments) + " 2>/dev/null"), 2);
+        EXPECT_EQ(Dword("PixDepth"), 0xDEADBEEFu) << "nothing stored";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeedSettingsTest, SeedsTheSamplesCornersAndItsProjectionsGridEachOnce)
+{
+    const std::string sample =
+        "terrain.raw --mode 16 --width 4000 --height 3000 --skip 512 --swapped 1 --signed 1 "
+        "--scaling 1 --vert-unit m --up-left-x -200 --up-left-y -150 --low-right-x 200 "
+        "--low-right-y 150 --grid-file terrain.mpp --lat-interval 0.5 --lon-interval 0.5 "
+        "--lat-pref 46.5 --lon-pref 8";
+    ASSERT_EQ(Seed(sample), 0);
+    ReadSettings(FileSettingsKey("terrain.raw"), FileCornerSettings());
+    EXPECT_EQ(UpLeftX, -200.0);
+    EXPECT_EQ(UpLeftY, -150.0);
+    EXPECT_EQ(LowRightX, 200.0);
+    EXPECT_EQ(LowRightY, 150.0);
+    ReadSettings(GridSettingsKey("terrain.mpp"), GridSettings());
+    EXPECT_EQ(LatInterval, 0.5);
+    EXPECT_EQ(LonInterval, 0.5);
+    EXPECT_EQ(LatPref, 46.5);
+    EXPECT_EQ(LonPref, 8.0);
+    EXPECT_EQ(LatMin, -89.0) << "the start value, not given";
+    EXPECT_EQ(LonMax, 180.0);
+
+    // The generated projection with those corners: the image's centre on 46.5 N, 8 E, its top
+    // edge north of its bottom edge, its left edge west of its right edge.
+    LoadGridMap(TV_SAMPLE_DIR "/terrain.mpp");
+    ASSERT_EQ(GridLoaded(), 1);
+    Width = 4000;
+    Height = 3000;
+    double lat = 0, lon = 0;
+    SetGridClick(2000, 1500, &lat, &lon);
+    EXPECT_NEAR(lat, 46.5, 1e-9);
+    EXPECT_NEAR(lon, 8.0, 1e-9);
+    double topLat = 0, bottomLat = 0, leftLon = 0, rightLon = 0, unused = 0;
+    SetGridClick(2000, 0, &topLat, &unused);
+    SetGridClick(2000, 3000, &bottomLat, &unused);
+    SetGridClick(0, 1500, &unused, &leftLon);
+    SetGridClick(4000, 1500, &unused, &rightLon);
+    EXPECT_NEAR(topLat - bottomLat, 300 / 111.2, 0.01);  // 300 km of latitude
+    EXPECT_GT(rightLon - leftLon, 5.0);
+    UnloadGridMap();
+    Width = Height = 0;
+
+    // What the user stored stays.
+    UpLeftX = -1;
+    WriteSettings(FileSettingsKey("terrain.raw"), FileCornerSettings());
+    LatInterval = 2;
+    WriteSettings(GridSettingsKey("terrain.mpp"), GridSettings());
+    ASSERT_EQ(Seed(sample), 0);
+    ReadSettings(FileSettingsKey("terrain.raw"), FileCornerSettings());
+    ReadSettings(GridSettingsKey("terrain.mpp"), GridSettings());
+    EXPECT_EQ(UpLeftX, -1.0);
+    EXPECT_EQ(LatInterval, 2.0);
+    ResetGridAndWaypoints();
+}
+
+TEST_F(SeedSettingsTest, RefusesPartCornersAndGridValuesWithoutTheirFile)
+{
+    const std::string description = "terrain.raw --mode 16 --width 4 --height 4 ";
+    for (const char *arguments :
+         {"--up-left-x 1 --up-left-y 2 --low-right-x 3", "--lat-interval 5",
+          "--up-left-x 1,5 --up-left-y 2 --low-right-x 3 --low-right-y 4"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Seed(description + arguments + " 2>/dev/null"), 2);
         EXPECT_EQ(Dword("PixDepth"), 0xDEADBEEFu) << "nothing stored";
     }
 }

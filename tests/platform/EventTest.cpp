@@ -551,3 +551,114 @@ TEST_F(EventTest, ACallbackMayDiscardItsPanelInsideALoopOfItsOwn)
 }
 
 }  // namespace
+
+namespace {
+
+// The end of the desktop session: each top-level panel's callback is told, may ask questions and
+// may keep the program running; a logout that goes on ends every running loop.
+struct EndTaskSeen {
+    int panel;
+    int popupAnswer;
+};
+std::vector<EndTaskSeen> g_endTasks;
+int g_stayPanel = 0;  // the panel whose callback asks to keep running (0: none)
+bool g_askOnEndTask = false;
+
+int EndTaskCallback(int panel, int event, void *, int, int)
+{
+    if (event != EVENT_END_TASK)
+        return 0;
+    const int answer = g_askOnEndTask ? ConfirmPopup("Save ?", "Save current waypoints ?") : -1;
+    g_endTasks.push_back({panel, answer});
+    return panel == g_stayPanel ? 1 : 0;
+}
+
+class EndTaskTest : public EventTest {
+protected:
+    void SetUp() override
+    {
+        EventTest::SetUp();
+        g_endTasks.clear();
+        g_stayPanel = 0;
+        g_askOnEndTask = false;
+        hidden = LoadPanel(0, TestUir().c_str(), 2);
+        child = LoadPanel(panel, TestUir().c_str(), 2);
+        ASSERT_GT(hidden, 0);
+        ASSERT_GT(child, 0);
+        for (int p : {panel, hidden, child})
+            InstallPanelCallback(p, EndTaskCallback, nullptr);
+    }
+    void TearDown() override
+    {
+        DiscardPanel(hidden);
+        EventTest::TearDown();
+    }
+    std::vector<int> PanelsTold() const
+    {
+        std::vector<int> out;
+        for (const EndTaskSeen &e : g_endTasks)
+            out.push_back(e.panel);
+        return out;
+    }
+    int hidden = 0, child = 0;
+};
+
+TEST_F(EndTaskTest, ALogoutThatGoesOnTellsEveryTopLevelPanelAndEndsEveryLoop)
+{
+    static int inner = -1, result = -1;
+    QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [] { result = EndSessionForTesting(true, true); });
+        inner = RunUserInterface();
+    });
+    EXPECT_EQ(RunUserInterface(), 0);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(UserInterfaceLoopDepth(), 0);
+    // The shown panel and the hidden one, in the order they were made; not the child panel.
+    EXPECT_EQ(PanelsTold(), (std::vector<int>{panel, hidden}));
+}
+
+TEST_F(EndTaskTest, ACancelledLogoutOrAPanelThatStaysLeavesTheProgramRunning)
+{
+    for (bool stay : {false, true}) {
+        SCOPED_TRACE(stay ? "a panel stays" : "the desktop cancels");
+        g_endTasks.clear();
+        g_stayPanel = stay ? panel : 0;
+        static int result = -1;
+        QTimer::singleShot(0, [stay] {
+            result = EndSessionForTesting(true, /*logoutGoesOn=*/stay);
+            // Still running: this quit is what ends the loop.
+            QTimer::singleShot(0, [] { QuitUserInterface(3); });
+        });
+        EXPECT_EQ(RunUserInterface(), 3);
+        EXPECT_EQ(result, stay ? 1 : 0);
+        // A panel that stays is the last one asked.
+        const std::vector<int> told =
+            stay ? std::vector<int>{panel} : std::vector<int>{panel, hidden};
+        EXPECT_EQ(PanelsTold(), told);
+    }
+}
+
+TEST_F(EndTaskTest, QuestionsAreAskedOnlyWithLeaveToInteract)
+{
+    g_askOnEndTask = true;
+    QueueConfirm(1);
+    QueueConfirm(1);
+    EndSessionForTesting(true, false);
+    ASSERT_EQ(g_endTasks.size(), 2u);
+    EXPECT_EQ(g_endTasks[0].popupAnswer, 1);
+    EXPECT_EQ(ShownPopups().size(), 2u);
+
+    // Without leave, every question is answered at once, as no person can see it.
+    g_endTasks.clear();
+    EndSessionForTesting(false, false);
+    ASSERT_EQ(g_endTasks.size(), 2u);
+    EXPECT_EQ(g_endTasks[0].popupAnswer, 0);
+    EXPECT_EQ(g_endTasks[1].popupAnswer, 0);
+    EXPECT_EQ(ShownPopups().size(), 2u);
+    // And popups are shown again afterwards.
+    QueueConfirm(1);
+    EXPECT_EQ(ConfirmPopup("Later", "Shown ?"), 1);
+}
+
+}  // namespace

@@ -150,6 +150,34 @@ TEST_F(UserInputTest, AClickAtAPointOfAControlWithTheKeysHeld)
     SetCtrlAttribute(panel, 19, ATTR_DIMMED, 1);
     EXPECT_EQ(ClickCtrlAt(panel, 19, 1, 1), UIEOperationFailed);
     EXPECT_EQ(ClickCtrlAt(panel, 999, 1, 1), UIEBadControlId);
+
+std::vector<std::pair<int, int>> TableCommits;
+int RecordTableCommit(int, int, int event, void *, int row, int column)
+{
+    if (event == EVENT_COMMIT)
+        TableCommits.push_back({row, column});
+    return 0;
+}
+
+TEST_F(UserInputTest, TextTypedIntoATableCellCommitsThatCell)
+{
+    Show();
+    ASSERT_EQ(InsertTableRows(panel, 27, -1, 2, VAL_USE_MASTER_CELL_TYPE), 0);
+    InstallCtrlCallback(panel, 27, RecordTableCommit, nullptr);
+    TableCommits.clear();
+    ASSERT_EQ(TypeIntoTableCell(panel, 27, MakePoint(2, 2), "12.5"), 0);
+    ASSERT_EQ(TypeIntoTableCell(panel, 27, MakePoint(1, 1), "Home"), 0);
+    const std::vector<std::pair<int, int>> commits = TableCommits;
+    EXPECT_EQ(commits, (std::vector<std::pair<int, int>>{{2, 2}, {1, 1}}));  // row, column
+    double lat = 0;
+    std::string name;
+    GetTableCellVal(panel, 27, MakePoint(2, 2), &lat);
+    GetTableCellVal(panel, 27, MakePoint(1, 1), &name);
+    EXPECT_EQ(lat, 12.5);
+    EXPECT_EQ(name, "Home");
+    EXPECT_EQ(TypeIntoTableCell(panel, 27, MakePoint(1, 9), "x"), UIEOperationFailed)
+        << "no such row";
+    EXPECT_EQ(TypeIntoTableCell(panel, 11, MakePoint(1, 1), "x"), UIEBadControlId);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,40 @@ public:
 private:
     std::string name_, old_;
     bool had_ = false;
+};
+
+// A locale that writes decimal commas, made for the test when the system has none.
+class CommaLocale : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+            if (std::setlocale(LC_ALL, name)) {
+                active_ = true;
+                break;
+            }
+        }
+        if (!active_ && std::system("command -v localedef >/dev/null 2>&1") == 0) {
+            std::string cmd =
+                "localedef -i de_DE -f UTF-8 '" + dir_.dir() + "/de_DE.UTF-8' >/dev/null 2>&1";
+            if (std::system(cmd.c_str()) == 0) {
+                env_ = std::make_unique<ScopedEnv>("LOCPATH", dir_.dir().c_str());
+                active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+            }
+        }
+        if (!active_) {
+            std::setlocale(LC_ALL, "C");
+            GTEST_SKIP() << "no locale with a decimal comma can be had here";
+        }
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+        ASSERT_STREQ(buf, "1,5");  // the locale does what this test is about
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+
+    TempDir dir_;
+    std::unique_ptr<ScopedEnv> env_;
+    bool active_ = false;
 };
 
 struct StderrCapture {

@@ -1,0 +1,226 @@
+// The Grid dialog and the loading of a projection file.
+
+#include "app/GridDialog.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "app/FileSettings.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "engine/Geometry.h"
+#include "geo/Grid.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+namespace {
+
+const SettingRow GridRows[] = {
+    {"LatInterval", &LatInterval, &PnlGrid, GRID_LAT_INTERVAL},
+    {"LonInterval", &LonInterval, &PnlGrid, GRID_LON_INTERVAL},
+    {"LatMin", &LatMin, &PnlGrid, GRID_LAT_MIN},
+    {"LonMin", &LonMin, &PnlGrid, GRID_LON_MIN},
+    {"LatMax", &LatMax, &PnlGrid, GRID_LAT_MAX},
+    {"LonMax", &LonMax, &PnlGrid, GRID_LON_MAX},
+    {"LatPref", &LatPref, &PnlGrid, GRID_LAT_PREF},
+    {"LonPref", &LonPref, &PnlGrid, GRID_LON_PREF},
+};
+
+// The dialog's other controls and the variables they edit (stored elsewhere, or not at all).
+const SettingRow ColorControls[] = {
+    {"GridColor", &GridColor, &PnlGrid, GRID_COLOR},
+    {"GridBcgColor", &GridBcgColor, &PnlGrid, GRID_BCG_COLOR},
+};
+const SettingRow SwitchControls[] = {
+    {"DoGrid", &DoGrid, &PnlGrid, GRID_DRAW_LINES},
+    {"DoGridLabel", &DoGridLabel, &PnlGrid, GRID_DRAW_LABELS},
+};
+const SettingRow CornerControls[] = {
+    {"UpLeftX", &UpLeftX, &PnlGrid, GRID_UP_LEFT_X},
+    {"UpLeftY", &UpLeftY, &PnlGrid, GRID_UP_LEFT_Y},
+    {"LowRightX", &LowRightX, &PnlGrid, GRID_LOW_RIGHT_X},
+    {"LowRightY", &LowRightY, &PnlGrid, GRID_LOW_RIGHT_Y},
+};
+
+// Takes every row's control into its variable.
+void TakeControls(std::span<const SettingRow> rows)
+{
+    for (const SettingRow &row : rows) {
+        if (auto *v = std::get_if<int *>(&row.variable))
+            GetCtrlVal(*row.panel, row.control, *v);
+        else if (auto *d = std::get_if<double *>(&row.variable))
+            GetCtrlVal(*row.panel, row.control, *d);
+    }
+}
+
+// The two switches as the boxes show them, dimmed while no projection is loaded.
+void ShowSwitches(int lines, int labels)
+{
+    const int dimmed = GridLoaded() ? 0 : 1;
+    SetCtrlVal(PnlGrid, GRID_DRAW_LINES, lines);
+    SetCtrlVal(PnlGrid, GRID_DRAW_LABELS, labels);
+    SetCtrlAttribute(PnlGrid, GRID_DRAW_LINES, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(PnlGrid, GRID_DRAW_LABELS, ATTR_DIMMED, dimmed);
+}
+
+std::string BareGridName(const std::string &path)
+{
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.size() > 255)
+        name.resize(255);
+    return name;
+}
+
+constexpr const char *IntervalHelp =
+    "The interval and Min/Max boxes\ncontrol the drawing of the grid.\nInterval is the instance in "
+    "\xC2\xB0 between each line\nMin/Max are the limits to draw: +-90 for lat, +-180 for lon";
+constexpr const char *PrefHelp =
+    "Those are the prefered parallels and meridians\nwhere the grid labels should be displayed.\n"
+    "In case they are outside the screen, other positions will be tried\ntrying to stay close.";
+constexpr const char *ColorHelp = "Color of the grid, its text and the background behind";
+constexpr const char *CornerHelp =
+    "Corners of the image in metric\nThis should be specified in the .hdr file";
+constexpr const char *SwitchHelp = "Wether to draw the grid and/or the associated labels";
+
+const char *ControlHelp(int control)
+{
+    switch (control) {
+    case GRID_LAT_INTERVAL:
+    case GRID_LON_INTERVAL:
+    case GRID_LAT_MIN:
+    case GRID_LON_MIN:
+    case GRID_LAT_MAX:
+    case GRID_LON_MAX:
+        return IntervalHelp;
+    case GRID_LAT_PREF:
+    case GRID_LON_PREF:
+        return PrefHelp;
+    case GRID_COLOR:
+    case GRID_BCG_COLOR:
+        return ColorHelp;
+    case GRID_UP_LEFT_X:
+    case GRID_UP_LEFT_Y:
+    case GRID_LOW_RIGHT_X:
+    case GRID_LOW_RIGHT_Y:
+        return CornerHelp;
+    case GRID_DRAW_LABELS:
+    case GRID_DRAW_LINES:
+        return SwitchHelp;
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+RegKeyPath GridSettingsKey(const std::string &gridFileName)
+{
+    return RegKey(RegKeyPath(RegPath), gridFileName);
+}
+
+std::span<const SettingRow> GridSettings()
+{
+    return GridRows;
+}
+
+void cbm_Grid(int, int, void *, int)
+{
+    ShowSettings(ColorControls);
+    const int loaded = GridLoaded();
+    ShowSwitches(DoGrid && loaded ? 1 : 0, DoGridLabel && loaded ? 1 : 0);
+    ShowSettings(GridRows);
+    ShowSettings(CornerControls);
+    InstallPopup(PnlGrid);
+}
+
+int cb_GridOK(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_RIGHT_CLICK) {
+        MessagePopup("Grid Help", "Right click on the various controls to get help on the Grid "
+                                  "parameters");
+        return 0;
+    }
+    if (event != EVENT_COMMIT)
+        return 0;
+    RemovePopup(0);
+    TakeControls(ColorControls);
+    TakeControls(SwitchControls);
+    TakeControls(GridRows);
+    TakeControls(CornerControls);
+    if (!GridFileName.empty())
+        WriteSettings(GridSettingsKey(GridFileName), GridRows);
+    if (!FileName.empty())
+        WriteSettings(FileSettingsKey(FileName), FileCornerSettings());
+    NeedViewUpdate = 1;
+    if (AutoUpdate)
+        CreateView();
+    else
+        DrawGridOverlay(CurrentViewPlacement());
+    return 0;
+}
+
+int cb_GridCancel(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        RemovePopup(0);
+    return 0;
+}
+
+int cb_LoadGrid(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_RIGHT_CLICK) {
+        MessagePopup("Help Grid", "Select a Map Projection Parameters (.mpp) or\nGrid Parameter "
+                                  "Definition (.gpd) file.\n(see mapx documentation)");
+        return 0;
+    }
+    if (event != EVENT_COMMIT)
+        return 0;
+    UnloadGridMap();
+    DoGrid = 0;
+    DoGridLabel = 0;
+    SetCtrlVal(PnlGrid, GRID_DRAW_LINES, 0);
+    SetCtrlVal(PnlGrid, GRID_DRAW_LABELS, 0);
+    SetMenuBarAttribute(Menu, MENU_GRID, ATTR_CHECKED, 0);
+    SetCtrlVal(PnlGrid, GRID_FILE_NAME, "");
+
+    std::string path;
+    const int chosen = FileSelectPopup("", "*.mpp;*.gpd", "*.mpp;*.gpd",
+                                       "Select a map projection or grid parameters file",
+                                       VAL_SELECT_BUTTON, 0, 0, 1, 0, path);
+    GridPathName = path;
+    if (chosen != VAL_EXISTING_FILE_SELECTED)
+        return 0;
+
+    LoadGridMap(GridPathName);
+    const int loaded = GridLoaded();
+    SetMenuBarAttribute(Menu, MENU_GRID, ATTR_CHECKED, loaded);
+    DoGrid = loaded;
+    DoGridLabel = loaded;
+    ShowSwitches(DoGrid, DoGridLabel);
+    GridFileName = BareGridName(GridPathName);
+    SetCtrlVal(PnlGrid, GRID_FILE_NAME, GridFileName);
+    if (!GridFileName.empty())
+        ReadSettings(GridSettingsKey(GridFileName), GridRows);
+    ShowSettings(GridRows);
+    return 0;
+}
+
+int cb_Grid(int, int control, int event, void *, int, int)
+{
+    if (event != EVENT_RIGHT_CLICK)
+        return 0;
+    if (const char *help = ControlHelp(control))
+        MessagePopup("Help Grid", help);
+    return 0;
+}
+
+namespace {
+const CallbackEntry Rows[] = {
+    {.name = "cbm_Grid", .menu = cbm_Grid},
+    {.name = "cb_Grid", .ctrl = cb_Grid},
+    {.name = "cb_GridOK", .ctrl = cb_GridOK},
+    {.name = "cb_GridCancel", .ctrl = cb_GridCancel},
+    {.name = "cb_LoadGrid", .ctrl = cb_LoadGrid},
+};
+}  // namespace
+const CallbackTable GridDialogCallbacks = MakeCallbackTable(Rows);

@@ -1,0 +1,469 @@
+// The waypoint window and its commands driven as a person would: adding waypoints on the view,
+// editing them in the table, the two colours, saving and loading list files, the offer to save on
+// every way out, and the window's layout.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+
+#include "AppTestSupport.h"
+#include "app/ControlWindow.h"
+#include "app/Settings.h"
+#include "app/ViewWindow.h"
+#include "app/WaypointWindow.h"
+#include "display/Box.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "display/Zoom.h"
+#include "engine/Geometry.h"
+#include "engine/PixelMode.h"
+#include "geo/Grid.h"
+#include "geo/Waypoints.h"
+#include "platform/testing/UserInput.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+namespace {
+
+const char *const DegreesMap = "Map Projection: Cylindrical Equidistant\n"
+                               "Map Reference Latitude: 0\nMap Reference Longitude: 0\n"
+                               "Map Equatorial Radius: 57.29577951308232\nMap Scale: 1\n";
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int TableRows()
+{
+    int rows = -1;
+    GetNumTableRows(PnlWP, WP_TABLE, &rows);
+    return rows;
+}
+
+std::string Cell(int column, int row)
+{
+    UiValue v;
+    GetTableCellValue(PnlWP, WP_TABLE, MakePoint(column, row), v);
+    return v.kind == UiValue::Text ? v.text : std::to_string(v.number);
+}
+
+class WaypointWindowTest : public ProgramPanelsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramPanelsTest::SetUp();
+        AutoUpdate = 0;
+        // A 512 x 256 8-bit image shown whole in a view of its size.
+        const std::string path = WriteFile("data.raw", 512 * 256, '\x40');
+        ASSERT_EQ(OpenRawFile(path.c_str()), 0);
+        FileName = "data.raw";
+        ASSERT_TRUE(ApplyPixelMode(8));
+        Width = 512;
+        Height = 256;
+        GetTotSize();
+        SetPanelSize(PnlView, 256, 512);
+        Xcenter = 256;
+        Ycenter = 128;
+        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+        DisplayBox();
+        CreateView();
+    }
+    void TearDown() override
+    {
+        SetKeyStateForTesting(-1);
+        AutoUpdate = 0;
+        SetZoom(1);
+        Xcenter = Ycenter = Xmin = Ymin = 0;
+        ViewWidth = ViewHeight = 0;
+        ProgramPanelsTest::TearDown();
+    }
+    // A left click on the view with Alt, Shift and Ctrl held.
+    static void AddAt(int x, int y)
+    {
+        SetKeyStateForTesting(1 | 2 | 4);
+        cb_View(PnlView, VIEW_CANVAS, EVENT_LEFT_CLICK, nullptr, y, x);
+        SetKeyStateForTesting(-1);
+    }
+    // The grid active with one image pixel a degree: column lon + 256, row 128 - lat.
+    static void ActivateGrid()
+    {
+        SetGridMap(new_mapx(DegreesMap, 0));
+        UpLeftX = -256.5, UpLeftY = -128.5, LowRightX = 255.5, LowRightY = 127.5;
+        ASSERT_EQ(UsingGrid(), 1);
+    }
+    static int Pixel(int x, int y)
+    {
+        int color = -1;
+        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &color);
+        return color;
+    }
+    static int Question()
+    {
+        int asked = 0;
+        for (const PopupRequest &r : ShownPopups())
+            asked += r.title == "Save current waypoints ?";
+        return asked;
+    }
+    static void ExpectQuestion(const PopupRequest &r)
+    {
+        EXPECT_EQ(r.kind, PopupRequest::Confirm);
+        EXPECT_EQ(r.title, "Save current waypoints ?");
+        EXPECT_EQ(r.message,
+                  "You have changed the current waypoint list,\nWould you like to save it ?");
+    }
+};
+
+}  // namespace
+
+TEST_F(WaypointWindowTest, AddingAWaypointOpensTheWindowWithTheStoredColoursAndListsIt)
+{
+    WT_RegWriteULong(HKEY_CURRENT_USER, RegKeyPath(RegPath), "WaypointColor", 0x0000FF, 1);
+    WT_RegWriteULong(HKEY_CURRENT_USER, RegKeyPath(RegPath), "WaypointBcgColor", 0xFF0000, 1);
+    AddAt(100, 50);
+    ASSERT_EQ(WaypointList.size(), 1u);
+    EXPECT_EQ(WaypointList[0].LatLon, 0);
+    EXPECT_EQ(WaypointList[0].X, 100);
+    EXPECT_EQ(WaypointList[0].Y, 50);
+    EXPECT_EQ(WaypointList[0].Label, "WayPoint001");
+    EXPECT_EQ(WaypointsShown, 1);
+    EXPECT_EQ(WaypointsChanged, 1);
+    EXPECT_EQ(PanelAttr(PnlWP, ATTR_VISIBLE), 1);
+    EXPECT_EQ(MenuItemAttr(MENU_WAYPOINTS, ATTR_CHECKED), 1);
+    EXPECT_EQ(WaypointColor, 0x0000FF);
+    EXPECT_EQ(WaypointBcgColor, 0xFF0000);
+    int shown = 0;
+    GetCtrlVal(PnlWP, WP_COLOR, &shown);
+    EXPECT_EQ(shown, 0x0000FF);
+    GetCtrlVal(PnlWP, WP_BCG_COLOR, &shown);
+    EXPECT_EQ(shown, 0xFF0000);
+    ASSERT_EQ(TableRows(), 1);
+    EXPECT_EQ(Cell(4, 1), "WayPoint001");
+    Point active{0, 0};
+    GetActiveTableCell(PnlWP, WP_TABLE, &active);
+    EXPECT_EQ(active.x, 4);
+    EXPECT_EQ(active.y, 1);
+    // Without AutoUpdate the marker is drawn over the picture.
+    EXPECT_EQ(Pixel(100, 50), 0x0000FF);
+    EXPECT_EQ(NeedViewUpdate, 1);
+
+    // With the grid active the next one is placed by latitude/longitude.
+    ActivateGrid();
+    AddAt(300, 58);  // the pixel's upper-left corner: longitude 43.5, latitude 70.5
+    ASSERT_EQ(WaypointList.size(), 2u);
+    EXPECT_EQ(WaypointList[1].LatLon, 1);
+    EXPECT_NEAR(WaypointList[1].Lat, 70.5, 1e-9);
+    EXPECT_NEAR(WaypointList[1].Lon, 43.5, 1e-9);
+    EXPECT_EQ(WaypointList[1].Label, "WayPoint002");
+    EXPECT_EQ(TableRows(), 2);
+    GetActiveTableCell(PnlWP, WP_TABLE, &active);
+    EXPECT_EQ(active.y, 2);
+
+    // The colours are read again at every opening; AutoUpdate rebuilds the view.
+    WT_RegWriteULong(HKEY_CURRENT_USER, RegKeyPath(RegPath), "WaypointColor", 0x00FFFF, 1);
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    EXPECT_EQ(WaypointColor, 0x00FFFF);
+    AutoUpdate = 1;
+    AddAt(10, 10);
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(Pixel(100, 50), 0x00FFFF);
+}
+
+TEST_F(WaypointWindowTest, TheColoursAreStoredAsSoonAsTheyChange)
+{
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    const struct {
+        int control;
+        const char *name;
+        int *variable;
+        const char *help;
+    } cases[] = {
+        {WP_COLOR, "WaypointColor", &WaypointColor, "Color of the text labels for the waypoints"},
+        {WP_BCG_COLOR, "WaypointBcgColor", &WaypointBcgColor,
+         "Background color for the waypoints"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QueueColorChoice(1, 0x123456);
+        ASSERT_EQ(ClickCtrl(PnlWP, c.control), 0);
+        EXPECT_EQ(*c.variable, 0x123456);
+        std::uint32_t stored = 0;
+        ASSERT_EQ(RegReadDword(HKEY_CURRENT_USER, RegKeyPath(RegPath), c.name, stored, 1),
+                  WT_REG_OK);
+        EXPECT_EQ(stored, 0x123456u);
+        QueueMessageOk();
+        ASSERT_EQ(RightClickCtrl(PnlWP, c.control), 0);
+        EXPECT_EQ(ShownPopups().back().title, "Help Color");
+        EXPECT_EQ(ShownPopups().back().message, c.help);
+    }
+}
+
+TEST_F(WaypointWindowTest, ATableEditWritesItsCellBackIntoItsWaypoint)
+{
+    AddAt(100, 50);
+    ActivateGrid();
+    AddAt(300, 58);
+    WaypointsChanged = 0;
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(4, 1), "Home"), 0);
+    EXPECT_EQ(WaypointList[0].Label, "Home");
+    EXPECT_EQ(WaypointsChanged, 1);
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(2, 1), "7"), 0);
+    EXPECT_EQ(WaypointList[0].X, 7);
+    EXPECT_EQ(Pixel(7, 50), 0x00FF00) << "the marker drawn at its new place";
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(3, 1), "9999"), 0);
+    EXPECT_EQ(WaypointList[0].Y, 256) << "a pixel cell holds its row within the image";
+    EXPECT_EQ(WaypointList[0].LatLon, 0);
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(2, 2), "12.25"), 0);
+    EXPECT_EQ(WaypointList[1].Lat, 12.25);
+    EXPECT_EQ(WaypointList[1].LatLon, 1);
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(3, 2), "-200"), 0);
+    EXPECT_EQ(WaypointList[1].Lon, -200.0) << "latitude/longitude cells keep any value";
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(1, 2), "0"), 0);
+    EXPECT_EQ(WaypointList[1].Display, 0);
+    // The table was rebuilt after each edit and still matches the list.
+    ASSERT_EQ(TableRows(), 2);
+    EXPECT_EQ(Cell(4, 1), "Home");
+
+    // Rows left in the table after the list went (a load that failed): an edit changes nothing.
+    WaypointList.clear();
+    WaypointsChanged = 0;
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(4, 1), "Gone"), 0);
+    EXPECT_TRUE(WaypointList.empty());
+    EXPECT_EQ(WaypointsChanged, 0);
+
+    QueueMessageOk();
+    ASSERT_EQ(RightClickCtrl(PnlWP, WP_TABLE), 0);
+    EXPECT_EQ(ShownPopups().back().title, "Waypoint List");
+}
+
+TEST_F(WaypointWindowTest, AListSavedThroughItsButtonReadsBackThroughTheOther)
+{
+    AddAt(100, 50);
+    ActivateGrid();
+    AddAt(300, 58);
+    WaypointList[0].Label = "a, label";
+    const std::vector<Waypoint> saved = WaypointList;
+    const std::string path = configHome + "/list.wpt";
+
+    QueueFileSelection(VAL_NEW_FILE_SELECTED, path);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_SAVE), 0);
+    const PopupRequest &dialog = ShownPopups().back();
+    EXPECT_EQ(dialog.title, "Save waypoint list");
+    EXPECT_EQ(dialog.defaultDirectory, "");
+    EXPECT_EQ(dialog.defaultFileSpec, "*.wpt");
+    EXPECT_EQ(dialog.fileTypeList, "*.wpt;*.csv");
+    EXPECT_EQ(dialog.buttonLabel, VAL_SAVE_BUTTON);
+    EXPECT_EQ(dialog.allowMakeDirectory, 1);
+    EXPECT_EQ(WaypointsChanged, 0);
+    EXPECT_EQ(WaypointPathName, path);
+    EXPECT_EQ(ReadFile(path), FormatWaypoints(saved));
+
+    WaypointList.clear();
+    AddAt(1, 1);  // changed again: the load asks first
+    QueueConfirm(0);
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
+    const PopupRequest &open = ShownPopups().back();
+    EXPECT_EQ(open.title, "Select a waypoint list file");
+    EXPECT_EQ(open.buttonLabel, VAL_SELECT_BUTTON);
+    EXPECT_EQ(open.allowMakeDirectory, 0);
+    ASSERT_EQ(WaypointList.size(), saved.size());
+    EXPECT_EQ(FormatWaypoints(WaypointList), FormatWaypoints(saved));
+    EXPECT_EQ(WaypointsChanged, 0);
+    EXPECT_EQ(TableRows(), 2);
+    EXPECT_EQ(Cell(4, 1), "a, label");
+    // The next waypoint counts from the list read.
+    AddAt(5, 5);
+    EXPECT_EQ(WaypointList.back().Label, "WayPoint003");
+}
+
+TEST_F(WaypointWindowTest, LatLonLinesWithoutAGridWarnOncePerLoadAndAreListedWithoutMarkers)
+{
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    const std::string path =
+        WriteFile("latlon.csv", "1,10.0,20,A\nY,11.5,21,B\nY,100,50,C\nN,12.5,22,D\n");
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
+    QueueMessageOk();
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
+    int warnings = 0;
+    for (const PopupRequest &r : ShownPopups())
+        if (r.title == "Warning!") {
+            ++warnings;
+            EXPECT_EQ(r.message, "Your Waypoint file contains Lat/Lon coordinates\nbut you "
+                                 "haven't loaded a grid definition file.\nThose waypoints will "
+                                 "be ignored");
+        }
+    EXPECT_EQ(warnings, 1);
+    ASSERT_EQ(WaypointList.size(), 4u);
+    EXPECT_EQ(TableRows(), 4);
+    EXPECT_EQ(Cell(4, 3), "C");
+    EXPECT_EQ(Pixel(100, 50), 0x00FF00) << "the pixel waypoint's marker";
+
+    // With the grid active the same file loads without a word.
+    ActivateGrid();
+    const std::size_t before = ShownPopups().size();
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
+    EXPECT_EQ(ShownPopups().size(), before + 1);
+    EXPECT_EQ(Pixel(256 + 20, 128 - 10), 0x00FF00) << "A at 10 N, 20 E";
+}
+
+TEST_F(WaypointWindowTest, AFailedLoadEmptiesTheListAndAFailedSaveKeepsTheOldFile)
+{
+    AddAt(100, 50);
+    // The load: the question (no), then a file that cannot be read.
+    QueueConfirm(0);
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, configHome + "/missing.wpt");
+    QueueMessageOk();
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
+    EXPECT_EQ(ShownPopups().back().title, "Error");
+    EXPECT_EQ(ShownPopups().back().message, "Could not read file");
+    EXPECT_TRUE(WaypointList.empty());
+    EXPECT_EQ(WaypointsChanged, 1) << "nothing was read";
+    EXPECT_EQ(TableRows(), 1) << "the old row stays until the next redraw";
+
+    // A save into a folder that does not exist.
+    AddAt(100, 50);
+    QueueFileSelection(VAL_NEW_FILE_SELECTED, configHome + "/no/such/folder/list.wpt");
+    QueueMessageOk();
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_SAVE), 0);
+    EXPECT_EQ(ShownPopups().back().title, "Error");
+    EXPECT_EQ(ShownPopups().back().message, "Could not save to that file.");
+    EXPECT_EQ(WaypointsChanged, 1);
+
+    // A save that fails while it writes (the file size limit): the old file stays whole.
+    const std::string path = WriteFile("old.wpt", "Y,1,2,old\n");
+    for (int i = 0; i < 200; ++i)
+        AddAt(100 + i % 50, 50);
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
+    QueueMessageOk();
+    ClickCtrl(PnlWP, WP_SAVE);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(ShownPopups().back().message, "Could not save to that file.");
+    EXPECT_EQ(ReadFile(path), "Y,1,2,old\n");
+    EXPECT_EQ(WaypointsChanged, 1);
+    // No temporary file is left beside it.
+    for (const auto &entry : std::filesystem::directory_iterator(configHome))
+        EXPECT_EQ(entry.path().filename().string().rfind("old.wpt.", 0), std::string::npos)
+            << entry.path();
+}
+
+TEST_F(WaypointWindowTest, UnsavedChangesAreOfferedOnEveryWayOutAndTheOfferClearsTheFlag)
+{
+    const std::string path = configHome + "/out.wpt";
+    // Close, No: the window stays open and a second close asks nothing.
+    AddAt(100, 50);
+    QueueConfirm(0);
+    EXPECT_EQ(cbp_Waypoints(PnlWP, EVENT_CLOSE, nullptr, 0, 0), 0);
+    ExpectQuestion(ShownPopups().back());
+    EXPECT_EQ(WaypointsChanged, 0);
+    EXPECT_EQ(PanelAttr(PnlWP, ATTR_VISIBLE), 1);
+    EXPECT_EQ(WaypointsShown, 1);
+    cbp_Waypoints(PnlWP, EVENT_CLOSE, nullptr, 0, 0);
+    EXPECT_EQ(Question(), 1);
+
+    // Close, Yes, then the file dialog cancelled: the flag is cleared all the same.
+    AddAt(100, 50);
+    QueueConfirm(1);
+    QueueFileSelection(VAL_NO_FILE_SELECTED);
+    cbp_Waypoints(PnlWP, EVENT_CLOSE, nullptr, 0, 0);
+    EXPECT_EQ(WaypointsChanged, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // The end of the desktop session, Yes: saved.
+    AddAt(100, 50);
+    QueueConfirm(1);
+    QueueFileSelection(VAL_NEW_FILE_SELECTED, path);
+    EXPECT_EQ(EndSessionForTesting(true, false), 0);
+    EXPECT_EQ(Question(), 3);
+    EXPECT_EQ(WaypointsChanged, 0);
+    EXPECT_EQ(ReadFile(path), FormatWaypoints(WaypointList));
+
+    // The load asks too, but its No keeps the flag; a cancelled dialog then changes nothing.
+    AddAt(100, 50);
+    QueueConfirm(0);
+    QueueFileSelection(VAL_NO_FILE_SELECTED);
+    ClickCtrl(PnlWP, WP_LOAD);
+    EXPECT_EQ(Question(), 4);
+    EXPECT_EQ(WaypointsChanged, 1);
+    EXPECT_EQ(WaypointList.size(), 4u);
+
+    // OK hides the window without a question; the markers stay until the next build.
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_OK), 0);
+    EXPECT_EQ(Question(), 4);
+    EXPECT_EQ(PanelAttr(PnlWP, ATTR_VISIBLE), 0);
+    EXPECT_EQ(WaypointsShown, 0);
+    EXPECT_EQ(MenuItemAttr(MENU_WAYPOINTS, ATTR_CHECKED), 0);
+    EXPECT_EQ(Pixel(100, 50), 0x00FF00);
+    NeedViewUpdate = 1;
+    CreateView();
+    EXPECT_EQ(Pixel(100, 50), 0x404040);
+
+    // The quit button: the window is discarded, which asks; Yes saves.
+    const int quits = UserInterfaceQuitCount();
+    QueueConfirm(1);
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
+    ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_QUIT), 0);
+    PnlWP = 0;  // discarded
+    EXPECT_EQ(Question(), 5);
+    EXPECT_EQ(WaypointsChanged, 0);
+    EXPECT_EQ(UserInterfaceQuitCount(), quits + 1);
+    EXPECT_EQ(ReadFile(path), FormatWaypoints(WaypointList));
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+}
+
+TEST_F(WaypointWindowTest, TheWindowKeepsItsLeastSizeAndTheTableFillsIt)
+{
+    const struct {
+        int width, height;       // asked
+        int shownW, shownH;      // the window afterwards
+        int labelColumn;         // the label column's width
+    } cases[] = {
+        {60, 30, 100, 50, 50},     // both sides clamped
+        {60, 300, 100, 300, 50},
+        {600, 20, 600, 50, 330},   // 600 - 256 other columns - 14
+        {316, 200, 316, 200, 46},  // 60 left: between 37 and 50
+        {306, 200, 306, 200, 50},  // 50 left
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        SetPanelSize(PnlWP, c.height, c.width);
+        EXPECT_EQ(cbp_Waypoints(PnlWP, EVENT_PANEL_SIZE, nullptr, 0, 0), 0);
+        EXPECT_EQ(PanelAttr(PnlWP, ATTR_WIDTH), c.shownW);
+        EXPECT_EQ(PanelAttr(PnlWP, ATTR_HEIGHT), c.shownH);
+        EXPECT_EQ(CtrlAttr(PnlWP, WP_TABLE, ATTR_WIDTH), c.shownW);
+        EXPECT_EQ(CtrlAttr(PnlWP, WP_TABLE, ATTR_HEIGHT), c.shownH - 36);
+        int column = -1;
+        GetTableColumnAttribute(PnlWP, WP_TABLE, 4, ATTR_COLUMN_WIDTH, &column);
+        EXPECT_EQ(column, c.labelColumn);
+    }
+}
+
+TEST_F(WaypointWindowTest, TheRingKeysWalkFromTheWaypointWindow)
+{
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    SetActivePanel(PnlWP);
+    EXPECT_EQ(cbp_Waypoints(PnlWP, EVENT_KEYPRESS, nullptr, VAL_MENUKEY_MODIFIER | VAL_TAB_VKEY, 0),
+              1);
+    EXPECT_EQ(GetActivePanel(), PnlCtrl) << "after the waypoints comes the control window";
+    SetActivePanel(PnlWP);
+    EXPECT_EQ(cbp_Waypoints(PnlWP, EVENT_KEYPRESS, nullptr,
+                            VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY, 0),
+              1);
+    EXPECT_EQ(GetActivePanel(), PnlView) << "before them, the view (the others are hidden)";
+    EXPECT_EQ(cbp_Waypoints(PnlWP, EVENT_KEYPRESS, nullptr, 'a', 0), 0);
+}

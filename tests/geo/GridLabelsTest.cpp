@@ -1,0 +1,145 @@
+// The grid labels: the order of their candidate positions, their texts, and where and how they
+// are drawn (compared with the same text drawn by hand on a clean canvas).
+
+#include <cmath>
+
+#include "GeoTestSupport.h"
+#include "geo/GridLabels.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+namespace {
+
+// The pixels of a box of the canvas around a point.
+std::vector<int> Box(int panel, int control, int cx, int cy, int half)
+{
+    std::vector<int> pixels;
+    for (int y = cy - half; y <= cy + half; ++y)
+        for (int x = cx - half; x <= cx + half; ++x) {
+            int color = -1;
+            CanvasGetPixel(panel, control, MakePoint(x, y), &color);
+            pixels.push_back(color);
+        }
+    return pixels;
+}
+
+// The text drawn as a label is drawn, centred on (x, y) in the grid's pens, on the thumbnail
+// canvas of the control window (cleared white first).
+void DrawReference(const std::string &text, int x, int y)
+{
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_WIDTH, 512);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_HEIGHT, 256);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PICT_BGCOLOR, VAL_WHITE);
+    CanvasClear(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_COLOR, GridColor);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_FILL_COLOR, GridBcgColor);
+    CanvasDrawTextAtPoint(PnlCtrl, CTRL_THUMBNAIL, text.c_str(), "NIAppMetaFont", MakePoint(x, y),
+                          VAL_CENTER_CENTER);
+}
+
+}  // namespace
+
+TEST(GridLabelCandidates, StartAtTheMidpointNearThePreferenceThenAlternateOutwards)
+{
+    const struct {
+        double pref, interval;
+        std::vector<double> candidates;
+    } cases[] = {
+        {45, 20, {50, 70, 30, 90, 10, 110, -10}},
+        {0, 5, {2.5, 7.5, -2.5, 12.5, -7.5}},
+        {-45, 20, {-50, -30, -70, -10, -90}},
+        {300, 20, {310, 330, 290, 350, 270, 370}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pref);
+        for (std::size_t i = 0; i < c.candidates.size(); ++i)
+            EXPECT_EQ(LabelCandidate(c.pref, c.interval, static_cast<int>(i)), c.candidates[i])
+                << i;
+    }
+}
+
+TEST(GridLabelTexts, WholeDegreesWithTheDegreeSignAndTheHemisphere)
+{
+    EXPECT_EQ(ParallelLabel(0), "0\xC2\xB0N");
+    EXPECT_EQ(ParallelLabel(-85), "85\xC2\xB0S");
+    EXPECT_EQ(ParallelLabel(-0.4), "0\xC2\xB0S");
+    EXPECT_EQ(ParallelLabel(47.5), "48\xC2\xB0N");
+    EXPECT_EQ(MeridianLabel(0), "0\xC2\xB0" "E");
+    EXPECT_EQ(MeridianLabel(-180), "180\xC2\xB0W");
+    EXPECT_EQ(MeridianLabel(160), "160\xC2\xB0" "E");
+    // A value of any size has its whole text.
+    EXPECT_EQ(ParallelLabel(1e300).size(), 301u + 3u);
+}
+
+TEST_F(GeoTest, EachLineGetsItsLabelAtTheFirstCandidateInsideTheMargins)
+{
+    // Lines far enough apart for their labels not to touch: parallels every 30 degrees (labelled
+    // at longitude 30), meridians every 60 (labelled at latitude 15).
+    LatInterval = 30;
+    LonInterval = 60;
+    DoGridLabel = 1;
+    DrawGridOverlay(View());
+    DrawReference("30\xC2\xB0N", Column(30), Row(30));
+    EXPECT_EQ(Box(PnlView, VIEW_CANVAS, Column(30), Row(30), 6),
+              Box(PnlCtrl, CTRL_THUMBNAIL, Column(30), Row(30), 6));
+    EXPECT_EQ(Box(PnlView, VIEW_MAPPED_CANVAS, Column(30), Row(30), 6),
+              Box(PnlCtrl, CTRL_THUMBNAIL, Column(30), Row(30), 6));
+    DrawReference("180\xC2\xB0W", Column(-180), Row(15));
+    EXPECT_EQ(Box(PnlView, VIEW_CANVAS, Column(-180), Row(15), 6),
+              Box(PnlCtrl, CTRL_THUMBNAIL, Column(-180), Row(15), 6));
+
+    // With longitude 30 four pixels from the view's left edge, the next candidate, 90, takes the
+    // parallels' labels.
+    ClearCanvases(VAL_WHITE);
+    const int left = Column(30) - 4;
+    DrawGridOverlay(View(left, 0, 1));
+    DrawReference("30\xC2\xB0N", Column(90) - left, Row(30));
+    EXPECT_EQ(Box(PnlView, VIEW_CANVAS, Column(90) - left, Row(30), 6),
+              Box(PnlCtrl, CTRL_THUMBNAIL, Column(90) - left, Row(30), 6));
+}
+
+TEST_F(GeoTest, LabelsPassOverRefusedAndOutOfLimitCandidatesAndEndTheirSearch)
+{
+    DoGridLabel = 1;
+    LatMin = LatMax = 0;  // the equator only; the meridians' candidates all lie outside
+    LatInterval = 10;
+    Plain.refuse = [](double, double lon) { return lon == 50; };
+    DrawGridOverlay(View());
+    DrawReference("0\xC2\xB0N", Column(70), Row(0));
+    EXPECT_EQ(Box(PnlView, VIEW_CANVAS, Column(70), Row(0), 6),
+              Box(PnlCtrl, CTRL_THUMBNAIL, Column(70), Row(0), 6));
+}
+
+TEST_F(GeoTest, OnlyCandidatesWithinTheLimitsCostAProjection)
+{
+    // The default grid: each of the 35 parallels and 18 meridians is labelled at its first
+    // candidate.
+    DoGridLabel = 1;
+    DrawGridOverlay(View());
+    EXPECT_EQ(Plain.forwardCalls, 35 + 18);
+    // A preference of 300 with the longitudes limited to 180: 310, 330, 290, 350 and 270 lie
+    // outside the limits and 370 ends the search, so no parallel projects anything.
+    Plain.forwardCalls = 0;
+    LonPref = 300;
+    DrawGridOverlay(View());
+    EXPECT_EQ(Plain.forwardCalls, 18);
+}
+
+TEST_F(GeoTest, ALineCrossingTheViewOnlyWithinTheMarginHasNoLabel)
+{
+    DoGridLabel = 1;
+    LatMin = LatMax = 0;
+    LatInterval = 10;  // no meridian label: its candidates lie beyond latitude 0
+    LonInterval = 100;
+    // The equator at view row 3: inside the canvas, but within 5 pixels of its top.
+    DrawGridOverlay(View(0, Row(0) - 3, 1));
+    std::size_t behind = 0;
+    for (int p : CanvasPixels(VIEW_CANVAS))
+        behind += p == GridBcgColor;
+    EXPECT_EQ(behind, 0u);
+    // At view row 5 it is labelled.
+    DrawGridOverlay(View(0, Row(0) - 5, 1));
+    for (int p : CanvasPixels(VIEW_CANVAS))
+        behind += p == GridBcgColor;
+    EXPECT_GT(behind, 0u);
+}

@@ -1,0 +1,239 @@
+// The grid lines as they land on the view canvases: which lines, where, how a refused or a far
+// sample shapes a line, the corner error, the pens, and the loops' ends on unusable intervals.
+
+#include <cmath>
+#include <limits>
+
+#include "GeoTestSupport.h"
+#include "geo/GridLabels.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+namespace {
+
+constexpr int Green = 0x00FF00, White = 0xFFFFFF;
+
+int CtrlAttr(int control, int attribute)
+{
+    int value = -1;
+    GetCtrlAttribute(PnlView, control, attribute, &value);
+    return value;
+}
+
+}  // namespace
+
+TEST(GridLines, TheDefaultGridHasItsParallelsAndMeridiansAndEveryLoopEnds)
+{
+    const std::vector<double> parallels = GridLines(-89, 89, 5, true);
+    ASSERT_EQ(parallels.size(), 35u);
+    EXPECT_EQ(parallels.front(), -85.0);
+    EXPECT_EQ(parallels.back(), 85.0);
+    const std::vector<double> meridians = GridLines(-180, 180, 20, false);
+    ASSERT_EQ(meridians.size(), 18u);
+    EXPECT_EQ(meridians.front(), -180.0);
+    EXPECT_EQ(meridians.back(), 160.0);
+    // The last bound itself: included for parallels only.
+    EXPECT_EQ(GridLines(-10, 10, 5, true).size(), 5u);
+    EXPECT_EQ(GridLines(-10, 10, 5, false).size(), 4u);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        double min, max, interval;
+        std::size_t lines;
+    } ends[] = {
+        {"interval 0", -89, 89, 0, 0},
+        {"a negative interval", -89, 89, -5, 0},
+        {"a NaN interval", -89, 89, nan, 0},
+        {"an infinite interval", -89, 89, inf, 0},
+        {"limits the wrong way round", 89, -89, 5, 0},
+        {"a NaN limit", nan, 89, 5, 0},
+        {"an interval that no longer moves the value", -89, 89, 1e-20, 1},
+        {"an infinite lower limit", -inf, 89, 5, 1},
+        {"more lines than the bound", -89, 89, 1e-6, MaxGridLines},
+    };
+    for (const auto &c : ends) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GridLines(c.min, c.max, c.interval, true).size(), c.lines);
+    }
+}
+
+TEST_F(GeoTest, TheDefaultGridLiesOnTheCanvasesWithTheMeridianAt180LeftOut)
+{
+    DoGrid = 1;
+    DrawGridOverlay(View());
+    for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+        SCOPED_TRACE(canvas);
+        // Down column 70 (longitude -186: no meridian there): one pixel per parallel.
+        std::vector<int> rows;
+        for (int y = 0; y < 256; ++y)
+            if (Pixel(canvas, 70, y) == Green)
+                rows.push_back(y);
+        ASSERT_EQ(rows.size(), 0u) << "west of the parallels' start";
+        for (int y = 0; y < 256; ++y)
+            if (Pixel(canvas, 80, y) == Green)
+                rows.push_back(y);
+        ASSERT_EQ(rows.size(), 35u);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i], Row(85.0 - 5.0 * static_cast<double>(i)));
+
+        // Along row 130 (latitude -2): one pixel per meridian, -180 included, 180 not.
+        std::vector<int> columns;
+        for (int x = 0; x < 512; ++x)
+            if (Pixel(canvas, x, 130) == Green)
+                columns.push_back(x);
+        ASSERT_EQ(columns.size(), 18u);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(columns[i], Column(-180.0 + 20.0 * static_cast<double>(i)));
+        EXPECT_EQ(Pixel(canvas, Column(180), 130), White);
+        // The parallels run to longitude 180 and the meridians to latitude -89 and 89.
+        EXPECT_EQ(Pixel(canvas, Column(180), Row(0)), Green);
+        EXPECT_EQ(Pixel(canvas, Column(181), Row(0)), White);
+        EXPECT_EQ(Pixel(canvas, Column(0), Row(-89)), Green);
+        EXPECT_EQ(Pixel(canvas, Column(0), Row(-90)), White);
+    }
+}
+
+TEST_F(GeoTest, TheViewPlacementMovesAndReducesTheGrid)
+{
+    DoGrid = 1;
+    // Reduced 2 times from column 56, row 28: image (c, r) at view ((c - 56) / 2, (r - 28) / 2).
+    DrawGridOverlay(View(56, 28, 2));
+    EXPECT_EQ(Pixel(VIEW_CANVAS, 150, (Row(0) - 28) / 2), Green);
+    EXPECT_EQ(Pixel(VIEW_CANVAS, (Column(0) - 56) / 2, 20), Green);
+    EXPECT_EQ(Pixel(VIEW_CANVAS, 155, (Row(0) - 28) / 2 + 1), White);
+}
+
+TEST_F(GeoTest, ARefusedStretchIsBridgedAndAFarSampleBreaksTheLine)
+{
+    DoGrid = 1;
+    LatMin = LatMax = 0;  // the equator alone, no meridian samples but their first
+    LonMin = -40, LonMax = 40;
+    LonInterval = 40;  // samples every 4 degrees; meridians at -40 and 0
+    LatInterval = 10;
+    // Refused from 9 to 19 degrees east; far away at 28 degrees west.
+    Plain.refuse = [](double, double lon) { return lon > 9 && lon < 19; };
+    Plain.farAway = [](double, double lon) { return lon == -28; };
+    DrawGridOverlay(View());
+    const int row = Row(0);
+    // The bridge: one segment from 8 to 20 degrees over the refused samples 12 and 16.
+    for (double lon : {8.0, 10.0, 14.0, 18.0, 20.0})
+        EXPECT_EQ(Pixel(VIEW_CANVAS, Column(lon), row), Green) << lon;
+    // The break: nothing from -32 to -24 but the ends' own pixels.
+    EXPECT_EQ(Pixel(VIEW_CANVAS, Column(-32), row), Green);
+    for (double lon : {-31.0, -29.0, -28.0, -27.0, -25.0})
+        EXPECT_EQ(Pixel(VIEW_CANVAS, Column(lon), row), White) << lon;
+    EXPECT_EQ(Pixel(VIEW_CANVAS, Column(-24), row), Green);
+}
+
+TEST_F(GeoTest, SamplesOutOfTwiceTheViewBreakTheLineAndTheBandIsTakenAboutTheTopLeftCorner)
+{
+    DoGrid = 1;
+    LatMin = LatMax = 0;
+    LatInterval = 10;
+    LonInterval = 40;
+    // A view of 10 x 256 from column 256 (longitude 0): the band runs from -20 to 20 view
+    // pixels; a segment needs both ends in it.
+    ViewPlacement view = View(Column(0), 0, 1);
+    view.width = 10;
+    DrawGridOverlay(view);
+    EXPECT_EQ(Pixel(VIEW_CANVAS, 0, Row(0)), Green);
+    EXPECT_EQ(Pixel(VIEW_CANVAS, 20, Row(0)), Green);
+    EXPECT_EQ(Pixel(VIEW_CANVAS, 21, Row(0)), White) << "the sample at 24 lies beyond 20";
+}
+
+TEST_F(GeoTest, CornersThatMakeTheGridInactiveShowTheErrorOnceThenNothing)
+{
+    for (int lines : {0, 1}) {
+        SCOPED_TRACE(lines);
+        DoGrid = lines;
+        DoGridLabel = 1 - lines;
+        UpLeftX = UpLeftY = LowRightX = LowRightY = 0.0;
+        const std::size_t before = ShownPopups().size();
+        QueueMessageOk();
+        DrawGridOverlay(View());
+        ASSERT_EQ(ShownPopups().size(), before + 1);
+        EXPECT_EQ(ShownPopups().back().title, "Error");
+        EXPECT_EQ(ShownPopups().back().message,
+                  "UpLeftX must be different from LowRightX\nLikewise UpLeftY and "
+                  "LowRightY.\nGo back to the [File][Grid] menu and change that.");
+        EXPECT_EQ(DoGrid, 0);
+        EXPECT_EQ(DoGridLabel, 0);
+        DrawGridOverlay(View());
+        EXPECT_EQ(ShownPopups().size(), before + 1);
+        EXPECT_EQ(Plain.forwardCalls, 0);
+    }
+    // Nothing at all without a projection, whatever the corners.
+    UnloadGridMap();
+    DoGrid = DoGridLabel = 1;
+    DrawGridOverlay(View());
+    EXPECT_EQ(DoGrid, 1);
+}
+
+TEST_F(GeoTest, ThePensAreSetOnBothCanvasesAlsoForLabelsAlone)
+{
+    GridColor = 0x123456;
+    GridBcgColor = 0x654321;
+    DoGridLabel = 1;
+    for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+        SetCtrlAttribute(PnlView, canvas, ATTR_PEN_WIDTH, 7);
+        SetCtrlAttribute(PnlView, canvas, ATTR_PEN_COLOR, 0);
+        SetCtrlAttribute(PnlView, canvas, ATTR_PEN_FILL_COLOR, 0);
+    }
+    DrawGridOverlay(View());
+    for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_WIDTH), 1);
+        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_COLOR), 0x123456);
+        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_FILL_COLOR), 0x654321);
+        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_MODE), VAL_COPY_MODE);
+        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_STYLE), VAL_SOLID);
+        // Labels, but no line: the parallel at 45 degrees is white away from its label.
+        EXPECT_EQ(Pixel(canvas, Column(-170), Row(45)), White);
+        std::size_t behind = 0;
+        for (int p : CanvasPixels(canvas))
+            behind += p == 0x654321;
+        EXPECT_GT(behind, 0u);
+    }
+}
+
+TEST_F(GeoTest, UnusableIntervalsDrawNothingAndTinyOnesEnd)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<int> white = CanvasPixels(VIEW_CANVAS);
+    const struct {
+        const char *name;
+        double lat, lon;
+    } unusable[] = {
+        {"latitude interval 0", 0, 20},      {"longitude interval 0", 5, 0},
+        {"a negative interval", -5, 20},     {"a negative longitude interval", 5, -20},
+        {"a NaN interval", nan, 20},         {"an infinite interval", 5, inf},
+    };
+    for (const auto &c : unusable) {
+        SCOPED_TRACE(c.name);
+        DoGrid = DoGridLabel = 1;
+        LatInterval = c.lat;
+        LonInterval = c.lon;
+        DrawGridOverlay(View());
+        EXPECT_TRUE(CanvasPixels(VIEW_CANVAS) == white);
+    }
+
+    // An interval too small to move the value: one parallel (181 samples every 2 degrees), and
+    // 18 meridians whose samples every 1e-21 degrees do not move: each has its first only.
+    Plain.forwardCalls = 0;
+    LatInterval = 1e-20;
+    LonInterval = 20;
+    DoGridLabel = 0;
+    DrawGridOverlay(View());
+    EXPECT_EQ(Plain.forwardCalls, 181 + 18);
+
+    // Steps that move, but would take billions of samples (all far off the view): the drawing
+    // ends at its bound.
+    Plain.forwardCalls = 0;
+    Plain.farAway = [](double, double) { return true; };
+    LatInterval = 5;
+    LonInterval = 1e-9;
+    DrawGridOverlay(View());
+    EXPECT_EQ(Plain.forwardCalls, MaxGridSamples);
+}
