@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "Json.h"
 #include "app/Callbacks.h"
 #include "app/GraphPropertiesPopup.h"
 #include "resources/GraphPropertiesPopupUIRIds.h"

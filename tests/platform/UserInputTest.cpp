@@ -150,6 +150,7 @@ TEST_F(UserInputTest, AClickAtAPointOfAControlWithTheKeysHeld)
     SetCtrlAttribute(panel, 19, ATTR_DIMMED, 1);
     EXPECT_EQ(ClickCtrlAt(panel, 19, 1, 1), UIEOperationFailed);
     EXPECT_EQ(ClickCtrlAt(panel, 999, 1, 1), UIEBadControlId);
+}
 
 std::vector<std::pair<int, int>> TableCommits;
 int RecordTableCommit(int, int, int event, void *, int row, int column)
