@@ -15,6 +15,7 @@
 #include "display/Histograms.h"
 #include "display/Texts.h"
 #include "display/ViewState.h"
+#include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "engine/Reduction.h"
@@ -131,6 +132,8 @@ void ReadView(int &dialog)
     region.zoom = static_cast<uint32_t>(Zoom > 0 ? Zoom : 1);
     region.resample = Resample;
     region.elevation = DoOgl;
+    if (DoOgl)
+        SetOglViewFrame({ViewWidth, ViewHeight, Xmin, Ymin, Zoom});
     try {
         ReadViewRegion(region, ViewBits, range, KeepElevation, ShowProgress, &dialog);
     } catch (const std::bad_alloc &) {
@@ -291,8 +294,11 @@ void CreateView()
         ReadView(dialog);
     SetMinMaxText();
     Filter(bytes);
-    if (DoOgl)
+    if (DoOgl) {
+        // The 3D window's title shows the range just found; the surface does not renew it.
+        SetZoom(Zoom);
         DrawOgl();
+    }
     DiscardProgressDialog(dialog);
     MakePicture(bytes);
 

@@ -61,7 +61,7 @@ const OglAttributeInfo CtrlAttributes[] = {
     TV_OGL_AXIS(OGLATTR_ZAXIS, "Z"),
 #undef TV_OGL_AXIS
     {OGLATTR_SHADOWS, UiValue::Number, 0, nullptr, 0, 1, false},
-    {OGLATTR_BG_COLOR, UiValue::Number, 0, nullptr, 0, 0xFFFFFF, false},
+    {OGLATTR_THEME, UiValue::Number, 0, nullptr, 0, 1, false},
 };
 
 const OglAttributeInfo PlotAttributes[] = {
@@ -316,6 +316,11 @@ int OGLCheckContext()
         ContextProbed = true;
         if (!S().initialized) {
             ContextReason = "the user interface is not running";
+        } else if (HeadlessPlatform()) {
+            // Qt's 3D graph cannot draw on a display-less platform, even where the machine
+            // offers OpenGL.
+            ContextReason = "the platform \"" + QGuiApplication::platformName().toStdString()
+                            + "\" has no display to draw 3D on";
         } else {
             QOffscreenSurface surface;
             surface.create();

@@ -77,7 +77,7 @@ inline constexpr int OGLAXIS_PRECISION = 17;  // int: digits after the point, -1
 inline constexpr int OGLAXIS_NAME = 20;       // text
 inline constexpr int OGLAXIS_NAME_VISIBLE = 28;  // int 0/1
 inline constexpr int OGLATTR_SHADOWS = 10401;    // int 0/1
-inline constexpr int OGLATTR_BG_COLOR = 10402;   // int colour of the background (0: the theme's)
+inline constexpr int OGLATTR_THEME = 10402;   // int: the colours around the surface, 0 light, 1 dark
 
 // Plot attributes (OGLSetPlotAttribute / OGLGetPlotAttribute)
 inline constexpr int OGLATTR_COLOR_SCHEME = 10430;   // int, OGLSCHEME_...

@@ -318,7 +318,7 @@ void ApplyGraphWide(OglGraph &g)
             else if (z == -2)
                 digits = (last->dataType == VAL_FLOAT || last->dataType == VAL_DOUBLE) ? -1 : 0;
         }
-        axis->setLabelFormat(!labels          ? QString()
+        axis->setLabelFormat(!labels          ? QStringLiteral(" ")
                              : digits < 0      ? QStringLiteral("%.3g")
                                                : QStringLiteral("%.") + QString::number(digits)
                                                      + QStringLiteral("f"));
@@ -565,7 +565,7 @@ void GraphSyncControl(OglControlModel &m)
         return;
     Q3DSurface *s = g->surface;
     Q3DTheme *theme = s->activeTheme();
-    const bool dark = m.Int(OGLATTR_BG_COLOR) != 0;
+    const bool dark = m.Int(OGLATTR_THEME) != 0;
     if (theme->type() != (dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt))
         theme->setType(dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt);
     s->setOrthoProjection(m.Int(OGLATTR_PROJECTION) == 1);
@@ -675,3 +675,38 @@ QImage GraphRender(OglControlModel &m)
 }
 
 }  // namespace tvui
+
+using namespace tvui;
+
+void *OglGraphWindowForTesting(int panel, int control)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    return m && m->graph ? static_cast<QWindow *>(m->graph->surface) : nullptr;
+}
+
+long long OglFrameTimeForTesting(int panel, int control)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    return m && m->graph ? m->graph->fullFrameMs : -1;
+}
+
+void SetOglFrameTimeForTesting(int panel, int control, long long ms)
+{
+    if (OglControlModel *m = FindOglModel(panel, control); m && m->graph)
+        m->graph->fullFrameMs = ms;
+}
+
+long long OglDrawnPointsForTesting(int panel, int control)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    if (!m || !m->graph)
+        return 0;
+    long long points = 0;
+    for (auto &[handle, pair] : m->graph->series) {
+        QSurface3DSeries *s = pair.reduced && pair.reduced->isVisible() ? pair.reduced : pair.full;
+        const QSurfaceDataArray *a = s->dataProxy()->array();
+        for (const QSurfaceDataRow *row : *a)
+            points += row->size();
+    }
+    return points;
+}

@@ -117,3 +117,17 @@ int WritePrintJobToPdf(const PrintJob &job, const std::string &path);
 // The handler receives the exit code instead of the process ending; to stop the exit it
 // must leave by throwing. An empty function restores the real exit.
 void SetExitHandlerForTesting(std::function<void(int code)> handler);
+
+// ---------------------------------------------------------------------------------------
+// The 3D plot control (platform/OglPlot.h)
+
+// The window the 3D control renders in (a QWindow *), or null before it exists (no context,
+// never shown or drawn).
+void *OglGraphWindowForTesting(int panel, int control);
+// How long the control's last frame on screen took at full detail, in milliseconds; setting
+// it stands for a slow renderer, so that the next turn uses the reduced mesh.
+long long OglFrameTimeForTesting(int panel, int control);
+void SetOglFrameTimeForTesting(int panel, int control, long long ms);
+// The points of the mesh the control draws now for its surfaces (the reduced one while a slow
+// surface is turned).
+long long OglDrawnPointsForTesting(int panel, int control);

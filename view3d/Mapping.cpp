@@ -90,3 +90,8 @@ size_t ReadMappingPixel(int64_t x, int64_t y, unsigned char pixel[4])
         std::memcpy(pixel, SwapEndian(pixel, static_cast<int>(bytes)), bytes);
     return bytes;
 }
+
+std::vector<uint32_t> MappingColors(uint32_t, uint32_t, int, int, int)
+{
+    return {};
+}

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int NoMapFile = -1;
 extern int MapFile;            // the open mapping file, a read-only file descriptor, or NoMapFile
@@ -51,3 +52,10 @@ bool MappingPixelOffset(int64_t x, int64_t y, uint64_t *offset);
 // (1, 3 or 4), or 0 for a missing pixel, also when no mapping file is open or the read does
 // not deliver them all; pixel is then all zero.
 size_t ReadMappingPixel(int64_t x, int64_t y, unsigned char pixel[4]);
+
+// The mapping colours of the 3D surface: one 0x00RRGGBB per point of the elevation grid of
+// width x height view pixels, row-major, point (i, j) standing for data-file pixel
+// (xmin + zoom i, ymin + zoom j); the missing points take MissingColor. Empty while no
+// mapping file is open. NOT BUILT YET: it answers empty until the mapping colours are
+// written (the 3D surface then keeps its height colours).
+std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, int ymin, int zoom);
