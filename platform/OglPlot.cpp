@@ -186,10 +186,16 @@ const ControlType &OglType()
 }
 
 bool ContextProbed = false;
+bool SoftwareRenderer = false;
 bool ContextAvailable = false;
 std::string ContextReason;
 
 }  // namespace
+
+bool OglSoftwareRenderer()
+{
+    return OGLCheckContext() == 0 && SoftwareRenderer;
+}
 
 int OglPlotModel::Int(int attribute) const
 {
@@ -333,6 +339,12 @@ int OGLCheckContext()
                 ContextReason = "the OpenGL context could not be used";
             } else {
                 ContextAvailable = true;
+                const char *renderer = reinterpret_cast<const char *>(
+                    context.functions()->glGetString(GL_RENDERER));
+                const std::string name = renderer ? renderer : "";
+                for (const char *soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+                    if (name.find(soft) != std::string::npos)
+                        SoftwareRenderer = true;
                 context.doneCurrent();
             }
             if (!ContextAvailable)

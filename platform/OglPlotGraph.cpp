@@ -515,8 +515,13 @@ OglGraph *EnsureGraph(OglControlModel &m)
     g->model = &m;
     g->panel = panel;
     g->control = control;
+    // The graph's own format, but without multisampling where software draws it: a frame
+    // takes several times longer there.
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setSamples(0);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSamples(OglSoftwareRenderer() ? 0 : 4);
     g->surface = new OglSurface(&format, g, panel, control);
     g->container = QWidget::createWindowContainer(g->surface, m.host);
     g->container->setFocusPolicy(Qt::StrongFocus);

@@ -66,6 +66,9 @@ const OglAttributeInfo *FindPlotAttribute(int attribute);
 // The control's model, or null when (panel, control) is no 3D control.
 OglControlModel *FindOglModel(int panel, int control);
 
+// Whether the OpenGL context probed is drawn by software (Mesa's llvmpipe and the like).
+bool OglSoftwareRenderer();
+
 // The rendering (OglPlotGraph.cpp). Each call makes the OpenGL window first when a context
 // can be made and the host exists; without one they do nothing.
 OglGraph *EnsureGraph(OglControlModel &m);

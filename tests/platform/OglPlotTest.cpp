@@ -266,6 +266,26 @@ TEST_F(OglPlotTest, InterpolationBlendsAndItsAbsenceKeepsHardEdges)
     EXPECT_GT(soft, 10) << "blend";
 }
 
+// The height scheme runs from blue at the lowest point to red at the highest, whatever the
+// element type; the lowest and highest come from the data.
+TEST_F(OglPlotTest, TheHeightSchemeColoursByHeight)
+{
+    LookFromAbove();
+    OGLSetCtrlAttribute(panel, 4, OGLATTR_PLOTAREA_Z_SIZE, 0.1);
+    std::vector<int16_t> h(20 * 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            h[x + 20 * y] = static_cast<int16_t>(-1000 + 100 * x);
+    const int plot = OGLPlot3DUniform(panel, 4, h.data(), 20, 10, VAL_SHORT_INTEGER, 1, 0, 1, 0);
+    ASSERT_GT(plot, 0);
+    OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_HEIGHTS, nullptr, 0, 0, 0, nullptr, 0, 0);
+    const QImage image = Picture();
+    const QRect e = Extent(image);
+    ASSERT_GT(e.width(), 40);
+    EXPECT_TRUE(Near(Rgb(image, e, 0.02, 0.5), Blue, 60)) << std::hex << Rgb(image, e, 0.02, 0.5);
+    EXPECT_TRUE(Near(Rgb(image, e, 0.98, 0.5), Red, 60)) << std::hex << Rgb(image, e, 0.98, 0.5);
+}
+
 TEST_F(OglPlotTest, NotANumberLeavesAHoleAndStaysOutOfTheRange)
 {
     LookFromAbove();
