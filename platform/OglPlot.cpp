@@ -646,3 +646,12 @@ int OGLPropertiesPopup(int panel, int oglCtrl)
         return OGLE_NotOglControl;
     return RunOglPropertiesDialog(panel, oglCtrl, *m);
 }
+
+std::vector<int> OglPlotsForTesting(int panel, int control)
+{
+    std::vector<int> handles;
+    if (OglControlModel *m = FindOglModel(panel, control))
+        for (const auto &[handle, plot] : m->plots)
+            handles.push_back(handle);
+    return handles;
+}

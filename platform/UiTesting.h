@@ -121,6 +121,8 @@ void SetExitHandlerForTesting(std::function<void(int code)> handler);
 // ---------------------------------------------------------------------------------------
 // The 3D plot control (platform/OglPlot.h)
 
+// The handles of the 3D control's surfaces, in the order they were made.
+std::vector<int> OglPlotsForTesting(int panel, int control);
 // The window the 3D control renders in (a QWindow *), or null before it exists (no context,
 // never shown or drawn).
 void *OglGraphWindowForTesting(int panel, int control);
