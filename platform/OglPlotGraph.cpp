@@ -715,3 +715,18 @@ long long OglDrawnPointsForTesting(int panel, int control)
     }
     return points;
 }
+
+bool OglRenderForTesting(int panel, int control, bool reducedMesh)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    if (!m)
+        return false;
+    OglGraph *g = EnsureGraph(*m);
+    if (!g)
+        return false;
+    const bool was = g->reducedShown;
+    g->ShowReduced(reducedMesh);
+    const QImage image = g->surface->renderToImage(0, g->container->size());
+    g->ShowReduced(was);
+    return !image.isNull();
+}

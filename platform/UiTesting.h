@@ -130,6 +130,9 @@ void *OglGraphWindowForTesting(int panel, int control);
 // it stands for a slow renderer, so that the next turn uses the reduced mesh.
 long long OglFrameTimeForTesting(int panel, int control);
 void SetOglFrameTimeForTesting(int panel, int control, long long ms);
+// Renders one frame of the control into a picture at its size, the reduced mesh when asked
+// (as a turn of a slow surface draws it); false without a rendering.
+bool OglRenderForTesting(int panel, int control, bool reducedMesh);
 // The points of the mesh the control draws now for its surfaces (the reduced one while a slow
 // surface is turned).
 long long OglDrawnPointsForTesting(int panel, int control);
