@@ -626,6 +626,8 @@ void GraphSyncPlots(OglControlModel &m)
             continue;
         OglGraph::Series pair;
         pair.full = new QSurface3DSeries;
+        // A picked point: its column and row, then its height.
+        pair.full->setItemLabelFormat(QStringLiteral("@xLabel, @zLabel: @yLabel"));
         pair.full->dataProxy()->resetArray(MakeArray(p, 1));
         ApplyLook(pair.full, p);
         g->surface->addSeries(pair.full);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -457,6 +458,9 @@ TEST_F(OglInputTest, RightClickOpensThePropertiesDialog)
             auto *box = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("azimuth"));
             ASSERT_NE(box, nullptr);
             box->setValue(123.0);
+            auto *style = dialog->findChild<QComboBox *>(QStringLiteral("style"));
+            ASSERT_NE(style, nullptr);
+            style->setCurrentIndex(style->findData(2));
             if (ok)
                 dialog->accept();
             else
@@ -468,12 +472,17 @@ TEST_F(OglInputTest, RightClickOpensThePropertiesDialog)
     QTest::qWait(50);
     EXPECT_EQ(shown, 1);
     EXPECT_DOUBLE_EQ(Attribute(OGLATTR_VIEW_AZIMUTH), azimuth) << "Esc drops the change";
+    int style = 0;
+    OGLGetPlotAttribute(panel, 4, plot, OGLATTR_DRAW_STYLE, &style);
+    EXPECT_EQ(style, 1);
 
     answer(true);
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, {60, 60});
     QTest::qWait(50);
     EXPECT_EQ(shown, 2);
     EXPECT_DOUBLE_EQ(Attribute(OGLATTR_VIEW_AZIMUTH), 123.0);
+    OGLGetPlotAttribute(panel, 4, plot, OGLATTR_DRAW_STYLE, &style);
+    EXPECT_EQ(style, 2) << "the surface drawn as a wire mesh";
 }
 
 }  // namespace
