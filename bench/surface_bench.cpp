@@ -62,7 +62,11 @@ void BM_BuildAndFirstFrame(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BuildAndFirstFrame)->Args({400, 300})->Args({1000, 800})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildAndFirstFrame)
+    ->Args({400, 300})
+    ->Args({1000, 800})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void Turn(benchmark::State &state, bool reduced)
 {
@@ -86,13 +90,21 @@ void BM_TurnFrame(benchmark::State &state)
 {
     Turn(state, false);
 }
-BENCHMARK(BM_TurnFrame)->Args({400, 300})->Args({1000, 800})->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TurnFrame)
+    ->Args({400, 300})
+    ->Args({1000, 800})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 void BM_TurnFrameReduced(benchmark::State &state)
 {
     Turn(state, true);
 }
-BENCHMARK(BM_TurnFrameReduced)->Args({400, 300})->Args({1000, 800})->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TurnFrameReduced)
+    ->Args({400, 300})
+    ->Args({1000, 800})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

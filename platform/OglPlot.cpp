@@ -47,15 +47,17 @@ const OglAttributeInfo CtrlAttributes[] = {
     {OGLATTR_PLOTAREA_Y_SIZE, UiValue::Number, 1, nullptr, 1e-6, 1e6, false},
     {OGLATTR_PLOTAREA_Z_START, UiValue::Number, -0.5, nullptr, Any, None, false},
     {OGLATTR_PLOTAREA_Z_SIZE, UiValue::Number, 1, nullptr, 0, 1e6, false},
-#define TV_OGL_AXIS(base, name)                                                            \
-    {base + OGLAXIS_REVERSED, UiValue::Number, 0, nullptr, 0, 1, false},                   \
-        {base + OGLAXIS_LOG, UiValue::Number, 0, nullptr, 0, 1, false},                    \
-        {base + OGLAXIS_FIXED_RANGE, UiValue::Number, 0, nullptr, 0, 1, false},            \
-        {base + OGLAXIS_MIN, UiValue::Number, 0, nullptr, Any, None, false},               \
-        {base + OGLAXIS_MAX, UiValue::Number, 1, nullptr, Any, None, false},               \
-        {base + OGLAXIS_PRECISION, UiValue::Number, -1, nullptr, -1, 15, false},           \
-        {base + OGLAXIS_NAME, UiValue::Text, 0, name, Any, None, false},                   \
-        {base + OGLAXIS_NAME_VISIBLE, UiValue::Number, 1, nullptr, 0, 1, false}
+#define TV_OGL_AXIS(base, name)                                                                    \
+    {base + OGLAXIS_REVERSED, UiValue::Number, 0, nullptr, 0, 1, false},                           \
+        {base + OGLAXIS_LOG, UiValue::Number, 0, nullptr, 0, 1, false},                            \
+        {base + OGLAXIS_FIXED_RANGE, UiValue::Number, 0, nullptr, 0, 1, false},                    \
+        {base + OGLAXIS_MIN, UiValue::Number, 0, nullptr, Any, None, false},                       \
+        {base + OGLAXIS_MAX, UiValue::Number, 1, nullptr, Any, None, false},                       \
+        {base + OGLAXIS_PRECISION, UiValue::Number, -1, nullptr, -1, 15, false},                   \
+        {base + OGLAXIS_NAME, UiValue::Text, 0, name, Any, None, false},                           \
+    {                                                                                              \
+        base + OGLAXIS_NAME_VISIBLE, UiValue::Number, 1, nullptr, 0, 1, false                      \
+    }
     TV_OGL_AXIS(OGLATTR_XAXIS, "X"),
     TV_OGL_AXIS(OGLATTR_YAXIS, "Y"),
     TV_OGL_AXIS(OGLATTR_ZAXIS, "Z"),
@@ -339,8 +341,8 @@ int OGLCheckContext()
                 ContextReason = "the OpenGL context could not be used";
             } else {
                 ContextAvailable = true;
-                const char *renderer = reinterpret_cast<const char *>(
-                    context.functions()->glGetString(GL_RENDERER));
+                const char *renderer =
+                    reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
                 const std::string name = renderer ? renderer : "";
                 for (const char *soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
                     if (name.find(soft) != std::string::npos)
@@ -348,8 +350,8 @@ int OGLCheckContext()
                 context.doneCurrent();
             }
             if (!ContextAvailable)
-                ContextReason += " (platform \"" + QGuiApplication::platformName().toStdString()
-                                 + "\")";
+                ContextReason +=
+                    " (platform \"" + QGuiApplication::platformName().toStdString() + "\")";
         }
     }
     return ContextAvailable ? 0 : OGLE_NoContext;
@@ -490,9 +492,8 @@ template <typename T> void Heights(const void *data, std::size_t n, std::vector<
 
 }  // namespace
 
-int OGLPlot3DUniform(int panel, int oglCtrl, const void *data, int columns, int rows,
-                     int dataType, double xSpacing, double xFirst, double ySpacing,
-                     double yFirst)
+int OGLPlot3DUniform(int panel, int oglCtrl, const void *data, int columns, int rows, int dataType,
+                     double xSpacing, double xFirst, double ySpacing, double yFirst)
 {
     OglControlModel *m = FindOglModel(panel, oglCtrl);
     if (!m)
@@ -590,8 +591,8 @@ int OGLSetPlotColorScheme(int panel, int oglCtrl, int plot, int scheme, const vo
     auto it = m->plots.find(plot);
     if (it == m->plots.end())
         return OGLE_BadPlot;
-    if (scheme < OGLSCHEME_ONE_COLOR || scheme > OGLSCHEME_COLOR_ARRAY || entries < 0
-        || color < 0 || color > 0xFFFFFF)
+    if (scheme < OGLSCHEME_ONE_COLOR || scheme > OGLSCHEME_COLOR_ARRAY || entries < 0 || color < 0
+        || color > 0xFFFFFF)
         return OGLE_BadValue;
     if (entries > 0 && !table)
         return OGLE_BadValue;

@@ -30,13 +30,13 @@
 // Errors
 
 inline constexpr int OGLE_NoError = 0;
-inline constexpr int OGLE_NotPlaceholder = -101;   // the control cannot be converted
-inline constexpr int OGLE_NotOglControl = -102;    // no 3D control there
-inline constexpr int OGLE_NoContext = -103;        // no OpenGL context on this display
-inline constexpr int OGLE_BadPlot = -104;          // no such surface
-inline constexpr int OGLE_BadAttribute = -105;     // unknown attribute
-inline constexpr int OGLE_BadValue = -106;         // a value the attribute does not take
-inline constexpr int OGLE_BadData = -107;          // grid size or element type refused
+inline constexpr int OGLE_NotPlaceholder = -101;  // the control cannot be converted
+inline constexpr int OGLE_NotOglControl = -102;   // no 3D control there
+inline constexpr int OGLE_NoContext = -103;       // no OpenGL context on this display
+inline constexpr int OGLE_BadPlot = -104;         // no such surface
+inline constexpr int OGLE_BadAttribute = -105;    // unknown attribute
+inline constexpr int OGLE_BadValue = -106;        // a value the attribute does not take
+inline constexpr int OGLE_BadData = -107;         // grid size or element type refused
 inline constexpr int OGLE_OutOfMemory = -108;
 
 // ---------------------------------------------------------------------------------------
@@ -58,56 +58,61 @@ inline constexpr int OGLATTR_BOX_VISIBLE = 10052;     // int 0/1: the box's wall
 inline constexpr int OGLATTR_LABELS_VISIBLE = 10053;  // int 0/1: axis numbers and names
 inline constexpr int OGLATTR_AXIS_SEGMENTS = 10057;   // double: grid divisions per axis (1..20)
 inline constexpr int OGLATTR_AMBIENT_LIGHT = 10061;   // double 0..1: light from all sides
-inline constexpr int OGLATTR_PLOTAREA_X_START = 10070;  // double: plot area, in box units
-inline constexpr int OGLATTR_PLOTAREA_X_SIZE = 10071;   // double > 0
+// The plot area, in box units: its start and size along X, Y and Z (doubles). The sizes give
+// the box its proportions (a Z size of 0 a flat box); the box is drawn centred in the view,
+// whatever the starts, which are kept as given.
+inline constexpr int OGLATTR_PLOTAREA_X_START = 10070;
+inline constexpr int OGLATTR_PLOTAREA_X_SIZE = 10071;  // > 0
 inline constexpr int OGLATTR_PLOTAREA_Y_START = 10072;
-inline constexpr int OGLATTR_PLOTAREA_Y_SIZE = 10073;
+inline constexpr int OGLATTR_PLOTAREA_Y_SIZE = 10073;  // > 0
 inline constexpr int OGLATTR_PLOTAREA_Z_START = 10074;
-inline constexpr int OGLATTR_PLOTAREA_Z_SIZE = 10075;  // double >= 0 (0: a flat box)
+inline constexpr int OGLATTR_PLOTAREA_Z_SIZE = 10075;  // >= 0
 // Per axis: X at 10100, Y at 10200, Z at 10300, plus the offsets below.
 inline constexpr int OGLATTR_XAXIS = 10100;
 inline constexpr int OGLATTR_YAXIS = 10200;
 inline constexpr int OGLATTR_ZAXIS = 10300;
-inline constexpr int OGLAXIS_REVERSED = 0;    // int 0/1: values grow the other way
-inline constexpr int OGLAXIS_LOG = 7;         // int 0/1: logarithmic (positive values only)
-inline constexpr int OGLAXIS_FIXED_RANGE = 10;  // int 0/1: min/max below (1) or the data's (0)
-inline constexpr int OGLAXIS_MIN = 11;        // double
-inline constexpr int OGLAXIS_MAX = 12;        // double
-inline constexpr int OGLAXIS_PRECISION = 17;  // int: digits after the point, -1 automatic
-inline constexpr int OGLAXIS_NAME = 20;       // text
+inline constexpr int OGLAXIS_REVERSED = 0;       // int 0/1: values grow the other way
+inline constexpr int OGLAXIS_LOG = 7;            // int 0/1: logarithmic (positive values only)
+inline constexpr int OGLAXIS_FIXED_RANGE = 10;   // int 0/1: min/max below (1) or the data's (0)
+inline constexpr int OGLAXIS_MIN = 11;           // double
+inline constexpr int OGLAXIS_MAX = 12;           // double
+inline constexpr int OGLAXIS_PRECISION = 17;     // int: digits after the point, -1 automatic
+inline constexpr int OGLAXIS_NAME = 20;          // text
 inline constexpr int OGLAXIS_NAME_VISIBLE = 28;  // int 0/1
 inline constexpr int OGLATTR_SHADOWS = 10401;    // int 0/1
-inline constexpr int OGLATTR_THEME = 10402;   // int: the colours around the surface, 0 light, 1 dark
+inline constexpr int OGLATTR_THEME = 10402;  // int: the colours around the surface, 0 light, 1 dark
 
 // Plot attributes (OGLSetPlotAttribute / OGLGetPlotAttribute)
-inline constexpr int OGLATTR_COLOR_SCHEME = 10430;   // int, OGLSCHEME_...
-inline constexpr int OGLATTR_COLOR_TABLE = 10431;    // read only: the table, 12 bytes an entry
-inline constexpr int OGLATTR_COLOR_TABLE_COUNT = 10432;  // int, read only
-inline constexpr int OGLATTR_SCHEME_COLOR = 10433;   // int colour of the one-colour scheme
-inline constexpr int OGLATTR_INTERPOLATE = 10434;    // int 0/1: per-point colours blended
+inline constexpr int OGLATTR_COLOR_SCHEME = 10430;        // int, OGLSCHEME_...
+inline constexpr int OGLATTR_COLOR_TABLE = 10431;         // read only: the table, 12 bytes an entry
+inline constexpr int OGLATTR_COLOR_TABLE_COUNT = 10432;   // int, read only
+inline constexpr int OGLATTR_SCHEME_COLOR = 10433;        // int colour of the one-colour scheme
+inline constexpr int OGLATTR_INTERPOLATE = 10434;         // int 0/1: per-point colours blended
 inline constexpr int OGLATTR_COLOR_ARRAY_WIDTH = 10436;   // int, read only
 inline constexpr int OGLATTR_COLOR_ARRAY_HEIGHT = 10437;  // int, read only
-inline constexpr int OGLATTR_DRAW_STYLE = 10460;     // int: 1 surface, 2 wire mesh, 3 both
-inline constexpr int OGLATTR_FLAT_SHADING = 10461;   // int 0/1
-inline constexpr int OGLATTR_MESH_COLOR = 10470;     // int colour of the wire mesh
-inline constexpr int OGLATTR_HEIGHT_OFFSET = 10471;  // double: added to every height shown
-inline constexpr int OGLATTR_HEIGHT_GAIN = 10473;    // int: heights multiplied by it (non-zero)
-inline constexpr int OGLATTR_Z_PRECISION = 10481;    // int: digits of the value axis, -2 by type
-inline constexpr int OGLATTR_PICKING = 10490;        // int 0/1: a click picks a point
-inline constexpr int OGLATTR_PICK_COLOR = 10491;     // int colour of the picked point
-inline constexpr int OGLATTR_PICK_LIGHT = 10492;     // double 0..1: light on the picked point
-inline constexpr int OGLATTR_LABEL_SIZE = 10493;     // int points of the labels (8..100)
-inline constexpr int OGLATTR_SLICE = 10500;          // int: a pick also shows 0 nothing, 1 its row, 2 its column
-inline constexpr int OGLATTR_SUBDIVISIONS = 10501;   // int: grid lines between two numbers, plus 1 (0, 1: none)
-inline constexpr int OGLATTR_LABELS_TURN = 10502;    // int 0/1: axis numbers turn toward the eye
-inline constexpr int OGLATTR_NAMES_TURN = 10503;     // int 0/1: axis names turn with them
+inline constexpr int OGLATTR_DRAW_STYLE = 10460;          // int: 1 surface, 2 wire mesh, 3 both
+inline constexpr int OGLATTR_FLAT_SHADING = 10461;        // int 0/1
+inline constexpr int OGLATTR_MESH_COLOR = 10470;          // int colour of the wire mesh
+inline constexpr int OGLATTR_HEIGHT_OFFSET = 10471;       // double: added to every height shown
+inline constexpr int OGLATTR_HEIGHT_GAIN = 10473;  // int: heights multiplied by it (non-zero)
+inline constexpr int OGLATTR_Z_PRECISION = 10481;  // int: digits of the value axis, -2 by type
+inline constexpr int OGLATTR_PICKING = 10490;      // int 0/1: a click picks a point
+inline constexpr int OGLATTR_PICK_COLOR = 10491;   // int colour of the picked point
+inline constexpr int OGLATTR_PICK_LIGHT = 10492;   // double 0..1: light on the picked point
+inline constexpr int OGLATTR_LABEL_SIZE = 10493;   // int points of the labels (8..100)
+inline constexpr int OGLATTR_SLICE =
+    10500;  // int: a pick also shows 0 nothing, 1 its row, 2 its column
+inline constexpr int OGLATTR_SUBDIVISIONS =
+    10501;  // int: grid lines between two numbers, plus 1 (0, 1: none)
+inline constexpr int OGLATTR_LABELS_TURN = 10502;  // int 0/1: axis numbers turn toward the eye
+inline constexpr int OGLATTR_NAMES_TURN = 10503;   // int 0/1: axis names turn with them
 
 // Colour schemes
-inline constexpr int OGLSCHEME_ONE_COLOR = 0;  // the scheme colour (10433)
-inline constexpr int OGLSCHEME_GREY = 1;       // black at the lowest height to white at the top
-inline constexpr int OGLSCHEME_HEIGHTS = 2;    // blue, cyan, green, yellow, red by height
-inline constexpr int OGLSCHEME_TERRAIN = 3;    // sea blue, green, brown, white by height
-inline constexpr int OGLSCHEME_TABLE = 4;      // the table's colours at their levels
+inline constexpr int OGLSCHEME_ONE_COLOR = 0;    // the scheme colour (10433)
+inline constexpr int OGLSCHEME_GREY = 1;         // black at the lowest height to white at the top
+inline constexpr int OGLSCHEME_HEIGHTS = 2;      // blue, cyan, green, yellow, red by height
+inline constexpr int OGLSCHEME_TERRAIN = 3;      // sea blue, green, brown, white by height
+inline constexpr int OGLSCHEME_TABLE = 4;        // the table's colours at their levels
 inline constexpr int OGLSCHEME_COLOR_ARRAY = 5;  // one colour per grid point (0x00RRGGBB)
 
 // One entry of a colour table: the colour at a level from 0 (lowest height) to 1 (highest).
@@ -152,17 +157,15 @@ template <typename T> inline int OGLGetCtrlAttribute(int panel, int oglCtrl, int
 // VAL_INTEGER, VAL_UNSIGNED_INTEGER, VAL_FLOAT, VAL_DOUBLE). Column x stands at
 // xFirst + x * xSpacing, row y at yFirst + y * ySpacing. The data is copied. Returns the
 // plot's handle (> 0) or an error.
-int OGLPlot3DUniform(int panel, int oglCtrl, const void *data, int columns, int rows,
-                     int dataType, double xSpacing, double xFirst, double ySpacing,
-                     double yFirst);
+int OGLPlot3DUniform(int panel, int oglCtrl, const void *data, int columns, int rows, int dataType,
+                     double xSpacing, double xFirst, double ySpacing, double yFirst);
 // Removes the surface; refresh non-zero redraws at once.
 int OGLDeletePlot(int panel, int oglCtrl, int plot, int refresh);
 
 // The plot attribute's value: ints into an int, doubles into a double; OGLATTR_COLOR_TABLE
 // copies the table (OGLATTR_COLOR_TABLE_COUNT entries of 12 bytes) into the buffer.
 int OGLGetPlotAttribute(int panel, int oglCtrl, int plot, int attribute, void *value);
-int OGLSetPlotAttributeValue(int panel, int oglCtrl, int plot, int attribute,
-                             const UiValue &value);
+int OGLSetPlotAttributeValue(int panel, int oglCtrl, int plot, int attribute, const UiValue &value);
 template <typename T>
 inline int OGLSetPlotAttribute(int panel, int oglCtrl, int plot, int attribute, T value)
 {

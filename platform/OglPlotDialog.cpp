@@ -91,7 +91,8 @@ QCheckBox *Flag(const char *text, int value, const char *name)
 int RunOglPropertiesDialog(int panel, int control, OglControlModel &m)
 {
     if (!DialogsCanBeAnswered()) {
-        std::fprintf(stderr, "[popup] 3D properties: nobody to answer on a display-less platform\n");
+        std::fprintf(stderr,
+                     "[popup] 3D properties: nobody to answer on a display-less platform\n");
         return 0;
     }
     QDialog dialog(DialogOwner());
@@ -103,14 +104,13 @@ int RunOglPropertiesDialog(int panel, int control, OglControlModel &m)
 
     auto *view = new QGroupBox(QStringLiteral("View"));
     auto *viewForm = new QFormLayout(view);
-    auto *azimuth =
-        Number(m.Double(OGLATTR_VIEW_AZIMUTH), -180, 180, 5, 1, "azimuth");
+    auto *azimuth = Number(m.Double(OGLATTR_VIEW_AZIMUTH), -180, 180, 5, 1, "azimuth");
     auto *elevation = Number(m.Double(OGLATTR_VIEW_ELEVATION), -90, 90, 5, 1, "elevation");
     auto *distance = Number(m.Double(OGLATTR_VIEW_DISTANCE), 0.5, 20, 0.1, 2, "distance");
-    auto *projection = Choice({{"Orthographic", 1}, {"Perspective", 2}},
-                              m.Int(OGLATTR_PROJECTION), "projection");
-    auto *lighting = Flag("Lit surface (else its colours unshaded)", m.Int(OGLATTR_LIGHTING),
-                          "lighting");
+    auto *projection =
+        Choice({{"Orthographic", 1}, {"Perspective", 2}}, m.Int(OGLATTR_PROJECTION), "projection");
+    auto *lighting =
+        Flag("Lit surface (else its colours unshaded)", m.Int(OGLATTR_LIGHTING), "lighting");
     auto *ambient = Number(m.Double(OGLATTR_AMBIENT_LIGHT), 0, 1, 0.05, 2, "ambient");
     auto *grid = Flag("Grid lines", m.Int(OGLATTR_GRID_VISIBLE), "grid");
     auto *labels = Flag("Axis numbers and names", m.Int(OGLATTR_LABELS_VISIBLE), "labels");
@@ -142,8 +142,10 @@ int RunOglPropertiesDialog(int panel, int control, OglControlModel &m)
         auto *style = Choice({{"Surface", 1}, {"Wire mesh", 2}, {"Surface and mesh", 3}},
                              p.Int(OGLATTR_DRAW_STYLE), "style");
         std::initializer_list<std::pair<const char *, int>> schemes = {
-            {"One colour", OGLSCHEME_ONE_COLOR}, {"Grey by height", OGLSCHEME_GREY},
-            {"Colours by height", OGLSCHEME_HEIGHTS}, {"Terrain", OGLSCHEME_TERRAIN}};
+            {"One colour", OGLSCHEME_ONE_COLOR},
+            {"Grey by height", OGLSCHEME_GREY},
+            {"Colours by height", OGLSCHEME_HEIGHTS},
+            {"Terrain", OGLSCHEME_TERRAIN}};
         auto *scheme = Choice(schemes, p.Int(OGLATTR_COLOR_SCHEME), "scheme");
         if (!p.table.empty())
             scheme->addItem(QStringLiteral("Colour table"), OGLSCHEME_TABLE);
@@ -168,13 +170,16 @@ int RunOglPropertiesDialog(int panel, int control, OglControlModel &m)
         form->addRow(QStringLiteral("A pick also shows"), slice);
         layout->addWidget(look);
         apply.push_back([&m, plot, style, scheme, color, mesh, flat, picking, slice] {
-            SetOglPlotAttribute(m, plot, OGLATTR_DRAW_STYLE, UiValue::Of(style->currentData().toInt()));
+            SetOglPlotAttribute(m, plot, OGLATTR_DRAW_STYLE,
+                                UiValue::Of(style->currentData().toInt()));
             SetOglPlotAttribute(m, plot, OGLATTR_COLOR_SCHEME,
                                 UiValue::Of(scheme->currentData().toInt()));
             SetOglPlotAttribute(m, plot, OGLATTR_SCHEME_COLOR, UiValue::Of(color->color));
             SetOglPlotAttribute(m, plot, OGLATTR_MESH_COLOR, UiValue::Of(mesh->color));
-            SetOglPlotAttribute(m, plot, OGLATTR_FLAT_SHADING, UiValue::Of(flat->isChecked() ? 1 : 0));
-            SetOglPlotAttribute(m, plot, OGLATTR_PICKING, UiValue::Of(picking->isChecked() ? 1 : 0));
+            SetOglPlotAttribute(m, plot, OGLATTR_FLAT_SHADING,
+                                UiValue::Of(flat->isChecked() ? 1 : 0));
+            SetOglPlotAttribute(m, plot, OGLATTR_PICKING,
+                                UiValue::Of(picking->isChecked() ? 1 : 0));
             SetOglPlotAttribute(m, plot, OGLATTR_SLICE, UiValue::Of(slice->currentData().toInt()));
         });
     }

@@ -55,8 +55,7 @@ class OglSurface : public Q3DSurface {
 public:
     OglSurface(const QSurfaceFormat *format, OglGraph *graph, int panel, int control)
         : Q3DSurface(format), graph(graph), panel(panel), control(control)
-    {
-    }
+    {}
     OglGraph *graph;
     int panel, control;
 
@@ -219,11 +218,8 @@ void ApplyLook(QSurface3DSeries *s, const OglPlotModel &p)
         break;
     }
     default:
-        s->setBaseGradient(Gradient({{0, Qt::blue},
-                                     {0.25, Qt::cyan},
-                                     {0.5, Qt::green},
-                                     {0.75, Qt::yellow},
-                                     {1, Qt::red}}));
+        s->setBaseGradient(Gradient(
+            {{0, Qt::blue}, {0.25, Qt::cyan}, {0.5, Qt::green}, {0.75, Qt::yellow}, {1, Qt::red}}));
         break;
     }
     s->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
@@ -287,7 +283,8 @@ void ApplyGraphWide(OglGraph &g)
                                 {s->axisZ(), OGLATTR_YAXIS, z0, z1},
                                 {s->axisY(), OGLATTR_ZAXIS, y0, y1}};
     const bool labels = m.Int(OGLATTR_LABELS_VISIBLE) != 0;
-    const int segments = std::max(1, static_cast<int>(std::lround(m.Double(OGLATTR_AXIS_SEGMENTS))));
+    const int segments =
+        std::max(1, static_cast<int>(std::lround(m.Double(OGLATTR_AXIS_SEGMENTS))));
     for (const AxisBinding &b : axes) {
         QValue3DAxis *axis = b.axis;
         axis->setReversed(m.Int(b.base + OGLAXIS_REVERSED) != 0);
@@ -318,10 +315,10 @@ void ApplyGraphWide(OglGraph &g)
             else if (z == -2)
                 digits = (last->dataType == VAL_FLOAT || last->dataType == VAL_DOUBLE) ? -1 : 0;
         }
-        axis->setLabelFormat(!labels          ? QStringLiteral(" ")
-                             : digits < 0      ? QStringLiteral("%.3g")
-                                               : QStringLiteral("%.") + QString::number(digits)
-                                                     + QStringLiteral("f"));
+        axis->setLabelFormat(!labels      ? QStringLiteral(" ")
+                             : digits < 0 ? QStringLiteral("%.3g")
+                                          : QStringLiteral("%.") + QString::number(digits)
+                                                + QStringLiteral("f"));
         axis->setTitle(m.Text(b.base + OGLAXIS_NAME));
         axis->setTitleVisible(labels && m.Int(b.base + OGLAXIS_NAME_VISIBLE) != 0);
         axis->setLabelAutoRotation(last && last->Int(OGLATTR_LABELS_TURN) ? 90.0f : 0.0f);
@@ -334,8 +331,7 @@ void ApplyGraphWide(OglGraph &g)
         if (last->Int(OGLATTR_SLICE) == 1)
             selection = QAbstract3DGraph::SelectionItemAndRow | QAbstract3DGraph::SelectionSlice;
         else if (last->Int(OGLATTR_SLICE) == 2)
-            selection =
-                QAbstract3DGraph::SelectionItemAndColumn | QAbstract3DGraph::SelectionSlice;
+            selection = QAbstract3DGraph::SelectionItemAndColumn | QAbstract3DGraph::SelectionSlice;
     }
     s->setSelectionMode(selection);
     Q3DTheme *theme = s->activeTheme();
@@ -437,7 +433,8 @@ public:
             return;
         dragging = false;
         graph->ShowReduced(false);
-        if (!moved && Allowed() && graph->surface->selectionMode() != QAbstract3DGraph::SelectionNone)
+        if (!moved && Allowed()
+            && graph->surface->selectionMode() != QAbstract3DGraph::SelectionNone)
             scene()->setSelectionQueryPosition(pos);
     }
 
@@ -465,7 +462,8 @@ private:
 // The frame that holds the graph's window; it makes the graph when it is first shown.
 class OglHost : public QWidget {
 public:
-    OglHost(int panel, int control, QWidget *parent) : QWidget(parent), panel(panel), control(control)
+    OglHost(int panel, int control, QWidget *parent)
+        : QWidget(parent), panel(panel), control(control)
     {
         setAutoFillBackground(true);
     }

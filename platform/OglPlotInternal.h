@@ -40,7 +40,7 @@ struct OglControlModel {
     std::map<int, UiValue> attributes;
     std::map<int, OglPlotModel> plots;  // by handle, in the order made
     int nextPlot = 1;
-    QImage picture;                // the last rendering asked for (OGLCopyScaledCtrlBitmap)
+    QImage picture;  // the last rendering asked for (OGLCopyScaledCtrlBitmap)
     unsigned long long pictureGeneration = 0;
     unsigned long long generation = 1;  // grows with every change that alters the picture
     OglGraph *graph = nullptr;          // the rendering, made on demand
@@ -55,7 +55,7 @@ struct OglControlModel {
 struct OglAttributeInfo {
     int attribute;
     UiValue::Kind kind;
-    double number;  // default of numbers
+    double number;     // default of numbers
     const char *text;  // default of texts
     double low, high;  // accepted range of numbers (low > high: any)
     bool readOnly;
@@ -73,8 +73,8 @@ bool OglSoftwareRenderer();
 // can be made and the host exists; without one they do nothing.
 OglGraph *EnsureGraph(OglControlModel &m);
 void DestroyGraph(OglControlModel &m);
-void GraphSyncControl(OglControlModel &m);  // the control attributes onto the graph
-void GraphSyncPlots(OglControlModel &m);    // the surfaces (added, removed, changed)
+void GraphSyncControl(OglControlModel &m);             // the control attributes onto the graph
+void GraphSyncPlots(OglControlModel &m);               // the surfaces (added, removed, changed)
 void GraphSyncPlotLook(OglControlModel &m, int plot);  // one surface's attributes and colours
 void GraphRefresh(OglControlModel &m);
 // The rendering at the rendering rectangle's size, full detail; null without OpenGL.

@@ -111,7 +111,7 @@ struct State {
     std::map<int, std::vector<char *>> dropPtrs;
     std::map<int, QPointer<QWidget>> progress;
     int waitCursor = 0;
-    int modalBoxes = 0;  // message boxes and progress dialogs on screen
+    int modalBoxes = 0;          // message boxes and progress dialogs on screen
     bool noInteraction = false;  // the session manager refused leave to interact: popups answer
                                  // at once
     int testKeys = -1;

@@ -32,26 +32,26 @@ std::vector<OglColorEntry> PlotColorTable;
 
 // The plot settings carried from one surface to the next, with a first surface's values.
 struct CarriedSettings {
-    int drawStyle = 1;            // 10460
+    int drawStyle = 1;               // 10460
     int scheme = OGLSCHEME_HEIGHTS;  // 10430
-    int tableCount = 0;           // 10432
-    int schemeColor = 0xFFFFFF;   // 10433
-    int interpolate = 0;          // 10434
-    int colorWidth = 0;           // 10436
-    int colorHeight = 0;          // 10437
-    int slice = 0;                // 10500
-    int labelsTurn = 0;           // 10502
-    int subdivisions = 0;         // 10501
-    int namesTurn = 0;            // 10503
-    double heightOffset = 0.0;    // 10471
-    int heightGain = 1;           // 10473
-    int meshColor = 0xFF0000;     // 10470
-    int zPrecision = -2;          // 10481
-    int picking = 1;              // 10490
-    int pickColor = 0x00FFFF;     // 10491
-    int flatShading = 0;          // 10461
-    double pickLight = 0.5;       // 10492
-    int labelSize = 40;           // 10493
+    int tableCount = 0;              // 10432
+    int schemeColor = 0xFFFFFF;      // 10433
+    int interpolate = 0;             // 10434
+    int colorWidth = 0;              // 10436
+    int colorHeight = 0;             // 10437
+    int slice = 0;                   // 10500
+    int labelsTurn = 0;              // 10502
+    int subdivisions = 0;            // 10501
+    int namesTurn = 0;               // 10503
+    double heightOffset = 0.0;       // 10471
+    int heightGain = 1;              // 10473
+    int meshColor = 0xFF0000;        // 10470
+    int zPrecision = -2;             // 10481
+    int picking = 1;                 // 10490
+    int pickColor = 0x00FFFF;        // 10491
+    int flatShading = 0;             // 10461
+    double pickLight = 0.5;          // 10492
+    int labelSize = 40;              // 10493
 };
 
 // Reads the previous surface's settings in their fixed order; a read that fails keeps the
@@ -210,8 +210,9 @@ void AddToOgl(const void *sample, int x, int y)
         Grid.depth = FilePixDepth;
         Grid.filled = false;
         Grid.type = -1;
-        const std::size_t bytes = static_cast<std::size_t>(width) * height
-                                  * static_cast<std::size_t>(FilePixDepth > 0 ? FilePixDepth / 8 : 0);
+        const std::size_t bytes =
+            static_cast<std::size_t>(width) * height
+            * static_cast<std::size_t>(FilePixDepth > 0 ? FilePixDepth / 8 : 0);
         try {
             Grid.data.resize(bytes);
         } catch (const std::bad_alloc &) {
@@ -229,7 +230,8 @@ void AddToOgl(const void *sample, int x, int y)
         return;
     const int n = FilePixDepth / 8;
     const void *source = Swapped ? SwapEndian(sample, n) : sample;
-    std::memcpy(Grid.data.data() + (static_cast<std::size_t>(y) * width + static_cast<uint32_t>(x)) * n,
+    std::memcpy(Grid.data.data()
+                    + (static_cast<std::size_t>(y) * width + static_cast<uint32_t>(x)) * n,
                 source, static_cast<std::size_t>(n));
     Grid.type = type;
     Grid.filled = true;
@@ -280,9 +282,9 @@ void DrawOgl()
         SetWaitCursor(0);
         return;
     }
-    const int plot = OGLPlot3DUniform(PnlOgl, OglCtrl, Grid.data.data(),
-                                      static_cast<int>(Grid.width), static_cast<int>(Grid.height),
-                                      Grid.type, 1.0, 0.0, 1.0, 0.0);
+    const int plot =
+        OGLPlot3DUniform(PnlOgl, OglCtrl, Grid.data.data(), static_cast<int>(Grid.width),
+                         static_cast<int>(Grid.height), Grid.type, 1.0, 0.0, 1.0, 0.0);
     OglPlot = plot > 0 ? plot : 0;
     const OglPlotArea area = OglProportions(Grid.width, Grid.height);
     OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_X_START, area.xStart);
@@ -291,11 +293,10 @@ void DrawOgl()
     OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Y_SIZE, area.ySize);
     if (OglPlot) {
         GiveCarried(OglPlot, s);
-        OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, s.scheme,
-                              PlotColorTable.empty() ? nullptr : PlotColorTable.data(),
-                              s.tableCount, s.schemeColor, s.interpolate,
-                              colors.empty() ? nullptr : colors.data(), s.colorWidth,
-                              s.colorHeight);
+        OGLSetPlotColorScheme(
+            PnlOgl, OglCtrl, OglPlot, s.scheme,
+            PlotColorTable.empty() ? nullptr : PlotColorTable.data(), s.tableCount, s.schemeColor,
+            s.interpolate, colors.empty() ? nullptr : colors.data(), s.colorWidth, s.colorHeight);
     }
     OGLRefreshGraph(PnlOgl, OglCtrl);
     SetWaitCursor(0);

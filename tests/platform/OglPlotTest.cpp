@@ -105,7 +105,8 @@ protected:
         free(bits);
         free(mask);
         DiscardBitmap(bitmap);
-        if (getenv("DUMP")) image.save(QString::fromLatin1(getenv("DUMP")) + QString::number(dumps++) + ".png");
+        if (getenv("DUMP"))
+            image.save(QString::fromLatin1(getenv("DUMP")) + QString::number(dumps++) + ".png");
         return image;
     }
     int panel = 0;
@@ -193,9 +194,9 @@ TEST_F(OglPlotTest, AttributesAreCheckedAndReadBack)
     EXPECT_EQ(OGLSetPlotAttribute(panel, 4, plot + 100, OGLATTR_DRAW_STYLE, 1), OGLE_BadPlot);
 
     const OglColorEntry table[2] = {{0.0f, Blue, 0}, {1.0f, Red, 0}};
-    EXPECT_EQ(OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_TABLE, table, 2, White, 0, nullptr,
-                                    0, 0),
-              0);
+    EXPECT_EQ(
+        OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_TABLE, table, 2, White, 0, nullptr, 0, 0),
+        0);
     int count = 0;
     OGLGetPlotAttribute(panel, 4, plot, OGLATTR_COLOR_TABLE_COUNT, &count);
     ASSERT_EQ(count, 2);
@@ -313,8 +314,8 @@ TEST_F(OglPlotTest, AConstantSurfaceRendersFlat)
     LookFromAbove();
     for (float level : {0.0f, -3.0f, 1e6f}) {
         const int plot = FlatPlot(5, 5, level);
-        OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_ONE_COLOR, nullptr, 0, Green, 0, nullptr,
-                              0, 0);
+        OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_ONE_COLOR, nullptr, 0, Green, 0, nullptr, 0,
+                              0);
         const QImage image = Picture();
         EXPECT_TRUE(Near(Rgb(image, Extent(image), 0.5, 0.5), Green)) << level;
         OGLDeletePlot(panel, 4, plot, 0);
@@ -364,7 +365,8 @@ protected:
     {
         OglPlotTest::SetUp();
         DisplayPanel(panel);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(static_cast<QWidget *>(PanelWidgetForTesting(panel))));
+        ASSERT_TRUE(
+            QTest::qWaitForWindowExposed(static_cast<QWidget *>(PanelWidgetForTesting(panel))));
         plot = FlatPlot(50, 40);
         window = static_cast<QWindow *>(OglGraphWindowForTesting(panel, 4));
         ASSERT_NE(window, nullptr) << "shown: the control made its window";

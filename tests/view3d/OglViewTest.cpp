@@ -40,8 +40,8 @@ public:
         static char name[] = "view3d_test";
         static char *argv[] = {name, nullptr};
         ASSERT_EQ(InitCVIRTEEx(nullptr, argv, nullptr), 1);
-        path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp")
-               + "/OglViewTest-" + std::to_string(getpid()) + ".uir";
+        path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/OglViewTest-"
+               + std::to_string(getpid()) + ".uir";
         std::ofstream(path) << UirText;
     }
     void TearDown() override { std::remove(path.c_str()); }
@@ -79,7 +79,8 @@ protected:
         SetOglViewFrame({width, height, 0, 0, 1});
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x) {
-                const uint16_t v = static_cast<uint16_t>(value(static_cast<int>(x), static_cast<int>(y)));
+                const uint16_t v =
+                    static_cast<uint16_t>(value(static_cast<int>(x), static_cast<int>(y)));
                 AddToOgl(&v, static_cast<int>(x), static_cast<int>(y));
             }
     }
@@ -254,12 +255,18 @@ TEST_F(OglViewTest, AFirstSurfaceGetsTheFirstSurfaceValues)
     DrawOgl();
     struct {
         int attribute, value;
-    } firsts[] = {{OGLATTR_DRAW_STYLE, 1},       {OGLATTR_COLOR_SCHEME, OGLSCHEME_HEIGHTS},
-                  {OGLATTR_COLOR_TABLE_COUNT, 0}, {OGLATTR_SCHEME_COLOR, 0xFFFFFF},
-                  {OGLATTR_INTERPOLATE, 0},      {OGLATTR_COLOR_ARRAY_WIDTH, 0},
-                  {OGLATTR_SLICE, 0},            {OGLATTR_HEIGHT_GAIN, 1},
-                  {OGLATTR_MESH_COLOR, 0xFF0000}, {OGLATTR_Z_PRECISION, -2},
-                  {OGLATTR_PICKING, 1},          {OGLATTR_PICK_COLOR, 0x00FFFF},
+    } firsts[] = {{OGLATTR_DRAW_STYLE, 1},
+                  {OGLATTR_COLOR_SCHEME, OGLSCHEME_HEIGHTS},
+                  {OGLATTR_COLOR_TABLE_COUNT, 0},
+                  {OGLATTR_SCHEME_COLOR, 0xFFFFFF},
+                  {OGLATTR_INTERPOLATE, 0},
+                  {OGLATTR_COLOR_ARRAY_WIDTH, 0},
+                  {OGLATTR_SLICE, 0},
+                  {OGLATTR_HEIGHT_GAIN, 1},
+                  {OGLATTR_MESH_COLOR, 0xFF0000},
+                  {OGLATTR_Z_PRECISION, -2},
+                  {OGLATTR_PICKING, 1},
+                  {OGLATTR_PICK_COLOR, 0x00FFFF},
                   {OGLATTR_LABEL_SIZE, 40}};
     for (const auto &f : firsts)
         EXPECT_EQ(Plot(f.attribute), f.value) << f.attribute;
@@ -275,8 +282,8 @@ TEST_F(OglViewTest, TheUsersSettingsSurviveAReplot)
     Feed(4, 4, Ramp);
     DrawOgl();
     const OglColorEntry table[3] = {{0, 0x000080, 0}, {0.5f, 0x00FF00, 0}, {1, 0xFFFFFF, 0}};
-    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_TABLE, table, 3, 0x123456, 1,
-                          nullptr, 0, 0);
+    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_TABLE, table, 3, 0x123456, 1, nullptr,
+                          0, 0);
     OGLSetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_DRAW_STYLE, 3);
     OGLSetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_HEIGHT_OFFSET, 2.5);
     OGLSetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_MESH_COLOR, 0x0000FF);
@@ -297,8 +304,8 @@ TEST_F(OglViewTest, TheUsersSettingsSurviveAReplot)
     EXPECT_DOUBLE_EQ(offset, 2.5);
 
     const unsigned colors[16] = {};
-    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0,
-                          colors, 4, 4);
+    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0, colors,
+                          4, 4);
     ASSERT_EQ(MapFile, NoMapFile);
     DrawOgl();
     EXPECT_EQ(Plot(OGLATTR_COLOR_SCHEME), OGLSCHEME_HEIGHTS);

@@ -145,7 +145,8 @@ TEST_F(OglWindowTest, Item17SwitchesTheViewOnAndOff)
 TEST_F(OglWindowTest, SwitchingOnStartsFromAFreshControl)
 {
     const uint16_t h[4] = {1, 2, 3, 4};
-    ASSERT_GT(OGLPlot3DUniform(PnlOgl, OglCtrl, h, 2, 2, VAL_UNSIGNED_SHORT_INTEGER, 1, 0, 1, 0), 0);
+    ASSERT_GT(OGLPlot3DUniform(PnlOgl, OglCtrl, h, 2, 2, VAL_UNSIGNED_SHORT_INTEGER, 1, 0, 1, 0),
+              0);
     SwitchOn();
     EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl), std::vector<int>{OglPlot});
 }
@@ -231,8 +232,8 @@ TEST_F(OglWindowTest, F1ShowsTheHelp)
 TEST_F(OglWindowTest, CtrlRResetsToAFirstSurfaceAndLeavesOneSurface)
 {
     SwitchOn();
-    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_TERRAIN, nullptr, 0, 0, 0, nullptr,
-                          0, 0);
+    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_TERRAIN, nullptr, 0, 0, 0, nullptr, 0,
+                          0);
     OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_AMBIENT_LIGHT, 0.1);
     EXPECT_EQ(Key(VAL_MENUKEY_MODIFIER | 'R'), 1);
     int scheme = -1;
@@ -258,9 +259,9 @@ TEST_F(OglWindowTest, CtrlSSavesThePictureAsRenderedNow)
 
     int bitmap = 0, rowBytes = 0, depth = 0, width = 0, height = 0;
     unsigned char *bits = nullptr;
-    ASSERT_EQ(Png_ReadBitmapFromFile(&bitmap, &bits, &rowBytes, &depth, &width, &height,
-                                     path.c_str()),
-              0);
+    ASSERT_EQ(
+        Png_ReadBitmapFromFile(&bitmap, &bits, &rowBytes, &depth, &width, &height, path.c_str()),
+        0);
     EXPECT_EQ(width, w);
     EXPECT_EQ(height, h);
     ASSERT_EQ(depth, 24);
