@@ -1,7 +1,10 @@
 // The 3D surface of a view of 400 x 300 and of 1000 x 800 points, rendered into a picture of
 // 640 x 480 on the X server of TESSAVIEW_GL_DISPLAY (or an Xvfb of its own), that is with
 // Mesa's software renderer where there is no graphics card:
-//   BM_BuildAndFirstFrame  a new control, the grid plotted and its first frame drawn;
+//   BM_BuildAndFirstFrame  a new control, the elevation grid filled sample by sample as the
+//                          view build fills it, plotted with the carried settings, and its
+//                          first frame drawn;
+//   BM_Replot              the re-plot of a Z-box change, with its frame;
 //   BM_TurnFrame           one frame after a turn of 2 degrees, at full detail;
 //   BM_TurnFrameReduced    the same frame of the reduced mesh, which a surface whose frames
 //                          take longer than 100 ms turns with while the mouse is down.
@@ -10,6 +13,9 @@
 #include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 #include "platform/testing/GlDisplay.h"
+#include "engine/Geometry.h"
+#include "resources/Panels.h"
+#include "view3d/OglView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +29,6 @@
 
 namespace {
 
-int g_panel = 0;
-
 // Heights of a hilly view, 16-bit signed as the sample file stores them.
 std::vector<int16_t> Hills(int width, int height)
 {
@@ -36,16 +40,29 @@ std::vector<int16_t> Hills(int width, int height)
     return h;
 }
 
-// The control as the 3D view sets it up, with one surface of width x height.
+// The control as switching the 3D view on makes it, and a view build's grid and re-plot.
 void MakeSurface(int width, int height, const std::vector<int16_t> &h)
 {
-    OGLConvertCtrl(g_panel, 4);
-    OGLSetCtrlAttribute(g_panel, 4, OGLATTR_AMBIENT_LIGHT, 0.7);
-    OGLSetCtrlAttribute(g_panel, 4, OGLATTR_PLOTAREA_Z_SIZE, 0.1);
-    const double r = static_cast<double>(height) / width;
-    OGLSetCtrlAttribute(g_panel, 4, OGLATTR_PLOTAREA_X_SIZE, 1 / std::sqrt(r));
-    OGLSetCtrlAttribute(g_panel, 4, OGLATTR_PLOTAREA_Y_SIZE, std::sqrt(r));
-    OGLPlot3DUniform(g_panel, 4, h.data(), width, height, VAL_SHORT_INTEGER, 1, 0, 1, 0);
+    OglCtrl = OGLConvertCtrl(PnlOgl, 4);
+    OglPlot = 0;
+    SetOglControlAttributes();
+    FilePixDepth = 16;
+    ImgPixDepth = 8;
+    Signed = 1;
+    Swapped = FromFloat = 0;
+    DoOgl = 1;
+    SetOglViewFrame({static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0, 0, 1});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            AddToOgl(&h[static_cast<size_t>(y) * width + x], x, y);
+    DrawOgl();
+}
+
+void Release()
+{
+    OGLDiscardCtrl(PnlOgl, OglCtrl);
+    OglCtrl = OglPlot = 0;
+    ProcessSystemEvents();
 }
 
 void BM_BuildAndFirstFrame(benchmark::State &state)
@@ -54,11 +71,10 @@ void BM_BuildAndFirstFrame(benchmark::State &state)
     const std::vector<int16_t> heights = Hills(w, h);
     for (auto _ : state) {
         MakeSurface(w, h, heights);
-        if (OGLCopyScaledCtrlBitmap(g_panel, 4, 0, -1, -1, -1, -1) != 0)
+        if (OGLCopyScaledCtrlBitmap(PnlOgl, OglCtrl, 0, -1, -1, -1, -1) != 0)
             state.SkipWithError("no rendering");
         state.PauseTiming();
-        OGLDiscardCtrl(g_panel, 4);
-        ProcessSystemEvents();
+        Release();
         state.ResumeTiming();
     }
 }
@@ -68,22 +84,36 @@ BENCHMARK(BM_BuildAndFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+void BM_Replot(benchmark::State &state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    MakeSurface(w, h, Hills(w, h));
+    OGLCopyScaledCtrlBitmap(PnlOgl, OglCtrl, 0, -1, -1, -1, -1);
+    for (auto _ : state) {
+        ZBox = ZBox == 10.0f ? 12.0f : 10.0f;
+        SetZBox();
+        if (OGLCopyScaledCtrlBitmap(PnlOgl, OglCtrl, 0, -1, -1, -1, -1) != 0)
+            state.SkipWithError("no rendering");
+    }
+    Release();
+}
+BENCHMARK(BM_Replot)->Args({400, 300})->Args({1000, 800})->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void Turn(benchmark::State &state, bool reduced)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const std::vector<int16_t> heights = Hills(w, h);
     MakeSurface(w, h, heights);
-    OglRenderForTesting(g_panel, 4, reduced);  // the first frame sets everything up
+    OglRenderForTesting(PnlOgl, OglCtrl, reduced);  // the first frame sets everything up
     double azimuth = 0;
     for (auto _ : state) {
         azimuth = std::remainder(azimuth + 2, 360.0);
-        OGLSetCtrlAttribute(g_panel, 4, OGLATTR_VIEW_AZIMUTH, azimuth);
-        if (!OglRenderForTesting(g_panel, 4, reduced))
+        OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_VIEW_AZIMUTH, azimuth);
+        if (!OglRenderForTesting(PnlOgl, OglCtrl, reduced))
             state.SkipWithError("no rendering");
     }
     state.counters["points"] = static_cast<double>(w) * h;
-    OGLDiscardCtrl(g_panel, 4);
-    ProcessSystemEvents();
+    Release();
 }
 
 void BM_TurnFrame(benchmark::State &state)
@@ -127,9 +157,9 @@ int main(int argc, char **argv)
                    f);
         std::fclose(f);
     }
-    g_panel = LoadPanel(0, path.c_str(), 1);
+    PnlOgl = LoadPanel(0, path.c_str(), 1);
     std::remove(path.c_str());
-    if (g_panel <= 0)
+    if (PnlOgl <= 0)
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -149,8 +149,10 @@ QWidget *CreateHost(Control &c, QWidget *parent)
 
 void Resized(Control &c)
 {
-    if (c.data.has_value())
+    if (c.data.has_value()) {
+        ModelOf(c)->Changed();  // a picture taken before has the old size
         PlaceGraph(*ModelOf(c), c);
+    }
 }
 
 void Look(Control &c)
@@ -278,9 +280,11 @@ int SetOglPlotAttribute(OglControlModel &m, int plot, int attribute, const UiVal
     if (attribute == OGLATTR_COLOR_SCHEME && v.number == OGLSCHEME_COLOR_ARRAY
         && it->second.colors.empty())
         return OGLE_BadValue;  // scheme 5 comes with its colours (OGLSetPlotColorScheme)
+    const bool heights = attribute == OGLATTR_HEIGHT_GAIN || attribute == OGLATTR_HEIGHT_OFFSET;
+    const bool same = it->second.Double(attribute) == v.number;
     it->second.attributes[attribute] = v;
     m.Changed();
-    GraphSyncPlotLook(m, plot);
+    GraphSyncPlotLook(m, plot, heights && !same);
     return 0;
 }
 
@@ -320,11 +324,13 @@ int OGLDiscardCtrl(int panel, int oglCtrl)
 
 int OGLCheckContext()
 {
+    if (!S().initialized) {
+        ContextReason = "the user interface is not running";
+        return OGLE_NoContext;  // asked again once it runs
+    }
     if (!ContextProbed) {
         ContextProbed = true;
-        if (!S().initialized) {
-            ContextReason = "the user interface is not running";
-        } else if (HeadlessPlatform()) {
+        if (HeadlessPlatform()) {
             // Qt's 3D graph cannot draw on a display-less platform, even where the machine
             // offers OpenGL.
             ContextReason = "the platform \"" + QGuiApplication::platformName().toStdString()
@@ -617,7 +623,7 @@ int OGLSetPlotColorScheme(int panel, int oglCtrl, int plot, int scheme, const vo
     p.attributes[OGLATTR_SCHEME_COLOR] = UiValue::Of(color);
     p.attributes[OGLATTR_INTERPOLATE] = UiValue::Of(interpolate ? 1 : 0);
     m->Changed();
-    GraphSyncPlotLook(*m, plot);
+    GraphSyncPlotLook(*m, plot, false);
     return 0;
 }
 

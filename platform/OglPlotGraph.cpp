@@ -635,7 +635,7 @@ void GraphSyncPlots(OglControlModel &m)
     ApplyGraphWide(*g);
 }
 
-void GraphSyncPlotLook(OglControlModel &m, int plot)
+void GraphSyncPlotLook(OglControlModel &m, int plot, bool heightsChanged)
 {
     OglGraph *g = m.graph;
     if (!g)
@@ -644,16 +644,20 @@ void GraphSyncPlotLook(OglControlModel &m, int plot)
     auto p = m.plots.find(plot);
     if (it == g->series.end() || p == m.plots.end())
         return;
-    // The heights change with their gain and offset: the meshes are made anew.
-    it->second.full->dataProxy()->resetArray(MakeArray(p->second, 1));
-    ApplyLook(it->second.full, p->second);
-    if (QSurface3DSeries *r = it->second.reduced) {
-        g->surface->removeSeries(r);
-        delete r;
-        it->second.reduced = nullptr;
+    if (heightsChanged) {
+        // The heights shown follow their gain and offset: the meshes are made anew.
+        it->second.full->dataProxy()->resetArray(MakeArray(p->second, 1));
+        if (QSurface3DSeries *r = it->second.reduced) {
+            g->surface->removeSeries(r);
+            delete r;
+            it->second.reduced = nullptr;
+        }
+        it->second.full->setVisible(true);
+        g->reducedShown = false;
     }
-    it->second.full->setVisible(true);
-    g->reducedShown = false;
+    ApplyLook(it->second.full, p->second);
+    if (it->second.reduced)
+        ApplyLook(it->second.reduced, p->second);
     ApplyGraphWide(*g);
 }
 

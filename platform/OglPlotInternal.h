@@ -75,7 +75,8 @@ OglGraph *EnsureGraph(OglControlModel &m);
 void DestroyGraph(OglControlModel &m);
 void GraphSyncControl(OglControlModel &m);             // the control attributes onto the graph
 void GraphSyncPlots(OglControlModel &m);               // the surfaces (added, removed, changed)
-void GraphSyncPlotLook(OglControlModel &m, int plot);  // one surface's attributes and colours
+// One surface's attributes and colours; its mesh made anew when the heights shown changed.
+void GraphSyncPlotLook(OglControlModel &m, int plot, bool heightsChanged);
 void GraphRefresh(OglControlModel &m);
 // The rendering at the rendering rectangle's size, full detail; null without OpenGL.
 QImage GraphRender(OglControlModel &m);
