@@ -287,7 +287,10 @@ void ApplyGraphWide(OglGraph &g)
         std::max(1, static_cast<int>(std::lround(m.Double(OGLATTR_AXIS_SEGMENTS))));
     for (const AxisBinding &b : axes) {
         QValue3DAxis *axis = b.axis;
-        axis->setReversed(m.Int(b.base + OGLAXIS_REVERSED) != 0);
+        // The graph's depth axis grows away from the eye; rows grow toward it, as they grow
+        // down the view: seen from above, row 0 lies at the top.
+        const bool natural = b.base == OGLATTR_YAXIS;
+        axis->setReversed((m.Int(b.base + OGLAXIS_REVERSED) != 0) != natural);
         const bool log = m.Int(b.base + OGLAXIS_LOG) != 0;
         if (log && !qobject_cast<QLogValue3DAxisFormatter *>(axis->formatter()))
             axis->setFormatter(new QLogValue3DAxisFormatter);

@@ -241,6 +241,53 @@ TEST_F(OglPlotTest, PerPointColoursLandInTheirQuadrants)
     EXPECT_TRUE(Near(Rgb(image, e, 0.75, 0.75), White)) << std::hex << Rgb(image, e, 0.75, 0.75);
 }
 
+// Heights seen from above lie as the view shows them: the high corner of the grid, column 0
+// and row 0, at the top left, in the height scheme's top colour.
+TEST_F(OglPlotTest, TheSurfaceLiesAsTheViewShowsIt)
+{
+    LookFromAbove();
+    std::vector<float> h(8 * 8, 0.0f);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            h[x + 8 * y] = 10.0f;
+    const int plot = OGLPlot3DUniform(panel, 4, h.data(), 8, 8, VAL_FLOAT, 1, 0, 1, 0);
+    OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_HEIGHTS, nullptr, 0, 0, 0, nullptr, 0, 0);
+    const QImage image = Picture();
+    const QRect e = Extent(image);
+    ASSERT_GT(e.width(), 40);
+    EXPECT_TRUE(Near(Rgb(image, e, 0.2, 0.2), Red, 60)) << std::hex << Rgb(image, e, 0.2, 0.2);
+    EXPECT_TRUE(Near(Rgb(image, e, 0.8, 0.8), Blue, 60)) << std::hex << Rgb(image, e, 0.8, 0.8);
+    EXPECT_TRUE(Near(Rgb(image, e, 0.8, 0.2), Blue, 60)) << std::hex << Rgb(image, e, 0.8, 0.2);
+    EXPECT_TRUE(Near(Rgb(image, e, 0.2, 0.8), Blue, 60)) << std::hex << Rgb(image, e, 0.2, 0.8);
+}
+
+// The colours of the points go with their heights: red on the high corner, blue elsewhere.
+TEST_F(OglPlotTest, PerPointColoursGoWithTheirHeights)
+{
+    LookFromAbove();
+    std::vector<float> h(8 * 8, 0.0f);
+    std::vector<unsigned> colors(8 * 8, Blue);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 5; x < 8; ++x) {
+            h[x + 8 * y] = 10.0f;
+            colors[x + 8 * y] = Red;
+        }
+    const int plot = OGLPlot3DUniform(panel, 4, h.data(), 8, 8, VAL_FLOAT, 1, 0, 1, 0);
+    OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0, colors.data(),
+                          8, 8);
+    const QImage colored = Picture();
+    OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_HEIGHTS, nullptr, 0, 0, 0, nullptr, 0, 0);
+    const QImage heights = Picture();
+    const QRect e = Extent(heights);
+    ASSERT_GT(e.width(), 40);
+    for (double fx : {0.1, 0.5, 0.9})
+        for (double fy : {0.1, 0.5, 0.9}) {
+            const bool high = Near(Rgb(heights, e, fx, fy), Red, 60);
+            EXPECT_EQ(Near(Rgb(colored, e, fx, fy), Red, 60), high) << fx << ", " << fy;
+        }
+    EXPECT_TRUE(Near(Rgb(heights, e, 0.9, 0.1), Red, 60)) << "the high corner at the top right";
+}
+
 // Two colours side by side, one per grid point: without interpolation the row between them
 // holds only the two, with it colours in between.
 TEST_F(OglPlotTest, InterpolationBlendsAndItsAbsenceKeepsHardEdges)
