@@ -74,13 +74,16 @@ void ActivateOGL(int on)
         return;
     }
     DoOgl = on ? 1 : 0;
-    ShowOglState();
     if (DoOgl) {
-        NeedViewUpdate = 1;
-        // A control still converted (the start-up's) goes first, with its surfaces.
+        // A control still converted (the start-up's) goes first, with its surfaces; the new
+        // one is made before the window shows, so that only it makes an OpenGL window.
         DiscardOglCtrl();
         OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
         SetOglControlAttributes();
+    }
+    ShowOglState();
+    if (DoOgl) {
+        NeedViewUpdate = 1;
         CreateView();
     } else {
         DiscardOglCtrl();
