@@ -8,6 +8,7 @@
 #include "app/GraphPropertiesPopup.h"
 #include "app/GridDialog.h"
 #include "app/HistogramWindow.h"
+#include "app/MappingDialog.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
 #include "app/PictureCommands.h"
@@ -24,7 +25,7 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         CommandCallbacks,         PictureCommandCallbacks, ProfileWindowCallbacks,
         WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
         HistogramWindowCallbacks, FilterCommandCallbacks, GridDialogCallbacks,
-        GraphPropertiesPopupCallbacks,  NotYetCallbacks,
+        GraphPropertiesPopupCallbacks,  MappingDialogCallbacks, NotYetCallbacks,
     };
     return tables;
 }
