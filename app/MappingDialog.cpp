@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "app/HelpBox.h"
 #include "app/PossibleSizes.h"
 #include "display/Texts.h"
 #include "display/View.h"
@@ -51,20 +52,6 @@ const SettingRow PairRows[] = {
     {"MapHeight", &MapHeight},
     {"MapSkip", &MapSkip},
 };
-
-struct Help {
-    const char *title;
-    const char *text;
-};
-
-// Shows the help of a control on a right click; true when the event was one.
-bool ShowHelp(int event, const Help &help)
-{
-    if (event != EVENT_RIGHT_CLICK)
-        return false;
-    MessagePopup(help.title, help.text);
-    return true;
-}
 
 const Help PixDepthHelp = {
     "Pixel Depth of mapping file",
