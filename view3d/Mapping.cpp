@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 int MapFile = NoMapFile;
@@ -154,6 +155,8 @@ void ComputeMappingColors(const MappingGrid &grid, std::vector<uint32_t> &colors
     try {
         colors.assign(count, 0u);
     } catch (const std::bad_alloc &) {
+        OutOfMemoryExit();
+    } catch (const std::length_error &) {  // more than an array can hold: no memory for it
         OutOfMemoryExit();
     }
     unsigned char pixel[4];

@@ -622,6 +622,31 @@ TEST_F(MappedViewTest, TheProfilesMappingCurveIsTheGreyOfTheSurfaceColours)
     EXPECT_EQ(curve[11], 0.0) << "past the mapping file's width";
 }
 
+struct ExitStopped {
+    int code;
+};
+
+TEST_F(MappedViewTest, AColourArrayThatCannotBeHadEndsTheProgram)
+{
+    MapFileOf(std::string(16, 1), 8, 4, 4);
+    SetExitHandlerForTesting([](int code) { throw ExitStopped{code}; });
+    MappingGrid grid;
+    grid.width = grid.height = 0xFFFFFFFFu;  // 2^64 bytes of colours
+    std::vector<uint32_t> colors;
+    int code = -1;
+    QueueMessageOk();
+    try {
+        ComputeMappingColors(grid, colors);
+    } catch (const ExitStopped &e) {
+        code = e.code;
+    }
+    SetExitHandlerForTesting({});
+    EXPECT_EQ(code, 1);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].title, "Error");
+    EXPECT_EQ(ShownPopups()[0].message, "Out of memory, sorry.\nApplication Exit.");
+}
+
 TEST_F(MappingDialogTest, OpeningAnotherDataFileClosesTheMappingFile)
 {
     OpenMapping(600);
