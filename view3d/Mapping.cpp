@@ -178,11 +178,6 @@ int MapBitmap = 0;
 
 namespace {
 
-// The arrays of the last two passes: a surface made from one may still be shown while the next
-// pass fills the other.
-std::vector<uint32_t> PassColors[2];
-int LastPass = 0;
-
 void ShowPassProgress(int percent, void *dialog)
 {
     UpdateProgressDialog(*static_cast<int *>(dialog), percent, 0);
@@ -190,13 +185,18 @@ void ShowPassProgress(int percent, void *dialog)
 
 }  // namespace
 
-bool RunMappingPass(const MappingGrid &grid, MappedSurfaceColors *out)
+std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, int ymin, int zoom)
 {
-    if (MapFile == NoMapFile)
-        return false;
+    std::vector<uint32_t> colors;
+    if (MapFile == NoMapFile || width == 0 || height == 0)
+        return colors;
     int dialog = CreateProgressDialog("Preparing 3D mapping", "Percent Complete", 1, 1, "");
-    LastPass = 1 - LastPass;
-    std::vector<uint32_t> &colors = PassColors[LastPass];
+    MappingGrid grid;
+    grid.width = width;
+    grid.height = height;
+    grid.xmin = xmin;
+    grid.ymin = ymin;
+    grid.zoom = zoom;
     ComputeMappingColors(grid, colors, ShowPassProgress, &dialog);
 
     if (MapBitmap != 0) {
@@ -204,20 +204,14 @@ bool RunMappingPass(const MappingGrid &grid, MappedSurfaceColors *out)
         MapBitmap = 0;
     }
     // The array is the bitmap's pixel data as it stands: 0xAARRGGBB words, rows back to back.
-    const int width = static_cast<int>(grid.width), height = static_cast<int>(grid.height);
-    if (NewBitmap(width * 4, 32, width, height, nullptr,
-                  reinterpret_cast<const unsigned char *>(colors.data()), nullptr, &MapBitmap)
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    if (NewBitmap(w * 4, 32, w, h, nullptr, reinterpret_cast<const unsigned char *>(colors.data()),
+                  nullptr, &MapBitmap)
         < 0)
         MapBitmap = 0;
     if (MapBitmap != 0)
         CanvasDrawBitmap(PnlView, VIEW_MAPPED_CANVAS, MapBitmap, VAL_ENTIRE_OBJECT,
                          VAL_ENTIRE_OBJECT);
     DiscardProgressDialog(dialog);
-
-    out->scheme = MappedColorScheme;
-    out->colors = colors.data();
-    out->width = grid.width;
-    out->height = grid.height;
-    out->interpolate = InterpolateColors;
-    return true;
+    return colors;
 }

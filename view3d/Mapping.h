@@ -105,26 +105,17 @@ void ComputeMappingColors(const MappingGrid &grid, std::vector<uint32_t> &colors
                           void (*progress)(int percent, void *data) = nullptr,
                           void *data = nullptr);
 
-// What a mapped re-plot hands to the 3D control's colour scheme: scheme 5 (one colour per grid
-// point), the colour array (width x height entries, row-major, 0x00RRGGBB as the control reads
-// them), and the interpolation flag InterpolateColors.
-constexpr int MappedColorScheme = 5;
-struct MappedSurfaceColors {
-    int scheme = MappedColorScheme;
-    const uint32_t *colors = nullptr;
-    uint32_t width = 0, height = 0;
-    int interpolate = 0;
-};
-
-// The mapping pass of a re-plot of the 3D surface (the 3D view's DrawOgl runs it while a mapping
-// file is open, before it deletes the previous surface): under a progress dialog ("Preparing 3D
-// mapping", "Percent Complete") it computes the grid's colours, makes MapBitmap from them anew
-// (the previous one discarded) and draws it on the view window's mapped canvas from its
-// top-left corner; which canvas is in front does not change. Returns false, doing nothing,
-// while no mapping file is open; otherwise true with *out filled. The colour array stays valid
-// until the second pass after this one, so that a surface still showing it while the next one
-// is made never reads freed memory.
-bool RunMappingPass(const MappingGrid &grid, MappedSurfaceColors *out);
+// The mapping pass of a re-plot of the 3D surface; the 3D view's DrawOgl calls it while a
+// mapping file is open, before it deletes the previous surface, with the view of the grid it
+// plots. Under a progress dialog ("Preparing 3D mapping", "Percent Complete") it computes the
+// colour of every grid point of width x height (ComputeMappingColors), makes MapBitmap from
+// them anew (the previous one discarded) and draws it on the view window's mapped canvas from
+// its top-left corner; which canvas is in front does not change. Returns the colours, one
+// 0x00RRGGBB per point, row-major (the surface's scheme 5; for 32-bit pixels the top byte holds
+// the pixel's fourth byte, which the surface and the bitmap ignore). Empty, doing nothing, while
+// no mapping file is open (the surface then falls back from scheme 5 to 2), and for an empty
+// grid.
+std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, int ymin, int zoom);
 
 // The mapped view picture of the last pass (a 32-bit bitmap of the grid's size), or 0.
 extern int MapBitmap;

@@ -528,19 +528,13 @@ TEST_F(MappedViewTest, ThePassDrawsTheColoursOnTheMappedCanvas)
         SetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, 4);
         SetCtrlAttribute(PnlView, canvas, ATTR_HEIGHT, 3);
     }
-    MappingGrid grid;
-    grid.width = 4;  // one column and one row past the file: missing
-    grid.height = 3;
-    MappedSurfaceColors out;
-    ASSERT_TRUE(RunMappingPass(grid, &out));
-    EXPECT_EQ(out.scheme, 5);
-    EXPECT_EQ(out.width, 4u);
-    EXPECT_EQ(out.height, 3u);
-    ASSERT_NE(out.colors, nullptr);
-    EXPECT_EQ(out.colors[0], 0x40302010u);
-    EXPECT_EQ(out.colors[1 + 4], 0x100F0E0Du);
-    EXPECT_EQ(out.colors[3], 0xABCDEFu);
-    EXPECT_EQ(out.interpolate, 0);
+    // One column and one row past the file: missing.
+    const std::vector<uint32_t> colors = MappingColors(4, 3, 0, 0, 1);
+    ASSERT_EQ(colors.size(), 12u);
+    EXPECT_EQ(colors[0], 0x40302010u);
+    EXPECT_EQ(colors[1 + 4], 0x100F0E0Du);
+    EXPECT_EQ(colors[3], 0xABCDEFu);
+    EXPECT_EQ(colors[4 * 2], 0xABCDEFu);
     ASSERT_NE(MapBitmap, 0);
     struct Case {
         int x, y, color;
@@ -549,23 +543,19 @@ TEST_F(MappedViewTest, ThePassDrawsTheColoursOnTheMappedCanvas)
     for (const Case &c : cases)
         EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, c.x, c.y), c.color) << c.x << ", " << c.y;
     EXPECT_TRUE(PictureInFront()) << "which canvas is in front does not change";
+    EXPECT_EQ(GetWaitCursorState(), 0);
 
-    // A new pass replaces the picture; the previous bitmap is discarded; the array of the
-    // pass before stays readable.
-    const uint32_t *first = out.colors;
+    // A new pass replaces the picture, and the previous bitmap is discarded.
     const int oldBitmap = MapBitmap;
-    InterpolateColors = 1;
-    grid.xmin = 1;
-    MappedSurfaceColors second;
-    ASSERT_TRUE(RunMappingPass(grid, &second));
-    EXPECT_EQ(second.interpolate, 1);
-    EXPECT_NE(second.colors, first);
-    EXPECT_EQ(first[0], 0x40302010u);
+    EXPECT_EQ(MappingColors(4, 3, 1, 0, 1)[0], 0x04030201u);
     EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, 0, 0), 0x030201);
     int size = 0;
     EXPECT_LT(GetBitmapInfo(oldBitmap, nullptr, &size, nullptr), 0);
+    // An empty view has no colours and leaves the picture.
+    EXPECT_TRUE(MappingColors(0, 3, 0, 0, 1).empty());
+    EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, 0, 0), 0x030201);
 
-    // Closing the mapping file leaves the last picture; the next re-plot runs no pass.
+    // Closing the mapping file leaves the last picture; the next re-plot gets no colours.
     SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, ATTR_ZPLANE_POSITION, 0);
     MapPathName = mapPath;
     SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 1);
@@ -574,9 +564,7 @@ TEST_F(MappedViewTest, ThePassDrawsTheColoursOnTheMappedCanvas)
     EXPECT_EQ(Checked(), 0);
     EXPECT_TRUE(PictureInFront());
     EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, 0, 0), 0x030201);
-    MappedSurfaceColors none;
-    EXPECT_FALSE(RunMappingPass(grid, &none));
-    EXPECT_EQ(none.colors, nullptr);
+    EXPECT_TRUE(MappingColors(4, 3, 0, 0, 1).empty());
     EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0) << "closing asks for nothing";
 }
 
