@@ -7,9 +7,11 @@
 #include "app/FilterCommands.h"
 #include "app/GraphPropertiesPopup.h"
 #include "app/GridDialog.h"
+#include "app/HelpCommands.h"
 #include "app/HistogramWindow.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
+#include "app/PaletteCommands.h"
 #include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
 #include "app/PropertiesDialog.h"
@@ -24,7 +26,8 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         CommandCallbacks,         PictureCommandCallbacks, ProfileWindowCallbacks,
         WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
         HistogramWindowCallbacks, FilterCommandCallbacks, GridDialogCallbacks,
-        GraphPropertiesPopupCallbacks,  NotYetCallbacks,
+        GraphPropertiesPopupCallbacks, PaletteCommandCallbacks, HelpCommandCallbacks,
+        NotYetCallbacks,
     };
     return tables;
 }

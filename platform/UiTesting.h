@@ -112,6 +112,13 @@ void SetPrintSinkForTesting(std::function<int(const PrintJob &)> sink);
 int WritePrintJobToPdf(const PrintJob &job, const std::string &path);
 
 // ---------------------------------------------------------------------------------------
+// The browser
+
+// While set, OpenWebAddress hands each address it accepts to the opener instead of the desktop,
+// and returns what the opener returns. An empty function removes it.
+void SetWebAddressOpenerForTesting(std::function<int(const std::string &address)> opener);
+
+// ---------------------------------------------------------------------------------------
 // The end of the process (ExitProgram, platform/ProcessExit.h)
 
 // The handler receives the exit code instead of the process ending; to stop the exit it
