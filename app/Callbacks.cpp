@@ -11,6 +11,7 @@
 #include "app/HistogramWindow.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
+#include "app/OptionsDialog.h"
 #include "app/PaletteCommands.h"
 #include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
@@ -27,7 +28,7 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
         HistogramWindowCallbacks, FilterCommandCallbacks, GridDialogCallbacks,
         GraphPropertiesPopupCallbacks, PaletteCommandCallbacks, HelpCommandCallbacks,
-        NotYetCallbacks,
+        OptionsDialogCallbacks,        NotYetCallbacks,
     };
     return tables;
 }

@@ -27,13 +27,9 @@ const CallbackEntry Rows[] = {
     {.name = "cb_MissingColor", .ctrl = NotYetCtrl},
     {.name = "cb_OglClose", .ctrl = NotYetCtrl},
     {.name = "cb_OglProperties", .ctrl = NotYetCtrl},
-    {.name = "cb_OptionsCancel", .ctrl = NotYetCtrl},
-    {.name = "cb_OptionsHelp", .ctrl = NotYetCtrl},
-    {.name = "cb_OptionsOK", .ctrl = NotYetCtrl},
     {.name = "cbm_ApplyMapping", .menu = NotYetMenu},
     {.name = "cbm_CopyOGL", .menu = NotYetMenu},
     {.name = "cbm_OGL", .menu = NotYetMenu},
-    {.name = "cbm_Options", .menu = NotYetMenu},
     {.name = "cbm_PrintOgl", .menu = NotYetMenu},
     {.name = "cbm_SaveOglAs", .menu = NotYetMenu},
 };
