@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/ControlWindow.h"
 #include "app/FilterCommands.h"
+#include "app/FilterPopups.h"
 #include "app/GraphPropertiesPopup.h"
 #include "app/GridDialog.h"
 #include "app/HelpCommands.h"
@@ -28,7 +29,7 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
         HistogramWindowCallbacks, FilterCommandCallbacks, GridDialogCallbacks,
         GraphPropertiesPopupCallbacks, PaletteCommandCallbacks, HelpCommandCallbacks,
-        OptionsDialogCallbacks,        NotYetCallbacks,
+        OptionsDialogCallbacks, FilterPopupCallbacks,        NotYetCallbacks,
     };
     return tables;
 }

@@ -91,6 +91,11 @@ void SetPopupHandler(std::function<int(PopupRequest &)> handler);
 // platform/testing/DialogInput.h gives the input.
 void WatchDialogsForTesting(std::function<void(void *dialog)> watcher);
 
+// The next RunUserInterface to start runs the step once from inside its loop, as soon as the loop
+// handles events: a test works a dialog that runs a loop of its own from there. When the step
+// returns and that loop is still running, the loop ends with UIEOperationFailed.
+void RunInNextLoopForTesting(std::function<void()> step);
+
 // The window of a progress dialog (a QWidget *), or null.
 void *ProgressDialogWidgetForTesting(int dialog);
 
