@@ -127,59 +127,75 @@ int Help(int event, const char *title, const char *text)
 
 }  // namespace
 
-int Filter1x1Popup(Filter1x1Def *record)
+namespace {
+
+// An opening: the panel loaded, the record checked, `prepare` run on the loaded panel, then the
+// dialog run on the record's name and its numbers in control order.
+template <typename Record, typename Fields>
+int Open(Dialog &d, Record *record, Fields fields, void (*prepare)(int is32Bits) = nullptr,
+         int is32Bits = 0)
 {
-    if (int rc = Load(Dialog1x1); rc < 0)
+    if (int rc = Load(d); rc < 0)
         return rc;
     if (!record)
         return -1;
-    return Run(Dialog1x1, &record->Name, {&record->Mult, &record->Div, &record->Bias});
+    if (prepare)
+        prepare(is32Bits);
+    return Run(d, &record->Name, fields(*record));
+}
+
+// The matrix, then the divisor and the bias, of a convolution record.
+template <typename Record> std::vector<int32_t *> MatDivBias(Record &r)
+{
+    std::vector<int32_t *> fields;
+    for (int32_t &m : r.Mat)
+        fields.push_back(&m);
+    fields.push_back(&r.Div);
+    fields.push_back(&r.Bias);
+    return fields;
+}
+
+// The channel record's lines: for each new channel its four weights, its divisor, its bias.
+std::vector<int32_t *> ChannelFields(Filter1CDef &r)
+{
+    std::vector<int32_t *> fields;
+    for (int c = 0; c < 4; ++c) {
+        for (int32_t &m : r.Mat[c])
+            fields.push_back(&m);
+        fields.push_back(&r.Div[c]);
+        fields.push_back(&r.Bias[c]);
+    }
+    return fields;
+}
+
+void DimAlpha(int is32Bits)
+{
+    for (int control : AlphaCtrls)
+        SetCtrlAttribute(PnlFilter1C, control, ATTR_DIMMED, is32Bits ? 0 : 1);
+}
+
+}  // namespace
+
+int Filter1x1Popup(Filter1x1Def *record)
+{
+    return Open(Dialog1x1, record, [](Filter1x1Def &r) {
+        return std::vector<int32_t *>{&r.Mult, &r.Div, &r.Bias};
+    });
 }
 
 int Filter3x3Popup(Filter3x3Def *record)
 {
-    if (int rc = Load(Dialog3x3); rc < 0)
-        return rc;
-    if (!record)
-        return -1;
-    std::vector<int32_t *> fields;
-    for (int32_t &m : record->Mat)
-        fields.push_back(&m);
-    fields.push_back(&record->Div);
-    fields.push_back(&record->Bias);
-    return Run(Dialog3x3, &record->Name, std::move(fields));
+    return Open(Dialog3x3, record, MatDivBias<Filter3x3Def>);
 }
 
 int Filter5x5Popup(Filter5x5Def *record)
 {
-    if (int rc = Load(Dialog5x5); rc < 0)
-        return rc;
-    if (!record)
-        return -1;
-    std::vector<int32_t *> fields;
-    for (int32_t &m : record->Mat)
-        fields.push_back(&m);
-    fields.push_back(&record->Div);
-    fields.push_back(&record->Bias);
-    return Run(Dialog5x5, &record->Name, std::move(fields));
+    return Open(Dialog5x5, record, MatDivBias<Filter5x5Def>);
 }
 
 int Filter1CPopup(Filter1CDef *record, int is32Bits)
 {
-    if (int rc = Load(Dialog1C); rc < 0)
-        return rc;
-    if (!record)
-        return -1;
-    for (int control : AlphaCtrls)
-        SetCtrlAttribute(PnlFilter1C, control, ATTR_DIMMED, is32Bits ? 0 : 1);
-    std::vector<int32_t *> fields;
-    for (int r = 0; r < 4; ++r) {
-        for (int32_t &m : record->Mat[r])
-            fields.push_back(&m);
-        fields.push_back(&record->Div[r]);
-        fields.push_back(&record->Bias[r]);
-    }
-    return Run(Dialog1C, &record->Name, std::move(fields));
+    return Open(Dialog1C, record, ChannelFields, DimAlpha, is32Bits);
 }
 
 int cb_Filter1x1OK(int, int, int event, void *, int, int)

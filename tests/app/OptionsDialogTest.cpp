@@ -36,29 +36,17 @@ protected:
     }
     static void Restore()
     {
-        AutoUpdate = 0;
+        ResetView();
         JpgComp = 75;
         ScaleWidth = 40;
         ArrowColor = 0xFF0000;
         BoxColor = 0xFF0000;
-        Zoom = 1;
-        Xcenter = Ycenter = 0;
-        ThumbWidth = ThumbHeight = 0;
-        ReleaseBuffer(ThumbBits);
-        ReleaseBuffer(ViewBits);
     }
     // A 64 x 48 grey file opened, described, its thumbnail built and its view shown.
     void OpenFile()
     {
-        path = WriteFile("options.raw", 64 * 48, '\x40');
-        ArgvFile = path.c_str();
-        cbm_Open(0, 0, nullptr, 0);
-        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
-        OperateCtrl(PnlProp, PROP_ALIGN32, 0);
-        OperateCtrl(PnlProp, PROP_SKIP, 0);
-        OperateCtrl(PnlProp, PROP_WIDTH, 64);
+        OpenDescribed("options.raw", std::string(64 * 48, '\x40'), 8, 64);
         ASSERT_EQ(Height, 48u);
-        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
         SetPanelSize(PnlView, 32, 32);
         cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
         ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
@@ -76,7 +64,6 @@ protected:
         GetCtrlVal(PnlOpt, control, &v);
         return v;
     }
-    std::string path;
 };
 
 TEST_F(OptionsDialogTest, OpeningShowsThePresentSizesScaleAndColours)

@@ -40,24 +40,13 @@ protected:
     void SetUp() override
     {
         ProgramPanelsTest::SetUp();
-        AutoUpdate = 0;
-        Zoom = 1;
-        Xcenter = Ycenter = 0;
-        ThumbWidth = ThumbHeight = 0;
-        ReleaseBuffer(ThumbBits);
-        ReleaseBuffer(ViewBits);
+        ResetView();
         ReleaseBuffer(ColorTable);
         std::string bytes;
         for (int i = 0; i < 40; ++i)
             bytes += static_cast<char>(10 * i);
-        path = WriteFile("ramp.raw", bytes);
-        ArgvFile = path.c_str();
-        cbm_Open(0, 0, nullptr, 0);
-        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
-        OperateCtrl(PnlProp, PROP_ALIGN32, 0);
-        OperateCtrl(PnlProp, PROP_SKIP, 0);
-        OperateCtrl(PnlProp, PROP_WIDTH, 20);
-        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        OpenDescribed("ramp.raw", bytes, 8, 20);
+        ASSERT_EQ(Height, 2u);
         Redraw();
         ASSERT_EQ(ViewWidth, 20u);
         ASSERT_TRUE(ShowsGrey());
@@ -103,7 +92,7 @@ protected:
         EXPECT_EQ(MenuItemAttr(MENU_GREY_PALETTE, ATTR_CHECKED), grey);
         EXPECT_EQ(MenuItemAttr(MENU_LOAD_PALETTE, ATTR_CHECKED), loaded);
     }
-    std::string path, good;
+    std::string good;
 };
 
 TEST_F(PaletteCommandsTest, ALoadedPaletteColoursTheNextBuildAndGreyTakesItBack)
