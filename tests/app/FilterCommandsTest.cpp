@@ -64,12 +64,7 @@ protected:
     {
         ProgramPanelsTest::SetUp();
         ResetFilterChoices();
-        AutoUpdate = 0;
-        Zoom = 1;
-        Xcenter = Ycenter = 0;
-        ThumbWidth = ThumbHeight = 0;
-        ReleaseBuffer(ThumbBits);
-        ReleaseBuffer(ViewBits);
+        ResetView();
         CreateFilterMenus();
         std::string bytes(300, '\0');
         bytes[126] = static_cast<char>(130);
