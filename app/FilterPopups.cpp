@@ -37,14 +37,22 @@ struct Dialog {
     bool running = false;
 };
 
-Dialog Dialog1x1{.panel = &PnlFilter1x1, .resource = RES_PNL_FILTER1X1, .nameBuffer = FilterCustom1x1Name,
+Dialog Dialog1x1{.panel = &PnlFilter1x1,
+                 .resource = RES_PNL_FILTER1X1,
+                 .nameBuffer = FilterCustom1x1Name,
                  .nameSize = FilterCustomNameSize1x1};
-Dialog Dialog3x3{.panel = &PnlFilter3x3, .resource = RES_PNL_FILTER3X3, .nameBuffer = FilterCustom3x3Name,
+Dialog Dialog3x3{.panel = &PnlFilter3x3,
+                 .resource = RES_PNL_FILTER3X3,
+                 .nameBuffer = FilterCustom3x3Name,
                  .nameSize = FilterCustomNameSize3x3};
-Dialog Dialog5x5{.panel = &PnlFilter5x5, .resource = RES_PNL_FILTER5X5, .nameBuffer = FilterCustom5x5Name,
+Dialog Dialog5x5{.panel = &PnlFilter5x5,
+                 .resource = RES_PNL_FILTER5X5,
+                 .nameBuffer = FilterCustom5x5Name,
                  .nameSize = FilterCustomNameSize5x5};
-Dialog Dialog1C{.panel = &PnlFilter1C, .resource = RES_PNL_FILTER1C, .nameBuffer = FilterCustom1CName,
-                 .nameSize = FilterCustomNameSize1C};
+Dialog Dialog1C{.panel = &PnlFilter1C,
+                .resource = RES_PNL_FILTER1C,
+                .nameBuffer = FilterCustom1CName,
+                .nameSize = FilterCustomNameSize1C};
 
 // The nine alpha controls of the channel dialog: the alpha column, then the alpha row.
 constexpr int AlphaCtrls[] = {FILTER1C_R_FROM_A, FILTER1C_G_FROM_A, FILTER1C_B_FROM_A,

@@ -60,8 +60,7 @@ const PictureSize Sizes[] = {
 bool SizeChanged(const PictureSize &s)
 {
     return Held(s.widthCtrl, IntAttr(*s.panel, s.control, ATTR_WIDTH)) != IntVal(s.widthCtrl)
-           || Held(s.heightCtrl, IntAttr(*s.panel, s.control, ATTR_HEIGHT))
-                  != IntVal(s.heightCtrl);
+           || Held(s.heightCtrl, IntAttr(*s.panel, s.control, ATTR_HEIGHT)) != IntVal(s.heightCtrl);
 }
 
 // A window sized so that its picture control gets the controls' size, then laid out by its
@@ -128,9 +127,9 @@ void cbm_Options(int, int, void *, int)
         SetCtrlVal(PnlOpt, s.widthCtrl, IntAttr(*s.panel, s.control, ATTR_WIDTH));
         SetCtrlVal(PnlOpt, s.heightCtrl, IntAttr(*s.panel, s.control, ATTR_HEIGHT));
     }
-    const std::vector<SettingRow> shown = OptionRows(
-        {OPT_SCALE_WIDTH, OPT_BOX_COLOR, OPT_ARROW_COLOR, OPT_ARROW_TEXT_COLOR,
-         OPT_ARROW_TEXT_BACKGROUND});
+    const std::vector<SettingRow> shown =
+        OptionRows({OPT_SCALE_WIDTH, OPT_BOX_COLOR, OPT_ARROW_COLOR, OPT_ARROW_TEXT_COLOR,
+                    OPT_ARROW_TEXT_BACKGROUND});
     ShowSettings(shown);
     InstallPopup(PnlOpt);
 }
@@ -177,7 +176,8 @@ int cb_OptionsHelp(int panel, int control, int event, void *, int, int)
     const int64_t edited = IntVal(control);
     const uint64_t product =
         static_cast<uint64_t>(edited > 0 ? edited : 0) * (byWidth ? Height : Width);
-    SetCtrlVal(panel, partner, static_cast<int>(Held(partner, static_cast<int64_t>(product / divisor))));
+    SetCtrlVal(panel, partner,
+               static_cast<int>(Held(partner, static_cast<int64_t>(product / divisor))));
     return 0;
 }
 

@@ -36,8 +36,8 @@ void RefreshView()
 void cbm_LoadPalette(int, int, void *, int)
 {
     std::string chosen;
-    const int result = FileSelectPopup("", "*.pal", "*.pal", "Select Palette file",
-                                       VAL_LOAD_BUTTON, 0, 1, 1, 0, chosen);
+    const int result = FileSelectPopup("", "*.pal", "*.pal", "Select Palette file", VAL_LOAD_BUTTON,
+                                       0, 1, 1, 0, chosen);
     if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
         return;
     std::ifstream in(chosen, std::ios::binary);

@@ -34,8 +34,8 @@ namespace {
 constexpr const char *LabelFont = "NIAppMetaFont";
 constexpr int ArrowLength = 25;
 constexpr int ArrowBox = 55;
-constexpr int ArrowTip = ArrowBox / 2;         // the tip's view column and row: 27
-constexpr int HeadLength = ArrowLength / 5;    // 5
+constexpr int ArrowTip = ArrowBox / 2;       // the tip's view column and row: 27
+constexpr int HeadLength = ArrowLength / 5;  // 5
 constexpr double HeadAngle = 30.0 * std::numbers::pi / 180.0;
 
 // Both canvases of the view window, the normal one first.
@@ -83,7 +83,8 @@ struct Segment {
 // the arrow colour; each line on both canvases before the next.
 void DrawWithHalo(std::initializer_list<Segment> lines)
 {
-    for (const auto &[width, color] : {std::pair{3, ArrowTextBackground}, std::pair{1, ArrowColor}}) {
+    for (const auto &[width, color] :
+         {std::pair{3, ArrowTextBackground}, std::pair{1, ArrowColor}}) {
         SetOverlayPen(width, color);
         for (const Segment &s : lines)
             for (int canvas : Canvases)
@@ -142,8 +143,8 @@ void DrawArrow()
     const long long zoom = Zoom;
     const long long xc = static_cast<long long>(Xmin) + ArrowTip * zoom;
     const long long yc = static_cast<long long>(Ymin) + ArrowTip * zoom;
-    const double theta = std::atan2(static_cast<double>(ArrowY - yc),
-                                    static_cast<double>(ArrowX - xc));
+    const double theta =
+        std::atan2(static_cast<double>(ArrowY - yc), static_cast<double>(ArrowX - xc));
     const int dx = static_cast<int>(std::trunc(ArrowLength * std::cos(theta)));
     const int dy = static_cast<int>(std::trunc(ArrowLength * std::sin(theta)));
     const Point tip{ArrowTip, ArrowTip};

@@ -138,7 +138,9 @@ TEST_F(FilterPopupsTest, EachControlShowsAndTakesItsFieldAndTheNameIsCut)
             shownName = GetCtrlString(*k.panel, 2);
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 shown.push_back(Val(*k.panel, 3 + static_cast<int>(i)));
-                ASSERT_EQ(OperateCtrl(*k.panel, 3 + static_cast<int>(i), -(1000 + static_cast<int>(i))), 0);
+                ASSERT_EQ(
+                    OperateCtrl(*k.panel, 3 + static_cast<int>(i), -(1000 + static_cast<int>(i))),
+                    0);
             }
             ASSERT_EQ(OperateCtrl(*k.panel, 2, typed), 0);
             EXPECT_EQ(*fields[0], 100) << "nothing taken before OK";
@@ -222,7 +224,8 @@ TEST_F(FilterPopupsTest, TheChannelDialogsAlphaControlsAreDimmedUnless32Bits)
         std::vector<int> dimmed, others;
         RunInNextLoopForTesting([&] {
             for (int c = 3; c <= 26; ++c) {
-                const bool isAlpha = std::find(std::begin(alpha), std::end(alpha), c) != std::end(alpha);
+                const bool isAlpha =
+                    std::find(std::begin(alpha), std::end(alpha), c) != std::end(alpha);
                 (isAlpha ? dimmed : others).push_back(CtrlAttr(PnlFilter1C, c, ATTR_DIMMED));
             }
             ASSERT_EQ(ClickCtrl(PnlFilter1C, FILTER1C_OK), 0);

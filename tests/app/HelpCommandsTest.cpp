@@ -27,8 +27,8 @@ TEST_F(HelpCommandsTest, QuickHelpFromTheMenuAndF1)
     for (bool key : {false, true}) {
         SCOPED_TRACE(key ? "F1" : "the menu");
         QueueMessageOk();
-        ASSERT_EQ(key ? PressKeyInPanel(PnlCtrl, VAL_F1_VKEY) : ClickMenuItem(Menu, MENU_QUICK_HELP),
-                  0);
+        ASSERT_EQ(
+            key ? PressKeyInPanel(PnlCtrl, VAL_F1_VKEY) : ClickMenuItem(Menu, MENU_QUICK_HELP), 0);
         ProcessSystemEvents();
         ASSERT_FALSE(ShownPopups().empty());
         EXPECT_EQ(ShownPopups().back().title, "Tessaview Quick Help");

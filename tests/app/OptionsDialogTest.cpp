@@ -178,7 +178,8 @@ TEST_F(OptionsDialogTest, OkResizesOnlyTheWindowsWhoseSizeChanged)
 {
     OpenFile();
     AutoUpdate = 1;  // a view resize would rebuild the view at once
-    const int ctrlWidth = PanelAttr(PnlCtrl, ATTR_WIDTH), ctrlHeight = PanelAttr(PnlCtrl, ATTR_HEIGHT);
+    const int ctrlWidth = PanelAttr(PnlCtrl, ATTR_WIDTH),
+              ctrlHeight = PanelAttr(PnlCtrl, ATTR_HEIGHT);
     const int viewWidth = PanelAttr(PnlView, ATTR_WIDTH), oglWidth = PanelAttr(PnlOgl, ATTR_WIDTH);
     Open();
     ASSERT_EQ(Val(OPT_AUTO_UPDATE), 0);

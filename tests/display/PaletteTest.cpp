@@ -39,9 +39,17 @@ TEST(Palette, TheThirdLineMustCount256ColoursInBaseTen)
         const char *third;
         bool valid;
     } cases[] = {
-        {"256", true},  {"256 colours", true}, {"0256", true}, {" +256", true},
-        {"\t256\t", true}, {"255", false},     {"", false},    {"0x100", false},
-        {"-256", false}, {"+ 256", false},     {"99999999999999999999256", false},
+        {"256", true},
+        {"256 colours", true},
+        {"0256", true},
+        {" +256", true},
+        {"\t256\t", true},
+        {"255", false},
+        {"", false},
+        {"0x100", false},
+        {"-256", false},
+        {"+ 256", false},
+        {"99999999999999999999256", false},
         {"4294967552", false},  // 256 more than 2^32: not 256 once cut to 32 bits
     };
     for (const Case &c : cases) {
@@ -63,15 +71,17 @@ TEST(Palette, EntriesMaySpreadOverLinesAsTheyLike)
         {"three per line", File("256", Entries(256, 3))},
         {"all on one line", File("256", Entries(256, 0))},
         {"CR-LF", "JASC-PAL\r\n0100\r\n256\r\n" + Entries(256, 1, "\r\n")},
-        {"no line end after the last", File("256", Entries(256, 0).substr(0, Entries(256, 0).size() - 1))},
+        {"no line end after the last",
+         File("256", Entries(256, 0).substr(0, Entries(256, 0).size() - 1))},
         {"anything after the 256th", File("256", Entries(256) + "junk\n1 2\n")},
-        {"one component to a line", File("256", [] {
-             std::string s = Entries(256);
-             for (char &c : s)
-                 if (c == ' ')
-                     c = '\n';
-             return s;
-         }())},
+        {"one component to a line", File("256",
+                                         [] {
+                                             std::string s = Entries(256);
+                                             for (char &c : s)
+                                                 if (c == ' ')
+                                                     c = '\n';
+                                             return s;
+                                         }())},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,8 +92,8 @@ TEST(Palette, EntriesMaySpreadOverLinesAsTheyLike)
 TEST(Palette, MissingOrUnreadableEntriesMakeTheFileInvalid)
 {
     const std::string cases[] = {
-        File("256", Entries(255)),                      // 255 entries
-        File("256", Entries(255) + "1 2\n"),            // the last entry short
+        File("256", Entries(255)),            // 255 entries
+        File("256", Entries(255) + "1 2\n"),  // the last entry short
         File("256", Entries(100) + "1 x 3\n" + Entries(156)),
         File("256", Entries(10) + "0x10 0 0\n" + Entries(245)),  // hex is not read
         File("256", Entries(10) + "1 2 99999999999\n" + Entries(245)),
