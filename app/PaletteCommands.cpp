@@ -2,10 +2,10 @@
 
 #include "app/PaletteCommands.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "display/Buffers.h"
@@ -17,6 +17,10 @@
 #include "resources/TessaviewIds.h"
 
 namespace {
+
+// What is read of a palette file at most: 256 entries and three header lines with room to spare
+// for any white space between them.
+constexpr std::size_t MaxPaletteBytes = 16u << 20;
 
 void CheckPalette(bool grey)
 {
@@ -45,7 +49,10 @@ void cbm_LoadPalette(int, int, void *, int)
         MessagePopup("Error", "Could not open Palette file, sorry");
         return;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A palette is a few kilobytes; a file chosen by mistake is not read whole into memory.
+    std::string bytes(MaxPaletteBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     in.close();
 
     const auto palette = ParsePalette(bytes);
