@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <algorithm>
 #include <clocale>
@@ -452,12 +453,35 @@ int InitCVIRTEEx(void *, char *argv[], void *)
     return 1;
 }
 
+namespace {
+std::function<void()> &NextLoopStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+}  // namespace
+
+void RunInNextLoopForTesting(std::function<void()> step)
+{
+    NextLoopStep() = std::move(step);
+}
+
 int RunUserInterface()
 {
     if (!S().initialized)
         return UIENotInitialized;
     QEventLoop loop;
     S().loops.push_back(&loop);
+    if (NextLoopStep()) {
+        // A test's step inside this loop; a loop the step leaves running ends with an error, so
+        // that no test waits on it for ever.
+        QTimer::singleShot(0, &loop, [&loop, step = std::move(NextLoopStep())] {
+            step();
+            if (loop.isRunning())  // running until exit() is called
+                loop.exit(UIEOperationFailed);
+        });
+        NextLoopStep() = nullptr;
+    }
     int rc = loop.exec();
     auto &loops = S().loops;
     for (auto it = loops.begin(); it != loops.end(); ++it) {

@@ -682,6 +682,15 @@ int ClipboardGetBitmap(int *bitmapId, int *available);
 int GetTextDisplaySize(const char *text, const char *fontName, int *height, int *width);
 
 // ---------------------------------------------------------------------------------------
+// The desktop
+
+// Opens a web address in the desktop's default browser, through the desktop's own services: no
+// shell and no command line are involved, so nothing in the address can run a program. Only
+// absolute http and https addresses are taken. Returns 0, UIEBadAttributeValue for any other
+// address, or UIEOperationFailed when the desktop could not open it.
+int OpenWebAddress(const char *address);
+
+// ---------------------------------------------------------------------------------------
 // Printing
 
 // Prints the control's on-screen picture (a canvas's own picture) on one page. outputFile

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -61,6 +62,14 @@ protected:
     // Writes a file of the bytes into the test's folder and returns its path.
     std::string WriteFile(const std::string &name, const std::string &bytes);
     std::string WriteFile(const std::string &name, std::size_t size, char fill = 0);
+    // Writes the bytes as a file of the name, opens it with the open command and describes it
+    // in the properties dialog as pixels of `mode`, `width` wide, no header, no row alignment,
+    // then presses OK. Returns the file's path.
+    std::string OpenDescribed(const std::string &name, const std::string &bytes, int mode,
+                              uint32_t width);
+    // The view as at start: AutoUpdate off, 1:1, centred on the origin, no thumbnail or view
+    // buffer.
+    static void ResetView();
 };
 
 // A positioned read that counts its calls in ReadsSeen (install it as RawPositionedRead); the

@@ -8,12 +8,17 @@
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
+#include "display/Buffers.h"
+#include "display/View.h"
+#include "display/ViewState.h"
 #include "display/Units.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
+#include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
 
 void ResetFileDescription()
@@ -136,4 +141,29 @@ std::string ProgramPanelsTest::WriteFile(const std::string &name, const std::str
 std::string ProgramPanelsTest::WriteFile(const std::string &name, std::size_t size, char fill)
 {
     return WriteFile(name, std::string(size, fill));
+}
+
+std::string ProgramPanelsTest::OpenDescribed(const std::string &name, const std::string &bytes,
+                                             int mode, uint32_t width)
+{
+    const std::string path = WriteFile(name, bytes);
+    ArgvFile = path.c_str();
+    cbm_Open(0, 0, nullptr, 0);
+    ArgvFile = nullptr;
+    EXPECT_EQ(OperateCtrl(PnlProp, PROP_PIX_DEPTH, mode), 0);
+    OperateCtrl(PnlProp, PROP_ALIGN32, 0);
+    OperateCtrl(PnlProp, PROP_SKIP, 0);
+    OperateCtrl(PnlProp, PROP_WIDTH, width);
+    EXPECT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+    return path;
+}
+
+void ProgramPanelsTest::ResetView()
+{
+    AutoUpdate = 0;
+    Zoom = 1;
+    Xcenter = Ycenter = 0;
+    ThumbWidth = ThumbHeight = 0;
+    ReleaseBuffer(ThumbBits);
+    ReleaseBuffer(ViewBits);
 }

@@ -353,6 +353,30 @@ TEST_F(EventTest, LoopsNestAndQuitEndsTheInnermost)
     EXPECT_EQ(depthInside, 2);
 }
 
+// A test's step runs once, inside the next loop to start; a loop it leaves running ends with an
+// error instead of waiting for ever.
+TEST_F(EventTest, AStepRunsInsideTheNextLoopOnly)
+{
+    int depth = -1, runs = 0;
+    RunInNextLoopForTesting([&] {
+        ++runs;
+        depth = UserInterfaceLoopDepth();
+        QuitUserInterface(3);
+    });
+    EXPECT_EQ(runs, 0) << "not before a loop runs";
+    EXPECT_EQ(RunUserInterface(), 3);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(depth, 1);
+
+    RunInNextLoopForTesting([&] { ++runs; });
+    EXPECT_EQ(RunUserInterface(), UIEOperationFailed) << "left running";
+    EXPECT_EQ(runs, 2);
+
+    QTimer::singleShot(20, [] { QuitUserInterface(8); });
+    EXPECT_EQ(RunUserInterface(), 8);
+    EXPECT_EQ(runs, 2) << "once only";
+}
+
 TEST_F(EventTest, QuitOutsideALoopIsOnlyCounted)
 {
     int before = UserInterfaceQuitCount();
