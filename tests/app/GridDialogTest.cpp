@@ -137,14 +137,23 @@ TEST_F(GridDialogTest, ALoadTakesTheProjectionAndItsStoredValuesAndCancelKeepsTh
     EXPECT_EQ(Number(GRID_LON_PREF), 10.0);
     EXPECT_EQ(LatMax, 89.0) << "a value the file's key lacks stays";
 
-    // Cancel drops what was typed, keeps what the load did, and redraws nothing.
-    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_MAX, 60.0), 0);
-    ASSERT_EQ(ClickCtrl(PnlGrid, GRID_CANCEL), 0);
-    EXPECT_EQ(PanelAttr(PnlGrid, ATTR_VISIBLE), 0);
-    EXPECT_EQ(LatMax, 89.0);
-    EXPECT_EQ(GridLoaded(), 1);
-    EXPECT_EQ(DoGrid, 1);
-    EXPECT_EQ(LatInterval, 2.5);
+    // Cancel, its button or Esc in any box, drops what was typed, keeps what the load did, and
+    // redraws nothing.
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "Esc" : "the button");
+        if (key)
+            OpenDialog();
+        ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_MAX, 60.0), 0);
+        if (key)
+            ASSERT_EQ(PressKey(PnlGrid, GRID_LAT_MAX, VAL_ESC_VKEY), 0);
+        else
+            ASSERT_EQ(ClickCtrl(PnlGrid, GRID_CANCEL), 0);
+        EXPECT_EQ(PanelAttr(PnlGrid, ATTR_VISIBLE), 0);
+        EXPECT_EQ(LatMax, 89.0);
+        EXPECT_EQ(GridLoaded(), 1);
+        EXPECT_EQ(DoGrid, 1);
+        EXPECT_EQ(LatInterval, 2.5);
+    }
 }
 
 TEST_F(GridDialogTest, AnUnreadableOrCancelledLoadLeavesNoProjection)
