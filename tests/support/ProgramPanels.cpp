@@ -11,21 +11,8 @@
 
 #include "engine/Geometry.h"
 #include "platform/UserInterface.h"
+#include "platform/testing/InertCallbacks.h"
 #include "resources/Panels.h"
-
-namespace {
-
-int InertCtrl(int, int, int, void *, int, int)
-{
-    return 0;
-}
-int InertPanel(int, int, void *, int, int)
-{
-    return 0;
-}
-void InertMenu(int, int, void *, int) {}
-
-}  // namespace
 
 void RegisterInertCallbacks()
 {
@@ -38,9 +25,7 @@ void RegisterInertCallbacks()
     for (auto it = std::sregex_iterator(s.begin(), s.end(), callback); it != std::sregex_iterator();
          ++it) {
         const std::string name = (*it)[1];
-        RegisterCtrlCallback(name.c_str(), InertCtrl);
-        RegisterPanelCallback(name.c_str(), InertPanel);
-        RegisterMenuCallback(name.c_str(), InertMenu);
+        RegisterInertCallback(name.c_str());
     }
 }
 
