@@ -160,6 +160,17 @@ long long ReadSample(uint32_t row, uint32_t column, void *sample)
     return ReadAt64(SamplePosition(row, column), sample, static_cast<size_t>(FilePixDepth / 8), 1);
 }
 
+long long ReadImageSample(int64_t x, int64_t y, unsigned char sample[SampleBufferSize])
+{
+    std::memset(sample, 0, SampleBufferSize);
+    const int bytes = FilePixDepth / 8;
+    if (bytes <= 0 || static_cast<size_t>(bytes) > SampleBufferSize)
+        return -1;
+    if (x < 0 || y < 0 || x >= static_cast<int64_t>(Width) || y >= static_cast<int64_t>(Height))
+        return -1;
+    return ReadSample(static_cast<uint32_t>(y), static_cast<uint32_t>(x), sample);
+}
+
 uint32_t SaturatedFileSize(uint64_t size)
 {
     return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(size);

@@ -98,6 +98,13 @@ long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t coun
 // One sample of FilePixDepth/8 bytes at the position of image row r, column c into an 8-byte buffer.
 long long ReadSample(uint32_t row, uint32_t column, void *sample);
 
+// The stored sample at image column x, row y, wherever the point may lie (a point taken from the
+// view, a profile point): ReadSample's read when the point lies inside the image and the depth is
+// a stored one, otherwise nothing is read, the buffer is all zero and the result is -1. The bytes
+// are as stored (Swapped not applied). Every reader of single samples at image points (the
+// pointer readout, the line profile) goes through it.
+long long ReadImageSample(int64_t x, int64_t y, unsigned char sample[SampleBufferSize]);
+
 // The positioned read itself, replaceable by tests to inject failures: reads up to count bytes at
 // offset, like pread(2) (bytes read, 0 at the end of the file, -1 with errno on failure).
 // Interrupted calls (EINTR) are retried by ReadAt64.

@@ -4,6 +4,7 @@
 
 #include "platform/UiInternal.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -198,6 +199,26 @@ bool LoopEventsAllowed(int panel)
     return false;
 }
 
+namespace {
+// The command button of the panel, or of the nearest parent panel that has one, whose shortcut
+// is the key, operated as a click would: a commit to its callback. Not while a pop-up list of the
+// window system (an open ring) takes the keys.
+bool DispatchButtonShortcut(int panel, int keyCode)
+{
+    if (QApplication::activePopupWidget())
+        return false;
+    for (Panel *p = FindPanel(panel); p; p = FindPanel(p->parent)) {
+        for (const auto &[id, c] : p->controls) {
+            if (c->style != CTRL_COMMAND || c->shortcutKey != keyCode || !c->visible || c->dimmed)
+                continue;
+            CallCtrl(p->handle, id, EVENT_COMMIT, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 bool DispatchKey(int panel, int control, int keyCode)
 {
     if (!LoopEventsAllowed(panel))
@@ -210,6 +231,8 @@ bool DispatchKey(int panel, int control, int keyCode)
             return true;
     }
     if (CallPanel(panel, EVENT_KEYPRESS, keyCode, 0))
+        return true;
+    if (DispatchButtonShortcut(panel, keyCode))
         return true;
     // The shortcuts of the panel's menu bar, or of the nearest parent panel's.
     for (Panel *p = FindPanel(panel); p; p = FindPanel(p->parent)) {

@@ -123,7 +123,9 @@ inline constexpr int VAL_F1_VKEY = 0x0F00;  // F2 .. F12 follow in steps of 0x10
 inline constexpr int VAL_F12_VKEY = 0x1A00;
 
 // Sends the key code to the active panel as if it had been typed: the focused control's
-// callback, the panel callback, then the shortcuts of the panel's menu bar. The key is
+// callback, the panel callback, the command button whose resource entry names the key as its
+// "shortcut" (of the panel or its nearest parent panel with one; visible and not dimmed; it
+// commits as if clicked), then the shortcuts of the panel's menu bar. The key is
 // posted and handled by the event loop (RunUserInterface or ProcessSystemEvents).
 int FakeKeystroke(int keyCode);
 

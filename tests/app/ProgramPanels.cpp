@@ -14,8 +14,6 @@
 #include "display/Units.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
-#include "geo/Grid.h"
-#include "geo/Waypoints.h"
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -47,38 +45,6 @@ void ResetFileDescription()
     SQ = LastSQ = MinSide = 0;
 }
 
-void ResetGridAndWaypoints()
-{
-    UnloadGridMap();
-    UpLeftX = UpLeftY = LowRightX = LowRightY = 0.0;
-    LatInterval = 5.0;
-    LonInterval = 20.0;
-    LatMin = -89.0;
-    LonMin = -180.0;
-    LatMax = 89.0;
-    LonMax = 180.0;
-    LatPref = 0.0;
-    LonPref = 45.0;
-    DoGrid = DoGridLabel = 0;
-    GridColor = 0x00FF00;
-    GridBcgColor = 0x808080;
-    GridFileName.clear();
-    GridPathName.clear();
-    WaypointList.clear();
-    WaypointsChanged = WaypointsShown = 0;
-    WaypointColor = 0x00FF00;
-    WaypointBcgColor = 0x000000;
-    WaypointPathName.clear();
-}
-
-int ReadsSeen = 0;
-
-long long CountReads(int fd, void *buffer, size_t count, int64_t offset)
-{
-    ++ReadsSeen;
-    return SystemPositionedRead(fd, buffer, count, offset);
-}
-
 int CtrlAttr(int panel, int control, int attribute)
 {
     int value = -1;
@@ -107,11 +73,7 @@ void ProgramPanelsTest::SetUp()
     ResetGridAndWaypoints();
     ReadsSeen = 0;
     RegisterTessaviewCallbacks();
-    for (const PanelSlot &p : PanelLoadOrder) {
-        *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
-        ASSERT_GT(*p.handle, 0) << "panel " << p.resource;
-    }
-    Menu = GetPanelMenuBar(PnlCtrl);
+    LoadProgramPanels();
     DisplayPanel(PnlCtrl);
 }
 
@@ -120,12 +82,7 @@ void ProgramPanelsTest::TearDown()
     RemovePopup(1);
     // Nothing left to offer for saving when the waypoint window goes.
     ResetGridAndWaypoints();
-    for (const PanelSlot &p : PanelLoadOrder) {
-        if (*p.handle > 0)
-            DiscardPanel(*p.handle);
-        *p.handle = 0;
-    }
-    Menu = 0;
+    DiscardProgramPanels();
     ResetFileDescription();
     RawPositionedRead = SystemPositionedRead;
     AppTest::TearDown();

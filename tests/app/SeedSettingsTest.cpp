@@ -81,7 +81,7 @@ TEST_F(SeedSettingsTest, SeedsTheSamplesCornersAndItsProjectionsGridEachOnce)
         "terrain.raw --mode 16 --width 4000 --height 3000 --skip 512 --swapped 1 --signed 1 "
         "--scaling 1 --vert-unit m --up-left-x -200 --up-left-y -150 --low-right-x 200 "
         "--low-right-y 150 --grid-file terrain.mpp --lat-interval 0.5 --lon-interval 0.5 "
-        "--lat-pref 46.5 --lon-pref 8";
+        "--lat-pref 46.5 --lon-pref 8 --lat-min 44 --lat-max 49 --lon-min 4 --lon-max 12";
     ASSERT_EQ(Seed(sample), 0);
     ReadSettings(FileSettingsKey("terrain.raw"), FileCornerSettings());
     EXPECT_EQ(UpLeftX, -200.0);
@@ -93,8 +93,10 @@ TEST_F(SeedSettingsTest, SeedsTheSamplesCornersAndItsProjectionsGridEachOnce)
     EXPECT_EQ(LonInterval, 0.5);
     EXPECT_EQ(LatPref, 46.5);
     EXPECT_EQ(LonPref, 8.0);
-    EXPECT_EQ(LatMin, -89.0) << "the start value, not given";
-    EXPECT_EQ(LonMax, 180.0);
+    EXPECT_EQ(LatMin, 44.0);
+    EXPECT_EQ(LatMax, 49.0);
+    EXPECT_EQ(LonMin, 4.0);
+    EXPECT_EQ(LonMax, 12.0);
 
     // The generated projection with those corners: the image's centre on 46.5 N, 8 E, its top
     // edge north of its bottom edge, its left edge west of its right edge.
@@ -113,6 +115,11 @@ TEST_F(SeedSettingsTest, SeedsTheSamplesCornersAndItsProjectionsGridEachOnce)
     SetGridClick(4000, 1500, &unused, &rightLon);
     EXPECT_NEAR(topLat - bottomLat, 300 / 111.2, 0.01);  // 300 km of latitude
     EXPECT_GT(rightLon - leftLon, 5.0);
+    // The grid's limits hold the whole terrain.
+    for (double corner : {topLat, bottomLat})
+        EXPECT_TRUE(corner > 44.0 && corner < 49.0) << corner;
+    for (double corner : {leftLon, rightLon})
+        EXPECT_TRUE(corner > 4.0 && corner < 12.0) << corner;
     UnloadGridMap();
     Width = Height = 0;
 
