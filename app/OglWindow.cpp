@@ -142,7 +142,7 @@ int cbp_OGL(int panel, int event, void *, int eventData1, int)
             OGLDeletePlot(PnlOgl, OglCtrl, OglPlot, 0);
         OglPlot = 0;
         if (DoOgl)
-            DrawOgl();
+            ReplotOgl();
         return 1;
     case VAL_MENUKEY_MODIFIER | 'S':
     case VAL_MENUKEY_MODIFIER | 's':

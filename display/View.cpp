@@ -279,6 +279,12 @@ ViewPlacement CurrentViewPlacement()
     return {.xmin = Xmin, .ymin = Ymin, .zoom = Zoom, .width = ViewWidth, .height = ViewHeight};
 }
 
+void ReplotOgl()
+{
+    SetZoom(Zoom);
+    DrawOgl();
+}
+
 void CreateView()
 {
     if (FileHandle < 0 || !ViewBits)
@@ -294,11 +300,8 @@ void CreateView()
         ReadView(dialog);
     SetMinMaxText();
     Filter(bytes);
-    if (DoOgl) {
-        // The 3D window's title shows the range just found; the surface does not renew it.
-        SetZoom(Zoom);
-        DrawOgl();
-    }
+    if (DoOgl)
+        ReplotOgl();  // the 3D window's title shows the range just found
     DiscardProgressDialog(dialog);
     MakePicture(bytes);
 

@@ -69,5 +69,6 @@ void SetZBox();
 // announced last; a 24-bit sample (or a depth of none of 8, 16, 32, 64 bits) stores nothing
 // and switches the 3D view off, an RGBA sample stores nothing.
 void AddToOgl(const void *sample, int x, int y);
-// Re-plots the surface from the grid (the 3D window hidden when the 3D view is off).
+// Re-plots the surface from the grid (the 3D window hidden when the 3D view is off). The window
+// titles, made on the floor above, are renewed by the caller first (display's ReplotOgl).
 void DrawOgl();
