@@ -24,6 +24,7 @@
 #include "engine/Geometry.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/EventWaits.h"
 
 namespace {
 
@@ -719,7 +720,11 @@ TEST_F(QuitTest, EveryWayOfQuittingDiscardsTheWaypointWindowBeforeTheLoopEnds)
             quitsBefore = UserInterfaceQuitCount();
             way.quit();
             // A watchdog: should the loop go on, the timer's next tick asks for a file again,
-            // and that unexpected dialog fails the test and ends the loop.
+            // and that unexpected dialog fails the test and ends the loop. Its interval is long:
+            // a tick that comes due before the loop has handled the typed key would be
+            // delivered along with the key, the loop still running, on a busy machine.
+            SetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_INTERVAL,
+                             kEventWaitBoundMs / 1000.0);
             SetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_ENABLED, 1);
         };
         QueuePopupAnswer(answer);

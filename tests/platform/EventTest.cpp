@@ -3,9 +3,9 @@
 #include "PlatformTestSupport.h"
 
 #include "platform/testing/TestResponder.h"
+#include "support/EventWaits.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -324,7 +324,7 @@ TEST_F(EventTest, TimerIntervalsOfWeeksDoNotWrapToShortOnes)
     // 2^32 + 1 milliseconds: cut to 32 bits it would be a tick every millisecond.
     EXPECT_EQ(SetCtrlAttribute(panel, 25, ATTR_INTERVAL, 4294967.297), 0);
     EXPECT_EQ(SetCtrlAttribute(panel, 25, ATTR_ENABLED, 1), 0);
-    QTest::qWait(30);
+    HandleEventsFor(30);
     SetCtrlAttribute(panel, 25, ATTR_ENABLED, 0);
     EXPECT_EQ(Rec().timerTicks, 0);
     // Intervals that are no length of time are refused and change nothing.
@@ -399,13 +399,17 @@ TEST_F(EventTest, AModalDialogRunsItsOwnLoop)
     DiscardPanel(dialog);
 }
 
-// Runs the event loop for a while, as a person would leave the program running.
+// Runs the event loop for a while, as a person would leave the program running: every tick of
+// the test panel's timer (10 ms) due in that time has had its turn when it returns.
 void RunFor(int milliseconds)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < milliseconds)
-        ProcessSystemEvents();
+    HandleEventsFor(milliseconds, [] { ProcessSystemEvents(); });
+}
+
+// Runs the event loop until the test panel's timer has reached its callback.
+bool RunUntilATimerTick()
+{
+    return HandleEventsUntil([] { return Rec().timerTicks > 0; });
 }
 
 TEST_F(EventTest, TabReachesTheHandlersBeforeTheFocusChain)
@@ -454,8 +458,7 @@ TEST_F(ModalTest, APopupHoldsBackOtherPanelsCallbacksAndTimers)
         0, [this] { static_cast<QAbstractButton *>(CtrlWidgetForTesting(dialog, 2))->click(); });
     EXPECT_EQ(RunUserInterface(), 7);
     RemovePopup(0);
-    RunFor(80);
-    EXPECT_GT(Rec().timerTicks, 0);
+    EXPECT_TRUE(RunUntilATimerTick());
     static_cast<QAbstractButton *>(Ctrl(2))->click();
     EXPECT_EQ(ControlEvents(2).back(), EVENT_COMMIT);
 }
@@ -474,8 +477,7 @@ TEST_F(ModalTest, AMessageBoxHoldsBackTimersAndInput)
     MessagePopup("Error", "Could not read file");
     EXPECT_EQ(ticksDuringBox, 0);
     EXPECT_EQ(clicksDuringBox, 0);
-    RunFor(80);
-    EXPECT_GT(Rec().timerTicks, 0);
+    EXPECT_TRUE(RunUntilATimerTick());
 }
 
 TEST_F(ModalTest, AProgressDialogHoldsBackTimers)
@@ -489,8 +491,7 @@ TEST_F(ModalTest, AProgressDialogHoldsBackTimers)
     }
     EXPECT_EQ(Rec().timerTicks, 0);
     DiscardProgressDialog(progress);
-    RunFor(80);
-    EXPECT_GT(Rec().timerTicks, 0);
+    EXPECT_TRUE(RunUntilATimerTick());
 }
 
 TEST_F(ModalTest, DiscardEventsComeFirstAndMayAskQuestions)
@@ -569,8 +570,12 @@ TEST_F(EventTest, ACallbackMayDiscardItsPanelInsideALoopOfItsOwn)
         for (int id : {2, 11, 17, 25})
             InstallCtrlCallback(other, id, DiscardFromANestedLoop, nullptr);
         c.deliver(other);
-        QTest::qWait(30);
-        EXPECT_EQ(PanelWidgetForTesting(other), nullptr);
+        // A timer's tick comes from the loop: that loop runs until the callback has discarded
+        // the panel (the other ways deliver it at once); then the widgets that went are
+        // deleted, as the program's loop would go on to do.
+        EXPECT_TRUE(HandleEventsUntil([other] { return PanelWidgetForTesting(other) == nullptr; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 }
 
