@@ -24,7 +24,6 @@
 #include "engine/Geometry.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
-#include "support/EventWaits.h"
 
 namespace {
 
@@ -720,11 +719,11 @@ TEST_F(QuitTest, EveryWayOfQuittingDiscardsTheWaypointWindowBeforeTheLoopEnds)
             quitsBefore = UserInterfaceQuitCount();
             way.quit();
             // A watchdog: should the loop go on, the timer's next tick asks for a file again,
-            // and that unexpected dialog fails the test and ends the loop. Its interval is long:
-            // a tick that comes due before the loop has handled the typed key would be
-            // delivered along with the key, the loop still running, on a busy machine.
-            SetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_INTERVAL,
-                             kEventWaitBoundMs / 1000.0);
+            // and that unexpected dialog fails the test and ends the loop. It waits long: a
+            // tick due by the time the loop handles the typed key (a busy machine may leave the
+            // process unscheduled for longer than the start-up interval) would be delivered in
+            // the same pass of the loop as the key, after the quit but before the loop returns.
+            SetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_INTERVAL, 30.0);
             SetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_ENABLED, 1);
         };
         QueuePopupAnswer(answer);

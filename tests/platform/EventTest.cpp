@@ -3,7 +3,7 @@
 #include "PlatformTestSupport.h"
 
 #include "platform/testing/TestResponder.h"
-#include "support/EventWaits.h"
+#include "EventWaits.h"
 
 #include <QAction>
 
