@@ -68,7 +68,8 @@ TEST_F(WindowRingTest, EachStartActivatesTheNextOrPreviousVisibleWindow)
         std::string trace = "from " + Name(*c.from) + " with";
         for (int *p : c.shown) {
             shown.push_back(*p);
-            trace += " " + Name(*p);
+            trace += ' ';
+            trace += Name(*p);
         }
         SCOPED_TRACE(trace);
         Show(shown);

@@ -2,6 +2,8 @@
 #include "CodecsTestSupport.h"
 #include "codecs/Png.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -384,11 +386,13 @@ Bytes TinyPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
 // ends there.
 Bytes ClaimedChunk(const std::string &type, uint32_t length, const std::string &data)
 {
-    Bytes c;
-    for (int s = 24; s >= 0; s -= 8)
-        c.push_back(static_cast<uint8_t>(length >> s));
-    c.insert(c.end(), type.begin(), type.end());
-    c.insert(c.end(), data.begin(), data.end());
+    // Sized once and filled in place (growing it piece by piece sets off a false
+    // buffer-overread warning in GCC 12's optimiser).
+    Bytes c(4 + type.size() + data.size());
+    for (int i = 0; i < 4; ++i)
+        c[i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+    std::copy(type.begin(), type.end(), c.begin() + 4);
+    std::copy(data.begin(), data.end(), c.begin() + 4 + static_cast<std::ptrdiff_t>(type.size()));
     return c;
 }
 

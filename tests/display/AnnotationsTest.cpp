@@ -115,7 +115,9 @@ TEST_F(Annotations, NoScaleBarWithoutAPhysicalUnit)
 // label's box right of the bar at the ticks' height, exactly as wide as "80m".
 TEST_F(Annotations, TheScaleBarLiesAtTheBottomLeftWithItsLabel)
 {
-    Unit = "m";
+    // Strings are moved in whole here and below: a literal assigned to the string sets off a
+    // false overlap warning in GCC 12's optimiser.
+    Unit = std::string("m");
     UnitsPerPixel = 0.5f;
     Zoom = 4;
     EXPECT_EQ(ScaleLabel(), "80m");
@@ -165,7 +167,7 @@ TEST_F(Annotations, TheScaleLabelDoesNotWrapForLargeValues)
     }
     Zoom = 4096;
     ScaleWidth = 2147483647;
-    Unit = "m";
+    Unit = std::string("m");
     DrawScale();  // the bar runs off the canvas, which clips it
     EXPECT_EQ(At(2, CanvasHeight - 5), Line);
     EXPECT_EQ(At(CanvasWidth - 1, CanvasHeight - 5), Line);
@@ -175,7 +177,7 @@ TEST_F(Annotations, TheScaleLabelDoesNotWrapForLargeValues)
 // the heads back up to (29, 22) and (24, 22), the label below the tip.
 TEST_F(Annotations, TheArrowPointsAtItsTargetAsItLiesOnScreen)
 {
-    ArrowText = "N";
+    ArrowText = std::string("N");
     Xmin = 100;
     Ymin = 50;
     Zoom = 2;
@@ -215,7 +217,7 @@ TEST_F(Annotations, TheArrowsDirections)
         {"up", 27, -1000, {27, 52}},
         {"up and left, to the file's corner", 0, 0, {44, 44}},
     };
-    ArrowText = "x";
+    ArrowText = std::string("x");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Clear();
@@ -236,7 +238,7 @@ TEST_F(Annotations, TheArrowsDirections)
 // right way when 32 bits would wrap.
 TEST_F(Annotations, TheArrowsArithmeticDoesNotWrap)
 {
-    ArrowText = "x";
+    ArrowText = std::string("x");
     // The target 3e9 columns left of the tip's file point: a 32-bit difference wraps to 1.29e9,
     // to the right.
     Xmin = 852517000 - 27 * 4096;

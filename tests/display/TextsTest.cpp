@@ -67,7 +67,9 @@ TEST(MinMaxText, GivesTheRangeInTheVerticalUnitCutAtACharacter)
 {
     const std::string saved = VertUnit;
     ApplyPixelMode(PixGrey16);
-    VertUnit = "m";
+    // Moved in whole: a literal assigned to the string sets off a false overlap warning in
+    // GCC 12's optimiser.
+    VertUnit = std::string("m");
     EXPECT_EQ(MinMaxText("View", -3, 987), "View Min/Max: -3m/987m");
     EXPECT_EQ(MinMaxText("Thumbnail", 0, 1), "Thumbnail Min/Max: 0m/1m");
     ApplyPixelMode(PixFloat32);

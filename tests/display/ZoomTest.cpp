@@ -114,7 +114,9 @@ TEST_F(ZoomTest, ViewTitleGivesTheViewedSizeInPixelsOrInThePhysicalUnit)
 
 TEST_F(ZoomTest, PixelSizesAreUnsigned32BitProductsPrintedAsSigned)
 {
-    FileName = "f";
+    // Moved in whole: a literal assigned to the string sets off a false overlap warning in
+    // GCC 12's optimiser.
+    FileName = std::string("f");
     const struct {
         int zoom;
         uint32_t viewWidth, viewHeight;

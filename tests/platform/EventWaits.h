@@ -26,8 +26,7 @@ template <typename Done>
 // Handles events with `handleEvents()` until a timer of `milliseconds`, started now, has fired:
 // timers due earlier (a shorter interval started before it, or the same interval started
 // earlier) have been handled by then.
-template <typename Handle>
-void HandleEventsFor(int milliseconds, Handle handleEvents)
+template <typename Handle> void HandleEventsFor(int milliseconds, Handle handleEvents)
 {
     bool over = false;
     QTimer stretch;

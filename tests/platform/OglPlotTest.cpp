@@ -7,6 +7,8 @@
 #include "platform/testing/DialogInput.h"
 #include "platform/testing/GlDisplay.h"
 
+#include "EventWaits.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -518,7 +520,8 @@ TEST_F(OglInputTest, RightClickOpensThePropertiesDialog)
     };
     answer(false);
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, {60, 60});
-    QTest::qWait(50);
+    // The dialog comes up from the loop once the click has been handled.
+    EXPECT_TRUE(HandleEventsUntil([&] { return shown >= 1; }));
     EXPECT_EQ(shown, 1);
     EXPECT_DOUBLE_EQ(Attribute(OGLATTR_VIEW_AZIMUTH), azimuth) << "Esc drops the change";
     int style = 0;
@@ -527,7 +530,8 @@ TEST_F(OglInputTest, RightClickOpensThePropertiesDialog)
 
     answer(true);
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, {60, 60});
-    QTest::qWait(50);
+    // The dialog comes up from the loop once the click has been handled.
+    EXPECT_TRUE(HandleEventsUntil([&] { return shown >= 2; }));
     EXPECT_EQ(shown, 2);
     EXPECT_DOUBLE_EQ(Attribute(OGLATTR_VIEW_AZIMUTH), 123.0);
     OGLGetPlotAttribute(panel, 4, plot, OGLATTR_DRAW_STYLE, &style);

@@ -30,6 +30,16 @@ namespace {
 
 const char RegPath[] = "Software\\Corvanel\\Tessaview";
 
+// `prefix`, the number, then `suffix`, built by appending to the prefix (a literal put in front
+// of a temporary string sets off a false overlap warning in GCC 12's optimiser).
+std::string Numbered(const char *prefix, int n, const char *suffix = "")
+{
+    std::string s = prefix;
+    s += std::to_string(n);
+    s += suffix;
+    return s;
+}
+
 std::string ReadFile(const fs::path &p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -174,16 +184,16 @@ TEST_F(RegistryTest, StringsWithAnyBytesRoundTripAndCountTheirNul)
     };
     for (std::size_t n = 0; n < texts.size(); ++n) {
         SCOPED_TRACE(n);
-        const std::string name = "Text" + std::to_string(n);
+        const std::string name = Numbered("Text", n);
         ASSERT_EQ(WT_RegWriteString(HKEY_CURRENT_USER, RegPath, name, texts[n]), WT_REG_OK);
     }
     for (std::size_t n = 0; n < texts.size(); ++n) {
         SCOPED_TRACE(n);
         std::string out = "unchanged";
         std::size_t size = 0;
-        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegPath, "Text" + std::to_string(n), out,
-                                   1000, &size),
-                  WT_REG_OK);
+        EXPECT_EQ(
+            WT_RegReadString(HKEY_CURRENT_USER, RegPath, Numbered("Text", n), out, 1000, &size),
+            WT_REG_OK);
         EXPECT_EQ(out, texts[n]);
         EXPECT_EQ(size, texts[n].size() + 1);
     }
@@ -763,7 +773,7 @@ TEST_F(RegistryTest, ABatchReplacesTheFileOnceWhenItEnds)
     {
         RegWriteBatch batch;
         for (int i = 0; i < 19; ++i)
-            ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "D" + std::to_string(i), i, 1),
+            ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, Numbered("D", i), i, 1),
                       WT_REG_OK);
         ASSERT_EQ(WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "PathName", "/data/a.raw"),
                   WT_REG_OK);
@@ -799,8 +809,7 @@ TEST_F(RegistryTest, ABatchReplacesTheFileOnceWhenItEnds)
     ForceReRead();
     for (int i = 0; i < 19; ++i) {
         int v = -1;
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "D" + std::to_string(i), &v, 1),
-                  WT_REG_OK);
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, Numbered("D", i), &v, 1), WT_REG_OK);
         EXPECT_EQ(v, i == 3 ? 333 : i);
     }
     std::string path;
@@ -826,7 +835,7 @@ TEST_F(RegistryTest, KeysAWriteDoesNotTouchGoOutAsTheyWereRead)
 {
     std::string text = "tessaview-settings 1\n";
     for (int f = 0; f < 20; ++f) {
-        text += "[Software\\Corvanel\\Tessaview\\f" + std::to_string(f) + ".raw]\n";
+        text += Numbered("[Software\\Corvanel\\Tessaview\\f", f, ".raw]\n");
         text += "sz Unit \"k%6D\"\n";  // an escape this store would not write
         text += "dword Width 0x0000abc" + std::string(1, char('0' + f % 10)) + "\n";
     }
@@ -846,7 +855,7 @@ TEST_F(RegistryTest, KeysAWriteDoesNotTouchGoOutAsTheyWereRead)
     const std::string after = ReadFile(StoreFile());
     for (int f = 0; f < 20; ++f) {
         SCOPED_TRACE(f);
-        const std::string key = "[Software\\Corvanel\\Tessaview\\f" + std::to_string(f) + ".raw]\n";
+        const std::string key = Numbered("[Software\\Corvanel\\Tessaview\\f", f, ".raw]\n");
         const std::string lines = key + "sz Unit \"k%6D\"\ndword Width 0x0000abc"
                                   + std::string(1, char('0' + f % 10)) + "\n";
         if (f != 10) {
@@ -854,14 +863,12 @@ TEST_F(RegistryTest, KeysAWriteDoesNotTouchGoOutAsTheyWereRead)
         }
         int width = 0;
         std::string unit;
-        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER,
-                                  RegKey(RegPath, "f" + std::to_string(f) + ".raw"), "Width",
-                                  &width, 1),
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKey(RegPath, Numbered("f", f, ".raw")),
+                                  "Width", &width, 1),
                   WT_REG_OK);
         EXPECT_EQ(width, 0xABC0 + f % 10);
-        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER,
-                                   RegKey(RegPath, "f" + std::to_string(f) + ".raw"), "Unit", unit,
-                                   256),
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegKey(RegPath, Numbered("f", f, ".raw")),
+                                   "Unit", unit, 256),
                   WT_REG_OK);
         EXPECT_EQ(unit, "km");
     }
@@ -973,7 +980,7 @@ TEST_F(RegistryTest, ABatchThatCannotBeStoredLeavesTheStoreAsItWas)
         {
             RegWriteBatch batch;
             for (int i = 0; i < 100; ++i)
-                WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "T" + std::to_string(i),
+                WT_RegWriteString(HKEY_CURRENT_USER, RegPath, Numbered("T", i),
                                   std::string(100, 'x'));
             WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 10, 1);
             status = batch.Commit();
