@@ -165,6 +165,24 @@ inline bool WithinIntRange(double v)
     return v >= -2147483648.0 && v <= 2147483647.0;
 }
 
+// Whether two values are the same: of one kind, and equal numbers or equal texts (how rings
+// and lists find an item by its value, and a numeric tells a change).
+inline bool SameValue(const UiValue &a, const UiValue &b)
+{
+    if (a.kind != b.kind)
+        return false;
+    return a.kind == UiValue::Number ? a.number == b.number : a.text == b.text;
+}
+
+// The index of the first item of a ring or list whose value is the same as v; -1 when none is.
+inline int ItemIndexOf(const Control &c, const UiValue &v)
+{
+    for (size_t i = 0; i < c.items.size(); ++i)
+        if (SameValue(c.items[i].value, v))
+            return static_cast<int>(i);
+    return -1;
+}
+
 // Reading resource fields.
 int JsonInt(const QJsonValue &v, int fallback);
 double JsonDouble(const QJsonValue &v, double fallback);

@@ -590,13 +590,6 @@ int ListCtrl(int panel, int control, Control **out)
 {
     return FindCtrlOfStyle(panel, control, {CTRL_RING, CTRL_LIST}, out);
 }
-
-bool SameValue(const UiValue &a, const UiValue &b)
-{
-    if (a.kind != b.kind)
-        return false;
-    return a.kind == UiValue::Number ? a.number == b.number : a.text == b.text;
-}
 }  // namespace
 
 int ClearListCtrl(int panel, int control)
@@ -720,14 +713,12 @@ int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value
     Control *c;
     if (int rc = ListCtrl(panel, control, &c); rc < 0)
         return rc;
-    for (size_t i = 0; i < c->items.size(); ++i) {
-        if (SameValue(c->items[i].value, value)) {
-            if (index)
-                *index = static_cast<int>(i);
-            return 0;
-        }
-    }
-    return UIEValueNotInList;
+    const int found = ItemIndexOf(*c, value);
+    if (found < 0)
+        return UIEValueNotInList;
+    if (index)
+        *index = found;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------

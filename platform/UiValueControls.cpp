@@ -54,13 +54,6 @@ bool Number(const UiValue &v, int *out)
     return true;
 }
 
-bool SameValue(const UiValue &a, const UiValue &b)
-{
-    if (a.kind != b.kind)
-        return false;
-    return a.kind == UiValue::Number ? a.number == b.number : a.text == b.text;
-}
-
 class NumericBox : public QDoubleSpinBox {
 public:
     explicit NumericBox(QWidget *parent) : QDoubleSpinBox(parent) {}
@@ -616,23 +609,17 @@ void ReadItems(Control &c, const QJsonObject &json)
         return;
     const UiValue wanted = value.isString() ? UiValue::Of(ToLocal(value.toString()))
                                             : UiValue::Of(JsonDouble(value, 0));
-    for (size_t i = 0; i < c.items.size(); ++i) {
-        if (SameValue(c.items[i].value, wanted)) {
-            c.index = static_cast<int>(i);
-            break;
-        }
-    }
+    if (const int found = ItemIndexOf(c, wanted); found >= 0)
+        c.index = found;
 }
 
 int SetItemValue(Control &c, const UiValue &v)
 {
-    for (size_t i = 0; i < c.items.size(); ++i) {
-        if (SameValue(c.items[i].value, v)) {
-            c.index = static_cast<int>(i);
-            return 0;
-        }
-    }
-    return UIEValueNotInList;  // the choice stays as it was
+    const int found = ItemIndexOf(c, v);
+    if (found < 0)
+        return UIEValueNotInList;  // the choice stays as it was
+    c.index = found;
+    return 0;
 }
 
 int GetItemValue(Control &c, UiValue &v)
