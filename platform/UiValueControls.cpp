@@ -647,16 +647,18 @@ void WireRing(Control &c, QWidget *)
                      });
 }
 
-void ShowRing(Control &c)
+// Rings and lists show their items' labels and the chosen one alike, raising no event; only
+// the call that marks the chosen row differs.
+template <typename W, void (W::*choose)(int)> void ShowItems(Control &c)
 {
-    auto *combo = qobject_cast<QComboBox *>(c.widget.data());
-    if (!combo)
+    auto *w = qobject_cast<W *>(c.widget.data());
+    if (!w)
         return;
-    QSignalBlocker block(combo);
-    combo->clear();
+    QSignalBlocker block(w);
+    w->clear();
     for (auto &item : c.items)
-        combo->addItem(item.label);
-    combo->setCurrentIndex(c.index);
+        w->addItem(item.label);
+    (w->*choose)(c.index);
 }
 
 void WireList(Control &c, QWidget *)
@@ -671,18 +673,6 @@ void WireList(Control &c, QWidget *)
                          l->index = row;
                          UserChanged(panel, id);
                      });
-}
-
-void ShowList(Control &c)
-{
-    auto *list = qobject_cast<QListWidget *>(c.widget.data());
-    if (!list)
-        return;
-    QSignalBlocker block(list);
-    list->clear();
-    for (auto &item : c.items)
-        list->addItem(item.label);
-    list->setCurrentRow(c.index);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -892,7 +882,7 @@ void RegisterValueControlTypes()
          .wire = WireRing,
          .setValue = SetItemValue,
          .getValue = GetItemValue,
-         .showValue = ShowRing},
+         .showValue = ShowItems<QComboBox, &QComboBox::setCurrentIndex>},
         {.name = QStringLiteral("list"),
          .style = CTRL_LIST,
          .read = ReadItems,
@@ -900,7 +890,7 @@ void RegisterValueControlTypes()
          .wire = WireList,
          .setValue = SetItemValue,
          .getValue = GetItemValue,
-         .showValue = ShowList},
+         .showValue = ShowItems<QListWidget, &QListWidget::setCurrentRow>},
         {.name = QStringLiteral("timer"),
          .style = CTRL_TIMER,
          .showsLabel = false,
