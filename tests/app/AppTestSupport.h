@@ -67,8 +67,11 @@ protected:
     std::string WriteFile(const std::string &name, const std::string &bytes);
     std::string WriteFile(const std::string &name, std::size_t size, char fill = 0);
     // Writes the bytes as a file of the name, opens it with the open command and describes it
-    // in the properties dialog as pixels of `mode`, `width` wide, no header, no row alignment,
-    // then presses OK. Returns the file's path.
+    // in the properties dialog as pixels of `mode`, `width` wide, no header, no row alignment;
+    // the dialog stays open. Returns the file's path.
+    std::string OpenInDialog(const std::string &name, const std::string &bytes, int mode,
+                             uint32_t width);
+    // OpenInDialog, then OK pressed.
     std::string OpenDescribed(const std::string &name, const std::string &bytes, int mode,
                               uint32_t width);
     // The view as at start: AutoUpdate off, 1:1, centred on the origin, no thumbnail or view

@@ -104,8 +104,8 @@ std::string ProgramPanelsTest::WriteFile(const std::string &name, std::size_t si
     return WriteFile(name, std::string(size, fill));
 }
 
-std::string ProgramPanelsTest::OpenDescribed(const std::string &name, const std::string &bytes,
-                                             int mode, uint32_t width)
+std::string ProgramPanelsTest::OpenInDialog(const std::string &name, const std::string &bytes,
+                                            int mode, uint32_t width)
 {
     const std::string path = WriteFile(name, bytes);
     ArgvFile = path.c_str();
@@ -115,6 +115,13 @@ std::string ProgramPanelsTest::OpenDescribed(const std::string &name, const std:
     OperateCtrl(PnlProp, PROP_ALIGN32, 0);
     OperateCtrl(PnlProp, PROP_SKIP, 0);
     OperateCtrl(PnlProp, PROP_WIDTH, width);
+    return path;
+}
+
+std::string ProgramPanelsTest::OpenDescribed(const std::string &name, const std::string &bytes,
+                                             int mode, uint32_t width)
+{
+    const std::string path = OpenInDialog(name, bytes, mode, width);
     EXPECT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
     return path;
 }
