@@ -278,9 +278,31 @@ int GetTextAttribute(Control &c, int attribute, UiValue &v)
     }
 }
 
-int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
+// The attributes that numerics and strings share: the text's look and the control mode.
+int SetEntryAttribute(Control &c, int attribute, const UiValue &v)
 {
     if (int rc = SetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+        return rc;
+    if (attribute != ATTR_CTRL_MODE)
+        return UIEInvalidAttribute;
+    int n;
+    if (!Number(v, &n))
+        return UIEWrongType;
+    c.mode = n;
+    return 0;
+}
+
+int GetEntryAttribute(Control &c, int attribute, UiValue &v)
+{
+    if (attribute != ATTR_CTRL_MODE)
+        return GetTextAttribute(c, attribute, v);
+    v = UiValue::Of(c.mode);
+    return 0;
+}
+
+int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
+{
+    if (int rc = SetEntryAttribute(c, attribute, v); rc != UIEInvalidAttribute)
         return rc;
     int n;
     switch (attribute) {
@@ -327,11 +349,6 @@ int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
             return UIEWrongType;
         c.format = n;
         return 0;
-    case ATTR_CTRL_MODE:
-        if (!Number(v, &n))
-            return UIEWrongType;
-        c.mode = n;
-        return 0;
     default:
         return UIEInvalidAttribute;
     }
@@ -339,7 +356,7 @@ int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
 
 int GetNumericAttribute(Control &c, int attribute, UiValue &v)
 {
-    if (int rc = GetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+    if (int rc = GetEntryAttribute(c, attribute, v); rc != UIEInvalidAttribute)
         return rc;
     switch (attribute) {
     case ATTR_DATA_TYPE:
@@ -362,9 +379,6 @@ int GetNumericAttribute(Control &c, int attribute, UiValue &v)
         return 0;
     case ATTR_FORMAT:
         v = UiValue::Of(c.format);
-        return 0;
-    case ATTR_CTRL_MODE:
-        v = UiValue::Of(c.mode);
         return 0;
     default:
         return UIEInvalidAttribute;
@@ -433,7 +447,7 @@ void StringLook(Control &c)
 
 int SetStringAttribute(Control &c, int attribute, const UiValue &v)
 {
-    if (int rc = SetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+    if (int rc = SetEntryAttribute(c, attribute, v); rc != UIEInvalidAttribute)
         return rc;
     int n;
     switch (attribute) {
@@ -442,11 +456,6 @@ int SetStringAttribute(Control &c, int attribute, const UiValue &v)
             return UIEWrongType;
         c.maxEntryLength = n;
         return 0;
-    case ATTR_CTRL_MODE:
-        if (!Number(v, &n))
-            return UIEWrongType;
-        c.mode = n;
-        return 0;
     default:
         return UIEInvalidAttribute;
     }
@@ -454,14 +463,11 @@ int SetStringAttribute(Control &c, int attribute, const UiValue &v)
 
 int GetStringAttribute(Control &c, int attribute, UiValue &v)
 {
-    if (int rc = GetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+    if (int rc = GetEntryAttribute(c, attribute, v); rc != UIEInvalidAttribute)
         return rc;
     switch (attribute) {
     case ATTR_MAX_ENTRY_LENGTH:
         v = UiValue::Of(c.maxEntryLength);
-        return 0;
-    case ATTR_CTRL_MODE:
-        v = UiValue::Of(c.mode);
         return 0;
     default:
         return UIEInvalidAttribute;

@@ -110,6 +110,41 @@ TEST_F(ValueTest, StringsAndTexts)
               QStringLiteral("View 10x20 pix"));
 }
 
+// Numerics and strings share the control mode: an indicator is read-only in its widget and
+// a hot control takes input again; a text message has no mode.
+TEST_F(ValueTest, NumericsAndStringsTakeTheControlMode)
+{
+    for (int id : {11, 15}) {
+        SCOPED_TRACE(id);
+        auto *w = static_cast<QWidget *>(CtrlWidgetForTesting(panel, id));
+        auto readOnly = [w] {
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                return edit->isReadOnly();
+            return static_cast<QDoubleSpinBox *>(w)->isReadOnly();
+        };
+        int mode = -1;
+        ASSERT_EQ(SetCtrlAttribute(panel, id, ATTR_CTRL_MODE, VAL_INDICATOR), 0);
+        EXPECT_EQ(GetCtrlAttribute(panel, id, ATTR_CTRL_MODE, &mode), 0);
+        EXPECT_EQ(mode, VAL_INDICATOR);
+        EXPECT_TRUE(readOnly());
+        ASSERT_EQ(SetCtrlAttribute(panel, id, ATTR_CTRL_MODE, VAL_HOT), 0);
+        GetCtrlAttribute(panel, id, ATTR_CTRL_MODE, &mode);
+        EXPECT_EQ(mode, VAL_HOT);
+        EXPECT_FALSE(readOnly());
+        EXPECT_EQ(SetCtrlAttribute(panel, id, ATTR_CTRL_MODE, "indicator"), UIEWrongType);
+        GetCtrlAttribute(panel, id, ATTR_CTRL_MODE, &mode);
+        EXPECT_EQ(mode, VAL_HOT) << "a refused mode leaves the old one";
+        // The text attributes still reach the same controls.
+        int bold = -1;
+        EXPECT_EQ(SetCtrlAttribute(panel, id, ATTR_TEXT_BOLD, 1), 0);
+        GetCtrlAttribute(panel, id, ATTR_TEXT_BOLD, &bold);
+        EXPECT_EQ(bold, 1);
+    }
+    int mode = -1;
+    EXPECT_EQ(SetCtrlAttribute(panel, 16, ATTR_CTRL_MODE, VAL_INDICATOR), UIEInvalidAttribute);
+    EXPECT_EQ(GetCtrlAttribute(panel, 16, ATTR_CTRL_MODE, &mode), UIEInvalidAttribute);
+}
+
 TEST_F(ValueTest, TextsAreUtf8)
 {
     const std::string degrees = "45\u00B0N";
