@@ -590,6 +590,15 @@ int ListCtrl(int panel, int control, Control **out)
 {
     return FindCtrlOfStyle(panel, control, {CTRL_RING, CTRL_LIST}, out);
 }
+
+// The same for a call that names one of its items by index: UIEIndexOutOfRange for an index
+// past its items.
+int ListCtrlItem(int panel, int control, int index, Control **out)
+{
+    if (int rc = ListCtrl(panel, control, out); rc < 0)
+        return rc;
+    return index < 0 || index >= static_cast<int>((*out)->items.size()) ? UIEIndexOutOfRange : 0;
+}
 }  // namespace
 
 int ClearListCtrl(int panel, int control)
@@ -667,10 +676,8 @@ int GetCtrlIndex(int panel, int control, int *index)
 int SetCtrlIndex(int panel, int control, int index)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
         return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size()))
-        return UIEIndexOutOfRange;
     c->index = index;
     ShowValue(*c);
     return 0;
@@ -679,10 +686,8 @@ int SetCtrlIndex(int panel, int control, int index)
 int GetLabelFromIndex(int panel, int control, int index, char *label)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
         return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size()))
-        return UIEIndexOutOfRange;
     std::string s = ToLocal(c->items[index].label);
     if (label)
         std::memcpy(label, s.c_str(), s.size() + 1);
@@ -692,7 +697,7 @@ int GetLabelFromIndex(int panel, int control, int index, char *label)
 std::string GetLabelFromIndex(int panel, int control, int index)
 {
     Control *c;
-    if (ListCtrl(panel, control, &c) < 0 || index < 0 || index >= static_cast<int>(c->items.size()))
+    if (ListCtrlItem(panel, control, index, &c) < 0)
         return std::string();
     return ToLocal(c->items[index].label);
 }
@@ -700,10 +705,8 @@ std::string GetLabelFromIndex(int panel, int control, int index)
 int GetValueFromIndexValue(int panel, int control, int index, UiValue &value)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
         return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size()))
-        return UIEIndexOutOfRange;
     value = c->items[index].value;
     return 0;
 }
