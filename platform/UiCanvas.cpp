@@ -27,9 +27,7 @@ struct CanvasState {
 
 CanvasState &Canvas(Control &c)
 {
-    if (!c.data.has_value())
-        c.data = CanvasState{};
-    return *std::any_cast<CanvasState>(&c.data);
+    return TypeState<CanvasState>(c);
 }
 
 class CanvasWidget : public QWidget {

@@ -183,6 +183,15 @@ inline int ItemIndexOf(const Control &c, const UiValue &v)
     return -1;
 }
 
+// The state a control type keeps for a control in its data, made on first use, and made anew
+// where the data holds another type's state (a control whose type was changed).
+template <typename T> T &TypeState(Control &c)
+{
+    if (!std::any_cast<T>(&c.data))
+        c.data = T{};
+    return *std::any_cast<T>(&c.data);
+}
+
 // Reading resource fields.
 int JsonInt(const QJsonValue &v, int fallback);
 double JsonDouble(const QJsonValue &v, double fallback);

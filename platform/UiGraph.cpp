@@ -102,9 +102,7 @@ constexpr int kMaxCursors = 10;
 
 GraphState &Graph(Control &c)
 {
-    if (!c.data.has_value())
-        c.data = GraphState{};
-    return *std::any_cast<GraphState>(&c.data);
+    return TypeState<GraphState>(c);
 }
 
 class GraphWidget : public QWidget {

@@ -43,9 +43,7 @@ struct TableState {
 
 TableState &Table(Control &c)
 {
-    if (!c.data.has_value())
-        c.data = TableState{};
-    return *std::any_cast<TableState>(&c.data);
+    return TypeState<TableState>(c);
 }
 
 QTableWidget *Widget(Control &c)

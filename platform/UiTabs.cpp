@@ -17,9 +17,7 @@ struct TabState {
 
 TabState &Tabs(Control &c)
 {
-    if (!c.data.has_value() || !std::any_cast<TabState>(&c.data))
-        c.data = TabState{};
-    return *std::any_cast<TabState>(&c.data);
+    return TypeState<TabState>(c);
 }
 
 QWidget *CreateTabs(Control &, QWidget *parent)
