@@ -361,22 +361,15 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
         return 0;
     }
     case ATTR_CALLBACK_DATA:
-        if (v.kind == UiValue::Pointer)
-            c->callbackData = v.pointer;
-        else if (isNumber && v.number == 0)
-            c->callbackData = nullptr;
-        else
+        return PointerOf(v, &c->callbackData) ? 0 : UIEWrongType;
+    case ATTR_CALLBACK_FUNCTION_POINTER: {
+        void *fn;
+        if (!PointerOf(v, &fn))
             return UIEWrongType;
-        return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER:
-        if (v.kind == UiValue::Pointer)
-            c->callback = reinterpret_cast<CtrlCallbackPtr>(v.pointer);
-        else if (isNumber && v.number == 0)
-            c->callback = nullptr;
-        else
-            return UIEWrongType;
+        c->callback = reinterpret_cast<CtrlCallbackPtr>(fn);
         c->callbackName.clear();
         return 0;
+    }
     case ATTR_LABEL_TEXT:
         if (v.kind != UiValue::Text)
             return UIEWrongType;

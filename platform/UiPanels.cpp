@@ -442,22 +442,15 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
         }
         return 0;
     case ATTR_CALLBACK_DATA:
-        if (v.kind == UiValue::Pointer)
-            p->callbackData = v.pointer;
-        else if (isNumber && v.number == 0)
-            p->callbackData = nullptr;
-        else
+        return PointerOf(v, &p->callbackData) ? 0 : UIEWrongType;
+    case ATTR_CALLBACK_FUNCTION_POINTER: {
+        void *fn;
+        if (!PointerOf(v, &fn))
             return UIEWrongType;
-        return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER:
-        if (v.kind == UiValue::Pointer)
-            p->callback = reinterpret_cast<PanelCallbackPtr>(v.pointer);
-        else if (isNumber && v.number == 0)
-            p->callback = nullptr;
-        else
-            return UIEWrongType;
+        p->callback = reinterpret_cast<PanelCallbackPtr>(fn);
         p->callbackName.clear();
         return 0;
+    }
     default:
         return UIEInvalidAttribute;
     }

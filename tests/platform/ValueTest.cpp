@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -318,6 +319,45 @@ TEST_F(ValueTest, CallbackDataAndFunction)
                      static_cast<CtrlCallbackPtr>(nullptr));
     static_cast<QAbstractButton *>(CtrlWidgetForTesting(panel, 2))->click();
     EXPECT_EQ(calls, 1);
+}
+
+// Controls and panels take a pointer for their callback data, or the number 0 for none; any
+// other number or a text is refused and leaves the data as it was.
+TEST_F(ValueTest, CallbackDataTakesAPointerOrZeroOnly)
+{
+    int marker = 0;
+    struct Target {
+        const char *name;
+        std::function<int(const UiValue &)> set;
+        std::function<void *()> get;
+    } targets[] = {
+        {"control",
+         [this](const UiValue &v) {
+             return SetCtrlAttributeValue(panel, 2, ATTR_CALLBACK_DATA, v);
+         },
+         [this] {
+             void *d = nullptr;
+             GetCtrlAttribute(panel, 2, ATTR_CALLBACK_DATA, &d);
+             return d;
+         }},
+        {"panel",
+         [this](const UiValue &v) { return SetPanelAttributeValue(panel, ATTR_CALLBACK_DATA, v); },
+         [this] {
+             void *d = nullptr;
+             GetPanelAttribute(panel, ATTR_CALLBACK_DATA, &d);
+             return d;
+         }},
+    };
+    for (const Target &t : targets) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(t.set(UiValue::Ptr(&marker)), 0);
+        EXPECT_EQ(t.get(), &marker);
+        EXPECT_EQ(t.set(UiValue::Of(5)), UIEWrongType);
+        EXPECT_EQ(t.set(UiValue::Of(std::string("none"))), UIEWrongType);
+        EXPECT_EQ(t.get(), &marker) << "a refused value leaves the data";
+        EXPECT_EQ(t.set(UiValue::Of(0)), 0);
+        EXPECT_EQ(t.get(), nullptr);
+    }
 }
 
 TEST_F(ValueTest, DiscardCtrl)
