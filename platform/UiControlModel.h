@@ -165,6 +165,15 @@ inline bool WithinIntRange(double v)
     return v >= -2147483648.0 && v <= 2147483647.0;
 }
 
+// The check on a value given for a position or a size: UIEWrongType for what is no number,
+// UIEBadAttributeValue for a number outside the int range, else 0.
+inline int PlaceValueError(const UiValue &v)
+{
+    if (v.kind != UiValue::Number)
+        return UIEWrongType;
+    return WithinIntRange(v.number) ? 0 : UIEBadAttributeValue;
+}
+
 // Whether two values are the same: of one kind, and equal numbers or equal texts (how rings
 // and lists find an item by its value, and a numeric tells a change).
 inline bool SameValue(const UiValue &a, const UiValue &b)

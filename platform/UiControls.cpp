@@ -339,10 +339,8 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
     case ATTR_TOP:
     case ATTR_WIDTH:
     case ATTR_HEIGHT:
-        if (!isNumber)
-            return UIEWrongType;
-        if (!WithinIntRange(v.number))
-            return UIEBadAttributeValue;
+        if (int rc = PlaceValueError(v); rc < 0)
+            return rc;
         if ((attribute == ATTR_WIDTH || attribute == ATTR_HEIGHT) && n < 0)
             return UIEBadAttributeValue;
         (attribute == ATTR_LEFT    ? c->left

@@ -405,23 +405,15 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
         p->window->setEnabled(n == 0);
         return 0;
     case ATTR_WIDTH:
-        if (!isNumber)
-            return UIEWrongType;
-        if (!WithinIntRange(v.number))
-            return UIEBadAttributeValue;
-        return SetPanelSize(panel, p->height, n);
     case ATTR_HEIGHT:
-        if (!isNumber)
-            return UIEWrongType;
-        if (!WithinIntRange(v.number))
-            return UIEBadAttributeValue;
-        return SetPanelSize(panel, n, p->width);
     case ATTR_LEFT:
     case ATTR_TOP: {
-        if (!isNumber)
-            return UIEWrongType;
-        if (!WithinIntRange(v.number))
-            return UIEBadAttributeValue;
+        if (int rc = PlaceValueError(v); rc < 0)
+            return rc;
+        if (attribute == ATTR_WIDTH)
+            return SetPanelSize(panel, p->height, n);
+        if (attribute == ATTR_HEIGHT)
+            return SetPanelSize(panel, n, p->width);
         UiValue left, top;
         GetPanelAttributeValue(panel, ATTR_LEFT, left);
         GetPanelAttributeValue(panel, ATTR_TOP, top);

@@ -219,6 +219,7 @@ TEST_F(PanelTest, SizesAndPositionsBeyondTheIntRangeAreRefused)
         for (double bad : {5e9, -5e9, std::nan("")})
             EXPECT_EQ(SetPanelAttribute(panel, attribute, bad), UIEBadAttributeValue)
                 << attribute << " " << bad;
+        EXPECT_EQ(SetPanelAttribute(panel, attribute, "wide"), UIEWrongType) << attribute;
     }
     int width = 0, height = 0, left = 0, top = 0;
     GetPanelAttribute(panel, ATTR_WIDTH, &width);
