@@ -50,15 +50,20 @@ uint32_t MappingColourAt(uint32_t x, uint32_t y)
     return x < MapW / 2 ? BottomLeft : BottomRight;
 }
 
-std::string MappingBytes()
+// The fixture's bytes: 24-bit pixels written red, green, blue, or 32-bit ones blue, green,
+// red and a fourth byte that nothing shows.
+std::string MappingBytes(int depth)
 {
     std::string bytes;
     for (uint32_t y = 0; y < MapH; ++y)
         for (uint32_t x = 0; x < MapW; ++x) {
             const uint32_t c = MappingColourAt(x, y);
-            bytes.push_back(static_cast<char>(c >> 16));
-            bytes.push_back(static_cast<char>(c >> 8));
-            bytes.push_back(static_cast<char>(c));
+            const char r = static_cast<char>(c >> 16), g = static_cast<char>(c >> 8),
+                       b = static_cast<char>(c);
+            if (depth == 24)
+                bytes += {r, g, b};
+            else
+                bytes += {b, g, r, '\x80'};
         }
     return bytes;
 }
@@ -136,7 +141,7 @@ protected:
         OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
         SetOglControlAttributes();
         SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 0);
-        mapPath = WriteFile("map.raw", MappingBytes());
+        mapPath = WriteFile("map.raw", MappingBytes(24));
     }
     void TearDown() override
     {
@@ -178,12 +183,12 @@ protected:
         ASSERT_NE(MapFile, NoMapFile);
         ASSERT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 1);
     }
-    // The mapping file described in the dialog's controls: 24 bits read swapped, 40 pixels a
-    // row (the height follows), the identity transform and the missing colour.
-    void DescribeInTheDialog()
+    // The mapping file described in the dialog's controls: 24 bits read swapped (or as given),
+    // 40 pixels a row (the height follows), the identity transform and the missing colour.
+    void DescribeInTheDialog(int depth = 24, int swapped = 1)
     {
-        ASSERT_EQ(OperateCtrl(PnlMap, MAP_PIX_DEPTH, 24), 0);
-        ASSERT_EQ(OperateCtrl(PnlMap, MAP_SWAPPED, 1), 0);
+        ASSERT_EQ(OperateCtrl(PnlMap, MAP_PIX_DEPTH, depth), 0);
+        ASSERT_EQ(OperateCtrl(PnlMap, MAP_SWAPPED, swapped), 0);
         ASSERT_EQ(OperateCtrl(PnlMap, MAP_WIDTH, MapW), 0);
         ASSERT_EQ(MapHeight, MapH);
         ASSERT_EQ(OperateCtrl(PnlMap, MAP_YX_SCALE, 0.0), 0);
@@ -272,38 +277,51 @@ TEST_F(MappingGlTest, OkInTheDialogColoursTheSurfaceFromTheMappingFile)
 {
     SwitchOn();
     EXPECT_EQ(Dimmed(), 0) << "the 3D view offers the mapping command";
-    EXPECT_EQ(PlotInt(OGLATTR_COLOR_SCHEME), OGLSCHEME_HEIGHTS);
-    ChooseMapping();
-    EXPECT_EQ(Checked(), 1);
-    DescribeInTheDialog();
-    // Nothing of the mapping reaches the surface before OK.
-    const int before = OglPlot;
-    EXPECT_EQ(PlotInt(OGLATTR_COLOR_SCHEME), OGLSCHEME_HEIGHTS);
+    AutoUpdate = 1;  // closing the mapping between the cases re-plots without it
+    struct Case {
+        const char *name;
+        int depth, swapped;
+    } cases[] = {{"map.raw", 24, 1}, {"map32.raw", 32, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mapPath = WriteFile(c.name, MappingBytes(c.depth));
+        ChooseMapping();
+        EXPECT_EQ(Checked(), 1);
+        DescribeInTheDialog(c.depth, c.swapped);
+        // Nothing of the mapping reaches the surface before OK.
+        const int before = OglPlot;
+        EXPECT_EQ(PlotInt(OGLATTR_COLOR_SCHEME), OGLSCHEME_HEIGHTS);
 
-    ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);
-    EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
-    EXPECT_NE(OglPlot, before) << "re-plotted";
-    EXPECT_EQ(PlotInt(OGLATTR_COLOR_SCHEME), OGLSCHEME_COLOR_ARRAY);
-    EXPECT_EQ(PlotInt(OGLATTR_COLOR_ARRAY_WIDTH), static_cast<int>(DataWidth));
-    EXPECT_EQ(PlotInt(OGLATTR_COLOR_ARRAY_HEIGHT), static_cast<int>(DataHeight));
-    EXPECT_EQ(PlotInt(OGLATTR_INTERPOLATE), 0);
-    EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl).size(), 1u) << "one surface";
-    EXPECT_NE(OglTitle().find("Elevation data.raw - Mapping map.raw"), std::string::npos)
-        << OglTitle();
+        ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);
+        EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
+        EXPECT_NE(OglPlot, before) << "re-plotted";
+        EXPECT_EQ(PlotInt(OGLATTR_COLOR_SCHEME), OGLSCHEME_COLOR_ARRAY);
+        EXPECT_EQ(PlotInt(OGLATTR_COLOR_ARRAY_WIDTH), static_cast<int>(DataWidth));
+        EXPECT_EQ(PlotInt(OGLATTR_COLOR_ARRAY_HEIGHT), static_cast<int>(DataHeight));
+        EXPECT_EQ(PlotInt(OGLATTR_INTERPOLATE), 0);
+        EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl).size(), 1u) << "one surface";
+        EXPECT_NE(OglTitle().find("Elevation data.raw - Mapping " + std::string(c.name)),
+                  std::string::npos)
+            << OglTitle();
 
-    // Seen from above: each region of the mapping file where the view shows it, column 0 on
-    // the left and row 0 at the top, the points outside the mapping file in the missing colour.
-    const Picture picture = Rendered();
-    int left, top, right, bottom;
-    picture.Extent(&left, &top, &right, &bottom);
-    ASSERT_GT(right - left, 60) << "a surface in the picture";
-    for (const Spot &s : Spots) {
-        const uint32_t seen = RenderedPoint(picture, s.x, s.y);
-        EXPECT_TRUE(Near(seen, s.color))
-            << s.x << ", " << s.y << ": " << std::hex << seen << " for " << s.color;
+        // Seen from above: each region of the mapping file where the view shows it, column 0
+        // on the left and row 0 at the top, the points outside the mapping file in the missing
+        // colour; the fourth byte of 32-bit pixels shows nowhere.
+        const Picture picture = Rendered();
+        int left, top, right, bottom;
+        picture.Extent(&left, &top, &right, &bottom);
+        ASSERT_GT(right - left, 60) << "a surface in the picture";
+        for (const Spot &s : Spots) {
+            const uint32_t seen = RenderedPoint(picture, s.x, s.y);
+            EXPECT_TRUE(Near(seen, s.color))
+                << s.x << ", " << s.y << ": " << std::hex << seen << " for " << s.color;
+        }
+        // The surface keeps the data's proportions, 3 : 2.
+        EXPECT_NEAR(static_cast<double>(right - left) / (bottom - top), 1.5, 0.1);
+
+        ASSERT_EQ(ClickMenuItem(Menu, MENU_APPLY_MAPPING), 0);
+        ASSERT_EQ(MapFile, NoMapFile);
     }
-    // The surface keeps the data's proportions, 3 : 2.
-    EXPECT_NEAR(static_cast<double>(right - left) / (bottom - top), 1.5, 0.1);
 }
 
 TEST_F(MappingGlTest, ClosingTheMappingFallsBackToTheHeightScheme)
@@ -493,6 +511,7 @@ TEST_F(MappingGlTest, OpeningAnotherDataFileClosesTheMappingFile)
     EXPECT_EQ(PanelAttr(PnlOgl, ATTR_VISIBLE), 0);
     EXPECT_EQ(FrontViewCanvas(), VIEW_CANVAS);
     EXPECT_EQ(MenuItemAttr(MENU_OGL_VIEW, ATTR_DIMMED), 1);
+    EXPECT_EQ(Dimmed(), 1) << "the 3D view is off";
     EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1) << "the new file's description is asked for";
     RemovePopup(1);
 }
