@@ -68,26 +68,6 @@ std::string MappingBytes(int depth)
     return bytes;
 }
 
-void ResetMapping()
-{
-    CloseMapFile();
-    MapPathName.clear();
-    MapFileName.clear();
-    MapSize = MapRowBytes = MapWidth = MapHeight = MapSkip = 0;
-    MapPixDepth = 8;
-    MapAlign32 = MapSwapped = MapEffect = InterpolateColors = 0;
-    MissingColor = 0x404040;
-    MapXXScale = 1.0;
-    MapXYScale = 0.0;
-    MapYXScale = 1.0;
-    MapYYScale = 1.0;
-    MapXOffset = MapYOffset = 0.0;
-    SQmap = LastSQmap = MinSideMap = 0;
-    if (MapBitmap != 0)
-        DiscardBitmap(MapBitmap);
-    MapBitmap = 0;
-}
-
 // Whether the colour is near the expected one in each channel.
 bool Near(uint32_t color, uint32_t expected, int tolerance = 40)
 {
@@ -125,7 +105,7 @@ protected:
     void SetUp() override
     {
         ProgramPanelsTest::SetUp();
-        ResetMapping();
+        ResetMappingState();
         AutoUpdate = 0;
         const std::string heights(DataWidth * DataHeight * 2, '\x01');
         const std::string path = WriteFile("data.raw", heights);
@@ -150,7 +130,7 @@ protected:
             ActivateOGL(0);
         OGLDiscardCtrl(PnlOgl, OglCtrl);
         OglCtrl = 0;
-        ResetMapping();
+        ResetMappingState();
         ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = -1;
         AutoUpdate = 0;
         ProgramPanelsTest::TearDown();
