@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -1228,6 +1229,24 @@ namespace {
 // Two block rows closer than this in the file are asked for as one range.
 constexpr uint64_t AdviseGap = 4096;
 
+// Bytes between two probes of LooksCached.
+constexpr uint64_t ProbeGap = 1u << 20;
+
+// Whether the bytes from .. to of the open file look to be in the page cache already: a byte at
+// each end and every ProbeGap bytes between them can be read without waiting for the disk. A
+// hint only, so that a range read from the page cache costs no walk of its pages in the system.
+bool LooksCached(uint64_t from, uint64_t to)
+{
+    unsigned char byte;
+    iovec v{&byte, 1};
+    for (uint64_t at = from;; at = std::min(at + ProbeGap, to - 1)) {
+        if (::preadv2(FileHandle, &v, 1, static_cast<off_t>(at), RWF_NOWAIT) != 1)
+            return false;
+        if (at == to - 1)
+            return true;
+    }
+}
+
 // Asks the system to start reading the file rows of view row y of the region (a Resample
 // read), so that they are in the page cache by the time their turn comes.
 void AdviseViewRow(const ViewRegion &r, uint32_t y)
@@ -1242,7 +1261,7 @@ void AdviseViewRow(const ViewRegion &r, uint32_t y)
     // asked for in one call.
     uint64_t low = 0, high = 0;
     const auto advise = [](uint64_t from, uint64_t to) {
-        if (to > from)
+        if (to > from && !LooksCached(from, to))
             ::posix_fadvise(FileHandle, static_cast<off_t>(from), static_cast<off_t>(to - from),
                             POSIX_FADV_WILLNEED);
     };
