@@ -51,15 +51,15 @@ TEST_F(FileWindows, BytesAsTheFileHoldsThemUpAndDownTheFile)
         size_t count;
         uint64_t windows;  // mapped so far
     } requests[] = {
-        {0, 100, 1},                              // the first window, from the start
-        {WindowBytes - 50, 50, 1},                // its last bytes
-        {WindowBytes - 50, 51, 2},                // one byte past it: a window from there on
-        {WindowBytes + 4096, 1 << 20, 2},         // inside that one
-        {7, 3, 3},                                // back down: a window ending there
-        {1, 9, 3},                                // inside it
-        {n - 10, 10, 4},                          // the file's last bytes
-        {1000, WindowBytes + 1, 5},               // more than a window: mapped as asked
-        {WindowBytes * 2 + 12000, 345, 6},        // up to the end of the file
+        {0, 100, 1},                        // the first window, from the start
+        {WindowBytes - 50, 50, 1},          // its last bytes
+        {WindowBytes - 50, 51, 2},          // one byte past it: a window from there on
+        {WindowBytes + 4096, 1 << 20, 2},   // inside that one
+        {7, 3, 3},                          // back down: a window ending there
+        {1, 9, 3},                          // inside it
+        {n - 10, 10, 4},                    // the file's last bytes
+        {1000, WindowBytes + 1, 5},         // more than a window: mapped as asked
+        {WindowBytes * 2 + 12000, 345, 6},  // up to the end of the file
     };
     for (const Request &r : requests) {
         SCOPED_TRACE(testing::Message() << r.count << " bytes at " << r.position);
