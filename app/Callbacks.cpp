@@ -5,11 +5,16 @@
 #include "app/Commands.h"
 #include "app/ControlWindow.h"
 #include "app/FilterCommands.h"
+#include "app/FilterPopups.h"
 #include "app/GraphPropertiesPopup.h"
 #include "app/GridDialog.h"
+#include "app/HelpCommands.h"
 #include "app/HistogramWindow.h"
+#include "app/MappingDialog.h"
 #include "app/NotYet.h"
 #include "app/OglWindow.h"
+#include "app/OptionsDialog.h"
+#include "app/PaletteCommands.h"
 #include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
 #include "app/PropertiesDialog.h"
@@ -24,7 +29,9 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         CommandCallbacks,         PictureCommandCallbacks, ProfileWindowCallbacks,
         WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
         HistogramWindowCallbacks, FilterCommandCallbacks, GridDialogCallbacks,
-        GraphPropertiesPopupCallbacks,  NotYetCallbacks,
+        GraphPropertiesPopupCallbacks, PaletteCommandCallbacks, HelpCommandCallbacks,
+        OptionsDialogCallbacks,        FilterPopupCallbacks,    MappingDialogCallbacks,
+        NotYetCallbacks,
     };
     return tables;
 }

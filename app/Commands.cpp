@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/FileSettings.h"
+#include "app/MappingDialog.h"
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
@@ -15,6 +16,7 @@
 #include "engine/PixelMode.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "view3d/Mapping.h"
 #include "view3d/OglView.h"
 
 const char *ArgvFile = nullptr;
@@ -71,6 +73,9 @@ void cbm_Open(int, int, void *, int)
 
     CloseRawFile();
     DoOgl = 0;
+    // The mapping file belongs to the previous data file: the mapping command closes it.
+    if (MapFile != NoMapFile)
+        cbm_ApplyMapping(0, 0, nullptr, 0);
     ProfileX[0] = ProfileX[1] = -1;
     ProfileY[0] = ProfileY[1] = -1;
     HidePanel(PnlView);

@@ -2,9 +2,11 @@
 
 #include "app/FilterCommands.h"
 
+#include "app/FilterPopups.h"
 #include "app/HistogramWindow.h"
 #include "app/Tessaview.h"
 #include "display/Histograms.h"
+#include "engine/Geometry.h"
 #include "filters/GraphicFilter.h"
 #include "resources/Panels.h"
 
@@ -27,6 +29,8 @@ void cbm_Filter1x1(int, int menuItem, void *callbackData, int)
 {
     MoveCheck(Filter1x1Item, Filter1x1FirstItem, menuItem);
     CurFilter1x1 = static_cast<Filter1x1Def *>(callbackData);
+    if (CurFilter1x1 == &FilterCustom1x1)
+        Filter1x1Popup(CurFilter1x1);
     // The stretch takes its bounds from the histograms, counted only while their window is
     // shown: showing it rebuilds the pictures with them.
     if (CurFilter1x1 == &FilterHistStretch && !HistVisible)
@@ -37,18 +41,24 @@ void cbm_Filter1C(int, int menuItem, void *callbackData, int)
 {
     MoveCheck(Filter1CItem, Filter1CFirstItem, menuItem);
     CurFilter1C = static_cast<Filter1CDef *>(callbackData);
+    if (CurFilter1C == &FilterCustom1C)
+        Filter1CPopup(CurFilter1C, ImgPixDepth == 32);
 }
 
 void cbm_Filter3x3(int, int menuItem, void *callbackData, int)
 {
     MoveCheck(Filter3x3Item, Filter3x3FirstItem, menuItem);
     CurFilter3x3 = static_cast<Filter3x3Def *>(callbackData);
+    if (CurFilter3x3 == &FilterCustom3x3)
+        Filter3x3Popup(CurFilter3x3);
 }
 
 void cbm_Filter5x5(int, int menuItem, void *callbackData, int)
 {
     MoveCheck(Filter5x5Item, Filter5x5FirstItem, menuItem);
     CurFilter5x5 = static_cast<Filter5x5Def *>(callbackData);
+    if (CurFilter5x5 == &FilterCustom5x5)
+        Filter5x5Popup(CurFilter5x5);
 }
 
 namespace {

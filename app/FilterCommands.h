@@ -3,8 +3,9 @@
 // A choice moves its submenu's check mark to the chosen item and makes the item's record the
 // current filter of its kind; nothing is rebuilt, the view shows the filter at its next build.
 // Choosing the histogram stretch while the histogram window is hidden shows that window, which
-// rebuilds the pictures so that the stretch gets its bounds.
-// NOT BUILT YET: the custom filters' dialogs; their items stay dimmed.
+// rebuilds the pictures so that the stretch gets its bounds. Choosing a custom filter opens its
+// dialog (app/FilterPopups.h), which returns once it has ended; its values, too, show at the
+// next build.
 
 #include "platform/UserInterface.h"
 

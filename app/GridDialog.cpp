@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "app/FileSettings.h"
-#include "display/View.h"
-#include "display/ViewState.h"
+#include "display/ViewActions.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
 #include "resources/Panels.h"
@@ -151,11 +150,7 @@ int cb_GridOK(int, int, int event, void *, int, int)
         WriteSettings(GridSettingsKey(GridFileName), GridRows);
     if (!FileName.empty())
         WriteSettings(FileSettingsKey(FileName), FileCornerSettings());
-    NeedViewUpdate = 1;
-    if (AutoUpdate)
-        CreateView();
-    else
-        DrawGridOverlay(CurrentViewPlacement());
+    RefreshOverlay(DrawGridOverlay);
     return 0;
 }
 

@@ -1,12 +1,21 @@
-// The mapping dialog: its possible-size list; the rest of the dialog comes with the mapping file.
+// The mapping command and the mapping dialog: the file chosen and opened, its description edited
+// through the dialog's controls, the pair's settings read and stored, OK and Cancel.
 
 #include "app/MappingDialog.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "app/HelpBox.h"
 #include "app/PossibleSizes.h"
+#include "display/Texts.h"
+#include "display/View.h"
+#include "engine/Geometry.h"
 #include "engine/Primes.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/Mapping.h"
+#include "view3d/OglView.h"
 
 uint32_t SQmap = 0;
 uint32_t LastSQmap = 0;
@@ -18,4 +27,366 @@ void GenerateWHmap(int64_t n)
     RebuildPossibleSizeList(SQmap, LastSQmap, MinSideMap, PnlMap, MAP_POSSIBLE_WH);
 }
 
-void UpdateMappingPanel() {}
+namespace {
+
+// The depth and the size-list choice live in their controls; these carry them between a
+// control and the store.
+int StoredDepth = 0;
+int StoredChoice = 0;
+
+const SettingRow PairRows[] = {
+    {"MapAlign32", &MapAlign32},
+    {"MapSwapped", &MapSwapped},
+    {"MapEffect", &MapEffect},
+    {"MapXXScale", &MapXXScale},
+    {"MapXYScale", &MapXYScale},
+    {"MapYYScale", &MapYYScale},
+    {"MapYXScale", &MapYXScale},
+    {"MapXOffset", &MapXOffset},
+    {"MapYOffset", &MapYOffset},
+    // A value that the ring or the list does not hold leaves it as it was; the commit runs on
+    // what it shows.
+    {"MapPixDepth", &StoredDepth, &PnlMap, MAP_PIX_DEPTH, cb_MappingPixDepth},
+    {"MapPossibleWH", &StoredChoice, &PnlMap, MAP_POSSIBLE_WH, cb_MappingPossibleWH},
+    {"MapWidth", &MapWidth},
+    {"MapHeight", &MapHeight},
+    {"MapSkip", &MapSkip},
+};
+
+const Help PixDepthHelp = {
+    "Pixel Depth of mapping file",
+    "This is the number of bits used to represent each pixel.\nCurrently 3 modes are "
+    "supported:\n- 8 bits greyscale\n- 3x8 bits color RGB\n- 4x8 bits color RGB + ignored Alpha "
+    "channel\nrepresent the color of the mapping file for each pixel of the 3D view.\n"};
+const Help PossibleWHHelp = {
+    "Possible MapWidth and MapHeight",
+    "The program attempts to determine the possible width and height of the mapping file\nbased "
+    "on the file size, the skipped header, the pixel depth and the alignement\nThe sizes closest "
+    "to a square are marked with < > symbols"};
+const Help WidthHelp = {
+    "Width of the mapping file",
+    "You can enter the width of the mapping file (in pixels) manually if you know it"};
+const Help HeightHelp = {
+    "Height of the mapping file",
+    "You can enter the height of the mapping file (in pixels) manually if you know it"};
+const Help SkipHelp = {"Header skip", "Number of bytes to skip at the begining of the mapping file."};
+const Help SkipFHelp = {"Footer skip",
+                        "Number of bytes that are being skipped at the end of the file.\nIf this "
+                        "value is negative, then Width or Height are too high."};
+const Help AlignHelp = {
+    "32 bit alignment",
+    "If this is set, then the number of bytes per row (RowBytes)\nis rounded off to the highest "
+    "32 bit value.\nFor instance if width=6 and MapPixDepth=8 the file will be organized like "
+    "this:\nif no alignement: 111111222222333333...\nif alignement:    "
+    "111111PP222222PP333333PP...\nWhere 1 are the bytes of the first line, 2 the 2nd line...\nAnd "
+    "P are ignored padding bytes\n"};
+const Help SwapHelp = {
+    "Swap bytes",
+    "This inverts the order of the bytes being read.\nIt is usefull if reading binary data from a "
+    "system with a different byte ordering.\nFor instance the PC is little-endian (aka LSB) where "
+    "the least significant byte is first.\nThe Macs are big-endian (aka MSB), the opposite.\nSo "
+    "you should activate this when reading from across systems.\nFor instance, it will read BGR "
+    "instead of RGB"};
+const Help EffectHelp = {"Effect", "Applies simple symetries to the image."};
+const Help MissingColorHelp = {
+    "Missing Color",
+    "If the conversion coordinate of the mapping transform falls outside\nof the mapping file, use "
+    "this color as replacement."};
+const Help TransformHelp = {
+    "Mapping transform",
+    "How to get the coordinates of a point within the Mapping file\nknowing the coordinates in "
+    "the Source file.\nThe affine transform is as follow:\nXmap=X.Sxx+Y.Sxy+Xoffset\nYmap=X.Syx+Y."
+    "Syy+Yoffset\nNote that if the file match (they have the same number of rows and "
+    "columns),\nYou will probably want to use Sxx=1, Sxy=0, Syx=0, Syy=1 for scale\nand 0 for "
+    "both offsets."};
+const Help InterpolateHelp = {"Interpolate colors", "Interpolate colors of the mapping."};
+
+// After a geometry change: the row size, then the dialog.
+void Refresh()
+{
+    GetMapTotSize();
+    UpdateMappingPanel();
+}
+
+// Where the file dialog starts: the folder of the last mapping file, or the dialog's default.
+std::string StartFolder()
+{
+    if (MapPathName.empty())
+        return std::string();
+    return std::filesystem::path(MapPathName).parent_path().string();
+}
+
+// The file system's size of the file at path; false when it cannot be had.
+bool FileSizeOf(const std::string &path, uint64_t *size)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    *size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0u;
+    return true;
+}
+
+}  // namespace
+
+RegKeyPath MappingPairKey(const std::string &fileName, const std::string &mapFileName)
+{
+    return RegKey(RegKeyPath(RegPath), fileName, mapFileName);
+}
+
+std::span<const SettingRow> MappingPairSettings()
+{
+    return PairRows;
+}
+
+void ReadMappingPairSettings()
+{
+    // Preset to what the ring and the list show: a missing value keeps their choice.
+    StoredDepth = 0;
+    StoredChoice = 0;
+    GetCtrlVal(PnlMap, MAP_PIX_DEPTH, &StoredDepth);
+    GetCtrlVal(PnlMap, MAP_POSSIBLE_WH, &StoredChoice);
+    ReadSettings(MappingPairKey(FileName, MapFileName), PairRows);
+}
+
+void WriteMappingPairSettings(int mapPixDepth, int possibleWH)
+{
+    StoredDepth = mapPixDepth;
+    StoredChoice = possibleWH;
+    RegWriteBatch batch;  // the 14 values replace the store file once
+    WriteSettings(MappingPairKey(FileName, MapFileName), PairRows);
+}
+
+void UpdateMappingPanel()
+{
+    SetCtrlVal(PnlMap, MAP_MISSING_COLOR, MissingColor);
+    SetCtrlVal(PnlMap, MAP_INTERPOLATE_COLORS, InterpolateColors);
+    SetCtrlVal(PnlMap, MAP_ALIGN32, MapAlign32);
+    SetCtrlVal(PnlMap, MAP_SWAPPED, MapSwapped);
+    SetCtrlVal(PnlMap, MAP_EFFECT, MapEffect);
+    SetCtrlVal(PnlMap, MAP_XX_SCALE, MapXXScale);
+    SetCtrlVal(PnlMap, MAP_XY_SCALE, MapXYScale);
+    SetCtrlVal(PnlMap, MAP_YY_SCALE, MapYYScale);
+    SetCtrlVal(PnlMap, MAP_YX_SCALE, MapYXScale);
+    SetCtrlVal(PnlMap, MAP_X_OFFSET, MapXOffset);
+    SetCtrlVal(PnlMap, MAP_Y_OFFSET, MapYOffset);
+
+    // The footer from the exact total: past the end it is negative, never wrapped round 4 GiB.
+    SetCtrlVal(PnlMap, MAP_FILE_SIZE, static_cast<double>(MapSize));
+    SetCtrlVal(PnlMap, MAP_FOOTER, static_cast<double>(MapFooterBytes()));
+
+    GenerateWHmap(static_cast<int64_t>(MapSize) - static_cast<int64_t>(MapSkip));
+
+    SetCtrlVal(PnlMap, MAP_WIDTH, MapWidth);
+    SetCtrlVal(PnlMap, MAP_HEIGHT, MapHeight);
+    SetCtrlVal(PnlMap, MAP_SKIP, MapSkip);
+}
+
+void cbm_ApplyMapping(int, int, void *, int)
+{
+    SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_ZPLANE_POSITION, 0);
+    if (MapFile != NoMapFile) {
+        CloseMapFile();
+        SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 0);
+        if (AutoUpdate)
+            DrawOgl();
+        return;
+    }
+    if (!DoOgl)
+        return;
+
+    SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 0);
+    std::string chosen;
+    const int result =
+        FileSelectPopup(StartFolder(), "*.raw;*.bin", "*.raw;*.bin",
+                        "Select mapping file to apply to 3D view", VAL_SELECT_BUTTON, 0, 0, 1, 0,
+                        chosen);
+    if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
+        return;
+    MapPathName = chosen;
+    MapFileName = CutText(std::filesystem::path(MapPathName).filename().string());
+    SetCtrlVal(PnlMap, MAP_FILE_NAME, MapFileName);
+
+    uint64_t size = 0;
+    if (!FileSizeOf(MapPathName, &size)) {
+        MessagePopup("Error", "Could not read mapping file");
+        return;
+    }
+    MapSize = SaturatedFileSize(size);
+    if (!OpenMapFile(MapPathName)) {
+        MessagePopup("Error", "Could not read mapping file");
+        return;
+    }
+    SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 1);
+
+    ReadMappingPairSettings();
+    UpdateMappingPanel();
+    InstallPopup(PnlMap);
+}
+
+int cb_MappingPixDepth(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, PixDepthHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlMap, MAP_PIX_DEPTH, &MapPixDepth);
+    if (MapPixDepth == 8)
+        MapSwapped = 0;
+    SetCtrlVal(PnlMap, MAP_SWAPPED, MapSwapped);
+    Refresh();
+    return 0;
+}
+
+int cb_MappingPossibleWH(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, PossibleWHHelp) || event != EVENT_COMMIT)
+        return 0;
+    uint32_t w = 0;
+    GetCtrlVal(PnlMap, MAP_POSSIBLE_WH, &w);
+    if (SQmap == 0 || w == 0)
+        return 0;
+    // Aligned 8- and 24-bit lists count 4-byte words, not pixels.
+    MapWidth = PossibleWidthPixels(w, MapPixDepth, MapAlign32);
+    MapHeight = SQmap / w;
+    SetCtrlVal(PnlMap, MAP_WIDTH, MapWidth);
+    SetCtrlVal(PnlMap, MAP_HEIGHT, MapHeight);
+    Refresh();
+    return 0;
+}
+
+int cb_MappingWidth(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, WidthHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlMap, MAP_WIDTH, &MapWidth);
+    GetMapTotSize();
+    if (MapRowBytes != 0) {
+        // No bytes remain after a header that reaches the end of the file: no rows.
+        MapHeight = MapSkip >= MapSize ? 0 : (MapSize - MapSkip) / MapRowBytes;
+        SetCtrlVal(PnlMap, MAP_HEIGHT, MapHeight);
+    }
+    UpdateMappingPanel();
+    return 0;
+}
+
+int cb_MappingHeight(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, HeightHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlMap, MAP_HEIGHT, &MapHeight);
+    Refresh();
+    return 0;
+}
+
+int cb_MappingSkip(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, SkipHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlMap, MAP_SKIP, &MapSkip);
+    Refresh();
+    return 0;
+}
+
+int cb_MappingSkipF(int, int, int event, void *, int, int)
+{
+    ShowHelp(event, SkipFHelp);
+    return 0;
+}
+
+int cb_MappingAlign(int, int, int event, void *, int, int)
+{
+    if (ShowHelp(event, AlignHelp) || event != EVENT_COMMIT)
+        return 0;
+    GetCtrlVal(PnlMap, MAP_ALIGN32, &MapAlign32);
+    Refresh();
+    return 0;
+}
+
+int cb_MappingSwap(int, int, int event, void *, int, int)
+{
+    if (!ShowHelp(event, SwapHelp) && event == EVENT_COMMIT)
+        GetCtrlVal(PnlMap, MAP_SWAPPED, &MapSwapped);
+    return 0;
+}
+
+int cb_MappingEffect(int, int, int event, void *, int, int)
+{
+    if (!ShowHelp(event, EffectHelp) && event == EVENT_COMMIT)
+        GetCtrlVal(PnlMap, MAP_EFFECT, &MapEffect);
+    return 0;
+}
+
+int cb_MissingColor(int, int, int event, void *, int, int)
+{
+    ShowHelp(event, MissingColorHelp);
+    return 0;
+}
+
+int cb_MappingTransform(int, int, int event, void *, int, int)
+{
+    ShowHelp(event, TransformHelp);
+    return 0;
+}
+
+int cb_MappingInterpolate(int, int, int event, void *, int, int)
+{
+    ShowHelp(event, InterpolateHelp);
+    return 0;
+}
+
+int cb_MappingOK(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (GetExactMapTotSize() > MapSize) {
+        MessagePopup("Warning !",
+                     "The width and height that you've set will try to read past the end of the "
+                     "file !");
+        return 0;
+    }
+    GetCtrlVal(PnlMap, MAP_MISSING_COLOR, &MissingColor);
+    GetCtrlVal(PnlMap, MAP_INTERPOLATE_COLORS, &InterpolateColors);
+    GetCtrlVal(PnlMap, MAP_XX_SCALE, &MapXXScale);
+    GetCtrlVal(PnlMap, MAP_XY_SCALE, &MapXYScale);
+    GetCtrlVal(PnlMap, MAP_YY_SCALE, &MapYYScale);
+    GetCtrlVal(PnlMap, MAP_YX_SCALE, &MapYXScale);
+    GetCtrlVal(PnlMap, MAP_X_OFFSET, &MapXOffset);
+    GetCtrlVal(PnlMap, MAP_Y_OFFSET, &MapYOffset);
+
+    if (!MapFileName.empty()) {
+        int depth = 0, choice = 0;
+        GetCtrlVal(PnlMap, MAP_PIX_DEPTH, &depth);
+        GetCtrlVal(PnlMap, MAP_POSSIBLE_WH, &choice);
+        WriteMappingPairSettings(depth, choice);
+    }
+    RemovePopup(0);
+    if (DoOgl)
+        DrawOgl();
+    return 0;
+}
+
+int cb_MappingCancel(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        RemovePopup(1);
+    return 0;
+}
+
+namespace {
+const CallbackEntry Rows[] = {
+    {.name = "cb_MappingAlign", .ctrl = cb_MappingAlign},
+    {.name = "cb_MappingCancel", .ctrl = cb_MappingCancel},
+    {.name = "cb_MappingEffect", .ctrl = cb_MappingEffect},
+    {.name = "cb_MappingHeight", .ctrl = cb_MappingHeight},
+    {.name = "cb_MappingInterpolate", .ctrl = cb_MappingInterpolate},
+    {.name = "cb_MappingOK", .ctrl = cb_MappingOK},
+    {.name = "cb_MappingPixDepth", .ctrl = cb_MappingPixDepth},
+    {.name = "cb_MappingPossibleWH", .ctrl = cb_MappingPossibleWH},
+    {.name = "cb_MappingSkip", .ctrl = cb_MappingSkip},
+    {.name = "cb_MappingSkipF", .ctrl = cb_MappingSkipF},
+    {.name = "cb_MappingSwap", .ctrl = cb_MappingSwap},
+    {.name = "cb_MappingTransform", .ctrl = cb_MappingTransform},
+    {.name = "cb_MappingWidth", .ctrl = cb_MappingWidth},
+    {.name = "cb_MissingColor", .ctrl = cb_MissingColor},
+    {.name = "cbm_ApplyMapping", .menu = cbm_ApplyMapping},
+};
+}  // namespace
+const CallbackTable MappingDialogCallbacks = MakeCallbackTable(Rows);

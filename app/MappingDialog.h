@@ -1,7 +1,14 @@
 #pragma once
-// The mapping dialog: the description of the mapping file and its possible sizes.
+// The mapping command and the mapping dialog: choosing the mapping file, describing it (its
+// geometry, possible sizes, transform, missing colour, interpolation) and keeping that
+// description per pair of data file and mapping file.
 
 #include <cstdint>
+#include <span>
+#include <string>
+
+#include "app/Settings.h"
+#include "platform/UserInterface.h"
 
 // Count of units in the mapping file's bytes after its header, the count of the previous
 // GenerateWHmap call, and the side bound of the last rebuilt list.
@@ -13,5 +20,72 @@ extern uint32_t MinSideMap;
 // when the count has changed, rebuilds the dialog's size list.
 void GenerateWHmap(int64_t n);
 
-// Not built yet: does nothing.
+// Writes the description into the dialog: the missing colour, the interpolation, alignment,
+// swapping, mirroring and the transform from their variables (typed edits not yet taken by OK
+// are lost), the file's size and the footer (from the exact total, so negative when the
+// description reaches past the end), the possible-size list (GenerateWHmap), then width,
+// height and header skip.
 void UpdateMappingPanel();
+
+// The mapping command (menu item 18; the open command calls it with zeros). It first brings the
+// view window's picture canvas to the front. With a mapping file open it closes it, removes the
+// item's check mark and, when AutoUpdate is on, re-plots the 3D surface (without mapping
+// colours). Otherwise, only while the 3D view is on: a file dialog ("*.raw;*.bin") starting in
+// the folder of the last mapping file; a cancelled dialog leaves nothing open. The chosen file
+// is opened read-only ("Could not read mapping file" on failure, nothing open), the item
+// checked, the pair's settings read and the dialog shown as a modal popup.
+void cbm_ApplyMapping(int menuBar, int menuItem, void *callbackData, int panel);
+
+// The dialog's controls: each acts on EVENT_COMMIT, shows its help on EVENT_RIGHT_CLICK and
+// ignores every other event; they address the mapping dialog whatever panel they are given.
+int cb_MappingPixDepth(int panel, int control, int event, void *callbackData, int eventData1,
+                       int eventData2);
+int cb_MappingPossibleWH(int panel, int control, int event, void *callbackData, int eventData1,
+                         int eventData2);
+int cb_MappingWidth(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int cb_MappingHeight(int panel, int control, int event, void *callbackData, int eventData1,
+                     int eventData2);
+int cb_MappingSkip(int panel, int control, int event, void *callbackData, int eventData1,
+                   int eventData2);
+int cb_MappingSkipF(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int cb_MappingAlign(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int cb_MappingSwap(int panel, int control, int event, void *callbackData, int eventData1,
+                   int eventData2);
+int cb_MappingEffect(int panel, int control, int event, void *callbackData, int eventData1,
+                     int eventData2);
+int cb_MissingColor(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int cb_MappingTransform(int panel, int control, int event, void *callbackData, int eventData1,
+                        int eventData2);
+int cb_MappingInterpolate(int panel, int control, int event, void *callbackData, int eventData1,
+                          int eventData2);
+// OK refuses a description whose exact total exceeds MapSize ("Warning !"), then takes the
+// missing colour, the interpolation and the transform from their controls, stores the pair's
+// settings, removes the dialog and re-plots the 3D surface while the 3D view is on.
+int cb_MappingOK(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);
+// Cancel removes the dialog; what the geometry controls committed stays, nothing is stored.
+int cb_MappingCancel(int panel, int control, int event, void *callbackData, int eventData1,
+                     int eventData2);
+
+// The key of a pair's settings: RegPath, the data file's bare name, the mapping file's bare
+// name, each name one component.
+RegKeyPath MappingPairKey(const std::string &fileName, const std::string &mapFileName);
+
+// The 14 values of a pair, in the order they are read and written: MapAlign32, MapSwapped,
+// MapEffect, the four scales and two offsets; "MapPixDepth" into the depth ring, whose commit
+// then runs (also when the value is missing); "MapPossibleWH" into the size list, whose commit
+// then runs (likewise); then MapWidth, MapHeight and MapSkip, which override the list's pick.
+std::span<const SettingRow> MappingPairSettings();
+
+// Reads the pair's values for FileName and MapFileName (a missing value keeps its variable, or
+// the control's choice).
+void ReadMappingPairSettings();
+// Writes the 14 values for FileName and MapFileName, the depth and the size-list choice as
+// given (the dialog's ring and list).
+void WriteMappingPairSettings(int mapPixDepth, int possibleWH);
+
+extern const CallbackTable MappingDialogCallbacks;

@@ -7,6 +7,7 @@
 
 #include "app/ControlWindow.h"
 #include "app/FileSettings.h"
+#include "app/HelpBox.h"
 #include "app/HistogramWindow.h"
 #include "app/OglWindow.h"
 #include "app/PossibleSizes.h"
@@ -41,20 +42,6 @@ namespace {
 std::string TakeText(int control)
 {
     return CutText(GetCtrlString(PnlProp, control));
-}
-
-struct Help {
-    const char *title;
-    const char *text;
-};
-
-// Shows the help of a control on a right click; true when the event was one.
-bool ShowHelp(int event, const Help &help)
-{
-    if (event != EVENT_RIGHT_CLICK)
-        return false;
-    MessagePopup(help.title, help.text);
-    return true;
 }
 
 const Help WidthHelp = {"Width of the image - Help",

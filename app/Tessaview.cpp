@@ -23,11 +23,10 @@ int Filter1x1FirstItem = 0, Filter1CFirstItem = 0, Filter3x3FirstItem = 0, Filte
 namespace {
 
 // One submenu of the Filters menu: an item titled `title` at the end of the menu, with a
-// submenu listing the records of the table. Returns the first record's item, checked. The
-// custom record's item is dimmed until its dialog exists.
+// submenu listing the records of the table. Returns the first record's item, checked.
 template <typename Record>
 int AppendFilterSubmenu(const char *title, Record *const *table, int count,
-                        MenuCallbackPtr callback, const Record *custom)
+                        MenuCallbackPtr callback)
 {
     int item = NewMenuItem(Menu, MENU_FILTERS, title, -1, 0, nullptr, nullptr);
     int submenu = NewSubMenu(Menu, item);
@@ -36,8 +35,6 @@ int AppendFilterSubmenu(const char *title, Record *const *table, int count,
         int id = NewMenuItem(Menu, submenu, table[i]->Name, -1, 0, callback, table[i]);
         if (i == 0)
             first = id;
-        if (table[i] == custom)
-            SetMenuBarAttribute(Menu, id, ATTR_DIMMED, 1);
     }
     SetMenuBarAttribute(Menu, first, ATTR_CHECKED, 1);
     return first;
@@ -47,14 +44,10 @@ int AppendFilterSubmenu(const char *title, Record *const *table, int count,
 
 void CreateFilterMenus()
 {
-    Filter1x1FirstItem = AppendFilterSubmenu("1x1 Filters", Filters1x1, NbFilters1x1, cbm_Filter1x1,
-                                             &FilterCustom1x1);
-    Filter1CFirstItem = AppendFilterSubmenu("Channel Filters", Filters1C, NbFilters1C, cbm_Filter1C,
-                                            &FilterCustom1C);
-    Filter3x3FirstItem = AppendFilterSubmenu("3x3 Filters", Filters3x3, NbFilters3x3, cbm_Filter3x3,
-                                             &FilterCustom3x3);
-    Filter5x5FirstItem = AppendFilterSubmenu("5x5 Filters", Filters5x5, NbFilters5x5, cbm_Filter5x5,
-                                             &FilterCustom5x5);
+    Filter1x1FirstItem = AppendFilterSubmenu("1x1 Filters", Filters1x1, NbFilters1x1, cbm_Filter1x1);
+    Filter1CFirstItem = AppendFilterSubmenu("Channel Filters", Filters1C, NbFilters1C, cbm_Filter1C);
+    Filter3x3FirstItem = AppendFilterSubmenu("3x3 Filters", Filters3x3, NbFilters3x3, cbm_Filter3x3);
+    Filter5x5FirstItem = AppendFilterSubmenu("5x5 Filters", Filters5x5, NbFilters5x5, cbm_Filter5x5);
 }
 
 int cb_Argv(int panel, int control, int event, void *, int, int)

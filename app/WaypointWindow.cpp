@@ -12,8 +12,7 @@
 #include "app/Settings.h"
 #include "app/WindowRing.h"
 #include "codecs/SafeFile.h"
-#include "display/View.h"
-#include "display/ViewState.h"
+#include "display/ViewActions.h"
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
 #include "resources/Panels.h"
@@ -26,17 +25,6 @@ const SettingRow ColorRows[] = {
     {"WaypointColor", &WaypointColor, &PnlWP, WP_COLOR},
     {"WaypointBcgColor", &WaypointBcgColor, &PnlWP, WP_BCG_COLOR},
 };
-
-// After a change of the list: the view rebuilt when AutoUpdate is on, else the markers drawn over
-// the current picture.
-void ShowChangedList()
-{
-    NeedViewUpdate = 1;
-    if (AutoUpdate)
-        CreateView();
-    else
-        DisplayWaypoints(CurrentViewPlacement());
-}
 
 // Offers unsaved changes for saving.
 void AskToSave()
@@ -151,7 +139,7 @@ void SetWaypoint(int x, int y)
     WaypointList.push_back(NewWaypointAt(x, y));
     if (!WaypointsShown)
         OpenWaypointWindow();
-    ShowChangedList();
+    RefreshOverlay(DisplayWaypoints);
     DisplayPanel(PnlWP);
     SetActiveTableCell(PnlWP, WP_TABLE, MakePoint(4, static_cast<int>(WaypointList.size())));
     WaypointsChanged = 1;
@@ -232,7 +220,7 @@ int cb_Table(int panel, int control, int event, void *, int eventData1, int even
     }
     WaypointsChanged = 1;
     WaypointList[static_cast<std::size_t>(row) - 1] = std::move(w);
-    ShowChangedList();
+    RefreshOverlay(DisplayWaypoints);
     return 0;
 }
 
@@ -278,7 +266,7 @@ int cb_LoadWaypoints(int, int, int event, void *, int, int)
     WaypointList = std::move(content.list);
     WaypointsChanged = 0;
     DeleteTableRows(PnlWP, WP_TABLE, 1, -1);
-    ShowChangedList();
+    RefreshOverlay(DisplayWaypoints);
     return 0;
 }
 

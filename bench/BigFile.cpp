@@ -19,19 +19,10 @@
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "platform/UserInterface.h"
+#include "platform/testing/InertCallbacks.h"
 #include "resources/Panels.h"
 
 namespace {
-
-int InertCtrl(int, int, int, void *, int, int)
-{
-    return 0;
-}
-int InertPanel(int, int, void *, int, int)
-{
-    return 0;
-}
-void InertMenu(int, int, void *, int) {}
 
 // Pages of the open file resident in the page cache.
 long long CachedPages(int fd, off_t size)
@@ -114,15 +105,8 @@ bool StartOffscreenProgram(const char *argv0)
         return false;
     }
     for (const CallbackTable &table : TessaviewCallbackTables()) {
-        for (std::size_t k = 0; k < table.count; ++k) {
-            const CallbackEntry &row = table.rows[k];
-            if (row.ctrl)
-                RegisterCtrlCallback(row.name, InertCtrl);
-            if (row.panel)
-                RegisterPanelCallback(row.name, InertPanel);
-            if (row.menu)
-                RegisterMenuCallback(row.name, InertMenu);
-        }
+        for (std::size_t k = 0; k < table.count; ++k)
+            RegisterInertCallback(table.rows[k].name);
     }
     for (const PanelSlot &p : PanelLoadOrder) {
         *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);

@@ -39,21 +39,13 @@ FilePoint ViewPointToFile(int x, int y)
 
 void ReadStoredSample(FilePoint point, unsigned char sample[SampleBufferSize])
 {
-    std::memset(sample, 0, SampleBufferSize);
-    const int bytes = FilePixDepth / 8;
-    if (bytes <= 0 || static_cast<std::size_t>(bytes) > SampleBufferSize)
-        return;
-    if (point.x < 0 || point.y < 0 || static_cast<uint32_t>(point.x) >= Width
-        || static_cast<uint32_t>(point.y) >= Height)
-        return;
-    const uint64_t position =
-        SamplePosition(static_cast<uint32_t>(point.y), static_cast<uint32_t>(point.x));
-    if (ReadAt64(position, sample, static_cast<std::size_t>(bytes), 1) != bytes) {
+    const long long bytes = ReadImageSample(point.x, point.y, sample);
+    if (bytes != FilePixDepth / 8) {
         std::memset(sample, 0, SampleBufferSize);
         return;
     }
     if (Swapped && bytes > 1)
-        std::memcpy(sample, SwapEndian(sample, bytes), static_cast<std::size_t>(bytes));
+        std::memcpy(sample, SwapEndian(sample, FilePixDepth / 8), static_cast<std::size_t>(bytes));
 }
 
 Readout FormatReadout(const unsigned char sample[SampleBufferSize])

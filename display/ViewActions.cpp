@@ -27,6 +27,13 @@ void RefreshViewInPlace()
         CreateView();
 }
 
+void RefreshOverlay(void (*draw)(const ViewPlacement &view))
+{
+    RefreshViewInPlace();
+    if (!AutoUpdate)
+        draw(CurrentViewPlacement());
+}
+
 void RebuildView()
 {
     NeedViewUpdate = 1;

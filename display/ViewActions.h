@@ -3,6 +3,8 @@
 // the menu commands): the refresh after a change, the zoom steps, the moves by half the viewed
 // region and the recentring on a point. The windows only turn their input into these calls.
 
+#include "geo/Grid.h"
+
 // After a change of the view's position or zoom: the region is placed again (DisplayBox), the
 // view is marked stale and, when AutoUpdate is on, built.
 void RefreshView();
@@ -10,6 +12,11 @@ void RefreshView();
 // After a change that keeps the region where it is (the reduction mode, the palette): the view
 // is marked stale and, when AutoUpdate is on, built.
 void RefreshViewInPlace();
+
+// After a change that only one overlay shows (the grid's settings, the waypoint list): the view
+// is marked stale and, when AutoUpdate is on, built, which draws every overlay; otherwise only
+// that overlay is drawn again, over the current picture.
+void RefreshOverlay(void (*draw)(const ViewPlacement &view));
 
 // The view marked stale and built, whatever AutoUpdate says (the redraw key, a double click).
 void RebuildView();

@@ -24,41 +24,56 @@ int FromFloat = 0;
 int Effect = 0;
 uint32_t FileRowBytes = 0;
 
-uint32_t GetTotSize()
+uint32_t WrappedRowBytes(uint32_t width, int pixDepth, int align32)
 {
     // Unsigned 32-bit throughout: the product wraps before the division, on purpose.
-    FileRowBytes = (Width * static_cast<uint32_t>(FilePixDepth)) / 8u;
-    if (Align32)
-        FileRowBytes = (FileRowBytes + 3u) & ~3u;
+    uint32_t rowBytes = (width * static_cast<uint32_t>(pixDepth)) / 8u;
+    if (align32)
+        rowBytes = (rowBytes + 3u) & ~3u;
+    return rowBytes;
+}
+
+uint32_t GetTotSize()
+{
+    FileRowBytes = WrappedRowBytes(Width, FilePixDepth, Align32);
     return Skip + FileRowBytes * Height;
+}
+
+uint64_t ExactTotalSize(uint32_t width, uint32_t height, uint32_t skip, int pixDepth, int align32)
+{
+    // The row size itself without its wrap: a width whose row passes 4 GiB must not look
+    // like an empty row to the check.
+    uint64_t rowBytes = (static_cast<uint64_t>(width) * static_cast<uint32_t>(pixDepth)) / 8u;
+    if (align32)
+        rowBytes = (rowBytes + 3u) & ~static_cast<uint64_t>(3u);
+    // Row bytes (below 2^36) x height (below 2^32) + skip may pass 2^64: formed in 128 bits
+    // and held at the largest 64-bit value, which no file size reaches.
+    const unsigned __int128 total = static_cast<unsigned __int128>(rowBytes) * height + skip;
+    return total > std::numeric_limits<uint64_t>::max() ? std::numeric_limits<uint64_t>::max()
+                                                        : static_cast<uint64_t>(total);
 }
 
 uint64_t GetExactTotSize()
 {
     GetTotSize();
-    // The row size itself without its wrap: a width whose row passes 4 GiB must not look
-    // like an empty row to the check.
-    uint64_t rowBytes = (static_cast<uint64_t>(Width) * static_cast<uint32_t>(FilePixDepth)) / 8u;
-    if (Align32)
-        rowBytes = (rowBytes + 3u) & ~static_cast<uint64_t>(3u);
-    // Row bytes (below 2^36) x Height (below 2^32) + Skip may pass 2^64: formed in 128 bits
-    // and held at the largest 64-bit value, which no file size reaches.
-    const unsigned __int128 total = static_cast<unsigned __int128>(rowBytes) * Height + Skip;
-    return total > std::numeric_limits<uint64_t>::max() ? std::numeric_limits<uint64_t>::max()
-                                                        : static_cast<uint64_t>(total);
+    return ExactTotalSize(Width, Height, Skip, FilePixDepth, Align32);
+}
+
+int64_t FooterBytes(uint64_t fileSize, uint64_t total)
+{
+    if (total <= fileSize)
+        return static_cast<int64_t>(fileSize - total);
+    // Past the end of the file: held at the most negative value when the shortfall does not
+    // fit 64 bits.
+    const uint64_t shortfall = total - fileSize;
+    if (shortfall > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        return std::numeric_limits<int64_t>::min();
+    return -static_cast<int64_t>(shortfall);
 }
 
 int64_t FooterBytes()
 {
-    const uint64_t total = GetExactTotSize();
-    if (total <= FileSize)
-        return static_cast<int64_t>(FileSize - total);
-    // Past the end of the file: held at the most negative value when the shortfall does not
-    // fit 64 bits.
-    const uint64_t shortfall = total - FileSize;
-    if (shortfall > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-        return std::numeric_limits<int64_t>::min();
-    return -static_cast<int64_t>(shortfall);
+    return FooterBytes(FileSize, GetExactTotSize());
 }
 
 int DescriptionFitsFile()
@@ -145,31 +160,53 @@ long long ReadSample(uint32_t row, uint32_t column, void *sample)
     return ReadAt64(SamplePosition(row, column), sample, static_cast<size_t>(FilePixDepth / 8), 1);
 }
 
+long long ReadImageSample(int64_t x, int64_t y, unsigned char sample[SampleBufferSize])
+{
+    std::memset(sample, 0, SampleBufferSize);
+    const int bytes = FilePixDepth / 8;
+    if (bytes <= 0 || static_cast<size_t>(bytes) > SampleBufferSize)
+        return -1;
+    if (x < 0 || y < 0 || x >= static_cast<int64_t>(Width) || y >= static_cast<int64_t>(Height))
+        return -1;
+    return ReadSample(static_cast<uint32_t>(y), static_cast<uint32_t>(x), sample);
+}
+
 uint32_t SaturatedFileSize(uint64_t size)
 {
     return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
+}
+
+int OpenReadOnly(const char *path, uint64_t *size)
+{
+    // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is then refused.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (size)
+        *size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0u;
+    return fd;
 }
 
 int OpenRawFile(const char *path)
 {
     CloseRawFile();
     FileSize = 0;
-    // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is then refused.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    uint64_t size = 0;
+    const int fd = OpenReadOnly(path, &size);
     if (fd < 0)
         return 1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) {
-        ::close(fd);
-        return 1;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return 1;
-    }
     FileHandle = fd;
-    FileSize = SaturatedFileSize(st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0u);
+    FileSize = SaturatedFileSize(size);
     return 0;
 }
 

@@ -42,20 +42,32 @@ constexpr int EffectFlipHorizontal = 2;  // column c is read from column Width-1
 // The largest stored sample, in bytes.
 constexpr size_t SampleBufferSize = 8;
 
+// The bytes of a stored row of `width` samples of pixDepth bits, rounded up to a multiple of 4
+// when align32 is set; unsigned 32-bit, the product width x pixDepth wrapping before the
+// division by 8. The data file's and the mapping file's row sizes both come from here.
+uint32_t WrappedRowBytes(uint32_t width, int pixDepth, int align32);
+
+// The bytes that a description covers, without any wrap: skip + row bytes x height, the row
+// bytes from width x pixDepth / 8 unwrapped (rounded up to a multiple of 4 when align32 is set).
+// A total of 2^64 bytes or more gives 2^64 - 1. Every description, of the data file or of the
+// mapping file, is checked against its file through it.
+uint64_t ExactTotalSize(uint32_t width, uint32_t height, uint32_t skip, int pixDepth, int align32);
+
 // Recomputes FileRowBytes and returns Skip + FileRowBytes x Height. Everything is unsigned 32-bit
 // and wraps, including Width x FilePixDepth before the division by 8; kept so for its users.
 uint32_t GetTotSize();
 
-// The same total without any wrap: Skip + row bytes x Height, the row bytes taken from
-// Width x FilePixDepth / 8 unwrapped (FileRowBytes is recomputed first, exactly as GetTotSize
-// does, and keeps its wrapped value). A total of 2^64 bytes or more gives 2^64 - 1. This is
-// what a description must be checked against before it is allowed to read the file, and what
-// the footer is computed from.
+// The same total without any wrap: ExactTotalSize of the open file's description
+// (FileRowBytes is recomputed first, exactly as GetTotSize does, and keeps its wrapped value).
+// This is what a description must be checked against before it is allowed to read the file,
+// and what the footer is computed from.
 uint64_t GetExactTotSize();
 
-// FileSize minus the exact total: the footer after the described rows, negative when the
-// description reaches past the end of the file (INT64_MIN when it reaches 2^63 bytes or more
-// past it).
+// A file's size minus a description's exact total: the footer after the described rows,
+// negative when the description reaches past the end of the file (INT64_MIN when it reaches
+// 2^63 bytes or more past it). The no-argument form: the open file's FileSize and
+// GetExactTotSize().
+int64_t FooterBytes(uint64_t fileSize, uint64_t total);
 int64_t FooterBytes();
 
 // 1 when the description (by its exact total) lies within the file, 0 when it would read past
@@ -86,6 +98,13 @@ long long ReadAt64(uint64_t position, void *buffer, size_t itemSize, size_t coun
 // One sample of FilePixDepth/8 bytes at the position of image row r, column c into an 8-byte buffer.
 long long ReadSample(uint32_t row, uint32_t column, void *sample);
 
+// The stored sample at image column x, row y, wherever the point may lie (a point taken from the
+// view, a profile point): ReadSample's read when the point lies inside the image and the depth is
+// a stored one, otherwise nothing is read, the buffer is all zero and the result is -1. The bytes
+// are as stored (Swapped not applied). Every reader of single samples at image points (the
+// pointer readout, the line profile) goes through it.
+long long ReadImageSample(int64_t x, int64_t y, unsigned char sample[SampleBufferSize]);
+
 // The positioned read itself, replaceable by tests to inject failures: reads up to count bytes at
 // offset, like pread(2) (bytes read, 0 at the end of the file, -1 with errno on failure).
 // Interrupted calls (EINTR) are retried by ReadAt64.
@@ -97,10 +116,16 @@ long long SystemPositionedRead(int fd, void *buffer, size_t count, int64_t offse
 // reports 4,294,967,295 bytes, so a description of its first 4 GiB - 1 bytes can be read.
 uint32_t SaturatedFileSize(uint64_t size);
 
+// Opens path read-only for positioned reads and returns its descriptor, with the file's size in
+// *size (when given); -1 on failure. The open never waits: only a regular file or a block device
+// is taken, since the reads are positioned; a pipe (a FIFO without a writer would block the open
+// forever), a socket, a terminal or a folder fails at once. The raw file and the mapping file
+// are both opened through it.
+int OpenReadOnly(const char *path, uint64_t *size);
+
 // Opens path read-only into FileHandle and sets FileSize; 0 on success, 1 on failure (then no
 // file is open). Closes any previously open file first. The open never waits: only a regular
-// file or a block device is taken, since the reads are positioned; a pipe (a FIFO without a
-// writer would block the open forever), a socket, a terminal or a folder fails at once.
+// file or a block device is taken (see OpenReadOnly).
 int OpenRawFile(const char *path);
 // Closes FileHandle (if open); FileHandle becomes NoFile.
 void CloseRawFile();

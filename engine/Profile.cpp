@@ -41,14 +41,8 @@ void ProfilePointAt(const ProfileSegment &s, size_t i, int64_t *x, int64_t *y)
 
 double ProfileValue(int64_t x, int64_t y)
 {
-    if (x < 0 || y < 0 || x >= static_cast<int64_t>(Width) || y >= static_cast<int64_t>(Height))
-        return 0.0;
-    const int bytes = FilePixDepth / 8;
-    if (bytes <= 0 || static_cast<size_t>(bytes) > SampleBufferSize)
-        return 0.0;
     unsigned char sample[SampleBufferSize];
-    const uint64_t position = SamplePosition(static_cast<uint32_t>(y), static_cast<uint32_t>(x));
-    if (ReadAt64(position, sample, static_cast<size_t>(bytes), 1) < 0)
+    if (ReadImageSample(x, y, sample) < 0)
         return 0.0;
     if (ImgPixDepth == 24 || ImgPixDepth == 32) {
         unsigned char pixel[4] = {0, 0, 0, 0};

@@ -113,11 +113,13 @@ void GetGridPos(double lat, double lon, int *px, int *py);
 void DrawGridOverlay(const ViewPlacement &view);
 
 // The bounds of one overlay drawing: far above what the default grid needs (35 + 18 lines,
-// 12,761 samples; 32 and 72 label candidates per line).
+// 12,761 samples; 32 and 72 label candidates per line), and above what a grid of the whole globe
+// every quarter of a degree needs (713 + 1440 lines, 20.5 million samples, 2 million label
+// projections at most), so that no grid a person can read is cut.
 inline constexpr int MaxGridLines = 10000;             // per family
-inline constexpr long MaxGridSamples = 1000000;        // per drawing, both families
+inline constexpr long MaxGridSamples = 32000000;       // per drawing, both families
 inline constexpr int MaxLabelCandidates = 4096;        // per line
-inline constexpr long MaxLabelProjections = 1000000;   // per drawing
+inline constexpr long MaxLabelProjections = 32000000;  // per drawing
 
 // For the overlay's own parts (geo/GridLabels.cpp): the view position of a latitude/longitude
 // through the projection and the corners, unrounded; false when the projection refuses it.

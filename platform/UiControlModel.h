@@ -64,6 +64,7 @@ struct Control {
     bool dimmed = false;
     QString labelText;
     QString tooltip;
+    int shortcutKey = 0;  // a command button's key ("shortcut" in the resource file), 0 = none
     int labelColor = VAL_BLACK, labelPointSize = 0;
     bool labelBold = false, labelItalic = false, labelUnderline = false, labelStrikeOut = false;
 

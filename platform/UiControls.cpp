@@ -218,6 +218,9 @@ int BuildControl(Panel &p, const QJsonObject &json)
     c.visible = JsonBool(json.value(QLatin1String("visible")), true);
     c.dimmed = JsonBool(json.value(QLatin1String("dimmed")), false);
     c.tooltip = json.value(QLatin1String("tooltip")).toString();
+    const QJsonValue shortcut = json.value(QLatin1String("shortcut"));
+    if (shortcut.isString() && type->style == CTRL_COMMAND)
+        c.shortcutKey = ParseShortcutKey(ToLocal(shortcut.toString()).c_str());
     const QJsonValue callback = json.value(QLatin1String("callback"));
     if (callback.isString() && !callback.toString().isEmpty()) {
         c.callbackName = ToLocal(callback.toString());

@@ -4,6 +4,7 @@
 
 #include "platform/UiInternal.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <algorithm>
 #include <clocale>
@@ -197,6 +199,26 @@ bool LoopEventsAllowed(int panel)
     return false;
 }
 
+namespace {
+// The command button of the panel, or of the nearest parent panel that has one, whose shortcut
+// is the key, operated as a click would: a commit to its callback. Not while a pop-up list of the
+// window system (an open ring) takes the keys.
+bool DispatchButtonShortcut(int panel, int keyCode)
+{
+    if (QApplication::activePopupWidget())
+        return false;
+    for (Panel *p = FindPanel(panel); p; p = FindPanel(p->parent)) {
+        for (const auto &[id, c] : p->controls) {
+            if (c->style != CTRL_COMMAND || c->shortcutKey != keyCode || !c->visible || c->dimmed)
+                continue;
+            CallCtrl(p->handle, id, EVENT_COMMIT, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 bool DispatchKey(int panel, int control, int keyCode)
 {
     if (!LoopEventsAllowed(panel))
@@ -209,6 +231,8 @@ bool DispatchKey(int panel, int control, int keyCode)
             return true;
     }
     if (CallPanel(panel, EVENT_KEYPRESS, keyCode, 0))
+        return true;
+    if (DispatchButtonShortcut(panel, keyCode))
         return true;
     // The shortcuts of the panel's menu bar, or of the nearest parent panel's.
     for (Panel *p = FindPanel(panel); p; p = FindPanel(p->parent)) {
@@ -452,12 +476,35 @@ int InitCVIRTEEx(void *, char *argv[], void *)
     return 1;
 }
 
+namespace {
+std::function<void()> &NextLoopStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+}  // namespace
+
+void RunInNextLoopForTesting(std::function<void()> step)
+{
+    NextLoopStep() = std::move(step);
+}
+
 int RunUserInterface()
 {
     if (!S().initialized)
         return UIENotInitialized;
     QEventLoop loop;
     S().loops.push_back(&loop);
+    if (NextLoopStep()) {
+        // A test's step inside this loop; a loop the step leaves running ends with an error, so
+        // that no test waits on it for ever.
+        QTimer::singleShot(0, &loop, [&loop, step = std::move(NextLoopStep())] {
+            step();
+            if (loop.isRunning())  // running until exit() is called
+                loop.exit(UIEOperationFailed);
+        });
+        NextLoopStep() = nullptr;
+    }
     int rc = loop.exec();
     auto &loops = S().loops;
     for (auto it = loops.begin(); it != loops.end(); ++it) {

@@ -91,6 +91,11 @@ void SetPopupHandler(std::function<int(PopupRequest &)> handler);
 // platform/testing/DialogInput.h gives the input.
 void WatchDialogsForTesting(std::function<void(void *dialog)> watcher);
 
+// The next RunUserInterface to start runs the step once from inside its loop, as soon as the loop
+// handles events: a test works a dialog that runs a loop of its own from there. When the step
+// returns and that loop is still running, the loop ends with UIEOperationFailed.
+void RunInNextLoopForTesting(std::function<void()> step);
+
 // The window of a progress dialog (a QWidget *), or null.
 void *ProgressDialogWidgetForTesting(int dialog);
 
@@ -110,6 +115,13 @@ struct PrintJob {
 void SetPrintSinkForTesting(std::function<int(const PrintJob &)> sink);
 // Writes the job's page to a PDF file as PrintCtrl writes a file; 0 or an error code.
 int WritePrintJobToPdf(const PrintJob &job, const std::string &path);
+
+// ---------------------------------------------------------------------------------------
+// The browser
+
+// While set, OpenWebAddress hands each address it accepts to the opener instead of the desktop,
+// and returns what the opener returns. An empty function removes it.
+void SetWebAddressOpenerForTesting(std::function<int(const std::string &address)> opener);
 
 // ---------------------------------------------------------------------------------------
 // The end of the process (ExitProgram, platform/ProcessExit.h)

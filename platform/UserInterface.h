@@ -123,7 +123,9 @@ inline constexpr int VAL_F1_VKEY = 0x0F00;  // F2 .. F12 follow in steps of 0x10
 inline constexpr int VAL_F12_VKEY = 0x1A00;
 
 // Sends the key code to the active panel as if it had been typed: the focused control's
-// callback, the panel callback, then the shortcuts of the panel's menu bar. The key is
+// callback, the panel callback, the command button whose resource entry names the key as its
+// "shortcut" (of the panel or its nearest parent panel with one; visible and not dimmed; it
+// commits as if clicked), then the shortcuts of the panel's menu bar. The key is
 // posted and handled by the event loop (RunUserInterface or ProcessSystemEvents).
 int FakeKeystroke(int keyCode);
 
@@ -680,6 +682,15 @@ int ClipboardGetBitmap(int *bitmapId, int *available);
 // The size of a text as CanvasDrawTextAtPoint draws it (the box filled with the pen fill
 // colour), in pixels.
 int GetTextDisplaySize(const char *text, const char *fontName, int *height, int *width);
+
+// ---------------------------------------------------------------------------------------
+// The desktop
+
+// Opens a web address in the desktop's default browser, through the desktop's own services: no
+// shell and no command line are involved, so nothing in the address can run a program. Only
+// absolute http and https addresses are taken. Returns 0, UIEBadAttributeValue for any other
+// address, or UIEOperationFailed when the desktop could not open it.
+int OpenWebAddress(const char *address);
 
 // ---------------------------------------------------------------------------------------
 // Printing

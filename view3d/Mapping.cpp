@@ -1,17 +1,25 @@
-// The mapping file's description and colour settings, and the position rule of its pixels.
+// The mapping file's description and colour settings, the position rule of its pixels, and the
+// colours of the 3D surface with the mapped view picture.
 
 #include "view3d/Mapping.h"
 
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
+#include "platform/ProcessExit.h"
+#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
 
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <unistd.h>
 
 int MapFile = NoMapFile;
-char MapPathName[260] = "";
-char MapFileName[260] = "";
+std::string MapPathName;
+std::string MapFileName;
 uint32_t MapSize = 0;
 uint32_t MapRowBytes = 0;
 int MapPixDepth = 8;
@@ -89,4 +97,121 @@ size_t ReadMappingPixel(int64_t x, int64_t y, unsigned char pixel[4])
     if (MapSwapped && bytes > 1)
         std::memcpy(pixel, SwapEndian(pixel, static_cast<int>(bytes)), bytes);
     return bytes;
+}
+
+uint32_t GetMapTotSize()
+{
+    MapRowBytes = WrappedRowBytes(MapWidth, MapPixDepth, MapAlign32);
+    return MapSkip + MapRowBytes * MapHeight;
+}
+
+uint64_t GetExactMapTotSize()
+{
+    GetMapTotSize();
+    return ExactTotalSize(MapWidth, MapHeight, MapSkip, MapPixDepth, MapAlign32);
+}
+
+int64_t MapFooterBytes()
+{
+    return FooterBytes(MapSize, GetExactMapTotSize());
+}
+
+bool OpenMapFile(const std::string &path)
+{
+    CloseMapFile();
+    const int fd = OpenReadOnly(path.c_str(), nullptr);
+    if (fd < 0)
+        return false;
+    MapFile = fd;
+    return true;
+}
+
+void CloseMapFile()
+{
+    if (MapFile >= 0)
+        ::close(MapFile);
+    MapFile = NoMapFile;
+}
+
+uint32_t MappingPixelColor(const unsigned char pixel[4], int mapPixDepth)
+{
+    const uint32_t b0 = pixel[0], b1 = pixel[1], b2 = pixel[2], b3 = pixel[3];
+    switch (mapPixDepth) {
+    case 8:
+        return b0 | b0 << 8 | b0 << 16;
+    case 24:
+        return b0 | b1 << 8 | b2 << 16;
+    case 32:
+        return b0 | b1 << 8 | b2 << 16 | b3 << 24;
+    default:
+        return 0;
+    }
+}
+
+void ComputeMappingColors(const MappingGrid &grid, std::vector<uint32_t> &colors,
+                          void (*progress)(int percent, void *data), void *data)
+{
+    const size_t count = static_cast<size_t>(grid.width) * grid.height;
+    try {
+        colors.assign(count, 0u);
+    } catch (const std::bad_alloc &) {
+        OutOfMemoryExit();
+    } catch (const std::length_error &) {  // more than an array can hold: no memory for it
+        OutOfMemoryExit();
+    }
+    unsigned char pixel[4];
+    for (uint32_t j = 0; j < grid.height; ++j) {
+        if (progress)
+            progress(static_cast<int>(uint64_t{100} * j / grid.height), data);
+        const int64_t y = grid.ymin + static_cast<int64_t>(grid.zoom) * j;
+        uint32_t *row = colors.data() + static_cast<size_t>(j) * grid.width;
+        for (uint32_t i = 0; i < grid.width; ++i) {
+            const int64_t x = grid.xmin + static_cast<int64_t>(grid.zoom) * i;
+            row[i] = ReadMappingPixel(x, y, pixel) != 0
+                         ? MappingPixelColor(pixel, MapPixDepth)
+                         : static_cast<uint32_t>(MissingColor);
+        }
+    }
+}
+
+int MapBitmap = 0;
+
+namespace {
+
+void ShowPassProgress(int percent, void *dialog)
+{
+    UpdateProgressDialog(*static_cast<int *>(dialog), percent, 0);
+}
+
+}  // namespace
+
+std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, int ymin, int zoom)
+{
+    std::vector<uint32_t> colors;
+    if (MapFile == NoMapFile || width == 0 || height == 0)
+        return colors;
+    int dialog = CreateProgressDialog("Preparing 3D mapping", "Percent Complete", 1, 1, "");
+    MappingGrid grid;
+    grid.width = width;
+    grid.height = height;
+    grid.xmin = xmin;
+    grid.ymin = ymin;
+    grid.zoom = zoom;
+    ComputeMappingColors(grid, colors, ShowPassProgress, &dialog);
+
+    if (MapBitmap != 0) {
+        DiscardBitmap(MapBitmap);
+        MapBitmap = 0;
+    }
+    // The array is the bitmap's pixel data as it stands: 0xAARRGGBB words, rows back to back.
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    if (NewBitmap(w * 4, 32, w, h, nullptr, reinterpret_cast<const unsigned char *>(colors.data()),
+                  nullptr, &MapBitmap)
+        < 0)
+        MapBitmap = 0;
+    if (MapBitmap != 0)
+        CanvasDrawBitmap(PnlView, VIEW_MAPPED_CANVAS, MapBitmap, VAL_ENTIRE_OBJECT,
+                         VAL_ENTIRE_OBJECT);
+    DiscardProgressDialog(dialog);
+    return colors;
 }

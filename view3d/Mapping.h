@@ -1,18 +1,21 @@
 #pragma once
 // The mapping file (a second raw file that colours the 3D surface and gives the line profile
-// its second curve): its description, its colour settings and the one rule that finds a
-// mapping pixel for a point of the data file. NOT BUILT YET: opening the file, its dialog and
-// the colours come with the mapping file support.
+// its second curve): its description, its colour settings, the one rule that finds a mapping
+// pixel for a point of the data file, and the colours of the 3D surface's grid points with the
+// mapped view picture made from them. The mapping dialog (app/MappingDialog) opens the file and
+// edits the description.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int NoMapFile = -1;
 extern int MapFile;            // the open mapping file, a read-only file descriptor, or NoMapFile
-extern char MapPathName[260];  // full path of the mapping file chosen last ("" at start)
-extern char MapFileName[260];  // its bare name ("" at start)
+extern std::string MapPathName;  // full path of the mapping file chosen last ("" at start)
+extern std::string MapFileName;  // its bare name ("" at start); names the pair's settings
 extern uint32_t MapSize;       // size in bytes (0 at start)
-extern uint32_t MapRowBytes;   // bytes per row (0 at start)
+extern uint32_t MapRowBytes;   // bytes per row (0 at start); written only by GetMapTotSize
 extern int MapPixDepth;        // bits per pixel: 8, 24 or 32 (8 at start)
 extern uint32_t MapWidth;      // pixels per row (0 at start)
 extern uint32_t MapHeight;     // rows (0 at start)
@@ -51,3 +54,68 @@ bool MappingPixelOffset(int64_t x, int64_t y, uint64_t *offset);
 // (1, 3 or 4), or 0 for a missing pixel, also when no mapping file is open or the read does
 // not deliver them all; pixel is then all zero.
 size_t ReadMappingPixel(int64_t x, int64_t y, unsigned char pixel[4]);
+
+// ---------------------------------------------------------------------------------------
+// The description's sizes
+
+// Recomputes MapRowBytes (MapWidth x MapPixDepth / 8, rounded up to 4 bytes when MapAlign32 is
+// set; 32-bit, as the data file's row) and returns MapSkip + MapRowBytes x MapHeight, modulo
+// 2^32.
+uint32_t GetMapTotSize();
+// The bytes the description covers without any wrap (MapRowBytes recomputed first): what OK
+// holds against MapSize, and what the footer comes from.
+uint64_t GetExactMapTotSize();
+// MapSize minus the exact total: negative when the description reaches past the end.
+int64_t MapFooterBytes();
+
+// ---------------------------------------------------------------------------------------
+// The file
+
+// Opens path read-only as the mapping file (closing an open one first); false on failure, when
+// no mapping file is open. MapSize is the command's to set.
+bool OpenMapFile(const std::string &path);
+// Closes the mapping file (if open); MapFile becomes NoMapFile. The description stays.
+void CloseMapFile();
+
+// ---------------------------------------------------------------------------------------
+// The colours of the 3D surface
+
+// The colour of a mapping pixel of MapPixDepth bits, from its bytes b0, b1, ... (after the
+// reversal of MapSwapped): 8 bits grey b0 in red, green and blue; 24 bits blue b0, green b1,
+// red b2; 32 bits the same with b3 in the top byte. As the word 0xAARRGGBB, byte 0 blue in
+// memory: the layout of a 32-bit bitmap, and the 3D control's per-point colours (which ignore
+// the top byte, as the bitmap does).
+uint32_t MappingPixelColor(const unsigned char pixel[4], int mapPixDepth);
+
+// The grid of the 3D surface: one point per view pixel, width x height points; point (i, j)
+// (i the view column, j the view row) stands for data-file pixel (xmin + zoom i, ymin + zoom j),
+// the upper-left pixel of the block the view pixel covers. The data file's own mirroring does
+// not enter. The caller gives the view's ViewWidth, ViewHeight, Xmin, Ymin and Zoom.
+struct MappingGrid {
+    uint32_t width = 0, height = 0;
+    int64_t xmin = 0, ymin = 0;
+    int zoom = 1;
+};
+
+// The colour of every grid point, row-major (point (i, j) at i + j x width): the colour of its
+// mapping pixel (MappingPixelColor of ReadMappingPixel), or MissingColor where the point has no
+// pixel. One positioned read per point. progress, when given, is called at the start of each
+// row with 100 j / height (0 for the first row; 100 is never given).
+void ComputeMappingColors(const MappingGrid &grid, std::vector<uint32_t> &colors,
+                          void (*progress)(int percent, void *data) = nullptr,
+                          void *data = nullptr);
+
+// The mapping pass of a re-plot of the 3D surface; the 3D view's DrawOgl calls it while a
+// mapping file is open, before it deletes the previous surface, with the view of the grid it
+// plots. Under a progress dialog ("Preparing 3D mapping", "Percent Complete") it computes the
+// colour of every grid point of width x height (ComputeMappingColors), makes MapBitmap from
+// them anew (the previous one discarded) and draws it on the view window's mapped canvas from
+// its top-left corner; which canvas is in front does not change. Returns the colours, one
+// 0x00RRGGBB per point, row-major (the surface's scheme 5; for 32-bit pixels the top byte holds
+// the pixel's fourth byte, which the surface and the bitmap ignore). Empty, doing nothing, while
+// no mapping file is open (the surface then falls back from scheme 5 to 2), and for an empty
+// grid.
+std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, int ymin, int zoom);
+
+// The mapped view picture of the last pass (a 32-bit bitmap of the grid's size), or 0.
+extern int MapBitmap;

@@ -159,6 +159,15 @@ int ClickCtrl(int panel, int control)
     return 0;
 }
 
+int ClickCloseBox(int panel)
+{
+    auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
+    if (!window || !window->isWindow())
+        return UIEBadPanelHandle;
+    window->close();
+    return 0;
+}
+
 int MouseClickCtrl(int panel, int control)
 {
     QWidget *w = Widget(panel, control);

@@ -38,6 +38,11 @@ int RightClickCtrl(int panel, int control);
 // routing as a person's click is (ClickCtrl presses a button directly).
 int MouseClickCtrl(int panel, int control);
 
+// Clicks the close box of the panel's window: the window is asked to close, as the window
+// manager asks it, and the panel's callback receives EVENT_CLOSE (unless a popup above holds
+// the panel back). Returns 0, or UIEBadPanelHandle for a panel that is no window.
+int ClickCloseBox(int panel);
+
 // Presses and releases a key on the control (control 0: the panel's own area), as a person
 // does in that window. The key is given as the callbacks receive it: a character, or one of
 // the VAL_..._VKEY keys, with VAL_MENUKEY_MODIFIER (Ctrl), VAL_SHIFT_MODIFIER and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,8 @@
 #include "platform/UiTesting.h"
 #include "platform/testing/TestResponder.h"
 #include "platform/UserInterface.h"
+#include "support/GridState.h"
+#include "support/ProgramPanels.h"
 
 // A settings folder of the test's own, removed afterwards, and popups that must be scripted
 // (platform/testing/TestResponder.h): a popup the test did not expect fails it, is cancelled
@@ -53,7 +56,9 @@ protected:
 
 // All ten panels of the program loaded with its callbacks and its menu bar, every window hidden
 // but the control window, as at start-up; the open file's description back at its start values
-// and no file open. Panels are discarded afterwards.
+// and no file open; no projection and an empty waypoint list (support/GridState.h). ReadsSeen
+// (support/ProgramPanels.h) is 0 at the start of each test and the system's read is put back
+// after it. Panels are discarded afterwards.
 class ProgramPanelsTest : public AppTest {
 protected:
     void SetUp() override;
@@ -61,13 +66,15 @@ protected:
     // Writes a file of the bytes into the test's folder and returns its path.
     std::string WriteFile(const std::string &name, const std::string &bytes);
     std::string WriteFile(const std::string &name, std::size_t size, char fill = 0);
+    // Writes the bytes as a file of the name, opens it with the open command and describes it
+    // in the properties dialog as pixels of `mode`, `width` wide, no header, no row alignment,
+    // then presses OK. Returns the file's path.
+    std::string OpenDescribed(const std::string &name, const std::string &bytes, int mode,
+                              uint32_t width);
+    // The view as at start: AutoUpdate off, 1:1, centred on the origin, no thumbnail or view
+    // buffer.
+    static void ResetView();
 };
-
-// A positioned read that counts its calls in ReadsSeen (install it as RawPositionedRead); the
-// program-panels fixture sets the count to 0 before each test and puts the system's read back
-// after it.
-extern int ReadsSeen;
-long long CountReads(int fd, void *buffer, size_t count, int64_t offset);
 
 // An integer attribute of a control, a panel or an item of the program's menu bar (-1 when it
 // cannot be read).
@@ -78,7 +85,4 @@ int MenuItemAttr(int item, int attribute);
 // Puts the description of the open file, its units and arrow, the pixel-mode switches and the
 // possible-size counts back to their start values, and closes the file.
 void ResetFileDescription();
-// No projection, the grid's and the waypoints' settings at their start values, an empty waypoint
-// list with nothing unsaved and the waypoint window counted as closed.
-void ResetGridAndWaypoints();
 

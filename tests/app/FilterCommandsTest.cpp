@@ -1,12 +1,15 @@
 // The Filters menu chosen with the mouse: the check marks, the current records, the filters
 // reaching the view at its next build and only then, the histogram stretch showing its window,
-// the custom items dimmed; on a small real file, with the real builders.
+// the custom items opening their dialogs; on a small real file, with the real builders.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/Commands.h"
 #include "app/FilterCommands.h"
+#include "app/FilterPopups.h"
 #include "app/Tessaview.h"
 #include "display/Buffers.h"
 #include "display/Histograms.h"
@@ -18,6 +21,7 @@
 #include "platform/testing/MenuInput.h"
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
+#include "resources/CustomFilterIds.h"
 #include "resources/TessaviewIds.h"
 
 namespace {
@@ -60,12 +64,7 @@ protected:
     {
         ProgramPanelsTest::SetUp();
         ResetFilterChoices();
-        AutoUpdate = 0;
-        Zoom = 1;
-        Xcenter = Ycenter = 0;
-        ThumbWidth = ThumbHeight = 0;
-        ReleaseBuffer(ThumbBits);
-        ReleaseBuffer(ViewBits);
+        ResetView();
         CreateFilterMenus();
         std::string bytes(300, '\0');
         bytes[126] = static_cast<char>(130);
@@ -199,18 +198,64 @@ TEST_F(FilterCommandsTest, TheHistogramStretchShowsAHiddenHistogramWindow)
     EXPECT_EQ(HistVisible, 1);
 }
 
-TEST_F(FilterCommandsTest, TheCustomItemsAreDimmedAndDoNothing)
+// Each custom item chosen in the menu opens its dialog, whose loop the choice waits for; the
+// values confirmed there reach the view at the next build and not before, AutoUpdate or not.
+TEST_F(FilterCommandsTest, TheCustomItemsOpenTheirDialogsAndTheValuesShowAtTheNextBuild)
 {
-    for (const Submenu &s : Submenus) {
-        SCOPED_TRACE(s.name);
-        const int custom = Item(s, s.count - 1);
-        EXPECT_EQ(s.records[s.count - 1], s.custom);
-        EXPECT_EQ(MenuItemAttr(custom, ATTR_DIMMED), 1);
-        EXPECT_EQ(ClickMenuItem(Menu, custom), UIEOperationFailed);
-        EXPECT_EQ(*s.current, nullptr);
-        EXPECT_EQ(MenuItemAttr(*s.first, ATTR_CHECKED), 1);
-        EXPECT_EQ(MenuItemAttr(Item(s, 1), ATTR_DIMMED), 0) << "the others can be chosen";
+    const Filter1x1Def saved1x1 = FilterCustom1x1;
+    const Filter1CDef saved1C = FilterCustom1C;
+    const Filter3x3Def saved3x3 = FilterCustom3x3;
+    const Filter5x5Def saved5x5 = FilterCustom5x5;
+    AutoUpdate = 1;
+    struct Case {
+        const Submenu &submenu;
+        const int *panel;
+        std::vector<std::pair<int, int>> entries;  // control, value
+        int centre;                                // pixel (2, 2) afterwards, from (130, 65, 26)
+    } cases[] = {
+        {Submenus[0], &PnlFilter1x1, {{FILTER1X1_MULT, 2}, {FILTER1X1_BIAS, -10}}, 0xFA782A},
+        // New red = old green, new blue = old red.
+        {Submenus[1], &PnlFilter1C,
+         {{FILTER1C_R_FROM_R, 0}, {FILTER1C_R_FROM_G, 1}, {FILTER1C_B_FROM_B, 0},
+          {FILTER1C_B_FROM_R, 1}},
+         0x414182},
+        {Submenus[2], &PnlFilter3x3, {{FILTER3X3_MAT_CC, 1}, {FILTER3X3_BIAS, 100}}, 0xE6A57E},
+        {Submenus[3], &PnlFilter5x5, {{FILTER5X5_MAT_33, 0}, {FILTER5X5_BIAS, 7}}, 0x070707},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.submenu.name);
+        const int custom = Item(c.submenu, c.submenu.count - 1);
+        EXPECT_EQ(MenuItemAttr(custom, ATTR_DIMMED), 0);
+        int depth = 0, visible = 0;
+        RunInNextLoopForTesting([&] {
+            depth = UserInterfaceLoopDepth();
+            visible = PanelAttr(*c.panel, ATTR_VISIBLE);
+            for (const auto &[control, value] : c.entries)
+                ASSERT_EQ(OperateCtrl(*c.panel, control, value), 0);
+            ASSERT_EQ(ClickCtrl(*c.panel, 40), 0);
+        });
+        ASSERT_EQ(ClickMenuItem(Menu, custom), 0);
+        EXPECT_EQ(depth, 1) << "the dialog ran a loop of its own";
+        EXPECT_EQ(visible, 1);
+        EXPECT_EQ(PanelAttr(*c.panel, ATTR_VISIBLE), 0);
+        EXPECT_EQ(*c.submenu.current, c.submenu.custom);
+        EXPECT_EQ(MenuItemAttr(custom, ATTR_CHECKED), 1);
+        EXPECT_EQ(ReadsSeen, 0) << "no rebuild on the choice";
+        EXPECT_EQ(Pixel(2, 2), 0x82411A) << "not before the next build";
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+        EXPECT_EQ(Pixel(2, 2), c.centre);
+        ASSERT_EQ(ClickMenuItem(Menu, *c.submenu.first), 0);
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
     }
+    EXPECT_EQ(ReadsSeen, 0) << "the filters work on the pixels already read";
+    // The channel dialog offered no alpha on this 24-bit picture.
+    EXPECT_EQ(CtrlAttr(PnlFilter1C, FILTER1C_A_FROM_A, ATTR_DIMMED), 1);
+    EXPECT_EQ(CtrlAttr(PnlFilter1C, FILTER1C_R_FROM_A, ATTR_DIMMED), 1);
+    EXPECT_EQ(CtrlAttr(PnlFilter1C, FILTER1C_R_FROM_G, ATTR_DIMMED), 0);
+    FilterCustom1x1 = saved1x1;
+    FilterCustom1C = saved1C;
+    FilterCustom3x3 = saved3x3;
+    FilterCustom5x5 = saved5x5;
 }
 
 }  // namespace

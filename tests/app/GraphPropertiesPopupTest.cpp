@@ -344,6 +344,13 @@ TEST_F(GraphPopup, EditsReachTheGraphAtApplyOrOkAndCancelKeepsWhatApplyWrote)
     EXPECT_EQ(GraphText(ATTR_XNAME), "Metres");
     EXPECT_EQ(GraphText(ATTR_LABEL_TEXT), "Heights");
 
+    // Esc, typed in a box of any sheet, cancels as the button does.
+    Open();
+    Enter(GraphTabXAxis, GRAPH_XAXIS_NAME, "Yards");
+    ASSERT_EQ(PressKey(GraphTabXAxis, GRAPH_XAXIS_GAIN, VAL_ESC_VKEY), 0);
+    EXPECT_EQ(GraphPopupPanel, 0);
+    EXPECT_EQ(GraphText(ATTR_XNAME), "Metres");
+
     // Reopened, the dialog shows the applied values, not the cancelled edits.
     Open();
     EXPECT_EQ(GetCtrlString(GraphTabGeneral, GRAPH_GENERAL_LABEL), "Heights");

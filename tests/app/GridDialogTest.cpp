@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AppTestSupport.h"
+#include "DegreesView.h"
 #include "app/FileSettings.h"
 #include "app/GridDialog.h"
 #include "app/Settings.h"
@@ -23,23 +23,7 @@
 
 namespace {
 
-// An equidistant cylindrical map on a sphere whose radius makes map units degrees of arc.
-const char *const DegreesMap = "Map Projection: Cylindrical Equidistant\n"
-                               "Map Reference Latitude: 0\nMap Reference Longitude: 0\n"
-                               "Map Equatorial Radius: 57.29577951308232\nMap Scale: 1\n";
-
-// Corners that put longitude lon at column lon + 256 and latitude lat at row 128 - lat of a 512 x
-// 256 image, each in the middle of its pixel.
-constexpr double Corners[4] = {-256.5, -128.5, 255.5, 127.5};
 constexpr int Green = 0x00FF00;
-int ColumnOf(int lon)
-{
-    return lon + 256;
-}
-int RowOf(int lat)
-{
-    return 128 - lat;
-}
 
 double Number(int control)
 {
@@ -60,22 +44,13 @@ bool StoredDouble(const RegKeyPath &key, const char *name, double *value)
     return WT_RegReadBinary(HKEY_CURRENT_USER, key, name, value, sizeof *value) == WT_REG_OK;
 }
 
-class GridDialogTest : public ProgramPanelsTest {
+class GridDialogTest : public DegreesViewTest {
 protected:
     void SetUp() override
     {
-        ProgramPanelsTest::SetUp();
-        AutoUpdate = 0;
+        DegreesViewTest::SetUp();
         NeedViewUpdate = 1;
         mapPath = WriteFile("deg.mpp", DegreesMap);
-    }
-    void TearDown() override
-    {
-        AutoUpdate = 0;
-        SetZoom(1);
-        Xcenter = Ycenter = Xmin = Ymin = 0;
-        ViewWidth = ViewHeight = 0;
-        ProgramPanelsTest::TearDown();
     }
     static void OpenDialog()
     {
@@ -93,32 +68,7 @@ protected:
         const int controls[4] = {GRID_UP_LEFT_X, GRID_UP_LEFT_Y, GRID_LOW_RIGHT_X,
                                  GRID_LOW_RIGHT_Y};
         for (int i = 0; i < 4; ++i)
-            ASSERT_EQ(OperateCtrl(PnlGrid, controls[i], Corners[i]), 0);
-    }
-    // A 512 x 256 8-bit image shown whole in a view of its size.
-    void OpenView()
-    {
-        const std::string path = WriteFile("data.raw", 512 * 256, '\x40');
-        ASSERT_EQ(OpenRawFile(path.c_str()), 0);
-        FileName = "data.raw";
-        ASSERT_TRUE(ApplyPixelMode(8));
-        Width = 512;
-        Height = 256;
-        GetTotSize();
-        SetPanelSize(PnlView, 256, 512);
-        Xcenter = 256;
-        Ycenter = 128;
-        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
-        DisplayBox();
-        ASSERT_EQ(ViewWidth, 512u);
-        ASSERT_EQ(Xmin, 0);
-        ASSERT_EQ(Ymin, 0);
-    }
-    static int Pixel(int x, int y)
-    {
-        int color = -1;
-        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &color);
-        return color;
+            ASSERT_EQ(OperateCtrl(PnlGrid, controls[i], DegreeCorners[i]), 0);
     }
     std::string mapPath;
 };
@@ -187,14 +137,23 @@ TEST_F(GridDialogTest, ALoadTakesTheProjectionAndItsStoredValuesAndCancelKeepsTh
     EXPECT_EQ(Number(GRID_LON_PREF), 10.0);
     EXPECT_EQ(LatMax, 89.0) << "a value the file's key lacks stays";
 
-    // Cancel drops what was typed, keeps what the load did, and redraws nothing.
-    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_MAX, 60.0), 0);
-    ASSERT_EQ(ClickCtrl(PnlGrid, GRID_CANCEL), 0);
-    EXPECT_EQ(PanelAttr(PnlGrid, ATTR_VISIBLE), 0);
-    EXPECT_EQ(LatMax, 89.0);
-    EXPECT_EQ(GridLoaded(), 1);
-    EXPECT_EQ(DoGrid, 1);
-    EXPECT_EQ(LatInterval, 2.5);
+    // Cancel, its button or Esc in any box, drops what was typed, keeps what the load did, and
+    // redraws nothing.
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "Esc" : "the button");
+        if (key)
+            OpenDialog();
+        ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_MAX, 60.0), 0);
+        if (key)
+            ASSERT_EQ(PressKey(PnlGrid, GRID_LAT_MAX, VAL_ESC_VKEY), 0);
+        else
+            ASSERT_EQ(ClickCtrl(PnlGrid, GRID_CANCEL), 0);
+        EXPECT_EQ(PanelAttr(PnlGrid, ATTR_VISIBLE), 0);
+        EXPECT_EQ(LatMax, 89.0);
+        EXPECT_EQ(GridLoaded(), 1);
+        EXPECT_EQ(DoGrid, 1);
+        EXPECT_EQ(LatInterval, 2.5);
+    }
 }
 
 TEST_F(GridDialogTest, AnUnreadableOrCancelledLoadLeavesNoProjection)
@@ -278,7 +237,7 @@ TEST_F(GridDialogTest, OkStoresGridValuesOnlyWithAProjectionFileAndCornersOnlyWi
     ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LOW_RIGHT_Y, 127.25), 0);
     ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
     const RegKeyPath fileKey = FileSettingsKey("data.raw");
-    const double corners[4] = {Corners[0], Corners[1], Corners[2], 127.25};
+    const double corners[4] = {DegreeCorners[0], DegreeCorners[1], DegreeCorners[2], 127.25};
     const char *names[4] = {"UpLeftX", "UpLeftY", "LowRightX", "LowRightY"};
     for (int i = 0; i < 4; ++i) {
         double value = 0;
@@ -292,9 +251,9 @@ TEST_F(GridDialogTest, OkStoresGridValuesOnlyWithAProjectionFileAndCornersOnlyWi
 
 TEST_F(GridDialogTest, OkDrawsTheGridOverThePictureOrRebuildsTheViewWithAutoUpdate)
 {
-    OpenView();
+    OpenDegreesView();
     CreateView();
-    ASSERT_EQ(Pixel(ColumnOf(0), RowOf(0)), 0x404040);
+    ASSERT_EQ(ViewPixel(ColumnOf(0), RowOf(0)), 0x404040);
     // A mark on the picture that only a rebuild takes away.
     SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_PEN_COLOR, 0xFF0000);
     SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_PEN_WIDTH, 1);
@@ -308,9 +267,9 @@ TEST_F(GridDialogTest, OkDrawsTheGridOverThePictureOrRebuildsTheViewWithAutoUpda
     ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
     EXPECT_EQ(NeedViewUpdate, 1) << "no view build";
     EXPECT_EQ(ReadsSeen, 0);
-    EXPECT_EQ(Pixel(3, 3), 0xFF0000);
-    EXPECT_EQ(Pixel(ColumnOf(-170), RowOf(45)), Green) << "a parallel";
-    EXPECT_EQ(Pixel(ColumnOf(0), RowOf(60)), Green) << "the prime meridian";
+    EXPECT_EQ(ViewPixel(3, 3), 0xFF0000);
+    EXPECT_EQ(ViewPixel(ColumnOf(-170), RowOf(45)), Green) << "a parallel";
+    EXPECT_EQ(ViewPixel(ColumnOf(0), RowOf(60)), Green) << "the prime meridian";
 
     // With AutoUpdate on, OK rebuilds the view, overlays and all.
     AutoUpdate = 1;
@@ -318,8 +277,8 @@ TEST_F(GridDialogTest, OkDrawsTheGridOverThePictureOrRebuildsTheViewWithAutoUpda
     ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
     EXPECT_EQ(NeedViewUpdate, 0);
     EXPECT_GT(ReadsSeen, 0);
-    EXPECT_EQ(Pixel(3, 3), 0x404040);
-    EXPECT_EQ(Pixel(ColumnOf(-170), RowOf(45)), Green);
+    EXPECT_EQ(ViewPixel(3, 3), 0x404040);
+    EXPECT_EQ(ViewPixel(ColumnOf(-170), RowOf(45)), Green);
 }
 
 TEST_F(GridDialogTest, ARightClickExplainsEachControl)

@@ -28,13 +28,8 @@ protected:
     void SetUp() override
     {
         ProgramPanelsTest::SetUp();
-        AutoUpdate = 0;
-        Zoom = 1;
+        ResetView();
         Resample = 0;
-        Xcenter = Ycenter = 0;
-        ThumbWidth = ThumbHeight = 0;
-        ReleaseBuffer(ThumbBits);
-        ReleaseBuffer(ViewBits);
         std::string bytes;
         for (int y = 0; y < 8; y++)
             for (int x = 0; x < 40; x++)

@@ -26,12 +26,7 @@ protected:
     void SetUp() override
     {
         ProgramPanelsTest::SetUp();
-        AutoUpdate = 0;
-        Zoom = 1;
-        Xcenter = Ycenter = 0;
-        ThumbWidth = ThumbHeight = 0;
-        ReleaseBuffer(ThumbBits);
-        ReleaseBuffer(ViewBits);
+        ResetView();
         RawPositionedRead = CountReads;
         std::string bytes;
         for (int y = 0; y < 20; y++)

@@ -7,6 +7,7 @@
 #include "AppTestSupport.h"
 #include "app/FileSettings.h"
 #include "app/GridDialog.h"
+#include "app/MappingDialog.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
 
@@ -80,7 +81,7 @@ TEST_F(SeedSettingsTest, SeedsTheSamplesCornersAndItsProjectionsGridEachOnce)
         "terrain.raw --mode 16 --width 4000 --height 3000 --skip 512 --swapped 1 --signed 1 "
         "--scaling 1 --vert-unit m --up-left-x -200 --up-left-y -150 --low-right-x 200 "
         "--low-right-y 150 --grid-file terrain.mpp --lat-interval 0.5 --lon-interval 0.5 "
-        "--lat-pref 46.5 --lon-pref 8";
+        "--lat-pref 46.5 --lon-pref 8 --lat-min 44 --lat-max 49 --lon-min 4 --lon-max 12";
     ASSERT_EQ(Seed(sample), 0);
     ReadSettings(FileSettingsKey("terrain.raw"), FileCornerSettings());
     EXPECT_EQ(UpLeftX, -200.0);
@@ -92,8 +93,10 @@ TEST_F(SeedSettingsTest, SeedsTheSamplesCornersAndItsProjectionsGridEachOnce)
     EXPECT_EQ(LonInterval, 0.5);
     EXPECT_EQ(LatPref, 46.5);
     EXPECT_EQ(LonPref, 8.0);
-    EXPECT_EQ(LatMin, -89.0) << "the start value, not given";
-    EXPECT_EQ(LonMax, 180.0);
+    EXPECT_EQ(LatMin, 44.0);
+    EXPECT_EQ(LatMax, 49.0);
+    EXPECT_EQ(LonMin, 4.0);
+    EXPECT_EQ(LonMax, 12.0);
 
     // The generated projection with those corners: the image's centre on 46.5 N, 8 E, its top
     // edge north of its bottom edge, its left edge west of its right edge.
@@ -112,6 +115,11 @@ TEST_F(SeedSettingsTest, SeedsTheSamplesCornersAndItsProjectionsGridEachOnce)
     SetGridClick(4000, 1500, &unused, &rightLon);
     EXPECT_NEAR(topLat - bottomLat, 300 / 111.2, 0.01);  // 300 km of latitude
     EXPECT_GT(rightLon - leftLon, 5.0);
+    // The grid's limits hold the whole terrain.
+    for (double corner : {topLat, bottomLat})
+        EXPECT_TRUE(corner > 44.0 && corner < 49.0) << corner;
+    for (double corner : {leftLon, rightLon})
+        EXPECT_TRUE(corner > 4.0 && corner < 12.0) << corner;
     UnloadGridMap();
     Width = Height = 0;
 
@@ -137,6 +145,62 @@ TEST_F(SeedSettingsTest, RefusesPartCornersAndGridValuesWithoutTheirFile)
         SCOPED_TRACE(arguments);
         EXPECT_EQ(Seed(description + arguments + " 2>/dev/null"), 2);
         EXPECT_EQ(Dword("PixDepth"), 0xDEADBEEFu) << "nothing stored";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pair of the sample and its colour rendering: the 14 values as the mapping dialog reads
+// them back, seeded once, and a pair the user has described keeps its values.
+TEST_F(SeedSettingsTest, SeedsTheSamplePairsMappingDescriptionOnce)
+{
+    const std::string sample =
+        "terrain.raw --mode 16 --width 4000 --height 3000 --skip 512 --map-file terrain_rgb.raw "
+        "--map-depth 24 --map-width 4000 --map-height 3000 --map-skip 0 --map-swapped 1 "
+        "--map-xx 1 --map-xy 0 --map-yx 0 --map-yy 1 --map-x-offset 0 --map-y-offset 0";
+    ASSERT_EQ(Seed(sample), 0);
+    const RegKeyPath key = MappingPairKey("terrain.raw", "terrain_rgb.raw");
+    const std::pair<const char *, std::uint32_t> dwords[] = {
+        {"MapPixDepth", 24}, {"MapWidth", 4000}, {"MapHeight", 3000}, {"MapSkip", 0},
+        {"MapSwapped", 1},   {"MapAlign32", 0},  {"MapEffect", 0},    {"MapPossibleWH", 0},
+    };
+    for (const auto &[name, expected] : dwords) {
+        std::uint32_t value = 0xDEADBEEF;
+        RegReadDword(HKEY_CURRENT_USER, key, name, value, 1);
+        EXPECT_EQ(value, expected) << name;
+    }
+    const std::pair<const char *, double> doubles[] = {
+        {"MapXXScale", 1}, {"MapXYScale", 0}, {"MapYXScale", 0},
+        {"MapYYScale", 1}, {"MapXOffset", 0}, {"MapYOffset", 0},
+    };
+    for (const auto &[name, expected] : doubles) {
+        double value = -99;
+        WT_RegReadBinary(HKEY_CURRENT_USER, key, name, &value, sizeof value);
+        EXPECT_EQ(value, expected) << name;
+    }
+
+    RegWriteDword(HKEY_CURRENT_USER, key, "MapWidth", 77, 1);
+    ASSERT_EQ(Seed(sample), 0);
+    std::uint32_t width = 0;
+    RegReadDword(HKEY_CURRENT_USER, key, "MapWidth", width, 1);
+    EXPECT_EQ(width, 77u) << "the user's own description stays";
+}
+
+TEST_F(SeedSettingsTest, RefusesAPartMappingDescription)
+{
+    const std::string description = "terrain.raw --mode 16 --width 4 --height 4 ";
+    for (const char *arguments :
+         {"--map-depth 24 --map-width 4 --map-height 4", "--map-file m.raw --map-width 4",
+          "--map-file m.raw --map-depth 16 --map-width 4 --map-height 4"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Seed(description + arguments + " 2>/dev/null"), 2);
+        std::uint32_t value = 0xDEADBEEF;
+        RegReadDword(HKEY_CURRENT_USER, MappingPairKey("terrain.raw", "m.raw"), "MapPixDepth",
+                     value, 1);
+        EXPECT_EQ(value, 0xDEADBEEFu) << "nothing stored";
+        EXPECT_EQ(Dword("PixDepth"), 0xDEADBEEFu);
     }
 }
 

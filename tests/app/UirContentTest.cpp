@@ -26,7 +26,7 @@ TEST_F(UirContent, HoldsTheTenPanelsWithTheirCallbacks)
     const std::map<int, std::string> expected = {
         {RES_PNL_CTRL, "cbp_Ctrl"},       {RES_PNL_GRID, ""},
         {RES_PNL_HIST, "cbp_Histograms"}, {RES_PNL_MAP, ""},
-        {RES_PNL_OGL, "cbp_OGL"},         {RES_PNL_OPT, ""},
+        {RES_PNL_OGL, "cbp_OGL"},         {RES_PNL_OPT, "cbp_Options"},
         {RES_PNL_PRF, "cbp_Profile"},     {RES_PNL_PROP, "cbp_Properties"},
         {RES_PNL_VIEW, "cbp_View"},       {RES_PNL_WP, "cbp_Waypoints"},
     };

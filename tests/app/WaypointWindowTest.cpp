@@ -10,7 +10,7 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "AppTestSupport.h"
+#include "DegreesView.h"
 #include "app/ControlWindow.h"
 #include "app/Settings.h"
 #include "app/ViewWindow.h"
@@ -28,10 +28,6 @@
 #include "resources/TessaviewIds.h"
 
 namespace {
-
-const char *const DegreesMap = "Map Projection: Cylindrical Equidistant\n"
-                               "Map Reference Latitude: 0\nMap Reference Longitude: 0\n"
-                               "Map Equatorial Radius: 57.29577951308232\nMap Scale: 1\n";
 
 std::string ReadFile(const std::string &path)
 {
@@ -55,35 +51,18 @@ std::string Cell(int column, int row)
     return v.kind == UiValue::Text ? v.text : std::to_string(v.number);
 }
 
-class WaypointWindowTest : public ProgramPanelsTest {
+class WaypointWindowTest : public DegreesViewTest {
 protected:
     void SetUp() override
     {
-        ProgramPanelsTest::SetUp();
-        AutoUpdate = 0;
-        // A 512 x 256 8-bit image shown whole in a view of its size.
-        const std::string path = WriteFile("data.raw", 512 * 256, '\x40');
-        ASSERT_EQ(OpenRawFile(path.c_str()), 0);
-        FileName = "data.raw";
-        ASSERT_TRUE(ApplyPixelMode(8));
-        Width = 512;
-        Height = 256;
-        GetTotSize();
-        SetPanelSize(PnlView, 256, 512);
-        Xcenter = 256;
-        Ycenter = 128;
-        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
-        DisplayBox();
+        DegreesViewTest::SetUp();
+        OpenDegreesView();
         CreateView();
     }
     void TearDown() override
     {
         SetKeyStateForTesting(-1);
-        AutoUpdate = 0;
-        SetZoom(1);
-        Xcenter = Ycenter = Xmin = Ymin = 0;
-        ViewWidth = ViewHeight = 0;
-        ProgramPanelsTest::TearDown();
+        DegreesViewTest::TearDown();
     }
     // A left click on the view with Alt, Shift and Ctrl held.
     static void AddAt(int x, int y)
@@ -91,19 +70,6 @@ protected:
         SetKeyStateForTesting(1 | 2 | 4);
         cb_View(PnlView, VIEW_CANVAS, EVENT_LEFT_CLICK, nullptr, y, x);
         SetKeyStateForTesting(-1);
-    }
-    // The grid active with one image pixel a degree: column lon + 256, row 128 - lat.
-    static void ActivateGrid()
-    {
-        SetGridMap(new_mapx(DegreesMap, 0));
-        UpLeftX = -256.5, UpLeftY = -128.5, LowRightX = 255.5, LowRightY = 127.5;
-        ASSERT_EQ(UsingGrid(), 1);
-    }
-    static int Pixel(int x, int y)
-    {
-        int color = -1;
-        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &color);
-        return color;
     }
     static int Question()
     {
@@ -151,11 +117,11 @@ TEST_F(WaypointWindowTest, AddingAWaypointOpensTheWindowWithTheStoredColoursAndL
     EXPECT_EQ(active.x, 4);
     EXPECT_EQ(active.y, 1);
     // Without AutoUpdate the marker is drawn over the picture.
-    EXPECT_EQ(Pixel(100, 50), 0x0000FF);
+    EXPECT_EQ(ViewPixel(100, 50), 0x0000FF);
     EXPECT_EQ(NeedViewUpdate, 1);
 
     // With the grid active the next one is placed by latitude/longitude.
-    ActivateGrid();
+    ActivateDegreesGrid();
     AddAt(300, 58);  // the pixel's upper-left corner: longitude 43.5, latitude 70.5
     ASSERT_EQ(WaypointList.size(), 2u);
     EXPECT_EQ(WaypointList[1].LatLon, 1);
@@ -173,7 +139,7 @@ TEST_F(WaypointWindowTest, AddingAWaypointOpensTheWindowWithTheStoredColoursAndL
     AutoUpdate = 1;
     AddAt(10, 10);
     EXPECT_EQ(NeedViewUpdate, 0);
-    EXPECT_EQ(Pixel(100, 50), 0x00FFFF);
+    EXPECT_EQ(ViewPixel(100, 50), 0x00FFFF);
 }
 
 TEST_F(WaypointWindowTest, TheColoursAreStoredAsSoonAsTheyChange)
@@ -208,7 +174,7 @@ TEST_F(WaypointWindowTest, TheColoursAreStoredAsSoonAsTheyChange)
 TEST_F(WaypointWindowTest, ATableEditWritesItsCellBackIntoItsWaypoint)
 {
     AddAt(100, 50);
-    ActivateGrid();
+    ActivateDegreesGrid();
     AddAt(300, 58);
     WaypointsChanged = 0;
     ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(4, 1), "Home"), 0);
@@ -216,7 +182,7 @@ TEST_F(WaypointWindowTest, ATableEditWritesItsCellBackIntoItsWaypoint)
     EXPECT_EQ(WaypointsChanged, 1);
     ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(2, 1), "7"), 0);
     EXPECT_EQ(WaypointList[0].X, 7);
-    EXPECT_EQ(Pixel(7, 50), 0x00FF00) << "the marker drawn at its new place";
+    EXPECT_EQ(ViewPixel(7, 50), 0x00FF00) << "the marker drawn at its new place";
     ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(3, 1), "9999"), 0);
     EXPECT_EQ(WaypointList[0].Y, 256) << "a pixel cell holds its row within the image";
     EXPECT_EQ(WaypointList[0].LatLon, 0);
@@ -246,7 +212,7 @@ TEST_F(WaypointWindowTest, ATableEditWritesItsCellBackIntoItsWaypoint)
 TEST_F(WaypointWindowTest, AListSavedThroughItsButtonReadsBackThroughTheOther)
 {
     AddAt(100, 50);
-    ActivateGrid();
+    ActivateDegreesGrid();
     AddAt(300, 58);
     WaypointList[0].Label = "a, label";
     const std::vector<Waypoint> saved = WaypointList;
@@ -304,15 +270,15 @@ TEST_F(WaypointWindowTest, LatLonLinesWithoutAGridWarnOncePerLoadAndAreListedWit
     ASSERT_EQ(WaypointList.size(), 4u);
     EXPECT_EQ(TableRows(), 4);
     EXPECT_EQ(Cell(4, 3), "C");
-    EXPECT_EQ(Pixel(100, 50), 0x00FF00) << "the pixel waypoint's marker";
+    EXPECT_EQ(ViewPixel(100, 50), 0x00FF00) << "the pixel waypoint's marker";
 
     // With the grid active the same file loads without a word.
-    ActivateGrid();
+    ActivateDegreesGrid();
     const std::size_t before = ShownPopups().size();
     QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
     ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
     EXPECT_EQ(ShownPopups().size(), before + 1);
-    EXPECT_EQ(Pixel(256 + 20, 128 - 10), 0x00FF00) << "A at 10 N, 20 E";
+    EXPECT_EQ(ViewPixel(256 + 20, 128 - 10), 0x00FF00) << "A at 10 N, 20 E";
 }
 
 TEST_F(WaypointWindowTest, AFailedLoadEmptiesTheListAndAFailedSaveKeepsTheOldFile)
@@ -408,10 +374,10 @@ TEST_F(WaypointWindowTest, UnsavedChangesAreOfferedOnEveryWayOutAndTheOfferClear
     EXPECT_EQ(PanelAttr(PnlWP, ATTR_VISIBLE), 0);
     EXPECT_EQ(WaypointsShown, 0);
     EXPECT_EQ(MenuItemAttr(MENU_WAYPOINTS, ATTR_CHECKED), 0);
-    EXPECT_EQ(Pixel(100, 50), 0x00FF00);
+    EXPECT_EQ(ViewPixel(100, 50), 0x00FF00);
     NeedViewUpdate = 1;
     CreateView();
-    EXPECT_EQ(Pixel(100, 50), 0x404040);
+    EXPECT_EQ(ViewPixel(100, 50), 0x404040);
 
     // The quit button: the window is discarded, which asks; Yes saves.
     const int quits = UserInterfaceQuitCount();

@@ -1,8 +1,9 @@
 #pragma once
 // The picture builders draw into the program's real panels. The fixture loads every panel of
-// Tessaview.uir into its handle, with inert callbacks in place of the program's (the windows
-// themselves are tested with the program), and scripts popups: a popup the test did not expect
-// fails it.
+// Tessaview.uir into its handle with inert callbacks in place of the program's (the windows
+// themselves are tested with the program; support/ProgramPanels.h), and scripts popups: a popup
+// the test did not expect fails it. ReadsSeen (support/ProgramPanels.h) is 0 at the start of
+// each test and the system's read is put back after it.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@
 #include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 #include "platform/testing/TestResponder.h"
-
-// Registers a do-nothing callback of each kind for every callback name Tessaview.uir uses.
-void RegisterInertCallbacks();
+#include "support/ProgramPanels.h"
 
 class DisplayTest : public testing::Test {
 protected:
@@ -57,8 +56,3 @@ struct ExitStopped : std::runtime_error {
     int code;
     explicit ExitStopped(int c) : std::runtime_error("exit"), code(c) {}
 };
-
-// A positioned read that counts its calls in ReadsSeen (install it as RawPositionedRead); the
-// fixture sets the count to 0 before each test and puts the system's read back after it.
-extern int ReadsSeen;
-long long CountReads(int fd, void *buffer, size_t count, int64_t offset);

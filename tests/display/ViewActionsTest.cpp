@@ -88,6 +88,39 @@ TEST_F(ViewActions, RefreshesBuildOnlyWithAutoUpdateAndOnlyOnePlacesTheRegion)
     }
 }
 
+std::vector<ViewPlacement> OverlayDrawings;
+void RecordOverlay(const ViewPlacement &view)
+{
+    OverlayDrawings.push_back(view);
+}
+
+TEST_F(ViewActions, AnOverlaysRefreshBuildsWithAutoUpdateElseDrawsThatOverlayAlone)
+{
+    for (int autoUpdate : {0, 1}) {
+        SCOPED_TRACE(autoUpdate ? "AutoUpdate on" : "off");
+        OverlayDrawings.clear();
+        NeedViewUpdate = 0;
+        HidePanel(PnlView);
+        ReadsSeen = 0;
+        AutoUpdate = autoUpdate;
+        RefreshOverlay(RecordOverlay);
+        EXPECT_EQ(Built(), autoUpdate == 1);
+        EXPECT_EQ(ReadsSeen > 0, autoUpdate == 1);
+        EXPECT_EQ(NeedViewUpdate, autoUpdate ? 0 : 1) << "marked stale, read when built";
+        if (autoUpdate) {
+            EXPECT_TRUE(OverlayDrawings.empty()) << "the build draws the overlays itself";
+        } else {
+            ASSERT_EQ(OverlayDrawings.size(), 1u);
+            // The view as it stands: 16 x 8 at 1:1 from (24, 12).
+            EXPECT_EQ(OverlayDrawings[0].xmin, 24);
+            EXPECT_EQ(OverlayDrawings[0].ymin, 12);
+            EXPECT_EQ(OverlayDrawings[0].zoom, 1);
+            EXPECT_EQ(OverlayDrawings[0].width, 16u);
+            EXPECT_EQ(OverlayDrawings[0].height, 8u);
+        }
+    }
+}
+
 TEST_F(ViewActions, ARebuildReadsWhateverAutoUpdateSays)
 {
     NeedViewUpdate = 0;

@@ -43,7 +43,7 @@ protected:
         Unit = "Pix";
         ViewMinMaxText.clear();
         MapFile = NoMapFile;
-        MapFileName[0] = '\0';
+        MapFileName.clear();
         TxtDescription.clear();
     }
     void TearDown() override
@@ -56,7 +56,7 @@ protected:
         Unit = saved.unit;
         ViewMinMaxText = saved.minMax;
         MapFile = saved.mapFile;
-        std::snprintf(MapFileName, sizeof MapFileName, "%s", saved.mapFileName.c_str());
+        MapFileName = saved.mapFileName;
         TxtDescription = saved.description;
         DisplayTest::TearDown();
     }
@@ -155,7 +155,7 @@ TEST_F(ZoomTest, ThreeDTitleNamesTheMappingFileAndTheViewRangeWithoutItsPrefix)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
         MapFile = c.mapping ? 7 : NoMapFile;
-        std::snprintf(MapFileName, sizeof MapFileName, "%s", c.mapping ? "tex.raw" : "");
+        MapFileName = c.mapping ? "tex.raw" : "";
         ViewMinMaxText = c.minMax;
         Unit = c.unit;
         SetZoom(4);
@@ -173,7 +173,7 @@ TEST_F(ZoomTest, NamesAndUnitsAreShownAsTheyAreNeverReadAsFormats)
     Unit = "%n%s";
     UnitsPerPixel = 2.0f;
     MapFile = 3;
-    std::snprintf(MapFileName, sizeof MapFileName, "%s", "%x%n");
+    MapFileName = "%x%n";
     ViewMinMaxText = "View Min/Max: %s %n";
     SetZoom(1);
     EXPECT_EQ(Title(PnlView), "Tessaview View %s%n%d.raw - 1:1 - 1000x800%n%s");

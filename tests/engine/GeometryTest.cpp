@@ -224,6 +224,35 @@ TEST_F(GeometryTest, ReadsPastTheEndGiveZeroBytes)
     EXPECT_EQ(std::memcmp(run, "\0\0\0\0\0\0\0\0", 8), 0);
 }
 
+TEST_F(GeometryTest, AnImagePointIsReadOnlyInsideTheImage)
+{
+    const std::string path = WriteRawFile("points.raw", {1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(OpenRawFile(path.c_str()), 0);
+    Width = 3;
+    Height = 2;
+    GetTotSize();
+    Effect = EffectFlipHorizontal;
+    unsigned char sample[SampleBufferSize];
+    std::memset(sample, 0xAA, sizeof sample);
+    EXPECT_EQ(ReadImageSample(0, 1, sample), 1);
+    EXPECT_EQ(sample[0], 6) << "at the sample position, mirroring included";
+    EXPECT_EQ(sample[1], 0);
+
+    // Points beyond every edge, and beyond the 32-bit range, read nothing.
+    const int64_t outside[][2] = {{3, 0}, {0, 2}, {-1, 0}, {0, -1}, {int64_t{1} << 32, 0},
+                                  {0, (int64_t{1} << 32) + 1}};
+    for (const auto &p : outside) {
+        std::memset(sample, 0xAA, sizeof sample);
+        EXPECT_EQ(ReadImageSample(p[0], p[1], sample), -1) << p[0] << "," << p[1];
+        EXPECT_EQ(std::memcmp(sample, "\0\0\0\0\0\0\0\0", 8), 0);
+    }
+    // Samples of no whole byte, or larger than the buffer, are not read either.
+    for (int depth : {4, 128}) {
+        FilePixDepth = depth;
+        EXPECT_EQ(ReadImageSample(0, 0, sample), -1) << depth;
+    }
+}
+
 // A reader that records what it is asked for and can be told to fail.
 struct FakeReader {
     static inline std::vector<int64_t> offsets;

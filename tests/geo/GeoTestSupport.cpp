@@ -1,44 +1,17 @@
 #include "GeoTestSupport.h"
 
 #include <cmath>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "engine/Geometry.h"
 #include "geo/Waypoints.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/GridState.h"
+#include "support/ProgramPanels.h"
 
 PlainProjection Plain;
 
 namespace {
-
-int InertCtrl(int, int, int, void *, int, int)
-{
-    return 0;
-}
-int InertPanel(int, int, void *, int, int)
-{
-    return 0;
-}
-void InertMenu(int, int, void *, int) {}
-
-void RegisterInertCallbacks()
-{
-    std::ifstream in(TV_UIR_FILE);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    const std::regex callback("\"callback\"\\s*:\\s*\"([^\"]+)\"");
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), callback); it != std::sregex_iterator();
-         ++it) {
-        const std::string name = (*it)[1];
-        RegisterCtrlCallback(name.c_str(), InertCtrl);
-        RegisterPanelCallback(name.c_str(), InertPanel);
-        RegisterMenuCallback(name.c_str(), InertMenu);
-    }
-}
 
 int PlainForward(mapx_record *, double lat, double lon, double *x, double *y)
 {
@@ -74,17 +47,14 @@ void GeoTest::SetUp()
 {
     ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
     RegisterInertCallbacks();
-    for (const PanelSlot &p : PanelLoadOrder) {
-        *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
-        ASSERT_GT(*p.handle, 0) << "panel " << p.resource;
-    }
-    Menu = GetPanelMenuBar(PnlCtrl);
+    LoadProgramPanels();
     for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
         SetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, 512);
         SetCtrlAttribute(PnlView, canvas, ATTR_HEIGHT, 256);
     }
     ClearCanvases(VAL_WHITE);
 
+    ResetGridAndWaypoints();
     Plain = PlainProjection{};
     SetGridMap(NewPlainMap());
     Width = 512;
@@ -93,37 +63,13 @@ void GeoTest::SetUp()
     LowRightX = 256;
     UpLeftY = -128;  // the top edge at map y 128, negated
     LowRightY = 128;
-    LatInterval = 5.0;
-    LonInterval = 20.0;
-    LatMin = -89.0;
-    LonMin = -180.0;
-    LatMax = 89.0;
-    LonMax = 180.0;
-    LatPref = 0.0;
-    LonPref = 45.0;
-    DoGrid = DoGridLabel = 0;
-    GridColor = 0x00FF00;
-    GridBcgColor = 0x808080;
-    WaypointList.clear();
-    WaypointsChanged = WaypointsShown = 0;
-    WaypointColor = 0x00FF00;
-    WaypointBcgColor = 0x000000;
 }
 
 void GeoTest::TearDown()
 {
-    UnloadGridMap();
-    UpLeftX = UpLeftY = LowRightX = LowRightY = 0.0;
+    ResetGridAndWaypoints();
     Width = Height = 0;
-    WaypointList.clear();
-    WaypointsShown = WaypointsChanged = 0;
-    DoGrid = DoGridLabel = 0;
-    for (const PanelSlot &p : PanelLoadOrder) {
-        if (*p.handle > 0)
-            DiscardPanel(*p.handle);
-        *p.handle = 0;
-    }
-    Menu = 0;
+    DiscardProgramPanels();
     StopScriptingPopups();
 }
 

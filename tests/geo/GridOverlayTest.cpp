@@ -95,6 +95,26 @@ TEST_F(GeoTest, TheDefaultGridLiesOnTheCanvasesWithTheMeridianAt180LeftOut)
     }
 }
 
+TEST_F(GeoTest, AFineGridOfTheWholeGlobeIsDrawnWhole)
+{
+    // Every half degree from -89 to 89 and -180 to 180: over five million samples, the
+    // northernmost parallels and the easternmost meridians last. (Samples south of 84 N are sent
+    // off the view but those of the meridians from 179 E, so that only those lines are drawn.)
+    Plain.farAway = [](double lat, double lon) {
+        const bool meridian = lon == std::floor(lon * 2) / 2;
+        return lat < 84 && !(meridian && lon >= 179);
+    };
+    DoGrid = 1;
+    LatInterval = 0.5;
+    LonInterval = 0.5;
+    DrawGridOverlay(View());
+    EXPECT_GT(Plain.forwardCalls, 5000000);
+    EXPECT_EQ(Pixel(VIEW_CANVAS, Column(10.25), Row(85)), Green) << "the parallel at 85 N";
+    EXPECT_EQ(Pixel(VIEW_CANVAS, Column(10.25), Row(89)), Green) << "the parallel at 89 N";
+    EXPECT_EQ(Pixel(VIEW_CANVAS, Column(179.5), Row(-60)), Green) << "the meridians from 179 E";
+    EXPECT_EQ(Pixel(VIEW_CANVAS, Column(180), Row(-60)), White) << "and none at 180";
+}
+
 TEST_F(GeoTest, TheViewPlacementMovesAndReducesTheGrid)
 {
     DoGrid = 1;

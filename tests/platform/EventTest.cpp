@@ -353,6 +353,30 @@ TEST_F(EventTest, LoopsNestAndQuitEndsTheInnermost)
     EXPECT_EQ(depthInside, 2);
 }
 
+// A test's step runs once, inside the next loop to start; a loop it leaves running ends with an
+// error instead of waiting for ever.
+TEST_F(EventTest, AStepRunsInsideTheNextLoopOnly)
+{
+    int depth = -1, runs = 0;
+    RunInNextLoopForTesting([&] {
+        ++runs;
+        depth = UserInterfaceLoopDepth();
+        QuitUserInterface(3);
+    });
+    EXPECT_EQ(runs, 0) << "not before a loop runs";
+    EXPECT_EQ(RunUserInterface(), 3);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(depth, 1);
+
+    RunInNextLoopForTesting([&] { ++runs; });
+    EXPECT_EQ(RunUserInterface(), UIEOperationFailed) << "left running";
+    EXPECT_EQ(runs, 2);
+
+    QTimer::singleShot(20, [] { QuitUserInterface(8); });
+    EXPECT_EQ(RunUserInterface(), 8);
+    EXPECT_EQ(runs, 2) << "once only";
+}
+
 TEST_F(EventTest, QuitOutsideALoopIsOnlyCounted)
 {
     int before = UserInterfaceQuitCount();
@@ -662,3 +686,79 @@ TEST_F(EndTaskTest, QuestionsAreAskedOnlyWithLeaveToInteract)
 }
 
 }  // namespace
+
+namespace {
+
+class ButtonKeyTest : public LoadedPanelTest {
+protected:
+    ButtonKeyTest() : LoadedPanelTest(9) {}
+    void SetUp() override
+    {
+        LoadedPanelTest::SetUp();
+        Show();
+        Rec().Clear();
+    }
+    static QWidget *Widget(int panel, int id)
+    {
+        return static_cast<QWidget *>(CtrlWidgetForTesting(panel, id));
+    }
+    // The commits the recording callback saw, as panel and control.
+    static std::vector<std::pair<int, int>> Commits()
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const Recorded &e : Rec().Of('c', EVENT_COMMIT))
+            out.emplace_back(e.panel, e.control);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ButtonKeyTest, AButtonsKeyCommitsItFromItsPanelAndFromItsChildPanels)
+{
+    using Commit = std::pair<int, int>;
+    // Esc typed in the text box: the control and the panel see the key, then Cancel commits.
+    QWidget *name = Widget(panel, 2);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(Commits(), (std::vector<Commit>{{panel, 4}}));
+    ASSERT_EQ(Rec().Of('c', EVENT_KEYPRESS).size(), 1u);
+    EXPECT_EQ(Rec().Of('c', EVENT_KEYPRESS)[0].data1, VAL_ESC_VKEY);
+    ASSERT_EQ(Rec().Of('p', EVENT_KEYPRESS).size(), 1u);
+
+    // A key no button has, and a key on a control that is no button: nothing commits.
+    Rec().Clear();
+    QTest::keyClick(name, Qt::Key_F3);
+    QTest::keyClick(name, Qt::Key_F2);
+    EXPECT_TRUE(Commits().empty());
+
+    // A child panel's key reaches the parent's button.
+    const int child = LoadPanel(panel, TestUir().c_str(), 4);
+    ASSERT_GT(child, 0);
+    DisplayPanel(child);
+    Rec().Clear();
+    QTest::keyClick(Widget(child, 2), Qt::Key_Escape);
+    EXPECT_EQ(Commits(), (std::vector<Commit>{{panel, 4}}));
+    DiscardPanel(child);
+}
+
+TEST_F(ButtonKeyTest, ACallbackThatTakesTheKeyOrADimmedOrHiddenButtonCommitsNothing)
+{
+    QWidget *name = Widget(panel, 2);
+    name->setFocus();
+    Rec().panelKeyResult = 1;
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_TRUE(Commits().empty()) << "the panel callback took the key";
+    Rec().panelKeyResult = 0;
+
+    SetCtrlAttribute(panel, 4, ATTR_DIMMED, 1);
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_TRUE(Commits().empty()) << "dimmed";
+    SetCtrlAttribute(panel, 4, ATTR_DIMMED, 0);
+    SetCtrlAttribute(panel, 4, ATTR_VISIBLE, 0);
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_TRUE(Commits().empty()) << "hidden";
+    SetCtrlAttribute(panel, 4, ATTR_VISIBLE, 1);
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(Commits().size(), 1u);
+}

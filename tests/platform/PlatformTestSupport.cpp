@@ -124,6 +124,19 @@ const char *TestResourceText()
       ]
     },
     {
+      "id": 9,
+      "name": "PnlCancelKey",
+      "title": "A dialog with keys on its buttons",
+      "width": 240, "height": 100,
+      "callback": "cbp_Record",
+      "controls": [
+        { "id": 2, "type": "string", "label": "Name", "left": 60, "top": 8, "width": 120, "height": 22, "callback": "cb_Record" },
+        { "id": 3, "type": "command", "label": "OK", "left": 8, "top": 60, "width": 60, "height": 24, "callback": "cb_Record" },
+        { "id": 4, "type": "command", "label": "Cancel", "left": 80, "top": 60, "width": 60, "height": 24, "callback": "cb_Record", "shortcut": "Esc" },
+        { "id": 5, "type": "toggle", "label": "Esc", "left": 150, "top": 60, "width": 60, "height": 24, "callback": "cb_Record", "shortcut": "F2" }
+      ]
+    },
+    {
       "id": 8,
       "name": "PnlSheetCursors",
       "title": "Cursors",

@@ -232,3 +232,213 @@ TEST_F(MappingPixel, ReadsThePixelsBytesThroughTheEnginesRead)
 }
 
 }  // namespace
+
+namespace {
+
+// The row size and the total that a mapping description covers: 32-bit as the data file's,
+// and the exact total that OK holds against the file.
+TEST(MappingSizes, RowBytesTotalsAndFooter)
+{
+    ResetMapping();
+    struct Case {
+        const char *what;
+        uint32_t width;
+        int depth, align;
+        uint32_t rowBytes;
+    } cases[] = {
+        {"no width", 0, 8, 0, 0},          {"no width, aligned", 0, 24, 1, 0},
+        {"6 x 8 bits", 6, 8, 0, 6},        {"6 x 8 bits, aligned", 6, 8, 1, 8},
+        {"5 x 24 bits", 5, 24, 0, 15},     {"5 x 24 bits, aligned", 5, 24, 1, 16},
+        {"5 x 32 bits", 5, 32, 0, 20},     {"5 x 32 bits, aligned: unchanged", 5, 32, 1, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MapWidth = c.width;
+        MapPixDepth = c.depth;
+        MapAlign32 = c.align;
+        MapHeight = 3;
+        MapSkip = 7;
+        EXPECT_EQ(GetMapTotSize(), 7u + 3u * c.rowBytes);
+        EXPECT_EQ(MapRowBytes, c.rowBytes);
+        EXPECT_EQ(GetExactMapTotSize(), 7u + 3u * c.rowBytes);
+    }
+
+    // Beyond 4 GiB the 32-bit total wraps (here to 16 bytes, less than the file), the exact
+    // one does not: the footer is negative, by the true amount.
+    MapWidth = 0x40000000u;  // 4 GiB a row at 32 bits: the 32-bit row size wraps to 0
+    MapPixDepth = 32;
+    MapAlign32 = 0;
+    MapHeight = 1;
+    MapSkip = 16;
+    MapSize = 100;
+    EXPECT_EQ(GetMapTotSize(), 16u);
+    EXPECT_EQ(MapRowBytes, 0u);
+    EXPECT_EQ(GetExactMapTotSize(), 16u + 0x100000000ull);
+    EXPECT_EQ(MapFooterBytes(), 100ll - 16 - 0x100000000ll);
+    // A description that fills the file exactly leaves no footer.
+    MapWidth = 21;
+    MapPixDepth = 8;
+    MapHeight = 4;
+    EXPECT_EQ(MapFooterBytes(), 0);
+    MapHeight = 5;
+    EXPECT_EQ(MapFooterBytes(), -21);  // one row of 21 bytes too many
+    ResetMapping();
+}
+
+TEST(MappingColours, EachDepthsBytesAsTheBitmapWord)
+{
+    struct Case {
+        int depth;
+        unsigned char bytes[4];
+        uint32_t color;
+    } cases[] = {
+        {8, {127, 0, 0, 0}, 0x7F7F7Fu},
+        {8, {0, 9, 9, 9}, 0u},  // one byte only: the rest of the buffer does not enter
+        {24, {16, 32, 48, 0}, 0x302010u},
+        {24, {16, 32, 48, 99}, 0x302010u},
+        {32, {16, 32, 48, 64}, 0x40302010u},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MappingPixelColor(c.bytes, c.depth), c.color) << c.depth << " bits";
+}
+
+// The colours of the grid points, read from a mapping file through the transform.
+class MappingGridColours : public MappingPixel {
+protected:
+    // A 24-bit file of width x height pixels whose pixel (c, r) holds the bytes c, r, 7 (blue c,
+    // green r, red 7), behind `skip` header bytes.
+    void OpenCoordinateFile(uint32_t width, uint32_t height, uint32_t skip = 0)
+    {
+        std::vector<unsigned char> bytes(skip, 0xEE);
+        for (uint32_t r = 0; r < height; ++r)
+            for (uint32_t c = 0; c < width; ++c) {
+                bytes.push_back(static_cast<unsigned char>(c));
+                bytes.push_back(static_cast<unsigned char>(r));
+                bytes.push_back(7);
+            }
+        OpenMapFile(bytes);
+        Describe(width, height, 24, skip, width * 3, static_cast<uint32_t>(bytes.size()));
+    }
+    static uint32_t Pixel(uint32_t c, uint32_t r) { return 0x070000u | r << 8 | c; }
+    static std::vector<uint32_t> Colours(uint32_t w, uint32_t h, int64_t xmin, int64_t ymin,
+                                         int zoom)
+    {
+        MappingGrid grid;
+        grid.width = w;
+        grid.height = h;
+        grid.xmin = xmin;
+        grid.ymin = ymin;
+        grid.zoom = zoom;
+        std::vector<uint32_t> colors{1, 2, 3};
+        ComputeMappingColors(grid, colors);
+        EXPECT_EQ(colors.size(), static_cast<size_t>(w) * h);
+        return colors;
+    }
+};
+
+TEST_F(MappingGridColours, GridPointsTakeTheirBlocksUpperLeftPixel)
+{
+    OpenCoordinateFile(120, 60);
+    // Zoom 4, the view's corner at (100, 40): point (2, 3) stands for (108, 52).
+    std::vector<uint32_t> colors = Colours(5, 4, 100, 40, 4);
+    EXPECT_EQ(colors[2 + 3 * 5], Pixel(108, 52));
+    EXPECT_EQ(colors[0], Pixel(100, 40));
+    EXPECT_EQ(colors[4 + 0 * 5], Pixel(116, 40));
+    // Without a header the very first pixel of the file is a pixel like the others.
+    colors = Colours(2, 1, 0, 0, 1);
+    EXPECT_EQ(colors[0], Pixel(0, 0));
+    EXPECT_EQ(colors[1], Pixel(1, 0));
+
+    // The start values of the transform (Syx 1): (X, Y) takes column X, row X + Y.
+    MapYXScale = 1.0;
+    colors = Colours(3, 3, 0, 0, 1);
+    EXPECT_EQ(colors[2 + 1 * 3], Pixel(2, 3));
+    EXPECT_EQ(colors[1 + 2 * 3], Pixel(1, 3));
+    MapYXScale = 0.0;
+    // Offsets and scales, truncated toward zero.
+    MapXOffset = 10.7;
+    MapYOffset = -0.5;
+    MapXXScale = 0.5;
+    colors = Colours(3, 1, 4, 6, 1);
+    EXPECT_EQ(colors[0], Pixel(12, 5));  // 2 + 10.7, 6 - 0.5
+    EXPECT_EQ(colors[1], Pixel(13, 5));  // 2.5 + 10.7
+}
+
+TEST_F(MappingGridColours, MirroredFiles)
+{
+    OpenCoordinateFile(10, 6);
+    struct Case {
+        int effect;
+        uint32_t c, r;  // the pixel that point (1, 2) takes
+    } cases[] = {{0, 1, 2}, {1, 1, 3}, {2, 8, 2}, {3, 8, 3}};
+    for (const Case &c : cases) {
+        MapEffect = c.effect;
+        const std::vector<uint32_t> colors = Colours(1, 1, 1, 2, 1);
+        EXPECT_EQ(colors[0], Pixel(c.c, c.r)) << "effect " << c.effect;
+    }
+}
+
+TEST_F(MappingGridColours, PointsWithoutAPixelTakeTheMissingColour)
+{
+    OpenCoordinateFile(4, 3, 5);
+    MissingColor = 0x123456;
+    // A row of 6 points from column -1: -1 and 4 lie outside (4 would read the next row), and
+    // rows -1 (the header) and 3 lie outside too.
+    std::vector<uint32_t> colors = Colours(6, 1, -1, 0, 1);
+    const std::vector<uint32_t> expected = {0x123456,    Pixel(0, 0), Pixel(1, 0),
+                                            Pixel(2, 0), Pixel(3, 0), 0x123456};
+    EXPECT_EQ(colors, expected);
+    colors = Colours(1, 5, 0, -1, 1);
+    EXPECT_EQ(colors, (std::vector<uint32_t>{0x123456, Pixel(0, 0), Pixel(0, 1), Pixel(0, 2),
+                                             0x123456}));
+    // A transform that leaves the int range.
+    MapXOffset = 1e300;
+    EXPECT_EQ(Colours(1, 1, 0, 0, 1)[0], 0x123456u);
+    MapXOffset = 0;
+
+    // The last pixel cut short by the end of the file: missing, not half a colour.
+    MapSize -= 1;
+    colors = Colours(2, 1, 2, 2, 1);
+    EXPECT_EQ(colors[0], Pixel(2, 2));
+    EXPECT_EQ(colors[1], 0x123456u);
+    MissingColor = 0x404040;
+}
+
+TEST_F(MappingGridColours, SwappedAndWordPixelsAndTheProgress)
+{
+    // 2 x 2 pixels of 32 bits: bytes 16, 32, 48, 64 and their variations.
+    OpenMapFile({16, 32, 48, 64, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    Describe(2, 2, 32, 0, 8, 16);
+    EXPECT_EQ(Colours(2, 2, 0, 0, 1), (std::vector<uint32_t>{0x40302010u, 0x04030201u,
+                                                             0x08070605u, 0x0C0B0A09u}));
+    MapSwapped = 1;
+    EXPECT_EQ(Colours(1, 1, 0, 0, 1)[0], 0x10203040u);
+
+    // 24 bits, swapped: a file written red, green, blue shows its true colours.
+    Describe(5, 1, 24, 0, 15, 16);
+    MapSwapped = 0;
+    EXPECT_EQ(Colours(1, 1, 0, 0, 1)[0], 0x302010u);
+    MapSwapped = 1;
+    EXPECT_EQ(Colours(1, 1, 0, 0, 1)[0], 0x102030u);
+    MapSwapped = 0;
+
+    // The progress: once a row, 100 j / height, never 100.
+    Describe(16, 1, 8, 0, 16, 16);
+    MappingGrid grid;
+    grid.width = 2;
+    grid.height = 3;
+    std::vector<int> seen;
+    std::vector<uint32_t> colors;
+    ComputeMappingColors(
+        grid, colors, [](int percent, void *data) {
+            static_cast<std::vector<int> *>(data)->push_back(percent);
+        },
+        &seen);
+    EXPECT_EQ(seen, (std::vector<int>{0, 33, 66}));
+    // An empty grid reads nothing and gives no colours.
+    grid.height = 0;
+    ComputeMappingColors(grid, colors);
+    EXPECT_TRUE(colors.empty());
+}
+
+}  // namespace

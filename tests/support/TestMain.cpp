@@ -1,4 +1,5 @@
-// The picture builders' tests draw into real panels under the offscreen platform.
+// The start of the test programs that drive real panels: GoogleTest, then the platform under the
+// offscreen display (unless the environment names another), with no other argument.
 
 #include <gtest/gtest.h>
 

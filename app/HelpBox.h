@@ -1,0 +1,18 @@
+#pragma once
+// The help of a dialog's control: a message box on a right click.
+
+#include "platform/UserInterface.h"
+
+struct Help {
+    const char *title;
+    const char *text;
+};
+
+// Shows the help of a control on a right click; true when the event was one.
+inline bool ShowHelp(int event, const Help &help)
+{
+    if (event != EVENT_RIGHT_CLICK)
+        return false;
+    MessagePopup(help.title, help.text);
+    return true;
+}

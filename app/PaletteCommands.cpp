@@ -1,0 +1,89 @@
+// The palette commands.
+
+#include "app/PaletteCommands.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "display/Buffers.h"
+#include "display/Palette.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "platform/ProcessExit.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+
+namespace {
+
+// What is read of a palette file at most: 256 entries and three header lines with room to spare
+// for any white space between them.
+constexpr std::size_t MaxPaletteBytes = 16u << 20;
+
+void CheckPalette(bool grey)
+{
+    SetMenuBarAttribute(Menu, MENU_GREY_PALETTE, ATTR_CHECKED, grey ? 1 : 0);
+    SetMenuBarAttribute(Menu, MENU_LOAD_PALETTE, ATTR_CHECKED, grey ? 0 : 1);
+}
+
+void RefreshView()
+{
+    NeedViewUpdate = 1;
+    if (AutoUpdate)
+        CreateView();
+}
+
+}  // namespace
+
+void cbm_LoadPalette(int, int, void *, int)
+{
+    std::string chosen;
+    const int result = FileSelectPopup("", "*.pal", "*.pal", "Select Palette file", VAL_LOAD_BUTTON,
+                                       0, 1, 1, 0, chosen);
+    if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
+        return;
+    std::ifstream in(chosen, std::ios::binary);
+    if (!in) {
+        MessagePopup("Error", "Could not open Palette file, sorry");
+        return;
+    }
+    // A palette is a few kilobytes; a file chosen by mistake is not read whole into memory.
+    std::string bytes(MaxPaletteBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    in.close();
+
+    const auto palette = ParsePalette(bytes);
+    ReleaseBuffer(ColorTable);
+    if (!palette) {
+        MessagePopup("Error", "Palette file seems to be in an invalid format\nMake sure you used "
+                              "PaintShopPro or Chromaforge to create it with 256 colors.");
+        // The grey ramp is what the next build shows: the check marks say so.
+        CheckPalette(true);
+        return;
+    }
+    auto *table = static_cast<int *>(std::calloc(palette->size(), sizeof(int)));
+    if (!table)
+        OutOfMemoryExit();
+    std::memcpy(table, palette->data(), palette->size() * sizeof(int));
+    ColorTable = table;
+    CheckPalette(false);
+    RefreshView();
+}
+
+void cbm_GreyPalette(int, int, void *, int)
+{
+    ReleaseBuffer(ColorTable);
+    CheckPalette(true);
+    RefreshView();
+}
+
+namespace {
+const CallbackEntry Rows[] = {
+    {.name = "cbm_GreyPalette", .menu = cbm_GreyPalette},
+    {.name = "cbm_LoadPalette", .menu = cbm_LoadPalette},
+};
+}  // namespace
+const CallbackTable PaletteCommandCallbacks = MakeCallbackTable(Rows);
