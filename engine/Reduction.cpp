@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct Buffers {
     std::vector<unsigned char> rows;  // several block rows read in one
     std::vector<uint16_t> columns;    // level sums down the block rows, one per sample column
     uint32_t columnRows = 0;          // block rows in them since they were last folded
+    SamplingGrid skip;                // the samples the skip path takes, and their reader
+    std::optional<SampledRowReader> skipReader;
 };
 
 // Decoded values go through this many at a time.
@@ -1295,6 +1298,11 @@ Buffers CallerBuffers;
 void PrepareBuffers(Buffers &w, const ViewRegion &region, ReadingPath path, size_t sampleBytes)
 {
     w.row.resize(static_cast<size_t>(region.width) * sampleBytes);
+    if (path == ReadingPath::Skip) {
+        w.skipReader.reset();
+        w.skip = PlanRegionGrid(region.xmin, region.ymin, region.width, region.height, region.zoom);
+        w.skipReader.emplace(w.skip);
+    }
     if (path != ReadingPath::Resample)
         return;
     const size_t runBytes = static_cast<size_t>(region.zoom) * sampleBytes;
@@ -1322,14 +1330,12 @@ void ReadViewRow(Buffers &w, const ViewRegion &region, ReadingPath path, uint32_
         GatherRange(w.row.data(), region.width, range);
         break;
     case ReadingPath::Skip:
-        for (uint32_t x = 0; x < region.width; ++x) {
-            const uint64_t column = region.xmin + static_cast<uint64_t>(region.zoom) * x;
-            unsigned char *sample = w.row.data() + static_cast<size_t>(x) * sampleBytes;
-            ReadAt64(SamplePosition(static_cast<uint32_t>(top), static_cast<uint32_t>(column)),
-                     sample, sampleBytes, 1);
-            if (region.elevation && sink)
-                sink(sample, static_cast<int>(x), static_cast<int>(y));
-        }
+        // The samples of the view row in spans, each as its own read would give it.
+        w.skipReader->ReadRow(y, w.row.data());
+        if (region.elevation && sink)
+            for (uint32_t x = 0; x < region.width; ++x)
+                sink(w.row.data() + static_cast<size_t>(x) * sampleBytes, static_cast<int>(x),
+                     static_cast<int>(y));
         GatherRange(w.row.data(), region.width, range);
         DecodeRow(w, w.row.data(), region.width, out);
         break;

@@ -223,9 +223,9 @@ TEST_F(Reduction, PathTableByTheReadsMade)
             EXPECT_EQ(Reads[1].offset, 2 * 16 + 2);
             break;
         case ReadingPath::Skip:
-            ASSERT_EQ(Reads.size(), 8u) << "one one-sample read per view pixel";
+            ASSERT_EQ(Reads.size(), 2u) << "one read per view row, its first to its last sample";
             for (const Read &r : Reads)
-                EXPECT_EQ(r.count, 1u);
+                EXPECT_EQ(r.count, 3u * c.zoom + 1u);
             break;
         case ReadingPath::Resample:
             ASSERT_EQ(Reads.size(), 4u) << "each file row of the region read once";
@@ -409,10 +409,15 @@ TEST_F(Reduction, FailedPositioningPerPath)
     EXPECT_EQ(r.range.low, 0.0) << "the zero bytes are taken into the range";
     EXPECT_EQ(r.range.high, 38.0);
 
-    // Skip path: only the failing sample is zero.
-    Fails = [&](int64_t offset, size_t) { return offset == 2 * 8 + 4; };
+    // Skip path: every read that takes byte 20 fails (the span of the view row, then that
+    // sample's own read): only that sample is zero.
+    Fails = [&](int64_t offset, size_t count) {
+        return offset <= 2 * 8 + 4 && offset + static_cast<int64_t>(count) > 2 * 8 + 4;
+    };
+    Reads.clear();
     r = Kernel(Region(0, 0, 4, 2, 2, 0));
     EXPECT_EQ(r.pixels, (std::vector<unsigned char>{1, 3, 5, 7, 21, 23, 0, 27}));
+    EXPECT_EQ(Reads.size(), 2u + 4u) << "per view row its span, then the failed one's samples";
 
     // Mean path: a block row that cannot be positioned is left out of its mean. Every read
     // that touches row 1 fails, the read of several block rows together as well.
