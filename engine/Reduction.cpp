@@ -920,8 +920,6 @@ struct MeanRow {
     ColumnRanks *ranks;
 };
 
-
-
 // Runs are taken a group of at most this many bytes at a time (and at least one run), so that
 // the range, the decoding and the sums of a group read it from the nearest cache, whether it
 // was copied out of the file or is read where the file is mapped.
