@@ -231,7 +231,7 @@ int cb_FilterCancel(int panel, int, int event, void *, int, int)
     return 0;
 }
 
-int cbp_FilterPopup(int panel, int event, void *, int eventData1, int)
+int cbp_FilterPopup(int panel, int event, void *, int, int)
 {
     Dialog *d = DialogOf(panel);
     if (!d)
@@ -239,10 +239,6 @@ int cbp_FilterPopup(int panel, int event, void *, int eventData1, int)
     if (event == EVENT_CLOSE) {
         End(*d);
         return 0;
-    }
-    if (event == EVENT_KEYPRESS && eventData1 == VAL_ESC_VKEY) {
-        End(*d);
-        return 1;
     }
     return 0;
 }

@@ -69,7 +69,8 @@ const Help WidthHelp = {
 const Help HeightHelp = {
     "Height of the mapping file",
     "You can enter the height of the mapping file (in pixels) manually if you know it"};
-const Help SkipHelp = {"Header skip", "Number of bytes to skip at the begining of the mapping file."};
+const Help SkipHelp = {"Header skip",
+                       "Number of bytes to skip at the begining of the mapping file."};
 const Help SkipFHelp = {"Footer skip",
                         "Number of bytes that are being skipped at the end of the file.\nIf this "
                         "value is negative, then Width or Height are too high."};
@@ -188,7 +189,7 @@ void cbm_ApplyMapping(int, int, void *, int)
         CloseMapFile();
         SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 0);
         if (AutoUpdate)
-            DrawOgl();
+            ReplotOgl();
         return;
     }
     if (!DoOgl)
@@ -196,10 +197,9 @@ void cbm_ApplyMapping(int, int, void *, int)
 
     SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 0);
     std::string chosen;
-    const int result =
-        FileSelectPopup(StartFolder(), "*.raw;*.bin", "*.raw;*.bin",
-                        "Select mapping file to apply to 3D view", VAL_SELECT_BUTTON, 0, 0, 1, 0,
-                        chosen);
+    const int result = FileSelectPopup(StartFolder(), "*.raw;*.bin", "*.raw;*.bin",
+                                       "Select mapping file to apply to 3D view", VAL_SELECT_BUTTON,
+                                       0, 0, 1, 0, chosen);
     if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
         return;
     MapPathName = chosen;
@@ -359,7 +359,7 @@ int cb_MappingOK(int, int, int event, void *, int, int)
     }
     RemovePopup(0);
     if (DoOgl)
-        DrawOgl();
+        ReplotOgl();
     return 0;
 }
 

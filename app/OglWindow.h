@@ -1,8 +1,24 @@
 #pragma once
-// The 3D window. NOT BUILT YET: its panel callback does nothing.
+// The 3D window: switching the 3D view on and off, the window's size, its keys and its
+// print, save and copy commands, the control's properties dialog.
 
 #include "platform/UserInterface.h"
 
+// Switches the 3D view on (non-zero) or off. Switching on first makes sure an OpenGL
+// context can be made; without one it shows "OGLConvertCtrl Error" with the reason and
+// leaves the 3D view off.
+void ActivateOGL(int on);
+// Prints the 3D picture as the control shows it now.
+void PrintOgl();
+
 int cbp_OGL(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int cb_OglClose(int panel, int control, int event, void *callbackData, int eventData1,
+                int eventData2);
+int cb_OglProperties(int panel, int control, int event, void *callbackData, int eventData1,
+                     int eventData2);
+void cbm_OGL(int menuBar, int menuItem, void *callbackData, int panel);
+void cbm_PrintOgl(int menuBar, int menuItem, void *callbackData, int panel);
+void cbm_SaveOglAs(int menuBar, int menuItem, void *callbackData, int panel);
+void cbm_CopyOGL(int menuBar, int menuItem, void *callbackData, int panel);
 
 extern const CallbackTable OglWindowCallbacks;

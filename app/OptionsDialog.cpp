@@ -181,15 +181,11 @@ int cb_OptionsHelp(int panel, int control, int event, void *, int, int)
     return 0;
 }
 
-int cbp_Options(int, int event, void *, int eventData1, int)
+int cbp_Options(int, int event, void *, int, int)
 {
     if (event == EVENT_CLOSE) {
         CloseDialog();
         return 0;
-    }
-    if (event == EVENT_KEYPRESS && eventData1 == VAL_ESC_VKEY) {
-        CloseDialog();
-        return 1;
     }
     return 0;
 }

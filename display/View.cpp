@@ -15,6 +15,7 @@
 #include "display/Histograms.h"
 #include "display/Texts.h"
 #include "display/ViewState.h"
+#include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "engine/Reduction.h"
@@ -131,6 +132,8 @@ void ReadView(int &dialog)
     region.zoom = static_cast<uint32_t>(Zoom > 0 ? Zoom : 1);
     region.resample = Resample;
     region.elevation = DoOgl;
+    if (DoOgl)
+        SetOglViewFrame({ViewWidth, ViewHeight, Xmin, Ymin, Zoom});
     try {
         ReadViewRegion(region, ViewBits, range, KeepElevation, ShowProgress, &dialog);
     } catch (const std::bad_alloc &) {
@@ -276,6 +279,12 @@ ViewPlacement CurrentViewPlacement()
     return {.xmin = Xmin, .ymin = Ymin, .zoom = Zoom, .width = ViewWidth, .height = ViewHeight};
 }
 
+void ReplotOgl()
+{
+    SetZoom(Zoom);
+    DrawOgl();
+}
+
 void CreateView()
 {
     if (FileHandle < 0 || !ViewBits)
@@ -292,7 +301,7 @@ void CreateView()
     SetMinMaxText();
     Filter(bytes);
     if (DoOgl)
-        DrawOgl();
+        ReplotOgl();  // the 3D window's title shows the range just found
     DiscardProgressDialog(dialog);
     MakePicture(bytes);
 

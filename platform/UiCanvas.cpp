@@ -409,15 +409,20 @@ int GetCtrlBitmap(int panel, int control, int, int *bitmapId)
     if (c->style == CTRL_CANVAS)
         return ImageToBitmap(Canvas(*c).picture, bitmapId);
     // Graphs and the controls that others draw into (the 3D view): what they show.
-    if ((c->style != CTRL_GRAPH && c->style != CTRL_PLACEHOLDER) || !c->widget)
+    if (c->style != CTRL_GRAPH && c->style != CTRL_PLACEHOLDER && c->style != CTRL_OGL)
         return UIEWrongType;
-    return ImageToBitmap(c->widget->grab().toImage(), bitmapId);
+    const QImage picture = ControlPicture(*c);
+    if (picture.isNull())
+        return UIEWrongType;
+    return ImageToBitmap(picture, bitmapId);
 }
 
 QImage tvui::ControlPicture(Control &c)
 {
     if (c.style == CTRL_CANVAS)
         return Canvas(c).picture;
+    if (c.type && c.type->picture)
+        return c.type->picture(c).convertToFormat(QImage::Format_RGB32);
     if (!c.widget)
         return QImage();
     return c.widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -447,6 +452,10 @@ int GetCtrlDisplayBitmap(int panel, int control, int, int *bitmapId)
         return rc;
     if (c->style == CTRL_CANVAS)
         return ImageToBitmap(Canvas(*c).picture, bitmapId);
+    if (c->type && c->type->picture) {
+        const QImage picture = ControlPicture(*c);
+        return picture.isNull() ? UIEWrongType : ImageToBitmap(picture, bitmapId);
+    }
     if (!c->widget)
         return UIEWrongType;
     return ImageToBitmap(c->widget->grab().toImage(), bitmapId);

@@ -15,6 +15,7 @@
 #include "platform/UserInterface.h"
 
 #include <QColor>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
@@ -115,9 +116,16 @@ struct ControlType {
     void (*resized)(Control &c) = nullptr;
     // Before the control goes.
     void (*discarded)(Control &c) = nullptr;
+    // What the control shows, for its bitmap, its printing and the savers; null: its widget
+    // drawn.
+    QImage (*picture)(Control &c) = nullptr;
 };
 
 void RegisterControlType(const ControlType &type);
+// Gives an existing control another type (a placeholder turned into what it stands for, and
+// back): the old widget goes, the new type's widget takes its place, position, size,
+// visibility and dimming; the control's id, label and callback stay.
+void ChangeControlType(Control &c, const ControlType *type);
 const ControlType *FindControlType(const QString &name);
 void RegisterBuiltInControlTypes();
 

@@ -198,6 +198,31 @@ void ApplyZOrder(Panel &p)
     }
 }
 
+void ChangeControlType(Control &c, const ControlType *type)
+{
+    Panel *p = FindPanel(c.panel);
+    if (!p || !type)
+        return;
+    if (c.widget) {
+        c.widget->hide();
+        c.widget->deleteLater();
+        c.widget = nullptr;
+    }
+    c.type = type;
+    c.style = type->style;
+    if (type->create)
+        c.widget = type->create(c, p->client);
+    if (c.widget) {
+        c.widget->setProperty("tvCtrl", c.id);
+        PreventContextMenus(c.widget);
+    }
+    if (type->wire)
+        type->wire(c, p->window);
+    ApplyLook(c);
+    ApplyGeometry(c);
+    ApplyZOrder(*p);
+}
+
 int BuildControl(Panel &p, const QJsonObject &json)
 {
     const ControlType *type = FindControlType(json.value(QLatin1String("type")).toString());

@@ -130,22 +130,6 @@ int FindCtrlOfStyle(int panel, int control, int style, Control **out)
 // ---------------------------------------------------------------------------------------
 // Dispatch
 
-namespace {
-struct ModifierScope {
-    Qt::KeyboardModifiers saved;
-    explicit ModifierScope(Qt::KeyboardModifiers m) : saved(S().eventModifiers)
-    {
-        S().eventModifiers = m;
-        ++S().dispatchDepth;
-    }
-    ~ModifierScope()
-    {
-        S().eventModifiers = saved;
-        --S().dispatchDepth;
-    }
-};
-}  // namespace
-
 bool PanelEnabled(int panel)
 {
     Panel *p = FindPanel(panel);

@@ -111,7 +111,7 @@ struct State {
     std::map<int, std::vector<char *>> dropPtrs;
     std::map<int, QPointer<QWidget>> progress;
     int waitCursor = 0;
-    int modalBoxes = 0;  // message boxes and progress dialogs on screen
+    int modalBoxes = 0;          // message boxes and progress dialogs on screen
     bool noInteraction = false;  // the session manager refused leave to interact: popups answer
                                  // at once
     int testKeys = -1;
@@ -132,6 +132,23 @@ bool LocateWidget(QWidget *widget, int *panel, int *control);
 int CallPanel(int panel, int event, int eventData1, int eventData2);
 void CallMenu(int menuBar, int item);
 bool DispatchKey(int panel, int control, int keyCode);
+// While it lives, GetAsyncKeyState answers for the modifiers that came with the event being
+// dispatched.
+struct ModifierScope {
+    Qt::KeyboardModifiers saved;
+    explicit ModifierScope(Qt::KeyboardModifiers m) : saved(S().eventModifiers)
+    {
+        S().eventModifiers = m;
+        ++S().dispatchDepth;
+    }
+    ~ModifierScope()
+    {
+        S().eventModifiers = saved;
+        --S().dispatchDepth;
+    }
+    ModifierScope(const ModifierScope &) = delete;
+    ModifierScope &operator=(const ModifierScope &) = delete;
+};
 bool DispatchMenuShortcut(int menuBar, int keyCode);
 // Whether the panel's window takes input (it is not dimmed).
 bool PanelEnabled(int panel);

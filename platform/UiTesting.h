@@ -129,3 +129,22 @@ void SetWebAddressOpenerForTesting(std::function<int(const std::string &address)
 // The handler receives the exit code instead of the process ending; to stop the exit it
 // must leave by throwing. An empty function restores the real exit.
 void SetExitHandlerForTesting(std::function<void(int code)> handler);
+
+// ---------------------------------------------------------------------------------------
+// The 3D plot control (platform/OglPlot.h)
+
+// The handles of the 3D control's surfaces, in the order they were made.
+std::vector<int> OglPlotsForTesting(int panel, int control);
+// The window the 3D control renders in (a QWindow *), or null before it exists (no context,
+// never shown or drawn).
+void *OglGraphWindowForTesting(int panel, int control);
+// How long the control's last frame on screen took at full detail, in milliseconds; setting
+// it stands for a slow renderer, so that the next turn uses the reduced mesh.
+long long OglFrameTimeForTesting(int panel, int control);
+void SetOglFrameTimeForTesting(int panel, int control, long long ms);
+// Renders one frame of the control into a picture at its size, the reduced mesh when asked
+// (as a turn of a slow surface draws it); false without a rendering.
+bool OglRenderForTesting(int panel, int control, bool reducedMesh);
+// The points of the mesh the control draws now for its surfaces (the reduced one while a slow
+// surface is turned).
+long long OglDrawnPointsForTesting(int panel, int control);

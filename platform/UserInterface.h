@@ -265,6 +265,7 @@ inline constexpr int CTRL_TABLE = 12;
 inline constexpr int CTRL_PLACEHOLDER = 13;
 inline constexpr int CTRL_DECORATION = 14;
 inline constexpr int CTRL_TAB = 15;
+inline constexpr int CTRL_OGL = 16;  // a 3D plot (platform/OglPlot.h)
 
 // Colours are 0x00RRGGBB.
 inline constexpr int VAL_BLACK = 0x000000;

@@ -6,6 +6,8 @@ TV_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   libpng-dev libjpeg62-turbo-dev libproj-dev
+  qt6-datavisualization-dev qt6-declarative-dev
+  xvfb xauth libgl1-mesa-dri
 )
 
 tv_install_deps() {

@@ -1,14 +1,303 @@
-// The 3D elevation view's state; the surface feed and drawing come with the 3D view.
+// The 3D elevation view: the elevation grid and its surface on the 3D plot control.
 
 #include "view3d/OglView.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/Decoder.h"
+#include "engine/Geometry.h"
+#include "platform/OglPlot.h"
+#include "platform/ProcessExit.h"
+#include "platform/UserInterface.h"
+#include "resources/Panels.h"
+#include "view3d/Mapping.h"
 
 int OglCtrl = 0;
 float ZBox = 10.0f;
 int DoOgl = 0;
 int OglPossible = 1;
+int OglPlot = 0;
+double LastZBox = 0.0;
 
-// Not built yet: the 3D view comes later; until then these do nothing.
-void SetOglControlAttributes() {}
-void SetZBox() {}
-void AddToOgl(const void *, int, int) {}
-void DrawOgl() {}
+namespace {
+
+OglGrid Grid;
+OglViewFrame Announced;
+
+// The colour-scheme table read back from the previous surface; never looked into.
+std::vector<OglColorEntry> PlotColorTable;
+
+// The plot settings carried from one surface to the next, with a first surface's values.
+struct CarriedSettings {
+    int drawStyle = 1;               // 10460
+    int scheme = OGLSCHEME_HEIGHTS;  // 10430
+    int tableCount = 0;              // 10432
+    int schemeColor = 0xFFFFFF;      // 10433
+    int interpolate = 0;             // 10434
+    int colorWidth = 0;              // 10436
+    int colorHeight = 0;             // 10437
+    int slice = 0;                   // 10500
+    int labelsTurn = 0;              // 10502
+    int subdivisions = 0;            // 10501
+    int namesTurn = 0;               // 10503
+    double heightOffset = 0.0;       // 10471
+    int heightGain = 1;              // 10473
+    int meshColor = 0xFF0000;        // 10470
+    int zPrecision = -2;             // 10481
+    int picking = 1;                 // 10490
+    int pickColor = 0x00FFFF;        // 10491
+    int flatShading = 0;             // 10461
+    double pickLight = 0.5;          // 10492
+    int labelSize = 40;              // 10493
+};
+
+// Reads the previous surface's settings in their fixed order; a read that fails keeps the
+// value it had.
+void ReadCarried(int plot, CarriedSettings &s)
+{
+    auto get = [plot](int attribute, void *value) {
+        OGLGetPlotAttribute(PnlOgl, OglCtrl, plot, attribute, value);
+    };
+    get(OGLATTR_DRAW_STYLE, &s.drawStyle);
+    get(OGLATTR_COLOR_SCHEME, &s.scheme);
+    get(OGLATTR_COLOR_TABLE_COUNT, &s.tableCount);
+    if (s.tableCount < 0)
+        s.tableCount = 0;
+    try {
+        PlotColorTable.resize(static_cast<std::size_t>(s.tableCount));
+        if (s.tableCount > 0)
+            get(OGLATTR_COLOR_TABLE, PlotColorTable.data());
+    } catch (const std::bad_alloc &) {
+        s.tableCount = 0;  // no buffer: the table is not read
+    }
+    get(OGLATTR_SCHEME_COLOR, &s.schemeColor);
+    get(OGLATTR_INTERPOLATE, &s.interpolate);
+    get(OGLATTR_COLOR_ARRAY_WIDTH, &s.colorWidth);
+    get(OGLATTR_COLOR_ARRAY_HEIGHT, &s.colorHeight);
+    get(OGLATTR_SLICE, &s.slice);
+    get(OGLATTR_LABELS_TURN, &s.labelsTurn);
+    get(OGLATTR_SUBDIVISIONS, &s.subdivisions);
+    get(OGLATTR_NAMES_TURN, &s.namesTurn);
+    get(OGLATTR_HEIGHT_OFFSET, &s.heightOffset);
+    get(OGLATTR_HEIGHT_GAIN, &s.heightGain);
+    get(OGLATTR_MESH_COLOR, &s.meshColor);
+    get(OGLATTR_Z_PRECISION, &s.zPrecision);
+    get(OGLATTR_PICKING, &s.picking);
+    get(OGLATTR_PICK_COLOR, &s.pickColor);
+    get(OGLATTR_FLAT_SHADING, &s.flatShading);
+    get(OGLATTR_PICK_LIGHT, &s.pickLight);
+    get(OGLATTR_LABEL_SIZE, &s.labelSize);
+}
+
+void GiveCarried(int plot, const CarriedSettings &s)
+{
+    auto set = [plot](int attribute, auto value) {
+        OGLSetPlotAttribute(PnlOgl, OglCtrl, plot, attribute, value);
+    };
+    set(OGLATTR_DRAW_STYLE, s.drawStyle);
+    set(OGLATTR_SLICE, s.slice);
+    set(OGLATTR_LABELS_TURN, s.labelsTurn);
+    set(OGLATTR_SUBDIVISIONS, s.subdivisions);
+    set(OGLATTR_NAMES_TURN, s.namesTurn);
+    set(OGLATTR_HEIGHT_OFFSET, s.heightOffset);
+    set(OGLATTR_HEIGHT_GAIN, s.heightGain);
+    set(OGLATTR_MESH_COLOR, s.meshColor);
+    set(OGLATTR_Z_PRECISION, s.zPrecision);
+    set(OGLATTR_PICKING, s.picking);
+    set(OGLATTR_PICK_COLOR, s.pickColor);
+    set(OGLATTR_FLAT_SHADING, s.flatShading);
+    set(OGLATTR_PICK_LIGHT, s.pickLight);
+    set(OGLATTR_LABEL_SIZE, s.labelSize);
+}
+
+void ApplyZBox()
+{
+    const double z = static_cast<double>(ZBox);
+    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Z_START, -z / 200.0);
+    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Z_SIZE, z / 100.0);
+}
+
+}  // namespace
+
+const OglGrid &OglElevationGrid()
+{
+    return Grid;
+}
+
+void SetOglViewFrame(const OglViewFrame &frame)
+{
+    Announced = frame;
+}
+
+int OglElementType(int filePixDepth, int imgPixDepth, int fromFloat, int isSigned)
+{
+    switch (filePixDepth) {
+    case 8:
+        return isSigned ? VAL_CHAR : VAL_UNSIGNED_CHAR;
+    case 16:
+        return isSigned ? VAL_SHORT_INTEGER : VAL_UNSIGNED_SHORT_INTEGER;
+    case 32:
+        switch (imgPixDepth + fromFloat) {
+        case 8:
+            return isSigned ? VAL_INTEGER : VAL_UNSIGNED_INTEGER;
+        case 9:
+            return VAL_FLOAT;
+        default:
+            return -1;
+        }
+    case 64:
+        return VAL_DOUBLE;
+    default:
+        return -1;
+    }
+}
+
+OglPlotArea OglProportions(uint32_t width, uint32_t height)
+{
+    const double w = width ? static_cast<double>(width) : 1.0;
+    const double h = height ? static_cast<double>(height) : 1.0;
+    const double root = std::sqrt(h / w);
+    return {-0.5 / root, 1.0 / root, -0.5 * root, root};
+}
+
+void SetOglControlAttributes()
+{
+    auto set = [](int attribute, auto value) {
+        OGLSetCtrlAttribute(PnlOgl, OglCtrl, attribute, value);
+    };
+    set(OGLATTR_GRID_VISIBLE, 1);
+    set(OGLATTR_BOX_VISIBLE, 1);
+    set(OGLATTR_LABELS_VISIBLE, 1);
+    set(OGLATTR_AXIS_SEGMENTS, 3.0);
+    set(OGLATTR_AMBIENT_LIGHT, 0.7);
+    set(OGLATTR_VIEW_DISTANCE, 2.5);
+    set(OGLATTR_LIGHTING, 1);
+    set(OGLATTR_PROJECTION, 2);
+    set(OGLATTR_XAXIS + OGLAXIS_REVERSED, 0);
+    set(OGLATTR_YAXIS + OGLAXIS_REVERSED, 0);
+    set(OGLATTR_ZAXIS + OGLAXIS_LOG, 0);
+    set(OGLATTR_XAXIS + OGLAXIS_NAME, "X axis");
+    set(OGLATTR_YAXIS + OGLAXIS_NAME, "Y axis");
+    set(OGLATTR_ZAXIS + OGLAXIS_NAME, "File value / Elevation");
+    set(OGLATTR_XAXIS + OGLAXIS_PRECISION, 0);
+    set(OGLATTR_YAXIS + OGLAXIS_PRECISION, 0);
+    set(OGLATTR_ZAXIS + OGLAXIS_FIXED_RANGE, 0);
+    ApplyZBox();
+    set(OGLATTR_SHADOWS, 0);
+    set(OGLATTR_THEME, 0);
+    set(OGLATTR_YAXIS + OGLAXIS_NAME_VISIBLE, 1);
+}
+
+void SetZBox()
+{
+    if (static_cast<double>(ZBox) == LastZBox)
+        return;
+    ApplyZBox();
+    LastZBox = static_cast<double>(ZBox);
+    if (DoOgl)
+        DrawOgl();
+}
+
+void AddToOgl(const void *sample, int x, int y)
+{
+    const uint32_t width = Announced.width, height = Announced.height;
+    if (width != Grid.width || height != Grid.height || FilePixDepth != Grid.depth) {
+        Grid.width = width;
+        Grid.height = height;
+        Grid.depth = FilePixDepth;
+        Grid.filled = false;
+        Grid.type = -1;
+        const std::size_t bytes =
+            static_cast<std::size_t>(width) * height
+            * static_cast<std::size_t>(FilePixDepth > 0 ? FilePixDepth / 8 : 0);
+        try {
+            Grid.data.resize(bytes);
+        } catch (const std::bad_alloc &) {
+            OutOfMemoryExit();
+        }
+    }
+    const int type = OglElementType(FilePixDepth, ImgPixDepth, FromFloat, Signed);
+    if (type < 0) {
+        // 24-bit samples and unknown depths end the 3D view; RGBA samples are skipped.
+        if (FilePixDepth != 32)
+            DoOgl = 0;
+        return;
+    }
+    if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height)
+        return;
+    const int n = FilePixDepth / 8;
+    const void *source = Swapped ? SwapEndian(sample, n) : sample;
+    std::memcpy(Grid.data.data()
+                    + (static_cast<std::size_t>(y) * width + static_cast<uint32_t>(x)) * n,
+                source, static_cast<std::size_t>(n));
+    Grid.type = type;
+    Grid.filled = true;
+    Grid.frame = Announced;
+}
+
+void DrawOgl()
+{
+    if (!DoOgl) {
+        HidePanel(PnlOgl);
+        OglPlot = 0;
+        return;
+    }
+    SetWaitCursor(1);
+    CarriedSettings s;
+    if (OglPlot)
+        ReadCarried(OglPlot, s);
+
+    // Colours: the mapping file's per point while one is open.
+    std::vector<uint32_t> colors;
+    if (MapFile != NoMapFile && Grid.filled)
+        colors = MappingColors(Grid.frame.width, Grid.frame.height, Grid.frame.xmin,
+                               Grid.frame.ymin, Grid.frame.zoom);
+    if (!colors.empty()) {
+        s.scheme = OGLSCHEME_COLOR_ARRAY;
+        s.colorWidth = static_cast<int>(Grid.width);
+        s.colorHeight = static_cast<int>(Grid.height);
+        s.interpolate = InterpolateColors;
+    } else if (s.scheme == OGLSCHEME_COLOR_ARRAY) {
+        s.scheme = OGLSCHEME_HEIGHTS;
+        s.colorWidth = s.colorHeight = 0;
+    }
+
+    if (OglPlot)
+        OGLDeletePlot(PnlOgl, OglCtrl, OglPlot, 0);
+    OglPlot = 0;
+    if (!DoOgl) {
+        SetWaitCursor(0);
+        return;
+    }
+    if (OglElementType(FilePixDepth, ImgPixDepth, FromFloat, Signed) < 0) {
+        // The window stays shown, without a surface.
+        DoOgl = 0;
+        SetWaitCursor(0);
+        return;
+    }
+    if (!Grid.filled) {
+        SetWaitCursor(0);
+        return;
+    }
+    const int plot =
+        OGLPlot3DUniform(PnlOgl, OglCtrl, Grid.data.data(), static_cast<int>(Grid.width),
+                         static_cast<int>(Grid.height), Grid.type, 1.0, 0.0, 1.0, 0.0);
+    OglPlot = plot > 0 ? plot : 0;
+    const OglPlotArea area = OglProportions(Grid.width, Grid.height);
+    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_X_START, area.xStart);
+    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_X_SIZE, area.xSize);
+    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Y_START, area.yStart);
+    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Y_SIZE, area.ySize);
+    if (OglPlot) {
+        GiveCarried(OglPlot, s);
+        OGLSetPlotColorScheme(
+            PnlOgl, OglCtrl, OglPlot, s.scheme,
+            PlotColorTable.empty() ? nullptr : PlotColorTable.data(), s.tableCount, s.schemeColor,
+            s.interpolate, colors.empty() ? nullptr : colors.data(), s.colorWidth, s.colorHeight);
+    }
+    OGLRefreshGraph(PnlOgl, OglCtrl);
+    SetWaitCursor(0);
+}

@@ -1,15 +1,74 @@
 #pragma once
-// The 3D elevation view: the switches and entry points the rest of the program uses.
-// NOT BUILT YET: only the state with its start values exists; the operations do nothing until the
-// 3D view itself is written.
+// The 3D elevation view: the elevation grid that the view build fills with the file's raw
+// samples, and its surface on the 3D plot control of the 3D window.
+//
+// While the 3D view is on, every view build that re-reads the view region announces the view
+// it reads (SetOglViewFrame) and hands each sample to AddToOgl, which keeps the stored bytes,
+// byte-reversed when the file's samples are swapped, in a grid of one element per view pixel.
+// After the filters the view build renews the window titles and calls DrawOgl, which plots
+// the grid as a surface with the file's own element type, in the view's proportions and the
+// options' Z box, and carries the user's plot settings over from the previous surface.
+//
+// The grid keeps the size, the element type and the view of the build that filled it; a
+// re-plot uses those, so that a re-plot after the view window changed size without a new
+// read (AutoUpdate off) still plots what the grid holds. Nothing is plotted until a build
+// has filled it.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 extern int OglCtrl;      // handle of the 3D plot control of the 3D window (0: none)
 extern int DoOgl;        // the 3D elevation view is on (0 at start)
 extern int OglPossible;  // the pixel mode allows the 3D view (1 at start)
 extern float ZBox;       // height of the 3D plot box, percent (10 at start; a program setting)
+extern int OglPlot;      // handle of the surface now in the 3D control (0: none)
+extern double LastZBox;  // the ZBox that SetZBox applied last (0 at start)
 
-// Not built yet: do nothing.
+// The view a build reads: its size in view pixels and the file pixel of its top-left corner
+// with the zoom, so view pixel (i, j) stands for file pixel (xmin + zoom i, ymin + zoom j).
+struct OglViewFrame {
+    uint32_t width = 0, height = 0;
+    int xmin = 0, ymin = 0, zoom = 1;
+};
+
+// What the grid holds: its elements (width x height of depth / 8 bytes, row-major, not
+// padded), the element type code of what was stored (-1 before anything was), whether a
+// build has stored samples in it, and that build's view.
+struct OglGrid {
+    std::vector<unsigned char> data;
+    uint32_t width = 0, height = 0;
+    int depth = 0;
+    int type = -1;
+    bool filled = false;
+    OglViewFrame frame;
+};
+const OglGrid &OglElevationGrid();
+
+// Announced by the view build before it hands over the samples of a read.
+void SetOglViewFrame(const OglViewFrame &frame);
+
+// The element type code (the platform's data-type codes, VAL_CHAR ... VAL_UNSIGNED_CHAR) of
+// samples of filePixDepth bits: 8 bits 0 signed or 8 unsigned, 16 bits 2 or 6, 32 bits 1 or 7
+// for integer grey (imgPixDepth + fromFloat 8) and 3 for floats (sum 9), 64 bits 4; -1 for
+// samples the 3D view cannot show (24 bits, RGBA, any other depth).
+int OglElementType(int filePixDepth, int imgPixDepth, int fromFloat, int isSigned);
+
+// The plot area of a view of width x height: X start and size, Y start and size, centred on 0,
+// sides in the view's proportions and their product 1.
+struct OglPlotArea {
+    double xStart, xSize, yStart, ySize;
+};
+OglPlotArea OglProportions(uint32_t width, uint32_t height);
+
+// The control's fixed look (axis names, Z box from ZBox); LastZBox stays.
 void SetOglControlAttributes();
+// Applies ZBox when it differs from LastZBox, and then re-plots while the 3D view is on.
 void SetZBox();
+// Stores one sample of FilePixDepth / 8 bytes for view column x and row y of the view
+// announced last; a 24-bit sample (or a depth of none of 8, 16, 32, 64 bits) stores nothing
+// and switches the 3D view off, an RGBA sample stores nothing.
 void AddToOgl(const void *sample, int x, int y);
+// Re-plots the surface from the grid (the 3D window hidden when the 3D view is off). The window
+// titles, made on the floor above, are renewed by the caller first (display's ReplotOgl).
 void DrawOgl();

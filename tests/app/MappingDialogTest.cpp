@@ -357,6 +357,16 @@ TEST_F(MappingDialogTest, TransformEditsWaitForOkAndARefreshShowsTheCommittedVal
     EXPECT_EQ(Checked(), 1);
     uint32_t stored = 0;
     EXPECT_NE(RegReadDword(HKEY_CURRENT_USER, PairKey(), "MapWidth", stored, 1), WT_REG_OK);
+
+    // Esc in a box is Cancel too.
+    cbm_ApplyMapping(0, 0, nullptr, 0);  // closes the open one
+    ASSERT_EQ(MapFile, NoMapFile);
+    OpenMapping(600);
+    ASSERT_EQ(OperateCtrl(PnlMap, MAP_XX_SCALE, 2.5), 0);
+    ASSERT_EQ(PressKey(PnlMap, MAP_XX_SCALE, VAL_ESC_VKEY), 0);
+    EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
+    EXPECT_EQ(MapXXScale, 1.0);
+    EXPECT_NE(RegReadDword(HKEY_CURRENT_USER, PairKey(), "MapWidth", stored, 1), WT_REG_OK);
 }
 
 TEST_F(MappingDialogTest, OkHoldsTheExactTotalAgainstTheFileAndStoresThePair)

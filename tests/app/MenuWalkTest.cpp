@@ -12,10 +12,8 @@
 
 namespace {
 
-// The commands still to come: the 3D view's and the mapping file's.
-const std::set<std::string> StillToCome = {
-    "cbm_OGL", "cbm_PrintOgl", "cbm_SaveOglAs", "cbm_CopyOGL",
-};
+// The commands still to come: none now.
+const std::set<std::string> StillToCome = {};
 
 class MenuWalkTest : public ProgramPanelsTest {};
 

@@ -36,6 +36,10 @@ void ResetFileDescription()
     SwappedPossible = 0;
     OglPossible = 1;
     DoOgl = 0;
+    OglCtrl = 0;
+    OglPlot = 0;
+    ZBox = 10.0f;
+    LastZBox = 0.0;
     UnitsPerPixel = 1.0f;
     Unit = "Pix";
     VertUnit.clear();

@@ -279,6 +279,14 @@ TEST_F(PropertiesDialogTest, CancelAndTheCloseBoxKeepTheCommitsAndStoreNothing)
     EXPECT_EQ(Width, 100u);
     cbp_Properties(PnlProp, EVENT_CLOSE, nullptr, 0, 0);
     EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+
+    // Esc in a box is Cancel too: the typed arrow goes, nothing is stored.
+    ArgvFile = path.c_str();
+    cbm_Open(0, 0, nullptr, 0);
+    OperateCtrl(PnlProp, PROP_ARROW_TEXT, std::string("lost"));
+    ASSERT_EQ(PressKey(PnlProp, PROP_ARROW_TEXT, VAL_ESC_VKEY), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+    EXPECT_EQ(ArrowText, "");
 }
 
 TEST_F(PropertiesDialogTest, ARightClickShowsEachControlsHelp)

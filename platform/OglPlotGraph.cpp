@@ -1,0 +1,739 @@
+// The 3D plot control's rendering: Qt's 3D surface graph in a window of its own, held in the
+// control's host widget; the surfaces as series of the graph, the attributes as its look, and
+// our own mouse handling (turn, zoom, pan, pick, properties) and key forwarding.
+//
+// A surface whose frames take longer than FrameBudgetMs turns as a reduced mesh while the
+// mouse button is down; full detail comes back on release and for every picture.
+
+#include "platform/OglPlotInternal.h"
+
+#include "platform/UiInternal.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DScene>
+#include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/QAbstract3DInputHandler>
+#include <QtDataVisualization/QLogValue3DAxisFormatter>
+#include <QtDataVisualization/QSurface3DSeries>
+#include <QtDataVisualization/QSurfaceDataProxy>
+#include <QtDataVisualization/QValue3DAxis>
+#include <QtDataVisualization/QValue3DAxisFormatter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tvui {
+
+namespace {
+
+constexpr qint64 FrameBudgetMs = 100;
+// Points of the mesh turned while the mouse is down on a slow surface.
+constexpr std::size_t ReducedPoints = 20000;
+// The largest side of a colour texture enlarged for hard edges.
+constexpr int MaxTextureSide = 4096;
+
+QColor Rgb(int color)
+{
+    return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+}
+
+}  // namespace
+
+class OglGraph;
+
+namespace {
+
+class OglSurface : public Q3DSurface {
+public:
+    OglSurface(const QSurfaceFormat *format, OglGraph *graph, int panel, int control)
+        : Q3DSurface(format), graph(graph), panel(panel), control(control)
+    {}
+    OglGraph *graph;
+    int panel, control;
+
+protected:
+    // Times each frame drawn on screen, for the reduced mesh.
+    bool event(QEvent *e) override;
+    // Keys typed into the graph's window go where keys typed into any control go.
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int code = KeyCodeFromQt(e->key(), e->modifiers(), e->text());
+        if (!code)
+            return;
+        ModifierScope scope(e->modifiers());
+        DispatchKey(panel, control, code);
+    }
+};
+
+}  // namespace
+
+class OglGraph {
+public:
+    OglControlModel *model = nullptr;
+    int panel = 0, control = 0;
+    QPointer<QWidget> container;
+    OglSurface *surface = nullptr;  // owned by the container
+    struct Series {
+        QSurface3DSeries *full = nullptr;
+        QSurface3DSeries *reduced = nullptr;  // made when first needed
+    };
+    std::map<int, Series> series;
+    bool reducedShown = false;
+    qint64 fullFrameMs = 0;  // the last frame drawn at full detail
+
+    void ShowReduced(bool reduced);
+};
+
+namespace {
+
+bool OglSurface::event(QEvent *e)
+{
+    if (e->type() != QEvent::UpdateRequest)
+        return Q3DSurface::event(e);
+    QElapsedTimer timer;
+    timer.start();
+    const bool done = Q3DSurface::event(e);
+    if (!graph->reducedShown)
+        graph->fullFrameMs = timer.elapsed();
+    return done;
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Surfaces as series
+
+QSurfaceDataArray *MakeArray(const OglPlotModel &p, int step)
+{
+    const double gain = p.Int(OGLATTR_HEIGHT_GAIN);
+    const double offset = p.Double(OGLATTR_HEIGHT_OFFSET);
+    auto *array = new QSurfaceDataArray;
+    // The last row and column always belong, so that the reduced mesh spans the same area.
+    auto indices = [step](int n) {
+        std::vector<int> v;
+        for (int i = 0; i < n; i += step)
+            v.push_back(i);
+        if (v.back() != n - 1)
+            v.push_back(n - 1);
+        return v;
+    };
+    const std::vector<int> cols = indices(p.columns), rows = indices(p.rows);
+    array->reserve(static_cast<int>(rows.size()));
+    for (int y : rows) {
+        auto *row = new QSurfaceDataRow(static_cast<int>(cols.size()));
+        const float z = static_cast<float>(p.yFirst + y * p.ySpacing);
+        const float *h = p.heights.data() + static_cast<std::size_t>(y) * p.columns;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            const int x = cols[i];
+            const float v = h[x];
+            const float shown = std::isnan(v) ? v : static_cast<float>(v * gain + offset);
+            (*row)[static_cast<int>(i)].setPosition(
+                QVector3D(static_cast<float>(p.xFirst + x * p.xSpacing), shown, z));
+        }
+        array->append(row);
+    }
+    return array;
+}
+
+QLinearGradient Gradient(std::initializer_list<std::pair<double, QColor>> stops)
+{
+    QLinearGradient g(0, 0, 1, 100);
+    for (const auto &s : stops)
+        g.setColorAt(s.first, s.second);
+    return g;
+}
+
+// The colour array as a texture: enlarged by nearest neighbour for hard edges, as it is for
+// blending (the graph samples its texture smoothly).
+QImage ColorTexture(const OglPlotModel &p)
+{
+    QImage image(p.colorWidth, p.colorHeight, QImage::Format_RGB32);
+    for (int y = 0; y < p.colorHeight; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const unsigned *src = p.colors.data() + static_cast<std::size_t>(y) * p.colorWidth;
+        for (int x = 0; x < p.colorWidth; ++x)
+            line[x] = 0xFF000000u | (src[x] & 0xFFFFFFu);
+    }
+    if (p.Int(OGLATTR_INTERPOLATE))
+        return image;
+    const int side = std::max(p.colorWidth, p.colorHeight);
+    const int factor = std::max(1, std::min(16, MaxTextureSide / side));
+    if (factor == 1)
+        return image;
+    return image.scaled(p.colorWidth * factor, p.colorHeight * factor, Qt::IgnoreAspectRatio,
+                        Qt::FastTransformation);
+}
+
+void ApplyLook(QSurface3DSeries *s, const OglPlotModel &p)
+{
+    switch (p.Int(OGLATTR_DRAW_STYLE)) {
+    case 2:
+        s->setDrawMode(QSurface3DSeries::DrawWireframe);
+        break;
+    case 3:
+        s->setDrawMode(QSurface3DSeries::DrawSurfaceAndWireframe);
+        break;
+    default:
+        s->setDrawMode(QSurface3DSeries::DrawSurface);
+        break;
+    }
+    s->setFlatShadingEnabled(p.Int(OGLATTR_FLAT_SHADING) != 0);
+    s->setWireframeColor(Rgb(p.Int(OGLATTR_MESH_COLOR)));
+    s->setSingleHighlightColor(Rgb(p.Int(OGLATTR_PICK_COLOR)));
+    const int scheme = p.Int(OGLATTR_COLOR_SCHEME);
+    if (scheme == OGLSCHEME_COLOR_ARRAY && !p.colors.empty()) {
+        s->setTexture(ColorTexture(p));
+        return;
+    }
+    s->setTexture(QImage());
+    switch (scheme) {
+    case OGLSCHEME_ONE_COLOR:
+        s->setColorStyle(Q3DTheme::ColorStyleUniform);
+        s->setBaseColor(Rgb(p.Int(OGLATTR_SCHEME_COLOR)));
+        return;
+    case OGLSCHEME_GREY:
+        s->setBaseGradient(Gradient({{0, Qt::black}, {1, Qt::white}}));
+        break;
+    case OGLSCHEME_TERRAIN:
+        s->setBaseGradient(Gradient({{0, QColor(20, 60, 160)},
+                                     {0.3, QColor(40, 150, 60)},
+                                     {0.7, QColor(140, 100, 50)},
+                                     {1, Qt::white}}));
+        break;
+    case OGLSCHEME_TABLE: {
+        QLinearGradient g(0, 0, 1, 100);
+        for (const OglColorEntry &e : p.table)
+            g.setColorAt(std::clamp(static_cast<double>(e.level), 0.0, 1.0), Rgb(e.color));
+        s->setBaseGradient(g);
+        break;
+    }
+    default:
+        s->setBaseGradient(Gradient(
+            {{0, Qt::blue}, {0.25, Qt::cyan}, {0.5, Qt::green}, {0.75, Qt::yellow}, {1, Qt::red}}));
+        break;
+    }
+    s->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
+}
+
+int ReductionStep(const OglPlotModel &p)
+{
+    const double points = static_cast<double>(p.columns) * p.rows;
+    if (points <= ReducedPoints)
+        return 1;
+    return static_cast<int>(std::ceil(std::sqrt(points / ReducedPoints)));
+}
+
+// The last added surface's graph-wide settings (picking, labels) and the ranges of all.
+void ApplyGraphWide(OglGraph &g)
+{
+    OglControlModel &m = *g.model;
+    Q3DSurface *s = g.surface;
+    const OglPlotModel *last = m.plots.empty() ? nullptr : &m.plots.rbegin()->second;
+
+    // Ranges: the union of the surfaces, a flat one centred in its box.
+    bool any = false;
+    double x0 = 0, x1 = 1, z0 = 0, z1 = 1, y0 = 0, y1 = 1;
+    bool anyHeight = false;
+    for (const auto &[handle, p] : m.plots) {
+        const double gain = p.Int(OGLATTR_HEIGHT_GAIN), offset = p.Double(OGLATTR_HEIGHT_OFFSET);
+        const double a = p.xFirst, b = p.xFirst + (p.columns - 1) * p.xSpacing;
+        const double c = p.yFirst, d = p.yFirst + (p.rows - 1) * p.ySpacing;
+        const bool hasHeights = p.anyHeight;
+        const double lo = std::min(p.low * gain, p.high * gain) + offset;
+        const double hi = std::max(p.low * gain, p.high * gain) + offset;
+        if (!any) {
+            x0 = a, x1 = b, z0 = c, z1 = d;
+            any = true;
+        } else {
+            x0 = std::min(x0, a), x1 = std::max(x1, b), z0 = std::min(z0, c), z1 = std::max(z1, d);
+        }
+        if (hasHeights) {
+            if (!anyHeight)
+                y0 = lo, y1 = hi, anyHeight = true;
+            else
+                y0 = std::min(y0, lo), y1 = std::max(y1, hi);
+        }
+    }
+    auto widen = [](double &lo, double &hi) {
+        if (hi - lo <= 0) {
+            const double pad = std::max(0.5, std::abs(lo) * 1e-3);
+            lo -= pad;
+            hi += pad;
+        }
+    };
+    widen(x0, x1);
+    widen(z0, z1);
+    widen(y0, y1);
+    struct AxisBinding {
+        QValue3DAxis *axis;
+        int base;
+        double lo, hi;
+    };
+    const AxisBinding axes[] = {{s->axisX(), OGLATTR_XAXIS, x0, x1},
+                                {s->axisZ(), OGLATTR_YAXIS, z0, z1},
+                                {s->axisY(), OGLATTR_ZAXIS, y0, y1}};
+    const bool labels = m.Int(OGLATTR_LABELS_VISIBLE) != 0;
+    const int segments =
+        std::max(1, static_cast<int>(std::lround(m.Double(OGLATTR_AXIS_SEGMENTS))));
+    for (const AxisBinding &b : axes) {
+        QValue3DAxis *axis = b.axis;
+        // The graph's depth axis grows away from the eye; rows grow toward it, as they grow
+        // down the view: seen from above, row 0 lies at the top.
+        const bool natural = b.base == OGLATTR_YAXIS;
+        axis->setReversed((m.Int(b.base + OGLAXIS_REVERSED) != 0) != natural);
+        const bool log = m.Int(b.base + OGLAXIS_LOG) != 0;
+        if (log && !qobject_cast<QLogValue3DAxisFormatter *>(axis->formatter()))
+            axis->setFormatter(new QLogValue3DAxisFormatter);
+        else if (!log && qobject_cast<QLogValue3DAxisFormatter *>(axis->formatter()))
+            axis->setFormatter(new QValue3DAxisFormatter);
+        double lo = b.lo, hi = b.hi;
+        if (m.Int(b.base + OGLAXIS_FIXED_RANGE)) {
+            lo = m.Double(b.base + OGLAXIS_MIN);
+            hi = m.Double(b.base + OGLAXIS_MAX);
+            if (!(hi > lo))
+                hi = lo + 1;
+        }
+        if (log) {
+            hi = std::max(hi, 1e-6);
+            lo = std::clamp(lo, 1e-6 * hi, hi / 10);
+        }
+        axis->setRange(static_cast<float>(lo), static_cast<float>(hi));
+        axis->setSegmentCount(segments);
+        axis->setSubSegmentCount(last ? std::max(1, last->Int(OGLATTR_SUBDIVISIONS)) : 1);
+        int digits = m.Int(b.base + OGLAXIS_PRECISION);
+        if (b.base == OGLATTR_ZAXIS && last) {
+            const int z = last->Int(OGLATTR_Z_PRECISION);
+            if (z >= 0)
+                digits = z;
+            else if (z == -2)
+                digits = (last->dataType == VAL_FLOAT || last->dataType == VAL_DOUBLE) ? -1 : 0;
+        }
+        axis->setLabelFormat(!labels      ? QStringLiteral(" ")
+                             : digits < 0 ? QStringLiteral("%.3g")
+                                          : QStringLiteral("%.") + QString::number(digits)
+                                                + QStringLiteral("f"));
+        axis->setTitle(m.Text(b.base + OGLAXIS_NAME));
+        axis->setTitleVisible(labels && m.Int(b.base + OGLAXIS_NAME_VISIBLE) != 0);
+        axis->setLabelAutoRotation(last && last->Int(OGLATTR_LABELS_TURN) ? 90.0f : 0.0f);
+        axis->setTitleFixed(!(last && last->Int(OGLATTR_NAMES_TURN)));
+    }
+
+    QAbstract3DGraph::SelectionFlags selection = QAbstract3DGraph::SelectionNone;
+    if (last && last->Int(OGLATTR_PICKING)) {
+        selection = QAbstract3DGraph::SelectionItem;
+        if (last->Int(OGLATTR_SLICE) == 1)
+            selection = QAbstract3DGraph::SelectionItemAndRow | QAbstract3DGraph::SelectionSlice;
+        else if (last->Int(OGLATTR_SLICE) == 2)
+            selection = QAbstract3DGraph::SelectionItemAndColumn | QAbstract3DGraph::SelectionSlice;
+    }
+    s->setSelectionMode(selection);
+    Q3DTheme *theme = s->activeTheme();
+    if (last) {
+        theme->setHighlightLightStrength(static_cast<float>(10 * last->Double(OGLATTR_PICK_LIGHT)));
+        QFont font = theme->font();
+        font.setPointSize(last->Int(OGLATTR_LABEL_SIZE));
+        theme->setFont(font);
+    }
+}
+
+}  // namespace
+
+void OglGraph::ShowReduced(bool reduced)
+{
+    if (reduced == reducedShown)
+        return;
+    reducedShown = reduced;
+    for (auto &[handle, pair] : series) {
+        auto it = model->plots.find(handle);
+        if (it == model->plots.end())
+            continue;
+        if (reduced && !pair.reduced) {
+            const int step = ReductionStep(it->second);
+            if (step == 1)
+                continue;
+            pair.reduced = new QSurface3DSeries;
+            pair.reduced->dataProxy()->resetArray(MakeArray(it->second, step));
+            ApplyLook(pair.reduced, it->second);
+            pair.reduced->setVisible(false);
+            surface->addSeries(pair.reduced);
+        }
+        if (!pair.reduced)
+            continue;
+        pair.full->setVisible(!reduced);
+        pair.reduced->setVisible(reduced);
+    }
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Input: turn, zoom, pan, pick, properties
+
+class OglInput : public QAbstract3DInputHandler {
+public:
+    explicit OglInput(OglGraph *graph) : graph(graph) {}
+
+    void mousePressEvent(QMouseEvent *event, const QPoint &pos) override
+    {
+        if (!Allowed())
+            return;
+        if (event->button() == Qt::RightButton) {
+            // After the event has been handled: the dialog runs a loop of its own.
+            const int panel = graph->panel, control = graph->control;
+            QTimer::singleShot(0, [panel, control] { OGLPropertiesPopup(panel, control); });
+            return;
+        }
+        if (event->button() != Qt::LeftButton)
+            return;
+        dragging = true;
+        moved = false;
+        start = last = pos;
+        if (graph->fullFrameMs > FrameBudgetMs)
+            graph->ShowReduced(true);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event, const QPoint &pos) override
+    {
+        if (!dragging || !Allowed())
+            return;
+        if ((pos - start).manhattanLength() > 3)
+            moved = true;
+        const QPoint d = pos - last;
+        last = pos;
+        OglControlModel &m = *graph->model;
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (mods & Qt::ControlModifier) {
+            const double distance =
+                std::clamp(m.Double(OGLATTR_VIEW_DISTANCE) * std::pow(1.01, d.y()), 0.5, 20.0);
+            Set(OGLATTR_VIEW_DISTANCE, distance);
+        } else if (mods & Qt::ShiftModifier) {
+            const QSize size = graph->surface->size();
+            const double scale = 2.0 / std::max(1, std::min(size.width(), size.height()));
+            Set(OGLATTR_PAN_X, std::clamp(m.Double(OGLATTR_PAN_X) - d.x() * scale, -1.0, 1.0));
+            Set(OGLATTR_PAN_Y, std::clamp(m.Double(OGLATTR_PAN_Y) - d.y() * scale, -1.0, 1.0));
+        } else {
+            double azimuth = m.Double(OGLATTR_VIEW_AZIMUTH) + d.x() * 0.5;
+            azimuth = std::remainder(azimuth, 360.0);
+            Set(OGLATTR_VIEW_AZIMUTH, azimuth);
+            Set(OGLATTR_VIEW_ELEVATION,
+                std::clamp(m.Double(OGLATTR_VIEW_ELEVATION) + d.y() * 0.5, -90.0, 90.0));
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event, const QPoint &pos) override
+    {
+        if (event->button() != Qt::LeftButton || !dragging)
+            return;
+        dragging = false;
+        graph->ShowReduced(false);
+        if (!moved && Allowed()
+            && graph->surface->selectionMode() != QAbstract3DGraph::SelectionNone)
+            scene()->setSelectionQueryPosition(pos);
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (!Allowed())
+            return;
+        const double steps = event->angleDelta().y() / 120.0;
+        Set(OGLATTR_VIEW_DISTANCE,
+            std::clamp(graph->model->Double(OGLATTR_VIEW_DISTANCE) * std::pow(0.9, steps), 0.5,
+                       20.0));
+    }
+
+private:
+    bool Allowed() const { return LoopEventsAllowed(graph->panel) && PanelEnabled(graph->panel); }
+    void Set(int attribute, double value)
+    {
+        SetOglCtrlAttribute(*graph->model, attribute, UiValue::Of(value));
+    }
+    OglGraph *graph;
+    bool dragging = false, moved = false;
+    QPoint start, last;
+};
+
+// The frame that holds the graph's window; it makes the graph when it is first shown.
+class OglHost : public QWidget {
+public:
+    OglHost(int panel, int control, QWidget *parent)
+        : QWidget(parent), panel(panel), control(control)
+    {
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void showEvent(QShowEvent *) override
+    {
+        if (OglControlModel *m = FindOglModel(panel, control)) {
+            EnsureGraph(*m);
+            GraphRefresh(*m);
+        }
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        OglControlModel *m = FindOglModel(panel, control);
+        if (m && !m->graph && OGLCheckContext() < 0)
+            painter.drawText(rect(), Qt::AlignCenter,
+                             QStringLiteral("No OpenGL on this display: no 3D view"));
+    }
+
+private:
+    int panel, control;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The calls of the model
+
+QWidget *CreateOglHost(Control &c, QWidget *parent)
+{
+    return new OglHost(c.panel, c.id, parent);
+}
+
+OglGraph *EnsureGraph(OglControlModel &m)
+{
+    if (m.graph)
+        return m.graph;
+    if (!m.host || OGLCheckContext() < 0)
+        return nullptr;
+    int panel = 0, control = 0;
+    if (!LocateWidget(m.host, &panel, &control))
+        return nullptr;
+    auto *g = new OglGraph;
+    g->model = &m;
+    g->panel = panel;
+    g->control = control;
+    // The graph's own format, but without multisampling where software draws it: a frame
+    // takes several times longer there.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSamples(OglSoftwareRenderer() ? 0 : 4);
+    g->surface = new OglSurface(&format, g, panel, control);
+    g->container = QWidget::createWindowContainer(g->surface, m.host);
+    g->container->setFocusPolicy(Qt::StrongFocus);
+    g->container->setProperty("tvCtrl", control);
+    auto *input = new OglInput(g);
+    g->surface->setActiveInputHandler(input);
+    Q3DTheme *theme = g->surface->activeTheme();
+    theme->setType(Q3DTheme::ThemeQt);
+    g->surface->scene()->activeCamera()->setWrapXRotation(true);
+    m.graph = g;
+    if (Control *c = FindCtrl(panel, control))
+        PlaceGraph(m, *c);
+    g->container->show();
+    GraphSyncControl(m);
+    GraphSyncPlots(m);
+    return g;
+}
+
+void DestroyGraph(OglControlModel &m)
+{
+    if (!m.graph)
+        return;
+    delete m.graph->container;  // and the graph's window with it
+    delete m.graph;
+    m.graph = nullptr;
+}
+
+void PlaceGraph(OglControlModel &m, const Control &c)
+{
+    if (!m.graph || !m.graph->container)
+        return;
+    int w = m.Int(OGLATTR_RENDER_WIDTH), h = m.Int(OGLATTR_RENDER_HEIGHT);
+    int left = m.Int(OGLATTR_RENDER_LEFT) - c.left, top = m.Int(OGLATTR_RENDER_TOP) - c.top;
+    if (w <= 0 || h <= 0) {
+        w = c.width;
+        h = c.height;
+        left = top = 0;
+    }
+    m.graph->container->setGeometry(left, top, std::max(1, w), std::max(1, h));
+}
+
+void GraphSyncControl(OglControlModel &m)
+{
+    OglGraph *g = m.graph;
+    if (!g)
+        return;
+    Q3DSurface *s = g->surface;
+    Q3DTheme *theme = s->activeTheme();
+    const bool dark = m.Int(OGLATTR_THEME) != 0;
+    if (theme->type() != (dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt))
+        theme->setType(dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt);
+    s->setOrthoProjection(m.Int(OGLATTR_PROJECTION) == 1);
+    if (m.Int(OGLATTR_LIGHTING)) {
+        theme->setLightStrength(5.0f);
+        theme->setAmbientLightStrength(static_cast<float>(m.Double(OGLATTR_AMBIENT_LIGHT)));
+    } else {
+        theme->setLightStrength(0.0f);
+        theme->setAmbientLightStrength(1.0f);
+    }
+    theme->setGridEnabled(m.Int(OGLATTR_GRID_VISIBLE) != 0);
+    theme->setBackgroundEnabled(m.Int(OGLATTR_BOX_VISIBLE) != 0);
+    const bool labels = m.Int(OGLATTR_LABELS_VISIBLE) != 0;
+    theme->setLabelBackgroundEnabled(labels);
+    theme->setLabelBorderEnabled(labels);
+    s->setShadowQuality(m.Int(OGLATTR_SHADOWS) ? QAbstract3DGraph::ShadowQualityMedium
+                                               : QAbstract3DGraph::ShadowQualityNone);
+    // The plot area's proportions: X and Y on the ground, Z upward.
+    const double sx = m.Double(OGLATTR_PLOTAREA_X_SIZE), sy = m.Double(OGLATTR_PLOTAREA_Y_SIZE);
+    const double sz = m.Double(OGLATTR_PLOTAREA_Z_SIZE);
+    s->setHorizontalAspectRatio(sx / sy);
+    s->setAspectRatio(std::clamp(std::max(sx, sy) / std::max(sz, 1e-3), 0.01, 1000.0));
+    Q3DCamera *camera = s->scene()->activeCamera();
+    camera->setCameraPosition(static_cast<float>(m.Double(OGLATTR_VIEW_AZIMUTH)),
+                              static_cast<float>(m.Double(OGLATTR_VIEW_ELEVATION)),
+                              static_cast<float>(250.0 / m.Double(OGLATTR_VIEW_DISTANCE)));
+    camera->setMaxZoomLevel(1000.0f);
+    camera->setTarget(QVector3D(static_cast<float>(m.Double(OGLATTR_PAN_X)), 0.0f,
+                                static_cast<float>(m.Double(OGLATTR_PAN_Y))));
+    ApplyGraphWide(*g);
+}
+
+void GraphSyncPlots(OglControlModel &m)
+{
+    OglGraph *g = m.graph;
+    if (!g)
+        return;
+    for (auto it = g->series.begin(); it != g->series.end();) {
+        if (m.plots.count(it->first)) {
+            ++it;
+            continue;
+        }
+        for (QSurface3DSeries *s : {it->second.full, it->second.reduced}) {
+            if (s) {
+                g->surface->removeSeries(s);
+                delete s;
+            }
+        }
+        it = g->series.erase(it);
+    }
+    for (auto &[handle, p] : m.plots) {
+        if (g->series.count(handle))
+            continue;
+        OglGraph::Series pair;
+        pair.full = new QSurface3DSeries;
+        // A picked point: its column and row, then its height.
+        pair.full->setItemLabelFormat(QStringLiteral("@xLabel, @zLabel: @yLabel"));
+        pair.full->dataProxy()->resetArray(MakeArray(p, 1));
+        ApplyLook(pair.full, p);
+        g->surface->addSeries(pair.full);
+        g->series[handle] = pair;
+    }
+    g->reducedShown = false;
+    ApplyGraphWide(*g);
+}
+
+void GraphSyncPlotLook(OglControlModel &m, int plot, bool heightsChanged)
+{
+    OglGraph *g = m.graph;
+    if (!g)
+        return;
+    auto it = g->series.find(plot);
+    auto p = m.plots.find(plot);
+    if (it == g->series.end() || p == m.plots.end())
+        return;
+    if (heightsChanged) {
+        // The heights shown follow their gain and offset: the meshes are made anew.
+        it->second.full->dataProxy()->resetArray(MakeArray(p->second, 1));
+        if (QSurface3DSeries *r = it->second.reduced) {
+            g->surface->removeSeries(r);
+            delete r;
+            it->second.reduced = nullptr;
+        }
+        it->second.full->setVisible(true);
+        g->reducedShown = false;
+    }
+    ApplyLook(it->second.full, p->second);
+    if (it->second.reduced)
+        ApplyLook(it->second.reduced, p->second);
+    ApplyGraphWide(*g);
+}
+
+void GraphRefresh(OglControlModel &m)
+{
+    if (OglGraph *g = EnsureGraph(m))
+        g->surface->requestUpdate();
+}
+
+QImage GraphRender(OglControlModel &m)
+{
+    OglGraph *g = EnsureGraph(m);
+    if (!g)
+        return QImage();
+    const bool wasReduced = g->reducedShown;
+    g->ShowReduced(false);
+    QSize size = g->container ? g->container->size() : QSize();
+    if (size.width() < 1 || size.height() < 1)
+        size = QSize(1, 1);
+    QImage image = g->surface->renderToImage(0, size);
+    if (wasReduced)
+        g->ShowReduced(true);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace tvui
+
+using namespace tvui;
+
+void *OglGraphWindowForTesting(int panel, int control)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    return m && m->graph ? static_cast<QWindow *>(m->graph->surface) : nullptr;
+}
+
+long long OglFrameTimeForTesting(int panel, int control)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    return m && m->graph ? m->graph->fullFrameMs : -1;
+}
+
+void SetOglFrameTimeForTesting(int panel, int control, long long ms)
+{
+    if (OglControlModel *m = FindOglModel(panel, control); m && m->graph)
+        m->graph->fullFrameMs = ms;
+}
+
+long long OglDrawnPointsForTesting(int panel, int control)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    if (!m || !m->graph)
+        return 0;
+    long long points = 0;
+    for (auto &[handle, pair] : m->graph->series) {
+        QSurface3DSeries *s = pair.reduced && pair.reduced->isVisible() ? pair.reduced : pair.full;
+        const QSurfaceDataArray *a = s->dataProxy()->array();
+        for (const QSurfaceDataRow *row : *a)
+            points += row->size();
+    }
+    return points;
+}
+
+bool OglRenderForTesting(int panel, int control, bool reducedMesh)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    if (!m)
+        return false;
+    OglGraph *g = EnsureGraph(*m);
+    if (!g)
+        return false;
+    const bool was = g->reducedShown;
+    g->ShowReduced(reducedMesh);
+    const QImage image = g->surface->renderToImage(0, g->container->size());
+    g->ShowReduced(was);
+    return !image.isNull();
+}

@@ -1,0 +1,368 @@
+// The 3D window on a display with OpenGL: switching the 3D view on and off, the window's size,
+// its keys (the ring, the reset, the help, the replay on the control window), and what it
+// prints, saves and copies.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/AppTestSupport.h"
+#include "app/OglWindow.h"
+#include "app/ViewWindow.h"
+#include "codecs/Png.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "engine/Geometry.h"
+#include "engine/PixelMode.h"
+#include "platform/OglPlot.h"
+#include "platform/testing/DialogInput.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/OglView.h"
+
+namespace {
+
+std::vector<int> CtrlKeys;
+int cbp_RecordKeys(int, int event, void *, int data1, int)
+{
+    if (event == EVENT_KEYPRESS)
+        CtrlKeys.push_back(data1);
+    return 0;
+}
+
+class OglWindowTest : public ProgramPanelsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramPanelsTest::SetUp();
+        AutoUpdate = 0;
+        // A 16-bit file of 60 x 40 samples rising to the right, viewed whole at 1:1.
+        std::string bytes;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const uint16_t v = static_cast<uint16_t>(100 + 10 * x + y);
+                bytes.append(reinterpret_cast<const char *>(&v), 2);
+            }
+        const std::string path = WriteFile("elevation.raw", bytes);
+        ASSERT_EQ(OpenRawFile(path.c_str()), 0);
+        FileName = "elevation.raw";
+        ApplyPixelMode(16);
+        Width = 60;
+        Height = 40;
+        GetTotSize();
+        SetPanelSize(PnlView, 40, 60);
+        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+        // As start-up leaves it.
+        OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
+        SetOglControlAttributes();
+        SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 0);
+    }
+    void TearDown() override
+    {
+        SetPrintSinkForTesting({});
+        if (DoOgl)
+            ActivateOGL(0);
+        OGLDiscardCtrl(PnlOgl, OglCtrl);
+        ProgramPanelsTest::TearDown();
+    }
+    void SwitchOn()
+    {
+        ASSERT_EQ(ChooseMenuItem(Menu, MENU_OGL_VIEW), 0);
+        ASSERT_EQ(DoOgl, 1);
+        ASSERT_GT(OglPlot, 0);
+    }
+    int Key(int code) { return cbp_OGL(PnlOgl, EVENT_KEYPRESS, nullptr, code, 0); }
+    // The control's picture as the clipboard and the savers see it: 32-bit words per pixel.
+    std::vector<uint32_t> Picture(int *width = nullptr, int *height = nullptr)
+    {
+        int bitmap = 0;
+        EXPECT_EQ(GetCtrlBitmap(PnlOgl, OglCtrl, 0, &bitmap), 0);
+        return Words(bitmap, width, height);
+    }
+    static std::vector<uint32_t> Words(int bitmap, int *width, int *height)
+    {
+        int rowBytes = 0, depth = 0, w = 0, h = 0;
+        int *colors = nullptr;
+        unsigned char *bits = nullptr, *mask = nullptr;
+        AllocBitmapData(bitmap, &colors, &bits, &mask);
+        GetBitmapData(bitmap, &rowBytes, &depth, &w, &h, colors, bits, mask);
+        std::vector<uint32_t> out;
+        if (depth == 32 && bits)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint32_t v;
+                    std::memcpy(&v, bits + static_cast<size_t>(y) * rowBytes + 4 * x, 4);
+                    out.push_back(v & 0xFFFFFF);
+                }
+        free(colors);
+        free(bits);
+        free(mask);
+        DiscardBitmap(bitmap);
+        if (width)
+            *width = w;
+        if (height)
+            *height = h;
+        return out;
+    }
+};
+
+TEST_F(OglWindowTest, Item17SwitchesTheViewOnAndOff)
+{
+    for (int item : {MENU_SAVE_OGL_AS, MENU_PRINT_OGL, MENU_COPY_OGL, MENU_APPLY_MAPPING})
+        EXPECT_EQ(MenuItemAttr(item, ATTR_DIMMED), 1);
+    ReadsSeen = 0;
+    RawPositionedRead = CountReads;
+    NeedViewUpdate = 0;
+    SwitchOn();
+    EXPECT_EQ(PanelAttr(PnlOgl, ATTR_VISIBLE), 1);
+    EXPECT_EQ(PanelAttr(PnlView, ATTR_VISIBLE), 1) << "the view was built";
+    EXPECT_GT(ReadsSeen, 0) << "and read anew";
+    EXPECT_EQ(MenuItemAttr(MENU_OGL_VIEW, ATTR_CHECKED), 1);
+    for (int item : {MENU_SAVE_OGL_AS, MENU_PRINT_OGL, MENU_COPY_OGL, MENU_APPLY_MAPPING})
+        EXPECT_EQ(MenuItemAttr(item, ATTR_DIMMED), 0) << item;
+    EXPECT_EQ(OglElevationGrid().width, 60u);
+    EXPECT_EQ(OglElevationGrid().height, 40u);
+    EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl).size(), 1u);
+    std::string title;
+    GetPanelAttribute(PnlOgl, ATTR_TITLE, &title);
+    EXPECT_EQ(title.rfind("Tessaview 3D View - Elevation elevation.raw", 0), 0u) << title;
+
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_OGL_VIEW), 0);
+    EXPECT_EQ(DoOgl, 0);
+    EXPECT_EQ(OglCtrl, 0);
+    EXPECT_EQ(OglPlot, 0);
+    EXPECT_EQ(PanelAttr(PnlOgl, ATTR_VISIBLE), 0);
+    EXPECT_EQ(MenuItemAttr(MENU_OGL_VIEW, ATTR_CHECKED), 0);
+    for (int item : {MENU_SAVE_OGL_AS, MENU_PRINT_OGL, MENU_COPY_OGL, MENU_APPLY_MAPPING})
+        EXPECT_EQ(MenuItemAttr(item, ATTR_DIMMED), 1) << item;
+    EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_CTRL_STYLE), CTRL_PLACEHOLDER);
+}
+
+// Switching on releases the control start-up made, surfaces and all, before converting anew.
+TEST_F(OglWindowTest, SwitchingOnStartsFromAFreshControl)
+{
+    const uint16_t h[4] = {1, 2, 3, 4};
+    ASSERT_GT(OGLPlot3DUniform(PnlOgl, OglCtrl, h, 2, 2, VAL_UNSIGNED_SHORT_INTEGER, 1, 0, 1, 0),
+              0);
+    SwitchOn();
+    EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl), std::vector<int>{OglPlot});
+}
+
+TEST_F(OglWindowTest, TheCloseButtonSwitchesOffTheCloseBoxDoesNothing)
+{
+    SwitchOn();
+    EXPECT_EQ(cbp_OGL(PnlOgl, EVENT_CLOSE, nullptr, 0, 0), 0);
+    EXPECT_EQ(DoOgl, 1);
+    EXPECT_EQ(PanelAttr(PnlOgl, ATTR_VISIBLE), 1);
+    cb_OglClose(PnlOgl, OGL_CLOSE, EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_EQ(DoOgl, 0);
+    EXPECT_EQ(PanelAttr(PnlOgl, ATTR_VISIBLE), 0);
+}
+
+TEST_F(OglWindowTest, AResizeStretchesTheControlAndTellsTheRenderer)
+{
+    SwitchOn();
+    SetCtrlAttribute(PnlOgl, OGL_PLOT, ATTR_LEFT, 10);
+    SetCtrlAttribute(PnlOgl, OGL_PLOT, ATTR_TOP, 30);
+    SetPanelSize(PnlOgl, 400, 600);
+    EXPECT_EQ(cbp_OGL(PnlOgl, EVENT_PANEL_SIZE, nullptr, 0, 0), 0);
+    EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_WIDTH), 590);
+    EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_HEIGHT), 370);
+    struct {
+        int attribute, value;
+    } rect[] = {{OGLATTR_RENDER_LEFT, 10},
+                {OGLATTR_RENDER_TOP, 30},
+                {OGLATTR_RENDER_WIDTH, 590},
+                {OGLATTR_RENDER_HEIGHT, 370}};
+    for (const auto &r : rect) {
+        int v = -1;
+        OGLGetCtrlAttribute(PnlOgl, OglCtrl, r.attribute, &v);
+        EXPECT_EQ(v, r.value) << r.attribute;
+    }
+    int width = 0, height = 0;
+    Picture(&width, &height);
+    EXPECT_EQ(width, 590) << "the picture is the rendering at that size";
+    EXPECT_EQ(height, 370);
+}
+
+TEST_F(OglWindowTest, KeysWithoutCtrlAreReplayedOnTheControlWindow)
+{
+    SwitchOn();
+    CtrlKeys.clear();
+    InstallPanelCallback(PnlCtrl, cbp_RecordKeys, nullptr);
+    SetActivePanel(PnlOgl);
+    EXPECT_EQ(Key(VAL_LEFT_ARROW_VKEY), 1);
+    EXPECT_EQ(GetActivePanel(), PnlCtrl);
+    ProcessSystemEvents();
+    EXPECT_EQ(CtrlKeys, std::vector<int>{VAL_LEFT_ARROW_VKEY});
+}
+
+TEST_F(OglWindowTest, RingKeysWalkFromTheThreeDWindow)
+{
+    SwitchOn();
+    // Visible: control, view, 3D.
+    struct {
+        int key;
+        int *active;
+    } cases[] = {{VAL_MENUKEY_MODIFIER | VAL_TAB_VKEY, &PnlCtrl},
+                 {VAL_SHIFT_AND_MENUKEY | VAL_RIGHT_ARROW_VKEY, &PnlCtrl},
+                 {VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY, &PnlView},
+                 {VAL_SHIFT_AND_MENUKEY | VAL_LEFT_ARROW_VKEY, &PnlView}};
+    for (const auto &c : cases) {
+        SetActivePanel(PnlOgl);
+        EXPECT_EQ(Key(c.key), 1);
+        EXPECT_EQ(GetActivePanel(), *c.active) << c.key;
+    }
+}
+
+TEST_F(OglWindowTest, F1ShowsTheHelp)
+{
+    SwitchOn();
+    QueueMessageOk();
+    EXPECT_EQ(Key(VAL_F1_VKEY), 1);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].title, "OpenGL 3D View Help");
+    EXPECT_EQ(ShownPopups()[0].message.rfind("This is available for monochrome files only", 0), 0u);
+}
+
+// The reset: the user's scheme gives way to the first surface's, and one surface stays.
+TEST_F(OglWindowTest, CtrlRResetsToAFirstSurfaceAndLeavesOneSurface)
+{
+    SwitchOn();
+    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_TERRAIN, nullptr, 0, 0, 0, nullptr, 0,
+                          0);
+    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_AMBIENT_LIGHT, 0.1);
+    EXPECT_EQ(Key(VAL_MENUKEY_MODIFIER | 'R'), 1);
+    int scheme = -1;
+    OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_COLOR_SCHEME, &scheme);
+    EXPECT_EQ(scheme, OGLSCHEME_HEIGHTS);
+    EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl).size(), 1u);
+    double ambient = 0;
+    OGLGetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_AMBIENT_LIGHT, &ambient);
+    EXPECT_DOUBLE_EQ(ambient, 0.7) << "the fixed look again";
+}
+
+// Ctrl+S asks in a dialog of its own title and writes the rendering of the moment.
+TEST_F(OglWindowTest, CtrlSSavesThePictureAsRenderedNow)
+{
+    SwitchOn();
+    const std::string path = configHome + "/surface.png";
+    QueueFileSelection(VAL_NEW_FILE_SELECTED, path);
+    EXPECT_EQ(Key(VAL_MENUKEY_MODIFIER | 'S'), 1);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].title, "Save 3D view as...");
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = Picture(&w, &h);
+
+    int bitmap = 0, rowBytes = 0, depth = 0, width = 0, height = 0;
+    unsigned char *bits = nullptr;
+    ASSERT_EQ(
+        Png_ReadBitmapFromFile(&bitmap, &bits, &rowBytes, &depth, &width, &height, path.c_str()),
+        0);
+    EXPECT_EQ(width, w);
+    EXPECT_EQ(height, h);
+    ASSERT_EQ(depth, 24);
+    int same = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char *p = bits + static_cast<size_t>(y) * rowBytes + 3 * x;
+            const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+            same += rgb == shown[static_cast<size_t>(y) * width + x];
+        }
+    EXPECT_EQ(same, width * height);
+    std::vector<uint32_t> distinct(shown);
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_GT(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), 20)
+        << "a surface, not an empty picture";
+    free(bits);
+    DiscardBitmap(bitmap);
+}
+
+TEST_F(OglWindowTest, PrintingReachesThePrinterWithTheControlsPicture)
+{
+    SwitchOn();
+    std::vector<PrintJob> jobs;
+    SetPrintSinkForTesting([&](const PrintJob &job) {
+        jobs.push_back(job);
+        return 0;
+    });
+    EXPECT_EQ(Key(VAL_MENUKEY_MODIFIER | 'P'), 1);
+    cbm_PrintOgl(Menu, MENU_PRINT_OGL, nullptr, PnlCtrl);
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const PrintJob &job : jobs) {
+        EXPECT_EQ(job.panel, PnlOgl);
+        EXPECT_EQ(job.control, OGL_PLOT);
+        EXPECT_EQ(job.scaling, 1);
+        EXPECT_EQ(job.confirmDialog, 1);
+        EXPECT_EQ(job.width, CtrlAttr(PnlOgl, OGL_PLOT, ATTR_WIDTH));
+    }
+}
+
+// The clipboard holds the surface as turned at the moment of the copy.
+TEST_F(OglWindowTest, CopyTakesTheCurrentOrientation)
+{
+    SwitchOn();
+    auto clipboard = [] {
+        int bitmap = 0, available = 0;
+        ClipboardGetBitmap(&bitmap, &available);
+        EXPECT_EQ(available, 1);
+        return Words(bitmap, nullptr, nullptr);
+    };
+    EXPECT_EQ(Key(VAL_MENUKEY_MODIFIER | 'C'), 1);
+    const std::vector<uint32_t> before = clipboard();
+    EXPECT_EQ(before, Picture());
+    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_VIEW_AZIMUTH, 120.0);
+    cbm_CopyOGL(Menu, MENU_COPY_OGL, nullptr, PnlCtrl);
+    const std::vector<uint32_t> after = clipboard();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, Picture());
+}
+
+// The properties button opens the control's dialog, answered here by typing: OK takes the
+// typed turn, Esc drops it; the surface's settings stay on the next surface.
+TEST_F(OglWindowTest, ThePropertiesDialogTakesInputAndItsChangesStay)
+{
+    SwitchOn();
+    std::vector<std::string> titles;
+    std::string typed;
+    bool escape = false;
+    AnswerDialogsByInput(
+        [&](const ShownDialog &d) {
+            titles.push_back(d.title);
+            TypeIntoDialog(d, typed);  // the first field: the turn in degrees
+            if (escape)
+                PressDialogKey(d, DialogKey::Escape);
+            else
+                EXPECT_EQ(ClickDialogButton(d, "OK"), 0);
+        },
+        [](const std::string &failure) { ADD_FAILURE() << failure; });
+    auto azimuth = [] {
+        double v = 0;
+        OGLGetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_VIEW_AZIMUTH, &v);
+        return v;
+    };
+    typed = "45";
+    cb_OglProperties(PnlOgl, OGL_PROPERTIES, EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_DOUBLE_EQ(azimuth(), 45.0);
+    typed = "90";
+    escape = true;
+    cb_OglProperties(PnlOgl, OGL_PROPERTIES, EVENT_COMMIT, nullptr, 0, 0);
+    StopAnsweringDialogs();
+    EXPECT_DOUBLE_EQ(azimuth(), 45.0) << "Esc changes nothing";
+    EXPECT_EQ(titles, (std::vector<std::string>{"3D View Properties", "3D View Properties"}));
+
+    OGLSetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_DRAW_STYLE, 2);
+    ZBox = 30.0f;
+    const int before = OglPlot;
+    SetZBox();
+    ASSERT_NE(OglPlot, before);
+    int style = 0;
+    OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_DRAW_STYLE, &style);
+    EXPECT_EQ(style, 2) << "the wire mesh stays";
+    EXPECT_DOUBLE_EQ(azimuth(), 45.0);
+}
+
+}  // namespace
