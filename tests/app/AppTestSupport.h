@@ -88,4 +88,7 @@ int MenuItemAttr(int item, int attribute);
 // Puts the description of the open file, its units and arrow, the pixel-mode switches and the
 // possible-size counts back to their start values, and closes the file.
 void ResetFileDescription();
+// Closes the mapping file and puts its description, its colours, its size list's counts and
+// the mapped picture back to their start values.
+void ResetMappingState();
 

@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Commands.h"
+#include "app/MappingDialog.h"
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
@@ -17,6 +18,7 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "view3d/Mapping.h"
 #include "view3d/OglView.h"
 
 void ResetFileDescription()
@@ -47,6 +49,26 @@ void ResetFileDescription()
     ArrowX = ArrowY = 0;
     ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = -1;
     SQ = LastSQ = MinSide = 0;
+}
+
+void ResetMappingState()
+{
+    CloseMapFile();
+    MapPathName.clear();
+    MapFileName.clear();
+    MapSize = MapRowBytes = MapWidth = MapHeight = MapSkip = 0;
+    MapPixDepth = 8;
+    MapAlign32 = MapSwapped = MapEffect = InterpolateColors = 0;
+    MissingColor = 0x404040;
+    MapXXScale = 1.0;
+    MapXYScale = 0.0;
+    MapYXScale = 1.0;
+    MapYYScale = 1.0;
+    MapXOffset = MapYOffset = 0.0;
+    SQmap = LastSQmap = MinSideMap = 0;
+    if (MapBitmap != 0)
+        DiscardBitmap(MapBitmap);
+    MapBitmap = 0;
 }
 
 int CtrlAttr(int panel, int control, int attribute)
