@@ -6,6 +6,7 @@
 
 #include "app/FileSettings.h"
 #include "app/MappingDialog.h"
+#include "app/OglWindow.h"
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
@@ -83,9 +84,10 @@ void cbm_Open(int, int, void *, int)
     for (int item : {MENU_SAVE_VIEW_AS, MENU_COPY_VIEW, MENU_PRINT_VIEW})
         SetMenuBarAttribute(Menu, item, ATTR_DIMMED, 1);
     HidePanel(PnlPrf);
-    HidePanel(PnlOgl);
+    // The 3D view is off: its window hidden, item 17 unticked and the commands that need it
+    // dimmed (the 3D control stays, for the next switch-on to replace).
+    ShowOglState();
     SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 1);
-    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 0);
     SavePath.clear();
 
     FileName = BareName(PathName);

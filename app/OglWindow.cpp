@@ -24,19 +24,6 @@ const char *const OglHelpText =
     "  Pan = Shift + Mouse Move\n"
     "  Properties = Right Click (many options in there).";
 
-// The window and the menu as the 3D view's state says: item 17 ticked while on, the items
-// that need the 3D view dimmed while off (in the order 20, 19, 21, 18).
-void ShowOglState()
-{
-    if (DoOgl)
-        DisplayPanel(PnlOgl);
-    else
-        HidePanel(PnlOgl);
-    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, DoOgl);
-    for (int item : {MENU_SAVE_OGL_AS, MENU_PRINT_OGL, MENU_COPY_OGL, MENU_APPLY_MAPPING})
-        SetMenuBarAttribute(Menu, item, ATTR_DIMMED, DoOgl ? 0 : 1);
-}
-
 void DiscardOglCtrl()
 {
     OGLDiscardCtrl(PnlOgl, OglCtrl);
@@ -61,6 +48,17 @@ void SaveOgl()
 }
 
 }  // namespace
+
+void ShowOglState()
+{
+    if (DoOgl)
+        DisplayPanel(PnlOgl);
+    else
+        HidePanel(PnlOgl);
+    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, DoOgl);
+    for (int item : {MENU_SAVE_OGL_AS, MENU_PRINT_OGL, MENU_COPY_OGL, MENU_APPLY_MAPPING})
+        SetMenuBarAttribute(Menu, item, ATTR_DIMMED, DoOgl ? 0 : 1);
+}
 
 void ActivateOGL(int on)
 {

@@ -8,6 +8,9 @@
 // context can be made; without one it shows "OGLConvertCtrl Error" with the reason and
 // leaves the 3D view off.
 void ActivateOGL(int on);
+// The window and the menu as the 3D view's state says: the window shown and item 17 ticked
+// while on, the items that need the 3D view (20, 19, 21, 18, in this order) dimmed while off.
+void ShowOglState();
 // Prints the 3D picture as the control shows it now.
 void PrintOgl();
 

@@ -8,13 +8,14 @@
 //   tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z --resample 0|1
 //                 [--header BYTES] [--swapped 0|1] [--signed 0|1] [--scaled 0|1]
 //                 [--range LOW HIGH] [--x X] [--y Y] [--row] [--whole] [--out PICTURE.png]
-//                 [--no-histograms] [--cold]
+//                 [--no-histograms] [--no-windows] [--cold]
 //
 // --row asks for 1:1 (the row path); --cold first writes out and drops the file's cached
 // pages (and fails when they stay). With --scaled the levels follow the thumbnail's value
 // range: --range gives it (as the thumbnail found it), else the thumbnail is built first,
 // before the timing and before the pages are dropped. --no-histograms builds as with the
-// histogram window hidden. Prints the seconds from opening the file to the picture written,
+// histogram window hidden; --no-windows reads the file with positioned reads only
+// (no mapped windows). Prints the seconds from opening the file to the picture written,
 // the seconds of the build alone, the path, the view size, the value range, a checksum of
 // the pixels and the peak memory of the process.
 
@@ -27,6 +28,7 @@
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Decoder.h"
+#include "engine/FileWindows.h"
 #include "engine/Geometry.h"
 #include "engine/Reduction.h"
 #include "platform/UserInterface.h"
@@ -47,7 +49,7 @@ int Usage()
                  "usage: tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z "
                  "--resample 0|1 [--header B] [--swapped 0|1] [--signed 0|1] [--scaled 0|1] "
                  "[--range LOW HIGH] [--x X] [--y Y] [--row] [--whole] [--out FILE.png] "
-                 "[--no-histograms] [--cold]\n");
+                 "[--no-histograms] [--no-windows] [--cold]\n");
     return 2;
 }
 
@@ -101,6 +103,10 @@ int main(int argc, char **argv)
         }
         if (key == "--no-histograms") {
             histograms = false;
+            continue;
+        }
+        if (key == "--no-windows") {
+            MapFileWindows = false;
             continue;
         }
         if (TakeDescriptionOption(argc, argv, i, d))
@@ -212,8 +218,11 @@ int main(int argc, char **argv)
                            * (static_cast<double>(ViewHeight) * Zoom)
                            / (static_cast<double>(d.width) * static_cast<double>(d.height));
     std::printf("seconds %.4f\nbuild seconds %.4f\npath %s\nview %ux%u at 1:%d (%.1f%% of the "
-                "file)\nrange %.0f..%.0f\npixel sum %llu\npeak KiB %ld\n",
+                "file)\nrange %.0f..%.0f\npixel sum %llu\npeak KiB %ld\nmapped MiB %.1f in %llu "
+                "windows\n",
                 seconds, buildSeconds, PathName(ChooseReadingPath(region)), ViewWidth, ViewHeight,
-                Zoom, covered, ViewMin, ViewMax, sum, PeakKiB());
+                Zoom, covered, ViewMin, ViewMax, sum, PeakKiB(),
+                static_cast<double>(WindowCounts.bytes) / (1 << 20),
+                static_cast<unsigned long long>(WindowCounts.windows));
     return 0;
 }

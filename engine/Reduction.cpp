@@ -9,11 +9,14 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "engine/Decoder.h"
+#include "engine/FileWindows.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 
@@ -44,6 +47,10 @@ struct Buffers {
     std::vector<uint32_t> sums;  // four per view column: red (or grey), green, blue, alpha
     std::vector<uint32_t> counts;
     std::vector<unsigned char> rows;  // several block rows read in one
+    std::vector<uint16_t> columns;    // level sums down the block rows, one per sample column
+    uint32_t columnRows = 0;          // block rows in them since they were last folded
+    SamplingGrid skip;                // the samples the skip path takes, and their reader
+    std::optional<SampledRowReader> skipReader;
 };
 
 // Decoded values go through this many at a time.
@@ -377,8 +384,14 @@ struct LevelSteps {
     bool rising = false;               // the levels never fall as the value rises
     std::vector<unsigned char> level;  // by the value's rank: value + 32768 signed, else value
     std::array<int32_t, 257> first{};  // lowest rank - 32768 of level L or above (32768: none)
+    // The levels as arithmetic (see ScaledColumnFormula): used only where it gives every rank's
+    // level exactly.
+    bool formula = false;
+    uint16_t base = 0;  // ranks below it have level 0
+    float slope = 0, offset = 0;
 };
 LevelSteps Steps;
+void FindColumnFormula(LevelSteps &t);
 
 // The levels for the current scaling range, signedness and byte order.
 const LevelSteps &CurrentSteps()
@@ -401,6 +414,7 @@ const LevelSteps &CurrentSteps()
     for (uint32_t rank = 65536; rank-- > 0;)
         for (uint32_t l = 0; l <= t.level[rank]; ++l)
             t.first[l] = static_cast<int32_t>(rank) - 32768;
+    FindColumnFormula(t);
     t.made = true;
     t.scaleMin = ScaleMin;
     t.scaleMax = ScaleMax;
@@ -550,6 +564,264 @@ bool RangeAndSumLevelRuns(const unsigned char *s, size_t n, uint32_t zoom, uint3
              : RangeAndSumRuns<uint16_t, false, 1>(s, n, zoom, sums, counts, step, range);
     return true;
 }
+
+// Level sums down the block rows. Where a stretch of a block row arrives whole, the display
+// levels of its samples are added sample column by sample column into 16-bit sums (at most
+// ColumnRows block rows between two folds), which are folded into the view columns' sums once
+// per view row: no sum is formed per block run, and each 32 bytes are loaded once for the
+// levels and the range. The range is kept by rank: the stored value + 32768 for signed 16-bit
+// samples, + 128 for signed 8-bit ones, else the value, so that it orders as unsigned numbers.
+
+// Scaled 16-bit grey: the level of rank r is, in single precision, fma(max(r - base, 0), slope,
+// offset) truncated and held to 0..255: one rounding, far below the distance of the levels'
+// edges from the nearest ranks for scaling ranges up to thousands of values wide. The formula is
+// taken only when it gives the decoder's level for every one of the 65536 ranks.
+struct ColumnRanks {
+    uint32_t low = 0xFFFF, high = 0;
+};
+
+// Bytes ahead of the kernel that are fetched into the cache.
+constexpr size_t PrefetchAhead = 2048;
+
+// The rank, the display level (in 16-bit lanes) and the range of 32 stored bytes, for the
+// column kernels. Signed samples are compared as signed numbers (their ranks' order).
+template <int Depth, bool Swap, bool Sign, bool Scaled> struct ColumnLanes {
+    __m256i reverse, lowBytes, base;
+    __m256 slope, offset;
+    __m256i lo, hi;
+
+    __attribute__((target("avx2,fma"))) explicit ColumnLanes(const LevelSteps &t)
+    {
+        reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2,
+                                   5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+        lowBytes = _mm256_set1_epi16(0x00FF);
+        base = _mm256_set1_epi16(static_cast<short>(t.base));
+        slope = _mm256_set1_ps(t.slope);
+        offset = _mm256_set1_ps(t.offset);
+        if constexpr (Depth == 8) {
+            lo = _mm256_set1_epi8(static_cast<char>(Sign ? 0x7F : 0xFF));
+            hi = _mm256_set1_epi8(static_cast<char>(Sign ? 0x80 : 0));
+        } else {
+            lo = _mm256_set1_epi16(static_cast<short>(Sign ? 0x7FFF : 0xFFFF));
+            hi = _mm256_set1_epi16(static_cast<short>(Sign ? 0x8000 : 0));
+        }
+    }
+
+    // The levels of 16 samples (the first or second 16 bytes of 8-bit samples: half 0 or 1 of
+    // v), taking them into the range once per v (half 0).
+    template <int Half> __attribute__((target("avx2,fma"))) __m256i Levels(__m256i v)
+    {
+        if constexpr (Depth == 8) {
+            if constexpr (Half == 0) {
+                lo = Sign ? _mm256_min_epi8(lo, v) : _mm256_min_epu8(lo, v);
+                hi = Sign ? _mm256_max_epi8(hi, v) : _mm256_max_epu8(hi, v);
+                return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v));
+            } else {
+                return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1));
+            }
+        } else {
+            const __m256i value = Swap ? _mm256_shuffle_epi8(v, reverse) : v;
+            lo = Sign ? _mm256_min_epi16(lo, value) : _mm256_min_epu16(lo, value);
+            hi = Sign ? _mm256_max_epi16(hi, value) : _mm256_max_epu16(hi, value);
+            if constexpr (Scaled) {
+                // The rank, unpacked to 32 bits and packed back: the lanes come out in order.
+                const __m256i rank =
+                    Sign ? _mm256_xor_si256(value, _mm256_set1_epi16(static_cast<short>(0x8000)))
+                         : value;
+                const __m256i d = _mm256_subs_epu16(rank, base);
+                const __m256i zero = _mm256_setzero_si256();
+                const __m256 a = _mm256_fmadd_ps(
+                    _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(d, zero)), slope, offset);
+                const __m256 b = _mm256_fmadd_ps(
+                    _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(d, zero)), slope, offset);
+                return _mm256_min_epu16(
+                    _mm256_packus_epi32(_mm256_cvttps_epi32(a), _mm256_cvttps_epi32(b)), lowBytes);
+            } else {
+                // The most significant stored byte: the first one when swapped.
+                return Swap ? _mm256_and_si256(v, lowBytes) : _mm256_srli_epi16(v, 8);
+            }
+        }
+    }
+
+    // The range gathered, as ranks.
+    __attribute__((target("avx2,fma"))) void TakeInto(ColumnRanks &ranks) const
+    {
+        alignas(32) unsigned char los[32], his[32];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(los), lo);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(his), hi);
+        constexpr uint32_t flip = Sign ? (Depth == 8 ? 0x80u : 0x8000u) : 0u;
+        for (size_t k = 0; k < 32; k += Depth / 8) {
+            uint32_t l = los[k], h = his[k];
+            if constexpr (Depth == 16) {
+                l |= static_cast<uint32_t>(los[k + 1]) << 8;
+                h |= static_cast<uint32_t>(his[k + 1]) << 8;
+            }
+            ranks.low = std::min(ranks.low, l ^ flip);
+            ranks.high = std::max(ranks.high, h ^ flip);
+        }
+    }
+};
+
+// Rows block rows of count samples each, stride bytes apart, added into the sample columns:
+// Rows (1 to 4) of them at a time, so that the columns are loaded and stored once per group.
+template <int Depth, bool Swap, bool Sign, bool Scaled, int Rows>
+__attribute__((target("avx2,fma"))) void
+AddColumnGroup(ColumnLanes<Depth, Swap, Sign, Scaled> &lanes, const unsigned char *s, size_t stride,
+               size_t count, uint16_t *columns, ColumnRanks &ranks, const LevelSteps &t)
+{
+    constexpr size_t lanesPerLoad = 32 / (Depth / 8);
+    size_t i = 0;
+    for (; i + lanesPerLoad <= count; i += lanesPerLoad) {
+        const size_t at = i * Depth / 8;
+        __m256i sum0 = _mm256_setzero_si256(), sum1 = _mm256_setzero_si256();
+        for (int r = 0; r < Rows; ++r) {
+            const unsigned char *row = s + static_cast<size_t>(r) * stride;
+            // The file's pages lie apart in memory, where the processor's own fetching ahead
+            // stops at each page's end: the bytes some way ahead are asked for once per line.
+            if (at % 64 == 0)
+                _mm_prefetch(reinterpret_cast<const char *>(row + at + PrefetchAhead), _MM_HINT_T0);
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + at));
+            sum0 = _mm256_add_epi16(sum0, lanes.template Levels<0>(v));
+            if constexpr (Depth == 8)
+                sum1 = _mm256_add_epi16(sum1, lanes.template Levels<1>(v));
+        }
+        auto *c = reinterpret_cast<__m256i *>(columns + i);
+        _mm256_storeu_si256(c, _mm256_add_epi16(_mm256_loadu_si256(c), sum0));
+        if constexpr (Depth == 8)
+            _mm256_storeu_si256(c + 1, _mm256_add_epi16(_mm256_loadu_si256(c + 1), sum1));
+    }
+    const unsigned char *level = t.level.data();
+    for (int r = 0; r < Rows; ++r) {
+        const unsigned char *row = s + static_cast<size_t>(r) * stride;
+        for (size_t k = i; k < count; ++k) {
+            uint32_t bits = row[k * Depth / 8], rank;
+            if constexpr (Depth == 8) {
+                rank = bits ^ (Sign ? 0x80u : 0u);
+            } else {
+                const uint32_t next = row[2 * k + 1];
+                bits = Swap ? (bits << 8) | next : bits | (next << 8);
+                rank = bits ^ (Sign ? 0x8000u : 0u);
+            }
+            ranks.low = std::min(ranks.low, rank);
+            ranks.high = std::max(ranks.high, rank);
+            columns[k] = static_cast<uint16_t>(
+                columns[k] + (Depth == 8 ? bits : Scaled ? level[rank] : bits >> 8));
+        }
+    }
+}
+
+template <int Depth, bool Swap, bool Sign, bool Scaled>
+__attribute__((target("avx2,fma"))) void AddColumnsWide(const unsigned char *s, size_t stride,
+                                                         uint32_t rows, size_t count,
+                                                         uint16_t *columns, ColumnRanks &ranks,
+                                                         const LevelSteps &t)
+{
+    static_assert(Depth == 16 || !Swap);
+    ColumnLanes<Depth, Swap, Sign, Scaled> lanes(t);
+    const bool vectors = count >= 32 / (Depth / 8);
+    for (uint32_t r = 0; r < rows;) {
+        const unsigned char *row = s + static_cast<size_t>(r) * stride;
+        switch (std::min<uint32_t>(rows - r, 4)) {
+        case 4:
+            AddColumnGroup<Depth, Swap, Sign, Scaled, 4>(lanes, row, stride, count, columns, ranks, t);
+            r += 4;
+            break;
+        case 3:
+            AddColumnGroup<Depth, Swap, Sign, Scaled, 3>(lanes, row, stride, count, columns, ranks, t);
+            r += 3;
+            break;
+        case 2:
+            AddColumnGroup<Depth, Swap, Sign, Scaled, 2>(lanes, row, stride, count, columns, ranks, t);
+            r += 2;
+            break;
+        default:
+            AddColumnGroup<Depth, Swap, Sign, Scaled, 1>(lanes, row, stride, count, columns, ranks, t);
+            r += 1;
+            break;
+        }
+    }
+    if (vectors && rows > 0)
+        lanes.TakeInto(ranks);
+}
+
+// The column kernel: rows block rows of count samples, stride bytes apart.
+using ColumnKernel = void (*)(const unsigned char *s, size_t stride, uint32_t rows, size_t count,
+                              uint16_t *columns, ColumnRanks &ranks, const LevelSteps &t);
+
+// Checks the formula's candidates for the current levels against every rank, through the kernel
+// itself, and keeps the first that gives them all.
+void FindColumnFormula(LevelSteps &t)
+{
+    t.formula = false;
+    const double q = ScaleMax - ScaleMin;
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma") || !t.rising
+        || !(q > 0))
+        return;
+    // The rank of ScaleMin, and the ranks' levels as a straight line from it.
+    const double rankMin = ScaleMin + (Signed ? 32768.0 : 0.0);
+    const double from = std::floor(rankMin);
+    if (!(from >= 0 && from < 65536))
+        return;
+    t.base = static_cast<uint16_t>(from);
+    t.slope = static_cast<float>(256.0 / q);
+    // The line through the nearest ranks on either side of each level's edge: the offset is set
+    // halfway between the worst of them, the widest room for the rounding.
+    const double slope = t.slope;
+    const double line = (from - rankMin) * 256.0 / q;
+    double above = 1e9, below = 1e9;  // least distance of a rank inside, outside each edge
+    for (int l = 1; l <= 255; ++l) {
+        const int32_t first = t.first[static_cast<size_t>(l)] + 32768;
+        if (first >= 65536 || first <= t.base)
+            continue;
+        const double d = first - t.base;
+        above = std::min(above, line + d * slope - l);
+        below = std::min(below, l - (line + (d - 1) * slope));
+    }
+    const double centre = line + (below - above) / 2;
+    std::vector<unsigned char> ranks(2 * 65536);
+    for (uint32_t r = 0; r < 65536; ++r) {
+        ranks[2 * r] = static_cast<unsigned char>(r);
+        ranks[2 * r + 1] = static_cast<unsigned char>(r >> 8);
+    }
+    std::vector<uint16_t> levels(65536);
+    float offset = static_cast<float>(centre);
+    const float candidates[] = {offset, std::nextafter(offset, 1.0f), std::nextafter(offset, -1.0f)};
+    for (const float c : candidates) {
+        t.offset = c;
+        std::fill(levels.begin(), levels.end(), 0);
+        ColumnRanks seen;
+        AddColumnsWide<16, false, false, true>(ranks.data(), 0, 1, 65536, levels.data(), seen, t);
+        if (std::equal(levels.begin(), levels.end(), t.level.begin())) {
+            t.formula = true;
+            return;
+        }
+    }
+}
+
+// The column kernel for the current mode, or null where block runs are summed one by one
+// (scaled 8-bit grey, colour, floating point, a scaling whose levels the formula misses).
+ColumnKernel ChooseColumnKernel()
+{
+    if (!ReductionUsesAvx2 || std::endian::native != std::endian::little || FromFloat != 0
+        || ImgPixDepth != 8)
+        return nullptr;
+    const bool sign = Signed != 0, swap = Swapped != 0;
+    if (FilePixDepth == 8 && !UseScaling)
+        return sign ? AddColumnsWide<8, false, true, false> : AddColumnsWide<8, false, false, false>;
+    if (FilePixDepth != 16)
+        return nullptr;
+    if (!UseScaling) {
+        if (swap)
+            return sign ? AddColumnsWide<16, true, true, false>
+                        : AddColumnsWide<16, true, false, false>;
+        return sign ? AddColumnsWide<16, false, true, false> : AddColumnsWide<16, false, false, false>;
+    }
+    if (!CurrentSteps().formula)
+        return nullptr;
+    if (swap)
+        return sign ? AddColumnsWide<16, true, true, true> : AddColumnsWide<16, true, false, true>;
+    return sign ? AddColumnsWide<16, false, true, true> : AddColumnsWide<16, false, false, true>;
+}
 #endif
 
 // Unscaled 8- and 16-bit grey: the display level is one stored byte (the most significant after
@@ -624,6 +896,18 @@ uint64_t RowStart(uint32_t fileRow)
     return static_cast<uint64_t>(Skip) + static_cast<uint64_t>(fileRow) * FileRowBytes;
 }
 
+// Block rows whose levels the 16-bit sums of the sample columns hold: 257 x 255 fits 16 bits.
+constexpr uint32_t ColumnRows = 257;
+
+#if !defined(TV_X86_WIDE)
+struct LevelSteps;
+struct ColumnRanks {
+    uint32_t low = 0xFFFF, high = 0;
+};
+using ColumnKernel = void (*)(const unsigned char *s, size_t stride, uint32_t rows, size_t count,
+                              uint16_t *columns, ColumnRanks &ranks, const LevelSteps &t);
+#endif
+
 struct MeanRow {
     Buffers *w;
     const ViewRegion *region;
@@ -631,6 +915,9 @@ struct MeanRow {
     uint32_t y;
     ValueRange *range;
     ElevationSink sink;
+    ColumnKernel columns;        // null: the block runs are summed one by one
+    const LevelSteps *steps;     // the scaled levels, for the column kernel
+    ColumnRanks *ranks;
 };
 
 // Runs are taken a group of at most this many bytes at a time (and at least one run), so that
@@ -640,7 +927,7 @@ constexpr size_t GroupBytes = 16u << 10;
 
 // Block rows that follow one another in the file are read together up to this many bytes, few
 // enough to stay in the processor's cache until they are summed.
-constexpr uint64_t RowsLimit = 256u << 10;
+constexpr uint64_t RowsLimit = 512u << 10;
 
 size_t GroupRuns(size_t runBytes)
 {
@@ -731,12 +1018,71 @@ void AddRuns(const MeanRow &m, const unsigned char *samples, size_t n, uint32_t 
     }
 }
 
+// Adds the sums of the sample columns to the sums of their view columns, and starts them anew.
+void FoldColumns(const MeanRow &m)
+{
+    const ViewRegion &r = *m.region;
+    const bool mirrored = (Effect & EffectFlipHorizontal) != 0;
+    const uint16_t *c = m.w->columns.data();
+    for (uint32_t k = 0; k < r.width; ++k) {
+        uint32_t total = 0;
+        for (uint32_t i = 0; i < r.zoom; ++i)
+            total += c[static_cast<size_t>(k) * r.zoom + i];
+        const uint32_t x = mirrored ? r.width - 1 - k : k;
+        m.w->sums[static_cast<size_t>(x) * 4] += total;
+    }
+    std::fill(m.w->columns.begin(), m.w->columns.end(), uint16_t{0});
+    m.w->columnRows = 0;
+}
+
+// rows block rows, stride bytes apart, of n block runs each that arrived whole, their first
+// sample sampleOffset samples from the start of the block row's runs; run k belongs to view
+// column firstColumn + k (or - k when descending). The sample columns are folded whenever they
+// hold ColumnRows rows (a row is counted per call, whatever part of a block row it adds).
+void AddArrivedRows(const MeanRow &m, const unsigned char *samples, size_t stride, uint32_t rows,
+                    size_t n, uint32_t firstColumn, bool descending, uint64_t sampleOffset)
+{
+    if (!m.columns) {
+        for (uint32_t r = 0; r < rows; ++r)
+            AddRuns(m, samples + r * stride, n, firstColumn, descending);
+        return;
+    }
+    const uint32_t zoom = m.region->zoom;
+    for (uint32_t done = 0; done < rows;) {
+        if (m.w->columnRows == ColumnRows)
+            FoldColumns(m);
+        const uint32_t k = std::min(rows - done, ColumnRows - m.w->columnRows);
+        m.columns(samples + done * stride, stride, k, n * zoom,
+                  m.w->columns.data() + sampleOffset, *m.ranks, *m.steps);
+        m.w->columnRows += k;
+        done += k;
+    }
+    for (size_t k = 0; k < n; ++k)
+        m.w->counts[descending ? firstColumn - k : firstColumn + k] += zoom * rows;
+}
+
+// The count bytes at position: where a window of the file holds them, else read into buffer by
+// ReadAt64, whose result got receives (a window gives them all).
+const unsigned char *FetchBytes(uint64_t position, size_t count, unsigned char *buffer,
+                                long long &got)
+{
+    if (const unsigned char *mapped = FindInFileWindow(position, count)) {
+        got = static_cast<long long>(count);
+        return mapped;
+    }
+    got = ReadAt64(position, buffer, 1, count);
+    return buffer;
+}
+
 // One block row (file row fileRow) of view row m.y, in spans of at most SpanLimit bytes.
 void AddBlockRow(const MeanRow &m, uint32_t fileRow)
 {
     const ViewRegion &r = *m.region;
     const bool mirrored = (Effect & EffectFlipHorizontal) != 0;
     const size_t maxRuns = std::max<size_t>(1, SpanLimit / m.runBytes);
+    // The lowest file column of the block row's runs, where the sample columns start.
+    const uint64_t lowest =
+        mirrored ? Width - (r.xmin + static_cast<uint64_t>(r.zoom) * r.width) : r.xmin;
     for (uint32_t x0 = 0; x0 < r.width;) {
         const uint32_t n = static_cast<uint32_t>(std::min<size_t>(maxRuns, r.width - x0));
         // The lowest file column the runs of view columns x0 .. x0+n-1 cover. Mirrored, the run
@@ -748,15 +1094,16 @@ void AddBlockRow(const MeanRow &m, uint32_t fileRow)
         const uint64_t position = RowStart(fileRow) + column * m.sampleBytes;
         const uint32_t firstColumn = mirrored ? x0 + n - 1 : x0;
         const size_t wanted = n * m.runBytes;
-        const long long got = ReadAt64(position, m.w->span.data(), m.runBytes, n);
+        long long got = 0;
+        const unsigned char *bytes = FetchBytes(position, wanted, m.w->span.data(), got);
         if (got >= 0 && static_cast<size_t>(got) == wanted) {
-            AddRuns(m, m.w->span.data(), n, firstColumn, mirrored);
+            AddArrivedRows(m, bytes, 0, 1, n, firstColumn, mirrored, column - lowest);
         } else {
             // Not positioned, or not whole: the runs that did not arrive whole are read on their
             // own, and a run whose own read cannot be positioned adds nothing.
             const size_t whole = got > 0 ? static_cast<size_t>(got) / m.runBytes : 0;
             if (whole > 0)
-                AddRuns(m, m.w->span.data(), whole, firstColumn, mirrored);
+                AddArrivedRows(m, bytes, 0, 1, whole, firstColumn, mirrored, column - lowest);
             for (size_t k = whole; k < n; ++k) {
                 const uint32_t x = mirrored ? firstColumn - static_cast<uint32_t>(k)
                                             : firstColumn + static_cast<uint32_t>(k);
@@ -809,15 +1156,15 @@ uint32_t AddBlockRows(const MeanRow &m, uint32_t j)
         return 1;
     }
     const size_t wanted = static_cast<size_t>(rows * spanBytes);
-    const long long got = ReadAt64(start, m.w->rows.data(), 1, wanted);
+    long long got = 0;
+    const unsigned char *bytes = FetchBytes(start, wanted, m.w->rows.data(), got);
     const bool mirrored = (Effect & EffectFlipHorizontal) != 0;
-    for (uint32_t k = 0; k < rows; ++k) {
-        if (got >= 0 && static_cast<size_t>(got) == wanted)
-            AddRuns(m, m.w->rows.data() + k * spanBytes, r.width, mirrored ? r.width - 1 : 0,
-                    mirrored);
-        else
+    if (got >= 0 && static_cast<size_t>(got) == wanted)
+        AddArrivedRows(m, bytes, static_cast<size_t>(spanBytes), rows, r.width,
+                       mirrored ? r.width - 1 : 0, mirrored, 0);
+    else
+        for (uint32_t k = 0; k < rows; ++k)
             AddBlockRow(m, BlockFileRow(m, j + k));
-    }
     return rows;
 }
 
@@ -835,8 +1182,29 @@ void MeanViewRow(Buffers &w, const ViewRegion &r, uint32_t y, unsigned char *out
     m.sink = sink;
     std::fill(m.w->sums.begin(), m.w->sums.end(), 0u);
     std::fill(m.w->counts.begin(), m.w->counts.end(), 0u);
+    ColumnRanks ranks;
+#if defined(TV_X86_WIDE)
+    if (!(r.elevation && sink)) {
+        m.columns = ChooseColumnKernel();
+        m.steps = &Steps;
+        m.ranks = &ranks;
+    }
+#endif
+    if (m.columns) {
+        w.columns.assign(static_cast<size_t>(r.width) * r.zoom, 0);
+        w.columnRows = 0;
+    }
     for (uint32_t j = 0; j < r.zoom;)
         j += AddBlockRows(m, j);
+    if (m.columns) {
+        FoldColumns(m);
+        // Back from ranks to values, the samples' own order.
+        if ((ScalingPossible || UseScaling) && ranks.low <= ranks.high) {
+            const double bias = Signed ? (FilePixDepth == 8 ? 128.0 : 32768.0) : 0.0;
+            Take(range, ranks.low - bias);
+            Take(range, ranks.high - bias);
+        }
+    }
     for (uint32_t x = 0; x < r.width; ++x) {
         const uint32_t c = m.w->counts[x];
         const uint32_t *sum = &m.w->sums[static_cast<size_t>(x) * 4];
@@ -862,6 +1230,24 @@ namespace {
 // Two block rows closer than this in the file are asked for as one range.
 constexpr uint64_t AdviseGap = 4096;
 
+// Bytes between two probes of LooksCached.
+constexpr uint64_t ProbeGap = 1u << 20;
+
+// Whether the bytes from .. to of the open file look to be in the page cache already: a byte at
+// each end and every ProbeGap bytes between them can be read without waiting for the disk. A
+// hint only, so that a range read from the page cache costs no walk of its pages in the system.
+bool LooksCached(uint64_t from, uint64_t to)
+{
+    unsigned char byte;
+    iovec v{&byte, 1};
+    for (uint64_t at = from;; at = std::min(at + ProbeGap, to - 1)) {
+        if (::preadv2(FileHandle, &v, 1, static_cast<off_t>(at), RWF_NOWAIT) != 1)
+            return false;
+        if (at == to - 1)
+            return true;
+    }
+}
+
 // Asks the system to start reading the file rows of view row y of the region (a Resample
 // read), so that they are in the page cache by the time their turn comes.
 void AdviseViewRow(const ViewRegion &r, uint32_t y)
@@ -876,7 +1262,7 @@ void AdviseViewRow(const ViewRegion &r, uint32_t y)
     // asked for in one call.
     uint64_t low = 0, high = 0;
     const auto advise = [](uint64_t from, uint64_t to) {
-        if (to > from)
+        if (to > from && !LooksCached(from, to))
             ::posix_fadvise(FileHandle, static_cast<off_t>(from), static_cast<off_t>(to - from),
                             POSIX_FADV_WILLNEED);
     };
@@ -910,6 +1296,11 @@ Buffers CallerBuffers;
 void PrepareBuffers(Buffers &w, const ViewRegion &region, ReadingPath path, size_t sampleBytes)
 {
     w.row.resize(static_cast<size_t>(region.width) * sampleBytes);
+    if (path == ReadingPath::Skip) {
+        w.skipReader.reset();
+        w.skip = PlanRegionGrid(region.xmin, region.ymin, region.width, region.height, region.zoom);
+        w.skipReader.emplace(w.skip);
+    }
     if (path != ReadingPath::Resample)
         return;
     const size_t runBytes = static_cast<size_t>(region.zoom) * sampleBytes;
@@ -937,14 +1328,12 @@ void ReadViewRow(Buffers &w, const ViewRegion &region, ReadingPath path, uint32_
         GatherRange(w.row.data(), region.width, range);
         break;
     case ReadingPath::Skip:
-        for (uint32_t x = 0; x < region.width; ++x) {
-            const uint64_t column = region.xmin + static_cast<uint64_t>(region.zoom) * x;
-            unsigned char *sample = w.row.data() + static_cast<size_t>(x) * sampleBytes;
-            ReadAt64(SamplePosition(static_cast<uint32_t>(top), static_cast<uint32_t>(column)),
-                     sample, sampleBytes, 1);
-            if (region.elevation && sink)
-                sink(sample, static_cast<int>(x), static_cast<int>(y));
-        }
+        // The samples of the view row in spans, each as its own read would give it.
+        w.skipReader->ReadRow(y, w.row.data());
+        if (region.elevation && sink)
+            for (uint32_t x = 0; x < region.width; ++x)
+                sink(w.row.data() + static_cast<size_t>(x) * sampleBytes, static_cast<int>(x),
+                     static_cast<int>(y));
         GatherRange(w.row.data(), region.width, range);
         DecodeRow(w, w.row.data(), region.width, out);
         break;
@@ -952,6 +1341,44 @@ void ReadViewRow(Buffers &w, const ViewRegion &region, ReadingPath path, uint32_
         MeanViewRow(w, region, y, out, range, sink);
         break;
     }
+}
+
+// The mean path reads from windows of the file where its block rows take a good part of each
+// file row (a window is then mostly summed), never with the 3D view (whose sink is not
+// cut short).
+bool WorthMapping(const ViewRegion &r)
+{
+    const uint64_t spanBytes =
+        static_cast<uint64_t>(r.width) * r.zoom * static_cast<uint64_t>(FilePixDepth / 8);
+    return !r.elevation && (spanBytes >= (64u << 10) || 4 * spanBytes >= FileRowBytes);
+}
+
+// The windows for the length of one reading.
+struct WindowsInUse {
+    bool on;
+    explicit WindowsInUse(bool wanted) : on(wanted && BeginFileWindows()) {}
+    ~WindowsInUse()
+    {
+        if (on)
+            EndFileWindows();
+    }
+    WindowsInUse(const WindowsInUse &) = delete;
+    WindowsInUse &operator=(const WindowsInUse &) = delete;
+};
+
+struct RowStep {
+    const ViewRegion *region;
+    ReadingPath path;
+    uint32_t y;
+    unsigned char *out;
+    ValueRange *range;
+    ElevationSink sink;
+};
+
+void ReadStep(void *data)
+{
+    const auto &s = *static_cast<const RowStep *>(data);
+    ReadViewRow(CallerBuffers, *s.region, s.path, s.y, s.out, *s.range, s.sink);
 }
 
 }  // namespace
@@ -972,12 +1399,16 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
     if (path == ReadingPath::Resample)
         for (uint32_t y = 0; y < RowsAhead; ++y)
             AdviseViewRow(region, y);
+    const WindowsInUse windows(path == ReadingPath::Resample && WorthMapping(region));
     for (uint32_t y = 0; y < region.height; ++y) {
         if (progress)
             progress(static_cast<int>(100ull * y / region.height), progressData);
         if (path == ReadingPath::Resample)
             AdviseViewRow(region, y + RowsAhead);
-        ReadViewRow(CallerBuffers, region, path, y, pixels + static_cast<size_t>(y) * rowBytes,
-                    range, sink);
+        RowStep step{&region, path, y, pixels + static_cast<size_t>(y) * rowBytes, &range, sink};
+        // A row cut short by a page that left the file is read again with positioned reads: its
+        // sums start anew, and what it added to the range came from the file as it was.
+        if (!windows.on || !RunMappedStep(ReadStep, &step))
+            ReadStep(&step);
     }
 }

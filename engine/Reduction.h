@@ -8,7 +8,11 @@
 // block by block: the mean path reads each file row of the region once and sums the blocks'
 // columns from it, in spans of at most SpanLimit bytes; a span that cannot be positioned or
 // does not arrive whole is read again block by block, so that a block row whose own read cannot
-// be positioned is left out of its mean exactly as it would be on its own.
+// be positioned is left out of its mean exactly as it would be on its own. Where the region
+// takes a good part of each file row, the mean path reads the bytes where the page cache holds
+// them, through windows of the file (engine/FileWindows.h), instead of copying them out; grey
+// levels are summed down the columns of samples first and into the view columns once per view
+// row.
 
 #include <cstddef>
 #include <cstdint>

@@ -16,6 +16,24 @@ namespace {
 constexpr uint32_t AheadRows = 64;
 constexpr uint64_t AheadBytes = 16u << 20;
 
+// The file position of displayed row r's start and the offset of displayed column c in its
+// row, mirrored by Effect.
+uint64_t RowStartOf(uint32_t r)
+{
+    if (Effect & EffectFlipVertical)
+        r = Height - 1u - r;
+    return static_cast<uint64_t>(Skip) + static_cast<uint64_t>(r) * FileRowBytes;
+}
+
+uint64_t ColumnOffsetOf(uint32_t c)
+{
+    if (Effect & EffectFlipHorizontal)
+        c = Width - 1u - c;
+    return (static_cast<uint64_t>(c) * static_cast<uint32_t>(FilePixDepth)) / 8u;
+}
+
+void GroupSpans(SamplingGrid &g);
+
 }  // namespace
 
 uint32_t SampledIndex(uint32_t i, double ratio, uint32_t limit)
@@ -41,19 +59,41 @@ SamplingGrid PlanSamplingGrid(uint32_t columns, uint32_t rows, double ratioX, do
     g.sampleBytes = sampleBytes;
     g.rowStart.resize(rows);
     g.columnOffset.resize(columns);
-    for (uint32_t y = 0; y < rows; ++y) {
-        uint32_t r = SampledIndex(y, ratioY, Height);
-        if (Effect & EffectFlipVertical)
-            r = Height - 1u - r;
-        g.rowStart[y] = static_cast<uint64_t>(Skip) + static_cast<uint64_t>(r) * FileRowBytes;
-    }
-    for (uint32_t x = 0; x < columns; ++x) {
-        uint32_t c = SampledIndex(x, ratioX, Width);
-        if (Effect & EffectFlipHorizontal)
-            c = Width - 1u - c;
-        g.columnOffset[x] = (static_cast<uint64_t>(c) * static_cast<uint32_t>(FilePixDepth)) / 8u;
-    }
+    for (uint32_t y = 0; y < rows; ++y)
+        g.rowStart[y] = RowStartOf(SampledIndex(y, ratioY, Height));
+    for (uint32_t x = 0; x < columns; ++x)
+        g.columnOffset[x] = ColumnOffsetOf(SampledIndex(x, ratioX, Width));
+    GroupSpans(g);
+    return g;
+}
 
+SamplingGrid PlanRegionGrid(uint32_t xmin, uint32_t ymin, uint32_t columns, uint32_t rows,
+                            uint32_t step)
+{
+    SamplingGrid g;
+    const size_t sampleBytes = FilePixDepth > 0 ? static_cast<size_t>(FilePixDepth / 8) : 0u;
+    if (columns == 0 || rows == 0 || Width == 0 || Height == 0 || sampleBytes == 0)
+        return g;
+    g.columns = columns;
+    g.rows = rows;
+    g.sampleBytes = sampleBytes;
+    g.rowStart.resize(rows);
+    g.columnOffset.resize(columns);
+    for (uint32_t y = 0; y < rows; ++y)
+        g.rowStart[y] = RowStartOf(static_cast<uint32_t>(ymin + static_cast<uint64_t>(step) * y));
+    for (uint32_t x = 0; x < columns; ++x)
+        g.columnOffset[x] =
+            ColumnOffsetOf(static_cast<uint32_t>(xmin + static_cast<uint64_t>(step) * x));
+    GroupSpans(g);
+    return g;
+}
+
+namespace {
+
+void GroupSpans(SamplingGrid &g)
+{
+    const uint32_t columns = g.columns;
+    const size_t sampleBytes = g.sampleBytes;
     // Group neighbouring columns into spans. Offsets run one way along a row (down when
     // mirrored); a span covers the lowest to the highest byte of its samples.
     uint32_t first = 0;
@@ -83,8 +123,9 @@ SamplingGrid PlanSamplingGrid(uint32_t columns, uint32_t rows, double ratioX, do
             high = low + sampleBytes;
         }
     }
-    return g;
 }
+
+}  // namespace
 
 SampledRowReader::SampledRowReader(const SamplingGrid &grid)
     : grid_(grid), span_(static_cast<size_t>(grid.largestSpan))

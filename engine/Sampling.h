@@ -51,6 +51,11 @@ struct SamplingGrid {
 // no pixels or the sample size is 0.
 SamplingGrid PlanSamplingGrid(uint32_t columns, uint32_t rows, double ratioX, double ratioY);
 
+// The same for a region taken one sample in step: grid pixel (x, y) is displayed column
+// xmin + step x x, row ymin + step x y (mirrored by Effect); the region must lie inside the image.
+SamplingGrid PlanRegionGrid(uint32_t xmin, uint32_t ymin, uint32_t columns, uint32_t rows,
+                            uint32_t step);
+
 // Reads the samples of one grid row: grid.columns samples of grid.sampleBytes bytes, back to
 // back into samples. Reads through ReadAt64 (one positioned read per span).
 class SampledRowReader {

@@ -250,6 +250,22 @@ OglControlModel *FindOglModel(int panel, int control)
     return ModelOf(*c).get();
 }
 
+namespace {
+// The 3D control and one of its plots for a call that names them: 0 with *m and *p set, or
+// the error the call reports.
+int FindOglPlot(int panel, int control, int plot, OglControlModel **m, OglPlotModel **p)
+{
+    *m = FindOglModel(panel, control);
+    if (!*m)
+        return OGLE_NotOglControl;
+    auto it = (*m)->plots.find(plot);
+    if (it == (*m)->plots.end())
+        return OGLE_BadPlot;
+    *p = &it->second;
+    return 0;
+}
+}  // namespace
+
 int SetOglCtrlAttribute(OglControlModel &m, int attribute, const UiValue &value)
 {
     const OglAttributeInfo *info = FindCtrlAttribute(attribute);
@@ -435,13 +451,11 @@ int OGLGetCtrlAttributeValue(int panel, int oglCtrl, int attribute, UiValue &val
 
 int OGLGetPlotAttribute(int panel, int oglCtrl, int plot, int attribute, void *value)
 {
-    OglControlModel *m = FindOglModel(panel, oglCtrl);
-    if (!m)
-        return OGLE_NotOglControl;
-    auto it = m->plots.find(plot);
-    if (it == m->plots.end())
-        return OGLE_BadPlot;
-    const OglPlotModel &p = it->second;
+    OglControlModel *m;
+    OglPlotModel *found;
+    if (int rc = FindOglPlot(panel, oglCtrl, plot, &m, &found); rc < 0)
+        return rc;
+    const OglPlotModel &p = *found;
     const OglAttributeInfo *info = FindPlotAttribute(attribute);
     if (!info)
         return OGLE_BadAttribute;
@@ -591,12 +605,10 @@ int OGLSetPlotColorScheme(int panel, int oglCtrl, int plot, int scheme, const vo
                           int entries, int color, int interpolate, const void *colors, int width,
                           int height)
 {
-    OglControlModel *m = FindOglModel(panel, oglCtrl);
-    if (!m)
-        return OGLE_NotOglControl;
-    auto it = m->plots.find(plot);
-    if (it == m->plots.end())
-        return OGLE_BadPlot;
+    OglControlModel *m;
+    OglPlotModel *found;
+    if (int rc = FindOglPlot(panel, oglCtrl, plot, &m, &found); rc < 0)
+        return rc;
     if (scheme < OGLSCHEME_ONE_COLOR || scheme > OGLSCHEME_COLOR_ARRAY || entries < 0 || color < 0
         || color > 0xFFFFFF)
         return OGLE_BadValue;
@@ -606,7 +618,7 @@ int OGLSetPlotColorScheme(int panel, int oglCtrl, int plot, int scheme, const vo
         return OGLE_BadValue;
     if (scheme == OGLSCHEME_TABLE && entries == 0)
         return OGLE_BadValue;
-    OglPlotModel &p = it->second;
+    OglPlotModel &p = *found;
     p.table.assign(static_cast<const OglColorEntry *>(table),
                    static_cast<const OglColorEntry *>(table) + entries);
     if (colors && width > 0 && height > 0) {

@@ -27,9 +27,7 @@ struct CanvasState {
 
 CanvasState &Canvas(Control &c)
 {
-    if (!c.data.has_value())
-        c.data = CanvasState{};
-    return *std::any_cast<CanvasState>(&c.data);
+    return TypeState<CanvasState>(c);
 }
 
 class CanvasWidget : public QWidget {
@@ -539,6 +537,19 @@ void DrawPixelLine(QImage &picture, Point a, Point b, int width, int color)
 }
 }  // namespace
 
+namespace {
+// The canvas for a drawing call that names it and an area of it, the area's -1 sizes reaching
+// to the picture's edges: 0 with *c and *r set, or the error the call reports.
+int FindCanvasArea(int panel, int control, const Rect &area, Control **c, QRect *r)
+{
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, c); rc < 0)
+        return rc;
+    const QImage &picture = Canvas(**c).picture;
+    *r = Resolve(area, picture.width(), picture.height());
+    return 0;
+}
+}  // namespace
+
 int CanvasDrawLine(int panel, int control, Point start, Point end)
 {
     Control *c;
@@ -557,10 +568,10 @@ int CanvasDrawLine(int panel, int control, Point start, Point end)
 int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+    QRect r;
+    if (int rc = FindCanvasArea(panel, control, rect, &c, &r); rc < 0)
         return rc;
     const CanvasState &s = Canvas(*c);
-    QRect r = Resolve(rect, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     if (r.isEmpty())
         return 0;
     QPainter painter(&Canvas(*c).picture);
@@ -581,10 +592,10 @@ int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
 int CanvasDrawOval(int panel, int control, Rect rect, int drawMode)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+    QRect r;
+    if (int rc = FindCanvasArea(panel, control, rect, &c, &r); rc < 0)
         return rc;
     const CanvasState &s = Canvas(*c);
-    QRect r = Resolve(rect, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     if (r.isEmpty())
         return 0;
     QPainter painter(&Canvas(*c).picture);
@@ -674,9 +685,9 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
 int CanvasClear(int panel, int control, Rect area)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+    QRect r;
+    if (int rc = FindCanvasArea(panel, control, area, &c, &r); rc < 0)
         return rc;
-    QRect r = Resolve(area, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     QPainter painter(&Canvas(*c).picture);
     painter.fillRect(r, ToQColor(Canvas(*c).bgColor));
     Changed(*c, r);
@@ -686,9 +697,9 @@ int CanvasClear(int panel, int control, Rect area)
 int CanvasUpdate(int panel, int control, Rect area)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_CANVAS, &c); rc < 0)
+    QRect r;
+    if (int rc = FindCanvasArea(panel, control, area, &c, &r); rc < 0)
         return rc;
-    QRect r = Resolve(area, Canvas(*c).picture.width(), Canvas(*c).picture.height());
     if (area.width == 0 && area.height == 0)
         r = Canvas(*c).picture.rect();
     if (c->widget && c->widget->isVisible())

@@ -165,6 +165,42 @@ inline bool WithinIntRange(double v)
     return v >= -2147483648.0 && v <= 2147483647.0;
 }
 
+// The check on a value given for a position or a size: UIEWrongType for what is no number,
+// UIEBadAttributeValue for a number outside the int range, else 0.
+inline int PlaceValueError(const UiValue &v)
+{
+    if (v.kind != UiValue::Number)
+        return UIEWrongType;
+    return WithinIntRange(v.number) ? 0 : UIEBadAttributeValue;
+}
+
+// Whether two values are the same: of one kind, and equal numbers or equal texts (how rings
+// and lists find an item by its value, and a numeric tells a change).
+inline bool SameValue(const UiValue &a, const UiValue &b)
+{
+    if (a.kind != b.kind)
+        return false;
+    return a.kind == UiValue::Number ? a.number == b.number : a.text == b.text;
+}
+
+// The index of the first item of a ring or list whose value is the same as v; -1 when none is.
+inline int ItemIndexOf(const Control &c, const UiValue &v)
+{
+    for (size_t i = 0; i < c.items.size(); ++i)
+        if (SameValue(c.items[i].value, v))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The state a control type keeps for a control in its data, made on first use, and made anew
+// where the data holds another type's state (a control whose type was changed).
+template <typename T> T &TypeState(Control &c)
+{
+    if (!std::any_cast<T>(&c.data))
+        c.data = T{};
+    return *std::any_cast<T>(&c.data);
+}
+
 // Reading resource fields.
 int JsonInt(const QJsonValue &v, int fallback);
 double JsonDouble(const QJsonValue &v, double fallback);

@@ -339,10 +339,8 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
     case ATTR_TOP:
     case ATTR_WIDTH:
     case ATTR_HEIGHT:
-        if (!isNumber)
-            return UIEWrongType;
-        if (!WithinIntRange(v.number))
-            return UIEBadAttributeValue;
+        if (int rc = PlaceValueError(v); rc < 0)
+            return rc;
         if ((attribute == ATTR_WIDTH || attribute == ATTR_HEIGHT) && n < 0)
             return UIEBadAttributeValue;
         (attribute == ATTR_LEFT    ? c->left
@@ -361,22 +359,15 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
         return 0;
     }
     case ATTR_CALLBACK_DATA:
-        if (v.kind == UiValue::Pointer)
-            c->callbackData = v.pointer;
-        else if (isNumber && v.number == 0)
-            c->callbackData = nullptr;
-        else
+        return PointerOf(v, &c->callbackData) ? 0 : UIEWrongType;
+    case ATTR_CALLBACK_FUNCTION_POINTER: {
+        void *fn;
+        if (!PointerOf(v, &fn))
             return UIEWrongType;
-        return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER:
-        if (v.kind == UiValue::Pointer)
-            c->callback = reinterpret_cast<CtrlCallbackPtr>(v.pointer);
-        else if (isNumber && v.number == 0)
-            c->callback = nullptr;
-        else
-            return UIEWrongType;
+        c->callback = reinterpret_cast<CtrlCallbackPtr>(fn);
         c->callbackName.clear();
         return 0;
+    }
     case ATTR_LABEL_TEXT:
         if (v.kind != UiValue::Text)
             return UIEWrongType;
@@ -591,11 +582,13 @@ int ListCtrl(int panel, int control, Control **out)
     return FindCtrlOfStyle(panel, control, {CTRL_RING, CTRL_LIST}, out);
 }
 
-bool SameValue(const UiValue &a, const UiValue &b)
+// The same for a call that names one of its items by index: UIEIndexOutOfRange for an index
+// past its items.
+int ListCtrlItem(int panel, int control, int index, Control **out)
 {
-    if (a.kind != b.kind)
-        return false;
-    return a.kind == UiValue::Number ? a.number == b.number : a.text == b.text;
+    if (int rc = ListCtrl(panel, control, out); rc < 0)
+        return rc;
+    return index < 0 || index >= static_cast<int>((*out)->items.size()) ? UIEIndexOutOfRange : 0;
 }
 }  // namespace
 
@@ -674,10 +667,8 @@ int GetCtrlIndex(int panel, int control, int *index)
 int SetCtrlIndex(int panel, int control, int index)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
         return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size()))
-        return UIEIndexOutOfRange;
     c->index = index;
     ShowValue(*c);
     return 0;
@@ -686,10 +677,8 @@ int SetCtrlIndex(int panel, int control, int index)
 int GetLabelFromIndex(int panel, int control, int index, char *label)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
         return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size()))
-        return UIEIndexOutOfRange;
     std::string s = ToLocal(c->items[index].label);
     if (label)
         std::memcpy(label, s.c_str(), s.size() + 1);
@@ -699,7 +688,7 @@ int GetLabelFromIndex(int panel, int control, int index, char *label)
 std::string GetLabelFromIndex(int panel, int control, int index)
 {
     Control *c;
-    if (ListCtrl(panel, control, &c) < 0 || index < 0 || index >= static_cast<int>(c->items.size()))
+    if (ListCtrlItem(panel, control, index, &c) < 0)
         return std::string();
     return ToLocal(c->items[index].label);
 }
@@ -707,10 +696,8 @@ std::string GetLabelFromIndex(int panel, int control, int index)
 int GetValueFromIndexValue(int panel, int control, int index, UiValue &value)
 {
     Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
+    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
         return rc;
-    if (index < 0 || index >= static_cast<int>(c->items.size()))
-        return UIEIndexOutOfRange;
     value = c->items[index].value;
     return 0;
 }
@@ -720,14 +707,12 @@ int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value
     Control *c;
     if (int rc = ListCtrl(panel, control, &c); rc < 0)
         return rc;
-    for (size_t i = 0; i < c->items.size(); ++i) {
-        if (SameValue(c->items[i].value, value)) {
-            if (index)
-                *index = static_cast<int>(i);
-            return 0;
-        }
-    }
-    return UIEValueNotInList;
+    const int found = ItemIndexOf(*c, value);
+    if (found < 0)
+        return UIEValueNotInList;
+    if (index)
+        *index = found;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------

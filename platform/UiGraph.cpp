@@ -102,9 +102,7 @@ constexpr int kMaxCursors = 10;
 
 GraphState &Graph(Control &c)
 {
-    if (!c.data.has_value())
-        c.data = GraphState{};
-    return *std::any_cast<GraphState>(&c.data);
+    return TypeState<GraphState>(c);
 }
 
 class GraphWidget : public QWidget {
@@ -272,35 +270,19 @@ int SetGraphAttribute(Control &c, int attribute, const UiValue &v)
         field = n != 0;
         return 0;
     };
-    auto colour = [&](int &field) {
-        if (n < 0 || n > 0xFFFFFF)
+    // A whole number from lo to hi, or VAL_AUTO where the field takes it.
+    auto ranged = [&](int &field, int lo, int hi, bool orAuto = false) {
+        if (!(orAuto && n == VAL_AUTO) && (n < lo || n > hi))
             return UIEBadAttributeValue;
         field = n;
         return 0;
     };
-    auto size = [&](int &field) {
-        if (n < 1 || n > 200)
-            return UIEBadAttributeValue;
-        field = n;
-        return 0;
-    };
-    auto divisions = [&](int &field) {
-        if (n != VAL_AUTO && (n < 1 || n > 100))
-            return UIEBadAttributeValue;
-        field = n;
-        return 0;
-    };
-    auto precision = [&](int &field) {
-        if (n != VAL_AUTO && (n < 0 || n > 15))
-            return UIEBadAttributeValue;
-        field = n;
-        return 0;
-    };
+    auto colour = [&](int &field) { return ranged(field, 0, 0xFFFFFF); };
+    auto size = [&](int &field) { return ranged(field, 1, 200); };
+    auto divisions = [&](int &field) { return ranged(field, 1, 100, true); };
+    auto precision = [&](int &field) { return ranged(field, 0, 15, true); };
     auto format = [&](int &field) {
-        if (n < VAL_DECIMAL_FORMAT || n > VAL_ENGINEERING_FORMAT)
-            return UIEBadAttributeValue;
-        field = n;
-        return 0;
+        return ranged(field, VAL_DECIMAL_FORMAT, VAL_ENGINEERING_FORMAT);
     };
     auto mapping = [&](Axis &a) {
         if (n != VAL_LINEAR && n != VAL_LOG)
@@ -318,12 +300,7 @@ int SetGraphAttribute(Control &c, int attribute, const UiValue &v)
         field = d;
         return 0;
     };
-    auto engUnits = [&](int &field) {
-        if (n < -30 || n > 30)
-            return UIEBadAttributeValue;
-        field = n;
-        return 0;
-    };
+    auto engUnits = [&](int &field) { return ranged(field, -30, 30); };
     int rc = UIEInvalidAttribute;
     switch (attribute) {
     case ATTR_GRAPH_BGCOLOR:
@@ -632,12 +609,27 @@ Axis *AxisOf(GraphState &g, int axis)
     }
 }
 
-Cursor *CursorOf(Control &c, int cursor)
+// The graph and one of its axes (VAL_XAXIS, ...) for a call that names them: 0 with *c and *a
+// set, or the error the call reports.
+int FindAxis(int panel, int control, int axis, Control **c, Axis **a)
 {
-    GraphState &g = Graph(c);
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, c); rc < 0)
+        return rc;
+    *a = AxisOf(Graph(**c), axis);
+    return *a ? 0 : UIEBadAttributeValue;
+}
+
+// The graph and one of its cursors (numbered from 1) for a call that names them: 0 with *c
+// and *cu set, or the error the call reports.
+int FindCursor(int panel, int control, int cursor, Control **c, Cursor **cu)
+{
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, c); rc < 0)
+        return rc;
+    GraphState &g = Graph(**c);
     if (cursor < 1 || cursor > static_cast<int>(g.cursors.size()))
-        return nullptr;
-    return &g.cursors[static_cast<size_t>(cursor) - 1];
+        return UIEIndexOutOfRange;
+    *cu = &g.cursors[static_cast<size_t>(cursor) - 1];
+    return 0;
 }
 }  // namespace
 
@@ -720,12 +712,10 @@ int RefreshGraph(int panel, int control)
 int SetAxisScalingMode(int panel, int control, int axis, int mode, double min, double max)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c); rc < 0)
+    Axis *a;
+    if (int rc = FindAxis(panel, control, axis, &c, &a); rc < 0)
         return rc;
     GraphState &g = Graph(*c);
-    Axis *a = AxisOf(g, axis);
-    if (!a)
-        return UIEBadAttributeValue;
     Axis test = *a;
     switch (mode) {
     case VAL_MANUAL:
@@ -759,12 +749,10 @@ int SetAxisScalingMode(int panel, int control, int axis, int mode, double min, d
 int GetAxisScalingMode(int panel, int control, int axis, int *mode, double *min, double *max)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c); rc < 0)
+    Axis *a;
+    if (int rc = FindAxis(panel, control, axis, &c, &a); rc < 0)
         return rc;
     GraphState &g = Graph(*c);
-    Axis *a = AxisOf(g, axis);
-    if (!a)
-        return UIEBadAttributeValue;
     ComputeRanges(g);
     if (mode)
         *mode = a->scaling;
@@ -778,11 +766,9 @@ int GetAxisScalingMode(int panel, int control, int axis, int *mode, double *min,
 int SetGraphCursor(int panel, int control, int cursor, double x, double y)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c); rc < 0)
+    Cursor *cu;
+    if (int rc = FindCursor(panel, control, cursor, &c, &cu); rc < 0)
         return rc;
-    Cursor *cu = CursorOf(*c, cursor);
-    if (!cu)
-        return UIEIndexOutOfRange;
     if (!Finite(x) || !Finite(y))
         return UIEBadAttributeValue;
     cu->x = x;
@@ -794,11 +780,9 @@ int SetGraphCursor(int panel, int control, int cursor, double x, double y)
 int GetGraphCursor(int panel, int control, int cursor, double *x, double *y)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c); rc < 0)
+    Cursor *cu;
+    if (int rc = FindCursor(panel, control, cursor, &c, &cu); rc < 0)
         return rc;
-    Cursor *cu = CursorOf(*c, cursor);
-    if (!cu)
-        return UIEIndexOutOfRange;
     if (x)
         *x = cu->x;
     if (y)
@@ -809,11 +793,9 @@ int GetGraphCursor(int panel, int control, int cursor, double *x, double *y)
 int SetCursorAttribute(int panel, int control, int cursor, int attribute, int value)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c); rc < 0)
+    Cursor *cu;
+    if (int rc = FindCursor(panel, control, cursor, &c, &cu); rc < 0)
         return rc;
-    Cursor *cu = CursorOf(*c, cursor);
-    if (!cu)
-        return UIEIndexOutOfRange;
     switch (attribute) {
     case ATTR_CROSS_HAIR_STYLE:
         if (value < VAL_LONG_CROSS || value > VAL_SHORT_CROSS)
@@ -853,11 +835,9 @@ int SetCursorAttribute(int panel, int control, int cursor, int attribute, int va
 int GetCursorAttribute(int panel, int control, int cursor, int attribute, int *value)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c); rc < 0)
+    Cursor *cu;
+    if (int rc = FindCursor(panel, control, cursor, &c, &cu); rc < 0)
         return rc;
-    Cursor *cu = CursorOf(*c, cursor);
-    if (!cu)
-        return UIEIndexOutOfRange;
     int v;
     switch (attribute) {
     case ATTR_CROSS_HAIR_STYLE:

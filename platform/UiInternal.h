@@ -127,6 +127,19 @@ MenuBar *FindMenuBar(int handle);
 // The (panel, control) a widget belongs to; control 0 for the panel's own area.
 bool LocateWidget(QWidget *widget, int *panel, int *control);
 
+// The value given for a pointer attribute (callback data and function): a pointer, or the
+// number 0 for none; false for anything else.
+inline bool PointerOf(const UiValue &v, void **out)
+{
+    if (v.kind == UiValue::Pointer)
+        *out = v.pointer;
+    else if (v.kind == UiValue::Number && v.number == 0)
+        *out = nullptr;
+    else
+        return false;
+    return true;
+}
+
 // Callback dispatch (UiCore.cpp). The callbacks may discard anything, so callers go by
 // handles only.
 int CallPanel(int panel, int event, int eventData1, int eventData2);

@@ -261,6 +261,30 @@ bool DispatchMenuShortcut(int menuBar, int keyCode)
 
 using namespace tvui;
 
+namespace {
+// The menu bar and one of its menus or items for a call that names them: 0 with *mb and *n
+// set, or the error the call reports.
+int FindMenuNode(int menuBar, int id, MenuBar **mb, MenuNode **n)
+{
+    *mb = FindMenuBar(menuBar);
+    if (!*mb)
+        return UIEBadMenuBarHandle;
+    auto it = (*mb)->nodes.find(id);
+    if (it == (*mb)->nodes.end())
+        return UIEBadMenuItemId;
+    *n = &it->second;
+    return 0;
+}
+
+// The same for an item that can run a callback: neither a menu nor a separator.
+int FindCommandItem(int menuBar, int id, MenuBar **mb, MenuNode **n)
+{
+    if (int rc = FindMenuNode(menuBar, id, mb, n); rc < 0)
+        return rc;
+    return (*n)->isMenu || (*n)->separator ? UIEBadMenuItemId : 0;
+}
+}  // namespace
+
 int GetPanelMenuBar(int panel)
 {
     Panel *p = FindPanel(panel);
@@ -308,11 +332,11 @@ int NewMenuItem(int menuBar, int menuId, const char *name, int beforeItemId, int
 
 int NewSubMenu(int menuBar, int menuItemId)
 {
-    MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb)
-        return UIEBadMenuBarHandle;
-    auto it = mb->nodes.find(menuItemId);
-    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator || it->second.submenu)
+    MenuBar *mb;
+    MenuNode *item;
+    if (int rc = FindCommandItem(menuBar, menuItemId, &mb, &item); rc < 0)
+        return rc;
+    if (item->submenu)
         return UIEBadMenuItemId;
     MenuNode &m = AddSubMenu(*mb, menuItemId, mb->nextId++);
     return m.id;
@@ -320,12 +344,10 @@ int NewSubMenu(int menuBar, int menuItemId)
 
 int DiscardMenuItem(int menuBar, int menuItemId)
 {
-    MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb)
-        return UIEBadMenuBarHandle;
-    auto it = mb->nodes.find(menuItemId);
-    if (it == mb->nodes.end())
-        return UIEBadMenuItemId;
+    MenuBar *mb;
+    MenuNode *item;
+    if (int rc = FindMenuNode(menuBar, menuItemId, &mb, &item); rc < 0)
+        return rc;
     std::vector<int> doomed{menuItemId};
     for (size_t i = 0; i < doomed.size(); ++i) {
         const MenuNode &n = mb->nodes[doomed[i]];
@@ -364,27 +386,23 @@ int DiscardMenuItem(int menuBar, int menuItemId)
 
 int InstallMenuCallback(int menuBar, int menuItemId, MenuCallbackPtr fn, void *callbackData)
 {
-    MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb)
-        return UIEBadMenuBarHandle;
-    auto it = mb->nodes.find(menuItemId);
-    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator)
-        return UIEBadMenuItemId;
-    it->second.callback = fn;
-    it->second.callbackData = callbackData;
-    it->second.callbackName.clear();
+    MenuBar *mb;
+    MenuNode *item;
+    if (int rc = FindCommandItem(menuBar, menuItemId, &mb, &item); rc < 0)
+        return rc;
+    item->callback = fn;
+    item->callbackData = callbackData;
+    item->callbackName.clear();
     return 0;
 }
 
 int SetMenuBarAttributeValue(int menuBar, int id, int attribute, const UiValue &v)
 {
-    MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb)
-        return UIEBadMenuBarHandle;
-    auto it = mb->nodes.find(id);
-    if (it == mb->nodes.end())
-        return UIEBadMenuItemId;
-    MenuNode &n = it->second;
+    MenuBar *mb;
+    MenuNode *node;
+    if (int rc = FindMenuNode(menuBar, id, &mb, &node); rc < 0)
+        return rc;
+    MenuNode &n = *node;
     const bool isNumber = v.kind == UiValue::Number;
     const int num = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
     switch (attribute) {
@@ -445,13 +463,11 @@ int SetMenuBarAttributeValue(int menuBar, int id, int attribute, const UiValue &
 
 int GetMenuBarAttributeValue(int menuBar, int id, int attribute, UiValue &v)
 {
-    MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb)
-        return UIEBadMenuBarHandle;
-    auto it = mb->nodes.find(id);
-    if (it == mb->nodes.end())
-        return UIEBadMenuItemId;
-    const MenuNode &n = it->second;
+    MenuBar *mb;
+    MenuNode *node;
+    if (int rc = FindMenuNode(menuBar, id, &mb, &node); rc < 0)
+        return rc;
+    const MenuNode &n = *node;
     switch (attribute) {
     case ATTR_DIMMED:
         v = UiValue::Of(n.dimmed ? 1 : 0);
@@ -487,12 +503,10 @@ int GetMenuBarAttributeValue(int menuBar, int id, int attribute, UiValue &v)
 
 int ChooseMenuItem(int menuBar, int menuItemId)
 {
-    MenuBar *mb = FindMenuBar(menuBar);
-    if (!mb)
-        return UIEBadMenuBarHandle;
-    auto it = mb->nodes.find(menuItemId);
-    if (it == mb->nodes.end() || it->second.isMenu || it->second.separator)
-        return UIEBadMenuItemId;
+    MenuBar *mb;
+    MenuNode *item;
+    if (int rc = FindCommandItem(menuBar, menuItemId, &mb, &item); rc < 0)
+        return rc;
     if (LoopEventsAllowed(mb->panel))
         CallMenu(menuBar, menuItemId);
     return 0;

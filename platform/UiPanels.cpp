@@ -405,23 +405,15 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
         p->window->setEnabled(n == 0);
         return 0;
     case ATTR_WIDTH:
-        if (!isNumber)
-            return UIEWrongType;
-        if (!WithinIntRange(v.number))
-            return UIEBadAttributeValue;
-        return SetPanelSize(panel, p->height, n);
     case ATTR_HEIGHT:
-        if (!isNumber)
-            return UIEWrongType;
-        if (!WithinIntRange(v.number))
-            return UIEBadAttributeValue;
-        return SetPanelSize(panel, n, p->width);
     case ATTR_LEFT:
     case ATTR_TOP: {
-        if (!isNumber)
-            return UIEWrongType;
-        if (!WithinIntRange(v.number))
-            return UIEBadAttributeValue;
+        if (int rc = PlaceValueError(v); rc < 0)
+            return rc;
+        if (attribute == ATTR_WIDTH)
+            return SetPanelSize(panel, p->height, n);
+        if (attribute == ATTR_HEIGHT)
+            return SetPanelSize(panel, n, p->width);
         UiValue left, top;
         GetPanelAttributeValue(panel, ATTR_LEFT, left);
         GetPanelAttributeValue(panel, ATTR_TOP, top);
@@ -442,22 +434,15 @@ int SetPanelAttributeValue(int panel, int attribute, const UiValue &v)
         }
         return 0;
     case ATTR_CALLBACK_DATA:
-        if (v.kind == UiValue::Pointer)
-            p->callbackData = v.pointer;
-        else if (isNumber && v.number == 0)
-            p->callbackData = nullptr;
-        else
+        return PointerOf(v, &p->callbackData) ? 0 : UIEWrongType;
+    case ATTR_CALLBACK_FUNCTION_POINTER: {
+        void *fn;
+        if (!PointerOf(v, &fn))
             return UIEWrongType;
-        return 0;
-    case ATTR_CALLBACK_FUNCTION_POINTER:
-        if (v.kind == UiValue::Pointer)
-            p->callback = reinterpret_cast<PanelCallbackPtr>(v.pointer);
-        else if (isNumber && v.number == 0)
-            p->callback = nullptr;
-        else
-            return UIEWrongType;
+        p->callback = reinterpret_cast<PanelCallbackPtr>(fn);
         p->callbackName.clear();
         return 0;
+    }
     default:
         return UIEInvalidAttribute;
     }

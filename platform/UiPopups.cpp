@@ -129,33 +129,36 @@ QString FilterFromList(const std::string &list)
 }
 }  // namespace
 
-int MessagePopup(const char *title, const char *message)
+namespace {
+// A message box of the icon and buttons, asked as a popup of `kind`; `answer` turns the button
+// pressed into what the popup returns.
+int AskMessageBox(PopupRequest::Kind kind, const char *title, const char *message,
+                  QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                  int (*answer)(int button))
 {
     PopupRequest r;
-    r.kind = PopupRequest::Message;
+    r.kind = kind;
     r.title = title ? title : "";
     r.message = message ? message : "";
-    return Ask(r, [](PopupRequest &q) {
-        QMessageBox box(QMessageBox::NoIcon, FromLocal(q.title), FromLocal(q.message),
-                        QMessageBox::Ok, DialogOwner());
+    return Ask(r, [icon, buttons, answer](PopupRequest &q) {
+        QMessageBox box(icon, FromLocal(q.title), FromLocal(q.message), buttons, DialogOwner());
         FitMessageBox(box);
-        RunDialog(box);
-        return 0;
+        return answer(RunDialog(box));
     });
+}
+}  // namespace
+
+int MessagePopup(const char *title, const char *message)
+{
+    return AskMessageBox(PopupRequest::Message, title, message, QMessageBox::NoIcon,
+                         QMessageBox::Ok, [](int) { return 0; });
 }
 
 int ConfirmPopup(const char *title, const char *message)
 {
-    PopupRequest r;
-    r.kind = PopupRequest::Confirm;
-    r.title = title ? title : "";
-    r.message = message ? message : "";
-    return Ask(r, [](PopupRequest &q) {
-        QMessageBox box(QMessageBox::Question, FromLocal(q.title), FromLocal(q.message),
-                        QMessageBox::Yes | QMessageBox::No, DialogOwner());
-        FitMessageBox(box);
-        return RunDialog(box) == QMessageBox::Yes ? 1 : 0;
-    });
+    return AskMessageBox(PopupRequest::Confirm, title, message, QMessageBox::Question,
+                         QMessageBox::Yes | QMessageBox::No,
+                         [](int button) { return button == QMessageBox::Yes ? 1 : 0; });
 }
 
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,

@@ -43,9 +43,7 @@ struct TableState {
 
 TableState &Table(Control &c)
 {
-    if (!c.data.has_value())
-        c.data = TableState{};
-    return *std::any_cast<TableState>(&c.data);
+    return TypeState<TableState>(c);
 }
 
 QTableWidget *Widget(Control &c)
@@ -526,15 +524,26 @@ int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute
     return GetCell(Table(*c).rows[r][k], attribute, value);
 }
 
+namespace {
+// The table for a call that names one of its columns (numbered from 1): 0 with *c set, or
+// the error the call reports.
+int FindColumn(int panel, int control, int column, Control **c)
+{
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, c); rc < 0)
+        return rc;
+    if (column < 1 || column > static_cast<int>(Table(**c).columns.size()))
+        return UIEIndexOutOfRange;
+    return 0;
+}
+}  // namespace
+
 int SetTableColumnAttributeValue(int panel, int control, int column, int attribute,
                                  const UiValue &value)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0)
+    if (int rc = FindColumn(panel, control, column, &c); rc < 0)
         return rc;
     TableState &t = Table(*c);
-    if (column < 1 || column > static_cast<int>(t.columns.size()))
-        return UIEIndexOutOfRange;
     Column &col = t.columns[column - 1];
     QTableWidget *w = Widget(*c);
     switch (attribute) {
@@ -566,11 +575,9 @@ int SetTableColumnAttributeValue(int panel, int control, int column, int attribu
 int GetTableColumnAttributeValue(int panel, int control, int column, int attribute, UiValue &value)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0)
+    if (int rc = FindColumn(panel, control, column, &c); rc < 0)
         return rc;
     TableState &t = Table(*c);
-    if (column < 1 || column > static_cast<int>(t.columns.size()))
-        return UIEIndexOutOfRange;
     QTableWidget *w = Widget(*c);
     switch (attribute) {
     case ATTR_COLUMN_WIDTH:

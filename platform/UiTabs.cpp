@@ -17,9 +17,7 @@ struct TabState {
 
 TabState &Tabs(Control &c)
 {
-    if (!c.data.has_value() || !std::any_cast<TabState>(&c.data))
-        c.data = TabState{};
-    return *std::any_cast<TabState>(&c.data);
+    return TypeState<TabState>(c);
 }
 
 QWidget *CreateTabs(Control &, QWidget *parent)
@@ -157,13 +155,21 @@ int EasyTab_AddPanels(int panel, int tabCtrl, int, std::initializer_list<int> pa
     return 0;
 }
 
+namespace {
+// The tab control for a call on one of its attributes: the active sheet's is the only one.
+int TabsAttribute(int panel, int tabCtrl, int attribute, Control **out)
+{
+    if (int rc = TabsOf(panel, tabCtrl, out); rc < 0)
+        return rc;
+    return attribute == ATTR_EASY_TAB_ACTIVE_PANEL ? 0 : UIEInvalidAttribute;
+}
+}  // namespace
+
 int EasyTab_SetAttribute(int panel, int tabCtrl, int attribute, int value)
 {
     Control *c;
-    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0)
+    if (int rc = TabsAttribute(panel, tabCtrl, attribute, &c); rc < 0)
         return rc;
-    if (attribute != ATTR_EASY_TAB_ACTIVE_PANEL)
-        return UIEInvalidAttribute;
     const auto &sheets = Tabs(*c).sheets;
     auto it = std::find(sheets.begin(), sheets.end(), value);
     if (it == sheets.end())
@@ -176,10 +182,8 @@ int EasyTab_SetAttribute(int panel, int tabCtrl, int attribute, int value)
 int EasyTab_GetAttribute(int panel, int tabCtrl, int attribute, int *value)
 {
     Control *c;
-    if (int rc = TabsOf(panel, tabCtrl, &c); rc < 0)
+    if (int rc = TabsAttribute(panel, tabCtrl, attribute, &c); rc < 0)
         return rc;
-    if (attribute != ATTR_EASY_TAB_ACTIVE_PANEL)
-        return UIEInvalidAttribute;
     const auto &sheets = Tabs(*c).sheets;
     const int index = static_cast<QTabWidget *>(c->widget.data())->currentIndex();
     if (value)

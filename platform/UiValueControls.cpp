@@ -54,13 +54,6 @@ bool Number(const UiValue &v, int *out)
     return true;
 }
 
-bool SameValue(const UiValue &a, const UiValue &b)
-{
-    if (a.kind != b.kind)
-        return false;
-    return a.kind == UiValue::Number ? a.number == b.number : a.text == b.text;
-}
-
 class NumericBox : public QDoubleSpinBox {
 public:
     explicit NumericBox(QWidget *parent) : QDoubleSpinBox(parent) {}
@@ -285,9 +278,31 @@ int GetTextAttribute(Control &c, int attribute, UiValue &v)
     }
 }
 
-int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
+// The attributes that numerics and strings share: the text's look and the control mode.
+int SetEntryAttribute(Control &c, int attribute, const UiValue &v)
 {
     if (int rc = SetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+        return rc;
+    if (attribute != ATTR_CTRL_MODE)
+        return UIEInvalidAttribute;
+    int n;
+    if (!Number(v, &n))
+        return UIEWrongType;
+    c.mode = n;
+    return 0;
+}
+
+int GetEntryAttribute(Control &c, int attribute, UiValue &v)
+{
+    if (attribute != ATTR_CTRL_MODE)
+        return GetTextAttribute(c, attribute, v);
+    v = UiValue::Of(c.mode);
+    return 0;
+}
+
+int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
+{
+    if (int rc = SetEntryAttribute(c, attribute, v); rc != UIEInvalidAttribute)
         return rc;
     int n;
     switch (attribute) {
@@ -334,11 +349,6 @@ int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
             return UIEWrongType;
         c.format = n;
         return 0;
-    case ATTR_CTRL_MODE:
-        if (!Number(v, &n))
-            return UIEWrongType;
-        c.mode = n;
-        return 0;
     default:
         return UIEInvalidAttribute;
     }
@@ -346,7 +356,7 @@ int SetNumericAttribute(Control &c, int attribute, const UiValue &v)
 
 int GetNumericAttribute(Control &c, int attribute, UiValue &v)
 {
-    if (int rc = GetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+    if (int rc = GetEntryAttribute(c, attribute, v); rc != UIEInvalidAttribute)
         return rc;
     switch (attribute) {
     case ATTR_DATA_TYPE:
@@ -369,9 +379,6 @@ int GetNumericAttribute(Control &c, int attribute, UiValue &v)
         return 0;
     case ATTR_FORMAT:
         v = UiValue::Of(c.format);
-        return 0;
-    case ATTR_CTRL_MODE:
-        v = UiValue::Of(c.mode);
         return 0;
     default:
         return UIEInvalidAttribute;
@@ -440,7 +447,7 @@ void StringLook(Control &c)
 
 int SetStringAttribute(Control &c, int attribute, const UiValue &v)
 {
-    if (int rc = SetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+    if (int rc = SetEntryAttribute(c, attribute, v); rc != UIEInvalidAttribute)
         return rc;
     int n;
     switch (attribute) {
@@ -449,11 +456,6 @@ int SetStringAttribute(Control &c, int attribute, const UiValue &v)
             return UIEWrongType;
         c.maxEntryLength = n;
         return 0;
-    case ATTR_CTRL_MODE:
-        if (!Number(v, &n))
-            return UIEWrongType;
-        c.mode = n;
-        return 0;
     default:
         return UIEInvalidAttribute;
     }
@@ -461,14 +463,11 @@ int SetStringAttribute(Control &c, int attribute, const UiValue &v)
 
 int GetStringAttribute(Control &c, int attribute, UiValue &v)
 {
-    if (int rc = GetTextAttribute(c, attribute, v); rc != UIEInvalidAttribute)
+    if (int rc = GetEntryAttribute(c, attribute, v); rc != UIEInvalidAttribute)
         return rc;
     switch (attribute) {
     case ATTR_MAX_ENTRY_LENGTH:
         v = UiValue::Of(c.maxEntryLength);
-        return 0;
-    case ATTR_CTRL_MODE:
-        v = UiValue::Of(c.mode);
         return 0;
     default:
         return UIEInvalidAttribute;
@@ -616,23 +615,17 @@ void ReadItems(Control &c, const QJsonObject &json)
         return;
     const UiValue wanted = value.isString() ? UiValue::Of(ToLocal(value.toString()))
                                             : UiValue::Of(JsonDouble(value, 0));
-    for (size_t i = 0; i < c.items.size(); ++i) {
-        if (SameValue(c.items[i].value, wanted)) {
-            c.index = static_cast<int>(i);
-            break;
-        }
-    }
+    if (const int found = ItemIndexOf(c, wanted); found >= 0)
+        c.index = found;
 }
 
 int SetItemValue(Control &c, const UiValue &v)
 {
-    for (size_t i = 0; i < c.items.size(); ++i) {
-        if (SameValue(c.items[i].value, v)) {
-            c.index = static_cast<int>(i);
-            return 0;
-        }
-    }
-    return UIEValueNotInList;  // the choice stays as it was
+    const int found = ItemIndexOf(c, v);
+    if (found < 0)
+        return UIEValueNotInList;  // the choice stays as it was
+    c.index = found;
+    return 0;
 }
 
 int GetItemValue(Control &c, UiValue &v)
@@ -660,16 +653,18 @@ void WireRing(Control &c, QWidget *)
                      });
 }
 
-void ShowRing(Control &c)
+// Rings and lists show their items' labels and the chosen one alike, raising no event; only
+// the call that marks the chosen row differs.
+template <typename W, void (W::*choose)(int)> void ShowItems(Control &c)
 {
-    auto *combo = qobject_cast<QComboBox *>(c.widget.data());
-    if (!combo)
+    auto *w = qobject_cast<W *>(c.widget.data());
+    if (!w)
         return;
-    QSignalBlocker block(combo);
-    combo->clear();
+    QSignalBlocker block(w);
+    w->clear();
     for (auto &item : c.items)
-        combo->addItem(item.label);
-    combo->setCurrentIndex(c.index);
+        w->addItem(item.label);
+    (w->*choose)(c.index);
 }
 
 void WireList(Control &c, QWidget *)
@@ -684,18 +679,6 @@ void WireList(Control &c, QWidget *)
                          l->index = row;
                          UserChanged(panel, id);
                      });
-}
-
-void ShowList(Control &c)
-{
-    auto *list = qobject_cast<QListWidget *>(c.widget.data());
-    if (!list)
-        return;
-    QSignalBlocker block(list);
-    list->clear();
-    for (auto &item : c.items)
-        list->addItem(item.label);
-    list->setCurrentRow(c.index);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -905,7 +888,7 @@ void RegisterValueControlTypes()
          .wire = WireRing,
          .setValue = SetItemValue,
          .getValue = GetItemValue,
-         .showValue = ShowRing},
+         .showValue = ShowItems<QComboBox, &QComboBox::setCurrentIndex>},
         {.name = QStringLiteral("list"),
          .style = CTRL_LIST,
          .read = ReadItems,
@@ -913,7 +896,7 @@ void RegisterValueControlTypes()
          .wire = WireList,
          .setValue = SetItemValue,
          .getValue = GetItemValue,
-         .showValue = ShowList},
+         .showValue = ShowItems<QListWidget, &QListWidget::setCurrentRow>},
         {.name = QStringLiteral("timer"),
          .style = CTRL_TIMER,
          .showsLabel = false,

@@ -77,7 +77,7 @@ bool MappingPixelOffset(int64_t x, int64_t y, uint64_t *offset)
         static_cast<unsigned __int128>(MapSkip)
         + static_cast<unsigned __int128>(MapRowBytes) * static_cast<uint64_t>(row)
         + static_cast<unsigned __int128>(column) * bytes;
-    if (at + bytes > MapSize)
+    if (at + bytes > MapSize || at >= MapReachLimit)
         return false;
     *offset = static_cast<uint64_t>(at);
     return true;

@@ -43,10 +43,13 @@ extern double MapYOffset;      // 0.0 at start
 //  3. Mirroring by MapEffect: bit EffectFlipVertical (1) reads row MapHeight - 1 - row, bit
 //     EffectFlipHorizontal (2) column MapWidth - 1 - column.
 //  4. offset = MapSkip + MapRowBytes x row + column x MapPixDepth / 8, in 64 bits.
-//  5. The pixel is missing when MapPixDepth is not 8, 24 or 32, or when its bytes do not lie
-//     wholly inside the file (offset + MapPixDepth / 8 > MapSize). An offset of 0 is a pixel.
+//  5. The pixel is missing when MapPixDepth is not 8, 24 or 32, when its bytes do not lie
+//     wholly inside the file (offset + MapPixDepth / 8 > MapSize), or when the offset is
+//     MapReachLimit (2^31) or more: the mapping file is read only as far as a signed 32-bit
+//     position reaches. An offset of 0 is a pixel.
 //
 // MappingPixelOffset applies the rule: true with *offset set, false for a missing pixel.
+constexpr uint64_t MapReachLimit = uint64_t{1} << 31;
 bool MappingPixelOffset(int64_t x, int64_t y, uint64_t *offset);
 
 // The mapping pixel's bytes for the point: MapPixDepth / 8 bytes read at its offset from

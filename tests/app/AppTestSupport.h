@@ -67,8 +67,11 @@ protected:
     std::string WriteFile(const std::string &name, const std::string &bytes);
     std::string WriteFile(const std::string &name, std::size_t size, char fill = 0);
     // Writes the bytes as a file of the name, opens it with the open command and describes it
-    // in the properties dialog as pixels of `mode`, `width` wide, no header, no row alignment,
-    // then presses OK. Returns the file's path.
+    // in the properties dialog as pixels of `mode`, `width` wide, no header, no row alignment;
+    // the dialog stays open. Returns the file's path.
+    std::string OpenInDialog(const std::string &name, const std::string &bytes, int mode,
+                             uint32_t width);
+    // OpenInDialog, then OK pressed.
     std::string OpenDescribed(const std::string &name, const std::string &bytes, int mode,
                               uint32_t width);
     // The view as at start: AutoUpdate off, 1:1, centred on the origin, no thumbnail or view
@@ -85,4 +88,7 @@ int MenuItemAttr(int item, int attribute);
 // Puts the description of the open file, its units and arrow, the pixel-mode switches and the
 // possible-size counts back to their start values, and closes the file.
 void ResetFileDescription();
+// Closes the mapping file and puts its description, its colours, its size list's counts and
+// the mapped picture back to their start values.
+void ResetMappingState();
 

@@ -70,13 +70,7 @@ protected:
         bytes[126] = static_cast<char>(130);
         bytes[127] = 65;
         bytes[128] = 26;
-        path = WriteFile("centre.raw", bytes);
-        ArgvFile = path.c_str();
-        cbm_Open(0, 0, nullptr, 0);
-        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 24);
-        OperateCtrl(PnlProp, PROP_ALIGN32, 0);
-        OperateCtrl(PnlProp, PROP_SKIP, 0);
-        OperateCtrl(PnlProp, PROP_WIDTH, 20);
+        path = OpenInDialog("centre.raw", bytes, 24, 20);
         ASSERT_EQ(Height, 5u);
         ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
         ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);

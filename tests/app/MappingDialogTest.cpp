@@ -39,26 +39,6 @@ template <typename T> T Shown(int control)
     return value;
 }
 
-void ResetMapping()
-{
-    CloseMapFile();
-    MapPathName.clear();
-    MapFileName.clear();
-    MapSize = MapRowBytes = MapWidth = MapHeight = MapSkip = 0;
-    MapPixDepth = 8;
-    MapAlign32 = MapSwapped = MapEffect = InterpolateColors = 0;
-    MissingColor = 0x404040;
-    MapXXScale = 1.0;
-    MapXYScale = 0.0;
-    MapYXScale = 1.0;
-    MapYYScale = 1.0;
-    MapXOffset = MapYOffset = 0.0;
-    SQmap = LastSQmap = MinSideMap = 0;
-    if (MapBitmap != 0)
-        DiscardBitmap(MapBitmap);
-    MapBitmap = 0;
-}
-
 const RegKeyPath PairKey()
 {
     return MappingPairKey("data.raw", "map.raw");
@@ -69,7 +49,7 @@ protected:
     void SetUp() override
     {
         ProgramPanelsTest::SetUp();
-        ResetMapping();
+        ResetMappingState();
         AutoUpdate = 0;
         // A data file open, as the 3D view needs one; its properties dialog put away.
         dataPath = WriteFile("data.raw", 100 * 50);
@@ -84,7 +64,7 @@ protected:
     void TearDown() override
     {
         RemovePopup(1);
-        ResetMapping();
+        ResetMappingState();
         DoOgl = 0;
         AutoUpdate = 0;
         ProgramPanelsTest::TearDown();
@@ -198,7 +178,7 @@ TEST_F(MappingDialogTest, ThePairsSettingsAreReadInTheirOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ResetMapping();
+        ResetMappingState();
         OperateCtrl(PnlMap, MAP_PIX_DEPTH, 8);
         const RegKeyPath key = PairKey();
         RegWriteDword(HKEY_CURRENT_USER, key, "MapAlign32", 0, 1);

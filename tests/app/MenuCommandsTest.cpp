@@ -34,13 +34,7 @@ protected:
         for (int y = 0; y < 8; y++)
             for (int x = 0; x < 40; x++)
                 bytes += static_cast<char>(Byte(x, y));
-        path = WriteFile("blocks.raw", bytes);
-        ArgvFile = path.c_str();
-        cbm_Open(0, 0, nullptr, 0);
-        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
-        OperateCtrl(PnlProp, PROP_ALIGN32, 0);
-        OperateCtrl(PnlProp, PROP_SKIP, 0);
-        OperateCtrl(PnlProp, PROP_WIDTH, 40);
+        path = OpenInDialog("blocks.raw", bytes, 8, 40);
         ASSERT_EQ(Height, 8u);
         ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
         SetPanelSize(PnlView, 4, 4);

@@ -68,6 +68,10 @@ TEST_F(OpenCommandTest, OpeningResetsTheFilesStateAndShowsTheDialog)
     DisplayPanel(PnlPrf);
     DisplayPanel(PnlOgl);
     SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 1);
+    // The commands that need the 3D view, offered while it was on.
+    const int oglItems[] = {MENU_SAVE_OGL_AS, MENU_PRINT_OGL, MENU_COPY_OGL, MENU_APPLY_MAPPING};
+    for (int item : oglItems)
+        SetMenuBarAttribute(Menu, item, ATTR_DIMMED, 0);
     OpenNew("reset.raw", 0);
 
     EXPECT_EQ(FileName, "reset.raw");
@@ -83,6 +87,8 @@ TEST_F(OpenCommandTest, OpeningResetsTheFilesStateAndShowsTheDialog)
     for (int item : {MENU_SAVE_VIEW_AS, MENU_COPY_VIEW, MENU_PRINT_VIEW, MENU_OGL_VIEW})
         EXPECT_EQ(MenuItemAttr(item, ATTR_DIMMED), 1) << "item " << item;
     EXPECT_EQ(MenuItemAttr(MENU_OGL_VIEW, ATTR_CHECKED), 0);
+    for (int item : oglItems)
+        EXPECT_EQ(MenuItemAttr(item, ATTR_DIMMED), 1) << "the 3D view is off: item " << item;
     EXPECT_EQ(MenuItemAttr(MENU_PROPERTIES, ATTR_DIMMED), 0);
     EXPECT_EQ(GetCtrlString(PnlProp, PROP_FILE_NAME), "reset.raw");
     std::string label;

@@ -86,7 +86,7 @@ protected:
         ProgramPanelsTest::SetUp();
         SetZoom(1);
         Xmin = Ymin = Xcenter = Ycenter = 0;
-        ResetMapping();
+        ResetMappingState();
         MapReads = 0;
         RawPositionedRead = CountMapReads;
         SetExitHandlerForTesting([](int code) { throw ExitStopped{code}; });
@@ -96,23 +96,9 @@ protected:
         SetExitHandlerForTesting({});
         if (GraphPopupPanel > 0)
             CancelGraph(GraphPopupPanel, GRAPH_CANCEL, EVENT_COMMIT, nullptr, 0, 0);
-        ResetMapping();
+        ResetMappingState();
         SetZoom(1);
         ProgramPanelsTest::TearDown();
-    }
-    static void ResetMapping()
-    {
-        if (MapFile != NoMapFile)
-            ::close(MapFile);
-        MapFile = NoMapFile;
-        MapSize = MapRowBytes = MapWidth = MapHeight = MapSkip = 0;
-        MapPixDepth = 8;
-        MapSwapped = MapEffect = 0;
-        MapXXScale = 1.0;
-        MapXYScale = 0.0;
-        MapYXScale = 1.0;
-        MapYYScale = 1.0;
-        MapXOffset = MapYOffset = 0.0;
     }
     // Opens the bytes as the raw file in the mode, width x height samples behind skip bytes.
     void Describe(const std::string &bytes, int mode, uint32_t width, uint32_t height,

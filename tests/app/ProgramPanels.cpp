@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Commands.h"
+#include "app/MappingDialog.h"
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
@@ -17,6 +18,7 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "view3d/Mapping.h"
 #include "view3d/OglView.h"
 
 void ResetFileDescription()
@@ -47,6 +49,26 @@ void ResetFileDescription()
     ArrowX = ArrowY = 0;
     ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = -1;
     SQ = LastSQ = MinSide = 0;
+}
+
+void ResetMappingState()
+{
+    CloseMapFile();
+    MapPathName.clear();
+    MapFileName.clear();
+    MapSize = MapRowBytes = MapWidth = MapHeight = MapSkip = 0;
+    MapPixDepth = 8;
+    MapAlign32 = MapSwapped = MapEffect = InterpolateColors = 0;
+    MissingColor = 0x404040;
+    MapXXScale = 1.0;
+    MapXYScale = 0.0;
+    MapYXScale = 1.0;
+    MapYYScale = 1.0;
+    MapXOffset = MapYOffset = 0.0;
+    SQmap = LastSQmap = MinSideMap = 0;
+    if (MapBitmap != 0)
+        DiscardBitmap(MapBitmap);
+    MapBitmap = 0;
 }
 
 int CtrlAttr(int panel, int control, int attribute)
@@ -104,8 +126,8 @@ std::string ProgramPanelsTest::WriteFile(const std::string &name, std::size_t si
     return WriteFile(name, std::string(size, fill));
 }
 
-std::string ProgramPanelsTest::OpenDescribed(const std::string &name, const std::string &bytes,
-                                             int mode, uint32_t width)
+std::string ProgramPanelsTest::OpenInDialog(const std::string &name, const std::string &bytes,
+                                            int mode, uint32_t width)
 {
     const std::string path = WriteFile(name, bytes);
     ArgvFile = path.c_str();
@@ -115,6 +137,13 @@ std::string ProgramPanelsTest::OpenDescribed(const std::string &name, const std:
     OperateCtrl(PnlProp, PROP_ALIGN32, 0);
     OperateCtrl(PnlProp, PROP_SKIP, 0);
     OperateCtrl(PnlProp, PROP_WIDTH, width);
+    return path;
+}
+
+std::string ProgramPanelsTest::OpenDescribed(const std::string &name, const std::string &bytes,
+                                             int mode, uint32_t width)
+{
+    const std::string path = OpenInDialog(name, bytes, mode, width);
     EXPECT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
     return path;
 }

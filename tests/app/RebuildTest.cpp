@@ -32,13 +32,7 @@ protected:
         for (int y = 0; y < 20; y++)
             for (int x = 0; x < 40; x++)
                 bytes += static_cast<char>(x + 3 * y);
-        path = WriteFile("small.raw", bytes);
-        ArgvFile = path.c_str();
-        cbm_Open(0, 0, nullptr, 0);
-        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
-        OperateCtrl(PnlProp, PROP_ALIGN32, 0);
-        OperateCtrl(PnlProp, PROP_SKIP, 0);
-        OperateCtrl(PnlProp, PROP_WIDTH, 40);
+        path = OpenInDialog("small.raw", bytes, 8, 40);
         ASSERT_EQ(Height, 20u);
     }
     void TearDown() override

@@ -139,6 +139,20 @@ Bytes MakeChunk(const std::string &type, const Bytes &data)
     return out;
 }
 
+namespace {
+// Decodes the file at the path with `from`; the Decoded{} of a failure when it cannot be
+// opened.
+template <typename Decoded> Decoded DecodeFile(const std::string &path, Decoded (*from)(FILE *))
+{
+    FILE *fp = fopen(path.c_str(), "rb");
+    if (!fp)
+        return Decoded{};
+    Decoded out = from(fp);
+    fclose(fp);
+    return out;
+}
+}  // namespace
+
 // ------------------------------------------------------------------ PNG
 
 namespace {
@@ -177,12 +191,7 @@ DecodedPng DecodeWith(FILE *fp)
 
 DecodedPng DecodePng(const std::string &path)
 {
-    FILE *fp = fopen(path.c_str(), "rb");
-    if (!fp)
-        return DecodedPng{};
-    DecodedPng out = DecodeWith(fp);
-    fclose(fp);
-    return out;
+    return DecodeFile(path, DecodeWith);
 }
 
 namespace {
@@ -308,12 +317,7 @@ DecodedJpeg DecodeJpegFrom(FILE *fp)
 
 DecodedJpeg DecodeJpeg(const std::string &path)
 {
-    FILE *fp = fopen(path.c_str(), "rb");
-    if (!fp)
-        return DecodedJpeg{};
-    DecodedJpeg out = DecodeJpegFrom(fp);
-    fclose(fp);
-    return out;
+    return DecodeFile(path, DecodeJpegFrom);
 }
 
 std::vector<uint16_t> LumaTableForQuality(int quality)

@@ -360,13 +360,14 @@ TEST_F(PngRead, DamagedOrForeignFilesFailAndLeaveNothingOwned)
     EXPECT_EQ(Read(dir.path("missing.png"), false).status, 1);
 }
 
-// A 1 x 1 grey file built chunk by chunk: `before` between the header and the image data,
-// `after` between the image data and the end chunk. Chunks are given whole (length, type,
-// data, checksum), so that a test can also give one that claims more than it holds.
-Bytes TinyPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
+// A file built chunk by chunk from its header data and its unfiltered rows (each led by its
+// filter byte): `before` between the header and the image data, `after` between the image
+// data and the end chunk. Chunks are given whole (length, type, data, checksum), so that a
+// test can also give one that claims more than it holds.
+Bytes ChunkedPng(const Bytes &ihdr, const Bytes &raw, const std::vector<Bytes> &before,
+                 const std::vector<Bytes> &after)
 {
-    const Bytes ihdr = {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_GRAY, 0, 0, 0};
-    Bytes raw = {0, 0x5A}, packed(64);  // filter byte, one grey pixel
+    Bytes packed(compressBound(raw.size()));
     uLongf len = packed.size();
     compress(packed.data(), &len, raw.data(), raw.size());
     packed.resize(len);
@@ -380,6 +381,13 @@ Bytes TinyPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
         add(c);
     add(MakeChunk("IEND", {}));
     return file;
+}
+
+// A 1 x 1 grey file.
+Bytes TinyPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
+{
+    const Bytes ihdr = {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_GRAY, 0, 0, 0};
+    return ChunkedPng(ihdr, {0, 0x5A}, before, after);  // filter byte, one grey pixel
 }
 
 // The start of a chunk that declares `length` data bytes but holds only `data`; the file
@@ -482,8 +490,7 @@ TEST_F(PngRead, OversizedAncillaryChunksFailAtTheirHeader)
     }
 }
 
-// A 13 x 7 RGB file whose pixel (x, y) is (x, y, x + y): `before` between the header and the
-// image data, `after` between the image data and the end chunk.
+// A 13 x 7 RGB file whose pixel (x, y) is (x, y, x + y).
 Bytes RgbPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
 {
     const Bytes ihdr = {0, 0, 0, 13, 0, 0, 0, 7, 8, PNG_COLOR_TYPE_RGB, 0, 0, 0};
@@ -493,20 +500,7 @@ Bytes RgbPng(const std::vector<Bytes> &before, const std::vector<Bytes> &after)
         for (int x = 0; x < 13; x++)
             raw.insert(raw.end(), {uint8_t(x), uint8_t(y), uint8_t(x + y)});
     }
-    Bytes packed(compressBound(raw.size()));
-    uLongf len = packed.size();
-    compress(packed.data(), &len, raw.data(), raw.size());
-    packed.resize(len);
-    Bytes file = PngSignature();
-    auto add = [&file](const Bytes &c) { file.insert(file.end(), c.begin(), c.end()); };
-    add(MakeChunk("IHDR", ihdr));
-    for (const Bytes &c : before)
-        add(c);
-    add(MakeChunk("IDAT", packed));
-    for (const Bytes &c : after)
-        add(c);
-    add(MakeChunk("IEND", {}));
-    return file;
+    return ChunkedPng(ihdr, raw, before, after);
 }
 
 Bytes InternationalTextChunk(const std::string &key, const std::string &text)

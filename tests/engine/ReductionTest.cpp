@@ -3,10 +3,12 @@
 // positioned read per block row and FromTo per sample.
 
 #include "EngineTestSupport.h"
+#include "engine/FileWindows.h"
 #include "engine/PixelMode.h"
 #include "engine/Reduction.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -221,9 +223,9 @@ TEST_F(Reduction, PathTableByTheReadsMade)
             EXPECT_EQ(Reads[1].offset, 2 * 16 + 2);
             break;
         case ReadingPath::Skip:
-            ASSERT_EQ(Reads.size(), 8u) << "one one-sample read per view pixel";
+            ASSERT_EQ(Reads.size(), 2u) << "one read per view row, its first to its last sample";
             for (const Read &r : Reads)
-                EXPECT_EQ(r.count, 1u);
+                EXPECT_EQ(r.count, 3u * c.zoom + 1u);
             break;
         case ReadingPath::Resample:
             ASSERT_EQ(Reads.size(), 4u) << "each file row of the region read once";
@@ -407,10 +409,15 @@ TEST_F(Reduction, FailedPositioningPerPath)
     EXPECT_EQ(r.range.low, 0.0) << "the zero bytes are taken into the range";
     EXPECT_EQ(r.range.high, 38.0);
 
-    // Skip path: only the failing sample is zero.
-    Fails = [&](int64_t offset, size_t) { return offset == 2 * 8 + 4; };
+    // Skip path: every read that takes byte 20 fails (the span of the view row, then that
+    // sample's own read): only that sample is zero.
+    Fails = [&](int64_t offset, size_t count) {
+        return offset <= 2 * 8 + 4 && offset + static_cast<int64_t>(count) > 2 * 8 + 4;
+    };
+    Reads.clear();
     r = Kernel(Region(0, 0, 4, 2, 2, 0));
     EXPECT_EQ(r.pixels, (std::vector<unsigned char>{1, 3, 5, 7, 21, 23, 0, 27}));
+    EXPECT_EQ(Reads.size(), 2u + 4u) << "per view row its span, then the failed one's samples";
 
     // Mean path: a block row that cannot be positioned is left out of its mean. Every read
     // that touches row 1 fails, the read of several block rows together as well.
@@ -627,6 +634,258 @@ TEST_F(Reduction, ScaledLevelsByStepsEqualBlockByBlockReading)
         }
     }
     ReductionUsesAvx2 = wideKernels;
+}
+
+// The sums of the sample columns (unscaled 8- and 16-bit grey, scaled 16-bit grey where its
+// levels follow a straight line, or by the decoder's levels where they do not), with the
+// positioned reads and from windows of the file: every mirror, regions as wide as the image
+// (several block rows at a time) and narrower ones starting at an odd column, sample counts
+// that leave tails, and more block rows than the 16-bit column sums hold.
+TEST_F(Reduction, ColumnSumsEqualBlockByBlockReading)
+{
+    // Values base - spread .. base + spread along the rows and columns, and now and then the
+    // lowest and the highest value of the mode: levels high enough that 300 block rows overflow
+    // 16-bit column sums that are not folded in time.
+    struct Mode {
+        const char *what;
+        int mode, swapped, sign, scaling;
+        double scaleMin, scaleMax;
+        int base, spread;
+    } modes[] = {
+        {"8-bit", PixGrey8, 0, 0, 0, 0, 0, 235, 15},
+        {"8-bit signed", PixGrey8, 0, 1, 0, 0, 0, -20, 15},
+        {"16-bit", PixGrey16, 0, 0, 0, 0, 0, 64000, 1500},
+        {"16-bit swapped signed", PixGrey16, 1, 1, 0, 0, 0, -2000, 1500},
+        {"16-bit swapped, scaled over a terrain's heights", PixGrey16, 1, 1, 1, -1092, 5186, 4500,
+         600},
+        {"16-bit unsigned, scaled over a narrow range", PixGrey16, 0, 0, 1, 31990, 32310, 32250, 60},
+        {"16-bit signed, scaled with fractional ends", PixGrey16, 0, 1, 1, -3000.5, 2999.25, 2500,
+         400},
+        {"16-bit swapped, scaled over every value", PixGrey16, 1, 0, 1, 0, 65535, 60000, 5000},
+        {"16-bit, scaled over less than one value per level", PixGrey16, 0, 1, 1, -40, 60, 40, 30},
+    };
+    struct Shape {
+        uint32_t zoom, columns, rows;  // view size
+        int narrow;
+    } shapes[] = {{2, 13, 3, 0}, {3, 7, 2, 1}, {17, 3, 2, 0}, {133, 2, 1, 1}, {300, 1, 1, 0}};
+    const bool wideKernels = ReductionUsesAvx2;
+    for (bool wide : {wideKernels, false}) {
+        for (const Shape &sh : shapes) {
+            const uint32_t width = sh.columns * sh.zoom + (sh.narrow ? 5 : 0);
+            const uint32_t height = sh.rows * sh.zoom + 1, skip = 3, xmin = sh.narrow ? 3 : 0;
+            for (const Mode &m : modes) {
+                const size_t sb = m.mode == PixGrey16 ? 2 : 1;
+                const int highest = sb == 2 ? (m.sign ? 32767 : 65535) : (m.sign ? 127 : 255);
+                const int lowest = m.sign ? -highest - 1 : 0;
+                std::vector<unsigned char> bytes(skip + width * height * sb);
+                for (uint32_t r = 0; r < height; ++r)
+                    for (uint32_t x = 0; x < width; ++x) {
+                        int v = m.base
+                                + static_cast<int>((x * 37 + r * 11) % (2 * m.spread + 1))
+                                - m.spread;
+                        if ((x + r) % 7 == 0)
+                            v = highest;
+                        if ((x + 2 * r) % 23 == 0)
+                            v = lowest;
+                        if (sb == 1) {
+                            bytes[skip + r * width + x] = static_cast<unsigned char>(v);
+                            continue;
+                        }
+                        const auto bits = static_cast<uint16_t>(v);
+                        const size_t at = skip + 2 * (static_cast<size_t>(r) * width + x);
+                        bytes[at] = static_cast<unsigned char>(m.swapped ? bits >> 8 : bits);
+                        bytes[at + 1] = static_cast<unsigned char>(m.swapped ? bits : bits >> 8);
+                    }
+                for (int windows : {0, 1}) {
+                    for (int effect = 0; effect < 4; ++effect) {
+                        if (sh.zoom == 300 && (effect == 1 || effect == 2))
+                            continue;
+                        SCOPED_TRACE(testing::Message()
+                                     << m.what << ", zoom " << sh.zoom << " narrow " << sh.narrow
+                                     << " wide " << wide << " windows " << windows << " effect "
+                                     << effect);
+                        ReductionUsesAvx2 = wide;
+                        Open(bytes, m.mode, width, height, skip);
+                        RawPositionedRead = windows ? SystemPositionedRead : RecordingRead;
+                        Swapped = m.swapped;
+                        Signed = m.sign;
+                        UseScaling = m.scaling;
+                        ScaleMin = m.scaleMin;
+                        ScaleMax = m.scaleMax;
+                        Effect = effect;
+                        const ViewRegion g = Region(xmin, 1, sh.columns, sh.rows, sh.zoom, 1);
+                        WindowCounts = {};
+                        const Result got = Kernel(g);
+                        ReductionUsesAvx2 = wideKernels;
+                        const Result want = Reference(g);
+                        EXPECT_EQ(got.pixels, want.pixels);
+                        EXPECT_EQ(got.range.low, want.range.low);
+                        EXPECT_EQ(got.range.high, want.range.high);
+                        if (windows)
+                            EXPECT_GT(WindowCounts.bytes, 0u) << "read from windows of the file";
+                        else
+                            EXPECT_EQ(WindowCounts.bytes, 0u);
+                        ResetGeometry();
+                    }
+                }
+            }
+        }
+    }
+    ReductionUsesAvx2 = wideKernels;
+}
+
+// Every 16-bit value, each filling a block of its own, for scalings whose levels a straight line
+// in single precision gives and scalings whose levels it misses at some value (the edges of
+// the levels too close to the values for its rounding): each block's mean is the decoder's level.
+TEST_F(Reduction, ScaledLevelsOfEveryValueAreTheDecodersOwn)
+{
+    const uint32_t width = 2 * 65536, height = 2;
+    std::vector<unsigned char> bytes(2 * width * height);
+    for (uint32_t r = 0; r < height; ++r)
+        for (uint32_t x = 0; x < width; ++x) {
+            const size_t at = 2 * (static_cast<size_t>(r) * width + x);
+            bytes[at] = static_cast<unsigned char>(x / 2);
+            bytes[at + 1] = static_cast<unsigned char>(x / 2 >> 8);
+        }
+    // The last two, signed, have an edge within the line's rounding of a value.
+    const double ranges[][2] = {{-1092, 5186},
+                                {0, 65535},
+                                {0.3, 65535.7},
+                                {-32768, 32767},
+                                {-12345.678, 9876},
+                                {100, 101},
+                                {-7, 50000.125},
+                                {30000, 30001.5},
+                                {-21170.123834602797, 33175.363744099464},
+                                {-31467.651008071731, 25156.785278878178}};
+    for (int sign : {0, 1}) {
+        for (const auto &range : ranges) {
+            SCOPED_TRACE(testing::Message() << "signed " << sign << " scaled over " << range[0]
+                                            << " .. " << range[1]);
+            Open(bytes, PixGrey16, width, height);
+            RawPositionedRead = SystemPositionedRead;
+            Signed = sign;
+            UseScaling = 1;
+            ScaleMin = range[0];
+            ScaleMax = range[1];
+            const ViewRegion g = Region(0, 0, 65536, 1, 2, 1);
+            const Result got = Kernel(g);
+            ASSERT_EQ(got.pixels.size(), 65536u);
+            for (uint32_t v = 0; v < 65536; ++v) {
+                const unsigned char sample[2] = {static_cast<unsigned char>(v),
+                                                 static_cast<unsigned char>(v >> 8)};
+                unsigned char level = 0;
+                FromTo(sample, &level, 0);
+                ASSERT_EQ(got.pixels[v], level) << "value bits " << v;
+            }
+            ResetGeometry();
+        }
+    }
+}
+
+// Windows of the file give its bytes for every mode the mean path reads, colour and floating
+// point included, and are not taken where a replaced positioned read must see every read, where
+// they are switched off, with the 3D view, or for a region that takes a small part of its rows.
+TEST_F(Reduction, WindowsOfTheFileReadAsPositionedReadsDo)
+{
+    const int modes[] = {PixGrey8,  PixGrey16,   PixGrey32,  PixRGB24,
+                         PixRGBA32, PixFloat32, PixDouble64};
+    for (const int mode : modes) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        const auto *t = FindPixelMode(mode);
+        ASSERT_NE(t, nullptr);
+        const uint32_t width = 41, height = 23, skip = 9;
+        const std::vector<unsigned char> bytes = Pattern(skip + width * height * t->filePixDepth / 8, 5);
+        Open(bytes, mode, width, height, skip);
+        RawPositionedRead = SystemPositionedRead;
+        ScaleMin = -1e6;
+        ScaleMax = 1e6;
+        for (int effect = 0; effect < 4; ++effect) {
+            Effect = effect;
+            const ViewRegion g = Region(1, 2, 13, 7, 3, 1);
+            WindowCounts = {};
+            const Result got = Kernel(g);
+            EXPECT_GT(WindowCounts.bytes, 0u);
+            const Result want = Reference(g);
+            EXPECT_EQ(got.pixels, want.pixels) << "effect " << effect;
+            EXPECT_EQ(got.range.low, want.range.low);
+            EXPECT_EQ(got.range.high, want.range.high);
+        }
+        ResetGeometry();
+    }
+
+    Open(Pattern(64 * 64, 9), PixGrey8, 64, 64);
+    struct Case {
+        const char *what;
+        bool replacedRead, switchedOff;
+        ViewRegion region;
+    } cases[] = {
+        {"a replaced positioned read", true, false, Region(0, 0, 32, 32, 2, 1)},
+        {"windows switched off", false, true, Region(0, 0, 32, 32, 2, 1)},
+        {"the 3D view", false, false, Region(0, 0, 32, 32, 2, 1, 1)},
+        {"an eighth of each row", false, false, Region(5, 0, 2, 16, 4, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RawPositionedRead = c.replacedRead ? RecordingRead : SystemPositionedRead;
+        MapFileWindows = !c.switchedOff;
+        WindowCounts = {};
+        const Result got = Kernel(c.region, c.region.elevation ? KeepElevation : nullptr);
+        EXPECT_EQ(WindowCounts.bytes, 0u);
+        EXPECT_EQ(got.pixels, Reference(c.region).pixels);
+    }
+    MapFileWindows = true;
+}
+
+// The file shrinks while the view is read from a window that still shows it whole: the view
+// row that meets a page no longer in the file is read again with positioned reads, and so is
+// every row after it, zeros past the new end; the rows before it keep what the file held.
+TEST_F(Reduction, AFileThatShrinksUnderItsWindowIsReadAsItIsNow)
+{
+    const uint32_t width = 2048, height = 64, zoom = 4, skip = 0;  // 16-bit: 4 KiB per row
+    const std::vector<unsigned char> bytes = Pattern(width * height * 2, 3);
+    for (uint32_t cut : {5u, 9u}) {
+        SCOPED_TRACE(testing::Message() << "cut before view row " << cut);
+        Open(bytes, PixGrey16, width, height, skip);
+        RawPositionedRead = SystemPositionedRead;
+        Swapped = 1;
+        Signed = 1;
+        const std::string path = testing::TempDir() + "/" + Unique("view");
+        // Cut inside the first block row of view row cut, off a page boundary.
+        const off_t size = static_cast<off_t>((cut * zoom) * width * 2 + 1000);
+        struct Cut {
+            std::string path;
+            off_t size;
+            int row;
+        } at{path, size, static_cast<int>(cut)};
+        const ViewRegion g = Region(0, 0, width / zoom, height / zoom, zoom, 1);
+        const ViewRegion before = Region(0, 0, g.width, cut, zoom, 1);
+        const ViewRegion after = Region(0, cut * zoom, g.width, g.height - cut, zoom, 1);
+        const Result whole = Reference(before);
+        Result got;
+        got.pixels.assign(static_cast<size_t>(g.width) * g.height, 0xEE);
+        WindowCounts = {};
+        ReadViewRegion(
+            g, got.pixels.data(), got.range, nullptr,
+            [](int percent, void *data) {
+                const auto &c = *static_cast<Cut *>(data);
+                if (percent == 100 * c.row / 16) {
+                    ASSERT_EQ(::truncate(c.path.c_str(), c.size), 0);
+                }
+            },
+            &at);
+        EXPECT_EQ(WindowCounts.faults, 1u);
+        const Result now = Reference(after);
+        std::vector<unsigned char> want = whole.pixels;
+        want.insert(want.end(), now.pixels.begin(), now.pixels.end());
+        EXPECT_EQ(got.pixels, want);
+        EXPECT_EQ(got.range.low, std::min(whole.range.low, now.range.low));
+        EXPECT_EQ(got.range.high, std::max(whole.range.high, now.range.high));
+        EXPECT_EQ(std::vector<unsigned char>(got.pixels.end() - g.width, got.pixels.end()),
+                  std::vector<unsigned char>(g.width, 0))
+            << "zeros past the new end";
+        ResetGeometry();
+    }
 }
 
 TEST_F(Reduction, ASpanThatArrivesInPartIsCompletedBlockByBlock)

@@ -56,6 +56,10 @@ TEST_F(DialogTest, ACanvasBecomesTabSheetsOfChildPanels)
     EXPECT_EQ(widget->currentIndex(), 1);
     EXPECT_EQ(EasyTab_SetAttribute(dialog, tabs, ATTR_EASY_TAB_ACTIVE_PANEL, dialog),
               UIEBadPanelHandle);
+    // The active sheet is the only attribute, for setting and reading alike.
+    EXPECT_EQ(EasyTab_SetAttribute(dialog, tabs, ATTR_WIDTH, general), UIEInvalidAttribute);
+    EXPECT_EQ(EasyTab_GetAttribute(dialog, tabs, ATTR_WIDTH, &active), UIEInvalidAttribute);
+    EXPECT_EQ(widget->currentIndex(), 1);
     // The sheets' controls work as on any panel: values in code, clicks from the user.
     ASSERT_EQ(SetCtrlVal(general, 2, 480), 0);
     int height = 0;

@@ -173,6 +173,25 @@ TEST_F(PanelTest, ControlTypesAreAddedByRegistration)
     DiscardPanel(p);
 }
 
+// A type's own state is made on a control's first use and kept; a control that held another
+// type's state gets a fresh one of its own.
+TEST(TypeStateTest, IsMadeOnFirstUseKeptAndMadeAnewForAnotherType)
+{
+    struct Mine {
+        int n = 7;
+    };
+    struct Other {
+        double x = 1;
+    };
+    tvui::Control c;
+    EXPECT_EQ(tvui::TypeState<Mine>(c).n, 7);
+    tvui::TypeState<Mine>(c).n = 3;
+    EXPECT_EQ(tvui::TypeState<Mine>(c).n, 3) << "kept between calls";
+    c.data = Other{};
+    EXPECT_EQ(tvui::TypeState<Mine>(c).n, 7) << "another type's state is replaced";
+    EXPECT_NE(std::any_cast<Mine>(&c.data), nullptr);
+}
+
 TEST_F(PanelTest, ProgrammaticSizesSendNoSizeEvent)
 {
     DisplayPanel(panel);
@@ -200,6 +219,7 @@ TEST_F(PanelTest, SizesAndPositionsBeyondTheIntRangeAreRefused)
         for (double bad : {5e9, -5e9, std::nan("")})
             EXPECT_EQ(SetPanelAttribute(panel, attribute, bad), UIEBadAttributeValue)
                 << attribute << " " << bad;
+        EXPECT_EQ(SetPanelAttribute(panel, attribute, "wide"), UIEWrongType) << attribute;
     }
     int width = 0, height = 0, left = 0, top = 0;
     GetPanelAttribute(panel, ATTR_WIDTH, &width);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -108,6 +109,41 @@ TEST_F(ValueTest, StringsAndTexts)
     EXPECT_EQ(GetCtrlString(panel, 16), "View 10x20 pix");
     EXPECT_EQ(static_cast<QLabel *>(CtrlWidgetForTesting(panel, 16))->text(),
               QStringLiteral("View 10x20 pix"));
+}
+
+// Numerics and strings share the control mode: an indicator is read-only in its widget and
+// a hot control takes input again; a text message has no mode.
+TEST_F(ValueTest, NumericsAndStringsTakeTheControlMode)
+{
+    for (int id : {11, 15}) {
+        SCOPED_TRACE(id);
+        auto *w = static_cast<QWidget *>(CtrlWidgetForTesting(panel, id));
+        auto readOnly = [w] {
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                return edit->isReadOnly();
+            return static_cast<QDoubleSpinBox *>(w)->isReadOnly();
+        };
+        int mode = -1;
+        ASSERT_EQ(SetCtrlAttribute(panel, id, ATTR_CTRL_MODE, VAL_INDICATOR), 0);
+        EXPECT_EQ(GetCtrlAttribute(panel, id, ATTR_CTRL_MODE, &mode), 0);
+        EXPECT_EQ(mode, VAL_INDICATOR);
+        EXPECT_TRUE(readOnly());
+        ASSERT_EQ(SetCtrlAttribute(panel, id, ATTR_CTRL_MODE, VAL_HOT), 0);
+        GetCtrlAttribute(panel, id, ATTR_CTRL_MODE, &mode);
+        EXPECT_EQ(mode, VAL_HOT);
+        EXPECT_FALSE(readOnly());
+        EXPECT_EQ(SetCtrlAttribute(panel, id, ATTR_CTRL_MODE, "indicator"), UIEWrongType);
+        GetCtrlAttribute(panel, id, ATTR_CTRL_MODE, &mode);
+        EXPECT_EQ(mode, VAL_HOT) << "a refused mode leaves the old one";
+        // The text attributes still reach the same controls.
+        int bold = -1;
+        EXPECT_EQ(SetCtrlAttribute(panel, id, ATTR_TEXT_BOLD, 1), 0);
+        GetCtrlAttribute(panel, id, ATTR_TEXT_BOLD, &bold);
+        EXPECT_EQ(bold, 1);
+    }
+    int mode = -1;
+    EXPECT_EQ(SetCtrlAttribute(panel, 16, ATTR_CTRL_MODE, VAL_INDICATOR), UIEInvalidAttribute);
+    EXPECT_EQ(GetCtrlAttribute(panel, 16, ATTR_CTRL_MODE, &mode), UIEInvalidAttribute);
 }
 
 TEST_F(ValueTest, TextsAreUtf8)
@@ -283,6 +319,45 @@ TEST_F(ValueTest, CallbackDataAndFunction)
                      static_cast<CtrlCallbackPtr>(nullptr));
     static_cast<QAbstractButton *>(CtrlWidgetForTesting(panel, 2))->click();
     EXPECT_EQ(calls, 1);
+}
+
+// Controls and panels take a pointer for their callback data, or the number 0 for none; any
+// other number or a text is refused and leaves the data as it was.
+TEST_F(ValueTest, CallbackDataTakesAPointerOrZeroOnly)
+{
+    int marker = 0;
+    struct Target {
+        const char *name;
+        std::function<int(const UiValue &)> set;
+        std::function<void *()> get;
+    } targets[] = {
+        {"control",
+         [this](const UiValue &v) {
+             return SetCtrlAttributeValue(panel, 2, ATTR_CALLBACK_DATA, v);
+         },
+         [this] {
+             void *d = nullptr;
+             GetCtrlAttribute(panel, 2, ATTR_CALLBACK_DATA, &d);
+             return d;
+         }},
+        {"panel",
+         [this](const UiValue &v) { return SetPanelAttributeValue(panel, ATTR_CALLBACK_DATA, v); },
+         [this] {
+             void *d = nullptr;
+             GetPanelAttribute(panel, ATTR_CALLBACK_DATA, &d);
+             return d;
+         }},
+    };
+    for (const Target &t : targets) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(t.set(UiValue::Ptr(&marker)), 0);
+        EXPECT_EQ(t.get(), &marker);
+        EXPECT_EQ(t.set(UiValue::Of(5)), UIEWrongType);
+        EXPECT_EQ(t.set(UiValue::Of(std::string("none"))), UIEWrongType);
+        EXPECT_EQ(t.get(), &marker) << "a refused value leaves the data";
+        EXPECT_EQ(t.set(UiValue::Of(0)), 0);
+        EXPECT_EQ(t.get(), nullptr);
+    }
 }
 
 TEST_F(ValueTest, DiscardCtrl)

@@ -181,6 +181,19 @@ TEST_F(MappingPixel, MirroringAndWiderPixels)
     EXPECT_EQ(OffsetOf(1073741822, 0), -1);
     MapEffect = 0;
     EXPECT_EQ(OffsetOf(0, 0), 16);
+
+    // A file of 4 GiB less a byte, 8 bits, rows of 2^16 bytes: pixels are read up to the last
+    // byte below 2^31, none at or past it, though the file holds them.
+    Describe(65536, 65535, 8, 0, 65536, 0xFFFFFFFFu);
+    struct Reach {
+        int64_t x, y;
+        long long offset;
+    } reach[] = {{65535, 32767, 0x7FFFFFFF}, {0, 32768, -1}, {1, 32768, -1}, {65535, 65534, -1}};
+    for (const Reach &r : reach)
+        EXPECT_EQ(OffsetOf(r.x, r.y), r.offset) << r.x << ", " << r.y;
+    // A 32-bit pixel that starts below 2^31 is read whole.
+    Describe(16384, 65535, 32, 0, 65536, 0xFFFFFFFFu);
+    EXPECT_EQ(OffsetOf(16383, 32767), 0x7FFFFFFC);
 }
 
 int g_mapReads = 0, g_otherReads = 0;
