@@ -48,7 +48,11 @@ uint32_t SampledIndex(uint32_t i, double ratio, uint32_t limit)
     return static_cast<uint32_t>(v);
 }
 
-SamplingGrid PlanSamplingGrid(uint32_t columns, uint32_t rows, double ratioX, double ratioY)
+namespace {
+
+// The grid of `columns` x `rows` samples whose image row and column are rowOf(y) and columnOf(x).
+template <class RowOf, class ColumnOf>
+SamplingGrid PlanGrid(uint32_t columns, uint32_t rows, RowOf rowOf, ColumnOf columnOf)
 {
     SamplingGrid g;
     const size_t sampleBytes = FilePixDepth > 0 ? static_cast<size_t>(FilePixDepth / 8) : 0u;
@@ -60,32 +64,29 @@ SamplingGrid PlanSamplingGrid(uint32_t columns, uint32_t rows, double ratioX, do
     g.rowStart.resize(rows);
     g.columnOffset.resize(columns);
     for (uint32_t y = 0; y < rows; ++y)
-        g.rowStart[y] = RowStartOf(SampledIndex(y, ratioY, Height));
+        g.rowStart[y] = RowStartOf(rowOf(y));
     for (uint32_t x = 0; x < columns; ++x)
-        g.columnOffset[x] = ColumnOffsetOf(SampledIndex(x, ratioX, Width));
+        g.columnOffset[x] = ColumnOffsetOf(columnOf(x));
     GroupSpans(g);
     return g;
+}
+
+}  // namespace
+
+SamplingGrid PlanSamplingGrid(uint32_t columns, uint32_t rows, double ratioX, double ratioY)
+{
+    return PlanGrid(
+        columns, rows, [&](uint32_t y) { return SampledIndex(y, ratioY, Height); },
+        [&](uint32_t x) { return SampledIndex(x, ratioX, Width); });
 }
 
 SamplingGrid PlanRegionGrid(uint32_t xmin, uint32_t ymin, uint32_t columns, uint32_t rows,
                             uint32_t step)
 {
-    SamplingGrid g;
-    const size_t sampleBytes = FilePixDepth > 0 ? static_cast<size_t>(FilePixDepth / 8) : 0u;
-    if (columns == 0 || rows == 0 || Width == 0 || Height == 0 || sampleBytes == 0)
-        return g;
-    g.columns = columns;
-    g.rows = rows;
-    g.sampleBytes = sampleBytes;
-    g.rowStart.resize(rows);
-    g.columnOffset.resize(columns);
-    for (uint32_t y = 0; y < rows; ++y)
-        g.rowStart[y] = RowStartOf(static_cast<uint32_t>(ymin + static_cast<uint64_t>(step) * y));
-    for (uint32_t x = 0; x < columns; ++x)
-        g.columnOffset[x] =
-            ColumnOffsetOf(static_cast<uint32_t>(xmin + static_cast<uint64_t>(step) * x));
-    GroupSpans(g);
-    return g;
+    return PlanGrid(
+        columns, rows,
+        [&](uint32_t y) { return static_cast<uint32_t>(ymin + static_cast<uint64_t>(step) * y); },
+        [&](uint32_t x) { return static_cast<uint32_t>(xmin + static_cast<uint64_t>(step) * x); });
 }
 
 namespace {
