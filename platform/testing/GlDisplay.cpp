@@ -2,6 +2,9 @@
 
 #include "platform/testing/GlDisplay.h"
 
+#include "platform/OglPlot.h"
+#include "platform/UserInterface.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -62,5 +65,28 @@ bool UseGlDisplayForTesting(std::string *reason)
         return false;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
+}
+
+bool StartGlPlatformForTesting(char *program)
+{
+    // Qt's 3D graph draws only on a platform with a display.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    std::string reason;
+    if (!UseGlDisplayForTesting(&reason)) {
+        std::fprintf(stderr, "no display with OpenGL: %s\n", reason.c_str());
+        return false;
+    }
+    // The user interface keeps the arguments for as long as it runs.
+    static char *args[] = {nullptr, nullptr};
+    args[0] = program;
+    if (InitCVIRTEEx(nullptr, args, nullptr) != 1)
+        return false;
+    if (OGLCheckContext() < 0) {
+        char text[256];
+        OGLGetErrorString(OGLE_NoContext, text, 255);
+        std::fprintf(stderr, "%s\n", text);
+        return false;
+    }
     return true;
 }

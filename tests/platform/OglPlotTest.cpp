@@ -545,21 +545,8 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    // Qt's 3D graph draws only on a platform with a display.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    std::string reason;
-    if (!UseGlDisplayForTesting(&reason)) {
-        std::fprintf(stderr, "no display with OpenGL: %s\n", reason.c_str());
+    if (!StartGlPlatformForTesting(argv[0]))
         return 1;
-    }
-    if (InitCVIRTEEx(nullptr, argv, nullptr) != 1)
-        return 1;
-    if (OGLCheckContext() < 0) {
-        char text[256];
-        OGLGetErrorString(OGLE_NoContext, text, 255);
-        std::fprintf(stderr, "%s\n", text);
-        return 1;
-    }
     RegisterPanelCallback("cbp_Keys", cbp_Keys);
     QTemporaryDir dir;
     QFile file(QDir(dir.path()).filePath(QStringLiteral("OglPlotTest.uir")));
