@@ -11,7 +11,6 @@
 #include "app/HelpCommands.h"
 #include "app/HistogramWindow.h"
 #include "app/MappingDialog.h"
-#include "app/NotYet.h"
 #include "app/OglWindow.h"
 #include "app/OptionsDialog.h"
 #include "app/PaletteCommands.h"
@@ -31,7 +30,6 @@ std::span<const CallbackTable> TessaviewCallbackTables()
         HistogramWindowCallbacks, FilterCommandCallbacks, GridDialogCallbacks,
         GraphPropertiesPopupCallbacks, PaletteCommandCallbacks, HelpCommandCallbacks,
         OptionsDialogCallbacks,        FilterPopupCallbacks,    MappingDialogCallbacks,
-        NotYetCallbacks,
     };
     return tables;
 }

@@ -1,32 +1,29 @@
 // Every item of the menu bar, the filter submenus built at start included, is bound to a command
-// of its own: none to a stand-in of app/NotYet.cpp but the items whose windows are still being
-// built, named here (the list shrinks as they land).
+// that the program's callback tables provide.
 
 #include <set>
 #include <string>
 
 #include "AppTestSupport.h"
-#include "app/NotYet.h"
+#include "app/Callbacks.h"
 #include "app/Tessaview.h"
 #include "resources/Panels.h"
 
 namespace {
-
-// The commands still to come: none now.
-const std::set<std::string> StillToCome = {};
 
 class MenuWalkTest : public ProgramPanelsTest {};
 
 TEST_F(MenuWalkTest, EveryMenuItemDoesSomething)
 {
     CreateFilterMenus();
-    std::set<MenuCallbackPtr> standIns;
-    for (std::size_t i = 0; i < NotYetCallbacks.count; ++i)
-        if (NotYetCallbacks.rows[i].menu)
-            standIns.insert(NotYetCallbacks.rows[i].menu);
+    // The menu commands of the program's tables, by function: the filter items share one.
+    std::set<MenuCallbackPtr> provided;
+    for (const CallbackTable &table : TessaviewCallbackTables())
+        for (std::size_t i = 0; i < table.count; ++i)
+            if (table.rows[i].menu)
+                provided.insert(table.rows[i].menu);
 
     int items = 0, commands = 0;
-    std::set<std::string> waiting;
     // Menus and items share the bar's ids; a menu has no check mark, a missing id nothing.
     for (int id = 1; id < 1000; ++id) {
         UiValue checked, fn;
@@ -46,16 +43,14 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomething)
             continue;
         }
         ++commands;
-        if (standIns.count(bound)) {
-            EXPECT_TRUE(StillToCome.count(callback)) << "bound to a stand-in";
-            waiting.insert(callback);
+        // The filter items get their one command in code, with their record as data.
+        if (callback[0] != '\0') {
+            EXPECT_TRUE(provided.count(bound)) << "bound to a function no table provides";
         }
     }
     // The file's 25 commands and the 43 filter items, so the walk cannot pass by seeing nothing.
     EXPECT_GE(commands, 25 + 43);
     EXPECT_GT(items, commands);
-    for (const std::string &name : waiting)
-        EXPECT_TRUE(StillToCome.count(name));
 }
 
 }  // namespace
