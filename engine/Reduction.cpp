@@ -20,6 +20,7 @@
 #include "engine/FileWindows.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
+#include "engine/ReadAhead.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -1273,9 +1274,9 @@ bool LooksCached(uint64_t from, uint64_t to)
     }
 }
 
-// Asks the system to start reading the file rows of view row y of the region (a Resample
-// read), so that they are in the page cache by the time their turn comes.
-void AdviseViewRow(const ViewRegion &r, uint32_t y)
+// Has the file rows of view row y of the region (a Resample read) read ahead, where they are
+// not in the page cache, so that they are there by the time their turn comes.
+void AdviseViewRow(const ViewRegion &r, uint32_t y, ReadAhead &ahead)
 {
     if (y >= r.height || Width == 0)
         return;
@@ -1286,10 +1287,9 @@ void AdviseViewRow(const ViewRegion &r, uint32_t y)
     // Block rows whose bytes follow one another closely (a region as wide as the image) are
     // asked for in one call.
     uint64_t low = 0, high = 0;
-    const auto advise = [](uint64_t from, uint64_t to) {
+    const auto advise = [&ahead](uint64_t from, uint64_t to) {
         if (to > from && !LooksCached(from, to))
-            ::posix_fadvise(FileHandle, static_cast<off_t>(from), static_cast<off_t>(to - from),
-                            POSIX_FADV_WILLNEED);
+            ahead.Post(from, to);
     };
     for (uint32_t j = 0; j < r.zoom; ++j) {
         uint64_t row = top + j;
@@ -1496,9 +1496,10 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
         return;
     PrepareBuffers(CallerBuffers, region, path, sampleBytes);
 
+    ReadAhead ahead(FileHandle);
     if (path == ReadingPath::Resample)
         for (uint32_t y = 0; y < RowsAhead; ++y)
-            AdviseViewRow(region, y);
+            AdviseViewRow(region, y, ahead);
     // The windows where they may pay: forced, or to be timed against the positioned reads on a
     // reading large enough to matter whose bytes are in the page cache (from the disk, the
     // positioned reads go at its speed).
@@ -1516,7 +1517,7 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
         if (progress)
             progress(static_cast<int>(100ull * y / region.height), progressData);
         if (path == ReadingPath::Resample)
-            AdviseViewRow(region, y + RowsAhead);
+            AdviseViewRow(region, y + RowsAhead, ahead);
         RowStep step{&region, path, y, pixels + static_cast<size_t>(y) * rowBytes, &range, sink};
         // A row cut short by a page that left the file is read again with positioned reads: its
         // sums start anew, and what it added to the range came from the file as it was.
