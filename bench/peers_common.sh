@@ -126,3 +126,57 @@ measure() {
 ratio() {
     awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN {printf "    %-36s %6.2f\n", n, a / b}'
 }
+
+# measure_own LABEL cold|warm CMD...: as measure, for one of our tools, from the seconds it
+# prints itself (the file opened to the picture written: no start of the process or of its
+# platform); leaves the median in $median.
+measure_own() {
+    label=$1 temp=$2
+    shift 2
+    walls=""
+    i=1
+    while [ "$i" -le "$runs" ]; do
+        if [ "$temp" = cold ]; then
+            drop "$raw"
+        fi
+        w=$("$@" 2>/dev/null | awk '/^seconds/ {print $2}')
+        [ -n "$w" ] || {
+            echo "$label: failed: $*" >&2
+            return 1
+        }
+        walls="$walls $w"
+        i=$((i + 1))
+    done
+    median=$(echo $walls | tr ' ' '\n' | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+    spread=$(echo $walls | tr ' ' '\n' | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print lo "-" hi}')
+    printf '%-40s %-4s %7.3f s (%s)\n' "$label" "$temp" "$median" "$spread"
+}
+
+# whole_file_reads cold|warm OURS...: the whole file $raw read at all, beside our whole-file
+# build OURS (tv_bench_view ... --whole) as it chooses its way of reading and with each way
+# forced: cat (the page-cache copy bound), the positioned-read bound (tv_read_bound, a plain
+# read loop into one buffer of the mean path's read size) and, cold, the disk's read speed
+# (dd iflag=direct bs=16M); then ours against each, and the way ours took with its figures.
+# Leaves ours' median in $o.
+whole_file_reads() {
+    temp=$1
+    shift
+    echo "   (load:$(uptime | sed 's/.*load average//'))"
+    measure "cat FILE > /dev/null" "$temp" cat "$raw"; c=$median
+    measure_own "positioned-read bound (1 MiB reads)" "$temp" "$bin/tv_read_bound" "$raw"; p=$median
+    if [ "$temp" = cold ]; then
+        measure "dd iflag=direct bs=16M" cold dd if="$raw" of=/dev/null iflag=direct bs=16M status=none
+        d=$median
+    fi
+    measure_own "ours" "$temp" "$@"; o=$median
+    measure_own "ours, positioned reads forced" "$temp" "$@" --no-windows; op=$median
+    measure_own "ours, windows forced" "$temp" "$@" --windows; ow=$median
+    ratio "ours / cat" "$o" "$c"
+    ratio "ours / positioned-read bound" "$o" "$p"
+    ratio "ours / the faster way forced" "$o" "$(awk -v a="$op" -v b="$ow" 'BEGIN {print a < b ? a : b}')"
+    if [ "$temp" = cold ]; then
+        ratio "ours / dd iflag=direct bs=16M" "$o" "$d"
+        drop "$raw"
+    fi
+    "$@" 2>/dev/null | grep -E '^(read by|first view row|page faults)' | sed 's/^/    ours: /'
+}

@@ -8,16 +8,18 @@
 //   tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z --resample 0|1
 //                 [--header BYTES] [--swapped 0|1] [--signed 0|1] [--scaled 0|1]
 //                 [--range LOW HIGH] [--x X] [--y Y] [--row] [--whole] [--out PICTURE.png]
-//                 [--no-histograms] [--no-windows] [--cold]
+//                 [--no-histograms] [--windows | --no-windows] [--cold]
 //
 // --row asks for 1:1 (the row path); --cold first writes out and drops the file's cached
 // pages (and fails when they stay). With --scaled the levels follow the thumbnail's value
 // range: --range gives it (as the thumbnail found it), else the thumbnail is built first,
 // before the timing and before the pages are dropped. --no-histograms builds as with the
-// histogram window hidden; --no-windows reads the file with positioned reads only
-// (no mapped windows). Prints the seconds from opening the file to the picture written,
-// the seconds of the build alone, the path, the view size, the value range, a checksum of
-// the pixels and the peak memory of the process.
+// histogram window hidden; --windows reads the file from mapped windows and --no-windows with
+// positioned reads only, where otherwise the build times its first view row both ways and
+// keeps the faster. Prints the seconds from opening the file to the picture written, the
+// seconds of the build alone, the path, how the bytes were read (the way taken, and both ways'
+// times for the first view row when they were timed), the view size, the value range, a
+// checksum of the pixels, the page faults of the run and the peak memory of the process.
 
 #include "bench/BigFile.h"
 #include "display/Box.h"
@@ -39,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -49,7 +52,7 @@ int Usage()
                  "usage: tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z "
                  "--resample 0|1 [--header B] [--swapped 0|1] [--signed 0|1] [--scaled 0|1] "
                  "[--range LOW HIGH] [--x X] [--y Y] [--row] [--whole] [--out FILE.png] "
-                 "[--no-histograms] [--no-windows] [--cold]\n");
+                 "[--no-histograms] [--windows | --no-windows] [--cold]\n");
     return 2;
 }
 
@@ -105,8 +108,8 @@ int main(int argc, char **argv)
             histograms = false;
             continue;
         }
-        if (key == "--no-windows") {
-            MapFileWindows = false;
+        if (key == "--windows" || key == "--no-windows") {
+            MeanReadSource = key == "--windows" ? ReadSource::Windows : ReadSource::Positioned;
             continue;
         }
         if (TakeDescriptionOption(argc, argv, i, d))
@@ -189,6 +192,8 @@ int main(int argc, char **argv)
     Ycenter = static_cast<int>(y + HalfRegion(ViewHeight));
     DisplayBox();
     NeedViewUpdate = 1;
+    rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
     const auto build = std::chrono::steady_clock::now();
     CreateView();
     const double buildSeconds = Since(build);
@@ -217,12 +222,23 @@ int main(int argc, char **argv)
     const double covered = 100.0 * (static_cast<double>(ViewWidth) * Zoom)
                            * (static_cast<double>(ViewHeight) * Zoom)
                            / (static_cast<double>(d.width) * static_cast<double>(d.height));
-    std::printf("seconds %.4f\nbuild seconds %.4f\npath %s\nview %ux%u at 1:%d (%.1f%% of the "
-                "file)\nrange %.0f..%.0f\npixel sum %llu\npeak KiB %ld\nmapped MiB %.1f in %llu "
+    rusage use {};
+    ::getrusage(RUSAGE_SELF, &use);
+    const ReadSourceChoice &c = LastReadSource;
+    std::printf("seconds %.4f\nbuild seconds %.4f\npath %s\n", seconds, buildSeconds,
+                PathName(ChooseReadingPath(region)));
+    std::printf("read by %s (%s)\n", c.windows ? "windows" : "positioned reads",
+                c.measured                              ? "the faster on the first view row"
+                : MeanReadSource == ReadSource::Measure ? "not timed"
+                                                        : "forced");
+    if (c.measured)
+        std::printf("first view row: positioned reads %.5f s, windows %.5f s\n",
+                    c.positionedSeconds, c.windowsSeconds);
+    std::printf("view %ux%u at 1:%d (%.1f%% of the file)\nrange %.0f..%.0f\npixel sum %llu\n"
+                "page faults of the build %ld minor, %ld major\npeak KiB %ld\nmapped MiB %.1f in %llu "
                 "windows\n",
-                seconds, buildSeconds, PathName(ChooseReadingPath(region)), ViewWidth, ViewHeight,
-                Zoom, covered, ViewMin, ViewMax, sum, PeakKiB(),
-                static_cast<double>(WindowCounts.bytes) / (1 << 20),
+                ViewWidth, ViewHeight, Zoom, covered, ViewMin, ViewMax, sum, use.ru_minflt - before.ru_minflt,
+                use.ru_majflt - before.ru_majflt, PeakKiB(), static_cast<double>(WindowCounts.bytes) / (1 << 20),
                 static_cast<unsigned long long>(WindowCounts.windows));
     return 0;
 }

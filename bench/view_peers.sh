@@ -2,8 +2,11 @@
 # The view of a 4 GiB raw file (bench/peers_common.sh: 53200 x 39900 16-bit signed big-endian
 # heights behind a 512-byte header, fully written), 400 x 300 pixels, in one run beside its
 # peers, warm and cold (the file's cached pages dropped before every run of every tool):
-#  - the whole file at Resample (1:133), and beside it cat FILE > /dev/null, the time to read
-#    the file at all;
+#  - the whole file at Resample (1:133), and beside it the time to read the file at all (cat
+#    FILE > /dev/null, the page-cache copy bound; a plain positioned-read loop of the mean
+#    path's read size, tv_read_bound; cold, dd iflag=direct bs=16M, the disk's speed), ours as
+#    it chooses its way of reading and with each way forced, each from its own timing (no
+#    process start), ours against each, and the way it took;
 #  - a region at Resample 1:8 and 1:64 and at Skip 1:64, its top-left at (X0, Y0);
 #  - ours: tv_bench_view, the program's own build on the offscreen platform (reading and
 #    reduction, progress dialog, histograms, filter pass, bitmap) and the picture saved as PNG;
@@ -30,7 +33,7 @@ temps="warm"
 
 . "$(dirname "$0")/peers_common.sh"
 peers
-build_tools tv_make_big_raw tv_bench_thumbnail tv_bench_view tv_peer_vips
+build_tools tv_make_big_raw tv_bench_thumbnail tv_bench_view tv_read_bound tv_peer_vips
 mkdir -p "$dir"
 df -h "$dir"
 big_file
@@ -64,16 +67,13 @@ view() {
         echo "-- $name, $what"
         for temp in $temps; do
             if [ "$name" = "whole file at Resample" ]; then
-                measure "cat FILE > /dev/null" $temp cat "$raw"; c=$median
+                whole_file_reads $temp $ours
             fi
             measure "ours" $temp $ours; o=$median
             measure "gdal_translate" $temp $gdal; g=$median
             measure "libvips" $temp $vips; v=$median
             if [ "${TV_VIPS1:-1}" = 1 ]; then
                 measure "libvips, one thread" $temp env VIPS_CONCURRENCY=1 $vips; v1=$median
-            fi
-            if [ "$name" = "whole file at Resample" ]; then
-                ratio "ours / cat" "$o" "$c"
             fi
             ratio "ours / gdal_translate" "$o" "$g"
             ratio "ours / libvips" "$o" "$v"

@@ -10,7 +10,6 @@
 
 #include "engine/Geometry.h"
 
-bool MapFileWindows = true;
 FileWindowCounts WindowCounts;
 
 namespace {
@@ -70,7 +69,7 @@ void Stop()
 bool BeginFileWindows()
 {
     EndFileWindows();
-    if (!MapFileWindows || FileHandle < 0 || RawPositionedRead != SystemPositionedRead
+    if (FileHandle < 0 || RawPositionedRead != SystemPositionedRead
         || sizeof(void *) < 8)
         return false;
     struct stat st {};

@@ -15,11 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Windows are used only while this is set (on at start; tests and benchmarks switch it off to
-// compare), for a regular file read with the system's own positioned read (RawPositionedRead
-// unchanged: reads replaced by tests are never bypassed).
-extern bool MapFileWindows;
-
 // Bytes of one window (a request larger than that is mapped whole).
 constexpr size_t WindowBytes = size_t{16} << 20;
 
@@ -33,7 +28,8 @@ struct FileWindowCounts {
 extern FileWindowCounts WindowCounts;
 
 // Starts the windows on the open raw file (FileHandle) and guards them: true when they are in
-// use. Nothing is mapped yet.
+// use, which needs a regular file read with the system's own positioned read (RawPositionedRead
+// unchanged: reads replaced by tests are never bypassed). Nothing is mapped yet.
 bool BeginFileWindows();
 
 // The count bytes at position, where they lie inside the file's size at the start and a window

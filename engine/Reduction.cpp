@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "engine/FileWindows.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
+#include "engine/ReadAhead.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -925,9 +927,9 @@ struct MeanRow {
 // was copied out of the file or is read where the file is mapped.
 constexpr size_t GroupBytes = 16u << 10;
 
-// Block rows that follow one another in the file are read together up to this many bytes, few
-// enough to stay in the processor's cache until they are summed.
-constexpr uint64_t RowsLimit = 512u << 10;
+// Block rows that follow one another in the file are read together up to this many bytes: few
+// system calls, and few enough bytes to stay in the processor's cache until they are summed.
+constexpr uint64_t RowsLimit = 1u << 20;
 
 size_t GroupRuns(size_t runBytes)
 {
@@ -1061,16 +1063,41 @@ void AddArrivedRows(const MeanRow &m, const unsigned char *samples, size_t strid
         m.w->counts[descending ? firstColumn - k : firstColumn + k] += zoom * rows;
 }
 
+// Set while a view row is read from the windows of the file: else its bytes are read with
+// positioned reads, windows or not.
+bool FromWindows = false;
+
+// The most block rows of the region read in one (1: each on its own): rows that follow one
+// another down the file, whose runs take at least seven eighths of the bytes between the
+// first and the last, as many as RowsLimit holds.
+uint32_t RowsReadTogether(const ViewRegion &r, size_t runBytes)
+{
+    const uint64_t spanBytes = static_cast<uint64_t>(r.width) * runBytes;
+    if ((Effect & EffectFlipVertical) || r.xmin + static_cast<uint64_t>(r.zoom) * r.width > Width
+        || FileRowBytes < spanBytes || (FileRowBytes - spanBytes) * 8 > spanBytes
+        || FileRowBytes + spanBytes > RowsLimit)
+        return 1;
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(r.zoom, (RowsLimit - spanBytes) / FileRowBytes + 1));
+}
+
 // The count bytes at position: where a window of the file holds them, else read into buffer by
-// ReadAt64, whose result got receives (a window gives them all).
+// ReadAt64, whose result got receives (a window gives them all). A read that stops short at the
+// end of the file counts as whole: its buffer holds zeros past the end, as the read of each of
+// its parts would give them; one more read tells the end from a read that failed part way.
 const unsigned char *FetchBytes(uint64_t position, size_t count, unsigned char *buffer,
                                 long long &got)
 {
-    if (const unsigned char *mapped = FindInFileWindow(position, count)) {
+    if (const unsigned char *mapped = FromWindows ? FindInFileWindow(position, count) : nullptr) {
         got = static_cast<long long>(count);
         return mapped;
     }
     got = ReadAt64(position, buffer, 1, count);
+    if (got >= 0 && static_cast<size_t>(got) < count) {
+        unsigned char next;
+        if (ReadAt64(position + static_cast<uint64_t>(got), &next, 1, 1) == 0)
+            got = static_cast<long long>(count);
+    }
     return buffer;
 }
 
@@ -1135,32 +1162,31 @@ uint64_t BlockRowStart(const MeanRow &m, uint32_t fileRow)
     return RowStart(fileRow) + column * m.sampleBytes;
 }
 
-// Block rows j, j+1, ... of view row m.y whose runs follow one another in the file without a
-// gap (a region as wide as the image) are read in one read of at most RowsLimit bytes, then
-// summed row by row in their order; a read that does not arrive whole is made again row by row,
-// so that the result is that of reading them one by one. Returns the block rows done.
+// Block rows j, j+1, ... of view row m.y that lie one file row apart with little between their
+// runs (a region as wide as the image, or nearly) are read in one read of at most RowsLimit
+// bytes, the bytes between them included, then summed row by row in their order; a read that
+// does not arrive whole is made again row by row, so that the result is that of reading them
+// one by one. Returns the block rows done.
 uint32_t AddBlockRows(const MeanRow &m, uint32_t j)
 {
     const ViewRegion &r = *m.region;
     const uint64_t spanBytes = static_cast<uint64_t>(r.width) * m.runBytes;
+    const uint32_t most = RowsReadTogether(r, m.runBytes);
     uint32_t rows = 1;
     const uint64_t start = BlockRowStart(m, BlockFileRow(m, j));
-    if (!(Effect & EffectFlipVertical)
-        && r.xmin + static_cast<uint64_t>(r.zoom) * r.width <= Width) {
-        while (j + rows < r.zoom && (rows + 1) * spanBytes <= RowsLimit
-               && BlockRowStart(m, BlockFileRow(m, j + rows)) == start + rows * spanBytes)
-            ++rows;
-    }
+    while (rows < most && j + rows < r.zoom
+           && BlockRowStart(m, BlockFileRow(m, j + rows)) == start + rows * FileRowBytes)
+        ++rows;
     if (rows == 1) {
         AddBlockRow(m, BlockFileRow(m, j));
         return 1;
     }
-    const size_t wanted = static_cast<size_t>(rows * spanBytes);
+    const size_t wanted = static_cast<size_t>((rows - 1) * FileRowBytes + spanBytes);
     long long got = 0;
     const unsigned char *bytes = FetchBytes(start, wanted, m.w->rows.data(), got);
     const bool mirrored = (Effect & EffectFlipHorizontal) != 0;
     if (got >= 0 && static_cast<size_t>(got) == wanted)
-        AddArrivedRows(m, bytes, static_cast<size_t>(spanBytes), rows, r.width,
+        AddArrivedRows(m, bytes, static_cast<size_t>(FileRowBytes), rows, r.width,
                        mirrored ? r.width - 1 : 0, mirrored, 0);
     else
         for (uint32_t k = 0; k < rows; ++k)
@@ -1248,9 +1274,9 @@ bool LooksCached(uint64_t from, uint64_t to)
     }
 }
 
-// Asks the system to start reading the file rows of view row y of the region (a Resample
-// read), so that they are in the page cache by the time their turn comes.
-void AdviseViewRow(const ViewRegion &r, uint32_t y)
+// Has the file rows of view row y of the region (a Resample read) read ahead, where they are
+// not in the page cache, so that they are there by the time their turn comes.
+void AdviseViewRow(const ViewRegion &r, uint32_t y, ReadAhead &ahead)
 {
     if (y >= r.height || Width == 0)
         return;
@@ -1261,10 +1287,9 @@ void AdviseViewRow(const ViewRegion &r, uint32_t y)
     // Block rows whose bytes follow one another closely (a region as wide as the image) are
     // asked for in one call.
     uint64_t low = 0, high = 0;
-    const auto advise = [](uint64_t from, uint64_t to) {
+    const auto advise = [&ahead](uint64_t from, uint64_t to) {
         if (to > from && !LooksCached(from, to))
-            ::posix_fadvise(FileHandle, static_cast<off_t>(from), static_cast<off_t>(to - from),
-                            POSIX_FADV_WILLNEED);
+            ahead.Post(from, to);
     };
     for (uint32_t j = 0; j < r.zoom; ++j) {
         uint64_t row = top + j;
@@ -1311,8 +1336,9 @@ void PrepareBuffers(Buffers &w, const ViewRegion &region, ReadingPath path, size
     w.counts.resize(region.width);
     w.decoded.resize(GroupRuns(runBytes) * region.zoom * sizeof(double));
     const uint64_t spanBytes = static_cast<uint64_t>(region.width) * runBytes;
-    w.rows.resize(
-        2 * spanBytes <= RowsLimit ? static_cast<size_t>(RowsLimit / spanBytes * spanBytes) : 0);
+    const uint32_t together = RowsReadTogether(region, runBytes);
+    w.rows.resize(together > 1 ? static_cast<size_t>((together - 1) * FileRowBytes + spanBytes)
+                               : 0);
 }
 
 void ReadViewRow(Buffers &w, const ViewRegion &region, ReadingPath path, uint32_t y,
@@ -1353,18 +1379,38 @@ bool WorthMapping(const ViewRegion &r)
     return !r.elevation && (spanBytes >= (64u << 10) || 4 * spanBytes >= FileRowBytes);
 }
 
-// The windows for the length of one reading.
+// The windows for the length of one reading, or until stopped.
 struct WindowsInUse {
     bool on;
     explicit WindowsInUse(bool wanted) : on(wanted && BeginFileWindows()) {}
-    ~WindowsInUse()
+    ~WindowsInUse() { Stop(); }
+    void Stop()
     {
         if (on)
             EndFileWindows();
+        on = false;
     }
     WindowsInUse(const WindowsInUse &) = delete;
     WindowsInUse &operator=(const WindowsInUse &) = delete;
 };
+
+// Whether the bytes of every block row of view row y look to be in the page cache.
+bool ViewRowLooksCached(const ViewRegion &r, uint32_t y)
+{
+    const uint64_t spanBytes =
+        static_cast<uint64_t>(r.width) * r.zoom * static_cast<uint64_t>(FilePixDepth / 8);
+    const uint64_t displayed = r.xmin + static_cast<uint64_t>(r.zoom) * r.width;
+    const uint64_t column = (Effect & EffectFlipHorizontal) ? Width - displayed : r.xmin;
+    for (uint32_t j = 0; j < r.zoom; ++j) {
+        uint64_t row = r.ymin + static_cast<uint64_t>(r.zoom) * y + j;
+        if (Effect & EffectFlipVertical)
+            row = static_cast<uint64_t>(Height) - 1 - row;
+        const uint64_t from = RowStart(static_cast<uint32_t>(row)) + column * (FilePixDepth / 8);
+        if (!LooksCached(from, from + spanBytes))
+            return false;
+    }
+    return true;
+}
 
 struct RowStep {
     const ViewRegion *region;
@@ -1381,7 +1427,61 @@ void ReadStep(void *data)
     ReadViewRow(CallerBuffers, *s.region, s.path, s.y, s.out, *s.range, s.sink);
 }
 
+// One view row read from the windows while they are on, else (or when a page left the file
+// under them: the row starts anew) with positioned reads.
+void ReadRowStep(WindowsInUse &windows, RowStep &step)
+{
+    FromWindows = windows.on;
+    const bool read = windows.on && RunMappedStep(ReadStep, &step);
+    FromWindows = false;
+    if (!read) {
+        windows.Stop();
+        ReadStep(&step);
+    }
+}
+
+// The processor time of the calling thread, in seconds: what a way of reading costs it, whatever
+// else the machine runs meanwhile (the bytes come from the page cache: no wait for the disk).
+double ThreadSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The first view rows of a reading that times both ways: the first half read with positioned
+// reads, the second from the windows, each row once, so that no row is timed on bytes that an
+// earlier pass left in the processor's cache.
+constexpr uint32_t TrialRows = 6;
+
+// Reads view row step.y of the trial the way its turn gives, timed into best; after the last
+// trial row keeps the windows on only when their best time beats that of the positioned reads.
+void TrialRowStep(WindowsInUse &windows, RowStep &step, double best[2], uint32_t last)
+{
+    const bool mapped = 2 * step.y > last;
+    const double start = ThreadSeconds();
+    if (mapped)
+        ReadRowStep(windows, step);
+    else
+        ReadStep(&step);
+    if (ReadSourceTrialHook)
+        ReadSourceTrialHook(mapped);
+    best[mapped] = std::min(best[mapped], ThreadSeconds() - start);
+    if (step.y < last && windows.on)
+        return;
+    LastReadSource.measured = windows.on;
+    LastReadSource.positionedSeconds = best[0];
+    LastReadSource.windowsSeconds = windows.on ? best[1] : 0;
+    if (!(best[1] < best[0]))
+        windows.Stop();
+}
+
 }  // namespace
+
+ReadSource MeanReadSource = ReadSource::Measure;
+uint64_t MeasuredReadingBytes = uint64_t{64} << 20;
+ReadSourceChoice LastReadSource;
+void (*ReadSourceTrialHook)(bool windows) = nullptr;
 
 void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange &range,
                     ElevationSink sink, EngineProgress progress, void *progressData)
@@ -1396,19 +1496,35 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
         return;
     PrepareBuffers(CallerBuffers, region, path, sampleBytes);
 
+    ReadAhead ahead(FileHandle);
     if (path == ReadingPath::Resample)
         for (uint32_t y = 0; y < RowsAhead; ++y)
-            AdviseViewRow(region, y);
-    const WindowsInUse windows(path == ReadingPath::Resample && WorthMapping(region));
+            AdviseViewRow(region, y, ahead);
+    // The windows where they may pay: forced, or to be timed against the positioned reads on a
+    // reading large enough to matter whose bytes are in the page cache (from the disk, the
+    // positioned reads go at its speed).
+    const uint64_t readingBytes = static_cast<uint64_t>(region.height) * region.zoom
+                                  * region.width * region.zoom * sampleBytes;
+    const bool mappable = path == ReadingPath::Resample && WorthMapping(region)
+                          && MeanReadSource != ReadSource::Positioned;
+    const bool measure = mappable && MeanReadSource == ReadSource::Measure && region.height >= 2
+                         && readingBytes >= MeasuredReadingBytes && ViewRowLooksCached(region, 0);
+    LastReadSource = {};
+    WindowsInUse windows(mappable && (MeanReadSource == ReadSource::Windows || measure));
+    double best[2] = {1e30, 1e30};
+    const uint32_t trialLast = std::min(region.height, TrialRows) - 1;
     for (uint32_t y = 0; y < region.height; ++y) {
         if (progress)
             progress(static_cast<int>(100ull * y / region.height), progressData);
         if (path == ReadingPath::Resample)
-            AdviseViewRow(region, y + RowsAhead);
+            AdviseViewRow(region, y + RowsAhead, ahead);
         RowStep step{&region, path, y, pixels + static_cast<size_t>(y) * rowBytes, &range, sink};
         // A row cut short by a page that left the file is read again with positioned reads: its
         // sums start anew, and what it added to the range came from the file as it was.
-        if (!windows.on || !RunMappedStep(ReadStep, &step))
-            ReadStep(&step);
+        if (measure && windows.on && y <= trialLast)
+            TrialRowStep(windows, step, best, trialLast);
+        else
+            ReadRowStep(windows, step);
     }
+    LastReadSource.windows = windows.on;
 }

@@ -8,11 +8,13 @@
 // block by block: the mean path reads each file row of the region once and sums the blocks'
 // columns from it, in spans of at most SpanLimit bytes; a span that cannot be positioned or
 // does not arrive whole is read again block by block, so that a block row whose own read cannot
-// be positioned is left out of its mean exactly as it would be on its own. Where the region
-// takes a good part of each file row, the mean path reads the bytes where the page cache holds
-// them, through windows of the file (engine/FileWindows.h), instead of copying them out; grey
-// levels are summed down the columns of samples first and into the view columns once per view
-// row.
+// be positioned is left out of its mean exactly as it would be on its own, and a read that ends
+// at the end of the file takes zeros past it at once. Block rows that lie close together in the
+// file are read together, about a MiB at a time into one buffer kept from read to read. Where
+// the region takes a good part of each file row, the mean path may read the bytes where the
+// page cache holds them instead, through windows of the file (engine/FileWindows.h), when that
+// is faster on the running machine (see MeanReadSource); grey levels are summed down the
+// columns of samples first and into the view columns once per view row.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,30 @@ ReadingPath ChooseReadingPath(const ViewRegion &region);
 // 32 bytes at a time on a processor with AVX2 (set at start from the processor), else 16; the
 // results are the same bytes. Tests switch it off to check the narrower kernels as well.
 extern bool ReductionUsesAvx2;
+
+// How the mean path takes the bytes of a reading that takes a good part of each file row:
+// Measure (at start) times its first view rows both ways, where their bytes are in the page cache,
+// and keeps the faster for the rest of the reading; a reading of fewer than MeasuredReadingBytes
+// bytes, or whose first view row has to come from the disk, takes positioned reads. Positioned
+// and Windows force a way (tests and benchmarks); windows are never taken with the 3D view or
+// where a replaced positioned read must see every read (engine/FileWindows.h).
+enum class ReadSource { Measure, Positioned, Windows };
+extern ReadSource MeanReadSource;
+extern uint64_t MeasuredReadingBytes;
+
+// What the last reading of the mean path did: whether both ways were timed, the best time of
+// each over the first view rows (seconds, 0 when not timed), and whether windows were kept.
+struct ReadSourceChoice {
+    bool measured = false;
+    bool windows = false;
+    double positionedSeconds = 0, windowsSeconds = 0;
+};
+extern ReadSourceChoice LastReadSource;
+
+// Called at the end of each timed view row of that choice, inside its time, with the way it
+// took; null at start. The time is the reading thread's processor time (what else the machine
+// runs does not count): tests slow one way down with work done here.
+extern void (*ReadSourceTrialHook)(bool windows);
 
 // Lowest and highest finite decoded value among the samples taken (1e30 and -1e30 when none).
 struct ValueRange {

@@ -414,6 +414,20 @@ int GetWaitCursorState()
 
 namespace {
 
+// A progress window appears only for work that lasts: at the first value given this long after
+// it was made. Shorter work ends without it ever on screen.
+constexpr qint64 ProgressShowDelayMs = 300;
+
+// When the progress window was made, on the monotonic clock (ms), kept on the window itself.
+constexpr const char *ProgressMadeAt = "tvMadeAt";
+
+qint64 MonotonicMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
 // Puts the progress window on screen and has it drawn before the build goes on. What is drawn
 // into a window reaches the screen only once the window system has shown (exposed) it, which
 // it says through the event loop: that wait alone lets the loop run, without user input, and
@@ -458,10 +472,10 @@ int CreateProgressDialog(const char *title, const char *label, int modal, int, c
         owner ? owner->frameGeometry() : (screen ? screen->availableGeometry() : QRect());
     if (over.isValid())
         w->move(over.center() - QPoint(w->width() / 2, w->height() / 2));
+    w->setProperty(ProgressMadeAt, MonotonicMs());
     int id = S().nextProgress++;
     S().progress[id] = w;
     ++S().modalBoxes;
-    ShowDrawn(w);
     return id;
 }
 
@@ -470,10 +484,15 @@ int UpdateProgressDialog(int dialog, int percent, int processEvents)
     auto it = S().progress.find(dialog);
     if (it == S().progress.end() || !it->second)
         return UIEBadPanelHandle;
-    if (auto *bar = it->second->findChild<QProgressBar *>(QStringLiteral("bar"))) {
-        int v = std::clamp(percent, 0, 100);
-        if (bar->value() != v) {
-            bar->setValue(v);
+    QWidget *w = it->second;
+    if (auto *bar = w->findChild<QProgressBar *>(QStringLiteral("bar"))) {
+        const int v = std::clamp(percent, 0, 100);
+        const bool changed = bar->value() != v;
+        bar->setValue(v);
+        if (!w->isVisible()) {
+            if (MonotonicMs() - w->property(ProgressMadeAt).toLongLong() >= ProgressShowDelayMs)
+                ShowDrawn(w);
+        } else if (changed) {
             bar->repaint();
         }
     }

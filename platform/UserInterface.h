@@ -606,8 +606,9 @@ int FontSelectPopup(const char *title, const char *sampleText, int monospacedOnl
 int SetWaitCursor(int on);
 int GetWaitCursorState();
 
-// A modal progress dialog: while it is shown no other event is handled (its updates do not
-// run the event loop). Returns a handle > 0.
+// A modal progress dialog: while it exists no other event is handled (its updates do not run
+// the event loop). It appears only for work that lasts: at the first value given a short while
+// (0.3 s) after it was made, then it is drawn at every new value. Returns a handle > 0.
 int CreateProgressDialog(const char *title, const char *label, int modal, int style,
                          const char *cancelText);
 int UpdateProgressDialog(int dialog, int percent, int processEvents);

@@ -22,7 +22,6 @@ protected:
     {
         EndFileWindows();
         ResetGeometry();
-        MapFileWindows = true;
         ::unlink(Path().c_str());
     }
     static std::string Path()
@@ -80,9 +79,6 @@ TEST_F(FileWindows, NotUsedWhereEveryReadMustBeSeenOrNothingCanBeMapped)
 {
     EXPECT_FALSE(BeginFileWindows()) << "no open file";
     Open(10000);
-    MapFileWindows = false;
-    EXPECT_FALSE(BeginFileWindows()) << "switched off";
-    MapFileWindows = true;
     RawPositionedRead = [](int fd, void *buffer, size_t count, int64_t offset) -> long long {
         return SystemPositionedRead(fd, buffer, count, offset);
     };

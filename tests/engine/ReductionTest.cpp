@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <map>
@@ -154,6 +155,9 @@ protected:
     {
         ResetGeometry();
         Fails = nullptr;
+        MeanReadSource = ReadSource::Measure;
+        MeasuredReadingBytes = uint64_t{64} << 20;
+        ReadSourceTrialHook = nullptr;
         ::unlink((testing::TempDir() + "/" + Unique("view")).c_str());
     }
 
@@ -707,6 +711,7 @@ TEST_F(Reduction, ColumnSumsEqualBlockByBlockReading)
                         ReductionUsesAvx2 = wide;
                         Open(bytes, m.mode, width, height, skip);
                         RawPositionedRead = windows ? SystemPositionedRead : RecordingRead;
+                        MeanReadSource = windows ? ReadSource::Windows : ReadSource::Positioned;
                         Swapped = m.swapped;
                         Signed = m.sign;
                         UseScaling = m.scaling;
@@ -783,9 +788,11 @@ TEST_F(Reduction, ScaledLevelsOfEveryValueAreTheDecodersOwn)
     }
 }
 
-// Windows of the file give its bytes for every mode the mean path reads, colour and floating
-// point included, and are not taken where a replaced positioned read must see every read, where
-// they are switched off, with the 3D view, or for a region that takes a small part of its rows.
+// Windows of the file, and block rows read together with the bytes between them, give the
+// file's bytes for every mode the mean path reads, colour and floating point included; windows
+// are not taken where a replaced positioned read must see every read, where they are switched
+// off, for a reading too small to time, with the 3D view, or for a region that takes a small
+// part of its rows.
 TEST_F(Reduction, WindowsOfTheFileReadAsPositionedReadsDo)
 {
     const int modes[] = {PixGrey8,  PixGrey16,   PixGrey32,  PixRGB24,
@@ -800,14 +807,18 @@ TEST_F(Reduction, WindowsOfTheFileReadAsPositionedReadsDo)
         RawPositionedRead = SystemPositionedRead;
         ScaleMin = -1e6;
         ScaleMax = 1e6;
-        for (int effect = 0; effect < 4; ++effect) {
+        for (int e = 0; e < 8; ++e) {
+            // 39 of each row's 41 samples: the three block rows are read in one, windows or not.
+            const int effect = e % 4;
+            const bool windows = e >= 4;
             Effect = effect;
+            MeanReadSource = windows ? ReadSource::Windows : ReadSource::Positioned;
             const ViewRegion g = Region(1, 2, 13, 7, 3, 1);
             WindowCounts = {};
             const Result got = Kernel(g);
-            EXPECT_GT(WindowCounts.bytes, 0u);
+            EXPECT_EQ(WindowCounts.bytes > 0, windows);
             const Result want = Reference(g);
-            EXPECT_EQ(got.pixels, want.pixels) << "effect " << effect;
+            EXPECT_EQ(got.pixels, want.pixels) << "effect " << effect << " windows " << windows;
             EXPECT_EQ(got.range.low, want.range.low);
             EXPECT_EQ(got.range.high, want.range.high);
         }
@@ -817,24 +828,25 @@ TEST_F(Reduction, WindowsOfTheFileReadAsPositionedReadsDo)
     Open(Pattern(64 * 64, 9), PixGrey8, 64, 64);
     struct Case {
         const char *what;
-        bool replacedRead, switchedOff;
+        bool replacedRead;
+        ReadSource source;
         ViewRegion region;
     } cases[] = {
-        {"a replaced positioned read", true, false, Region(0, 0, 32, 32, 2, 1)},
-        {"windows switched off", false, true, Region(0, 0, 32, 32, 2, 1)},
-        {"the 3D view", false, false, Region(0, 0, 32, 32, 2, 1, 1)},
-        {"an eighth of each row", false, false, Region(5, 0, 2, 16, 4, 1)},
+        {"a replaced positioned read", true, ReadSource::Windows, Region(0, 0, 32, 32, 2, 1)},
+        {"windows switched off", false, ReadSource::Positioned, Region(0, 0, 32, 32, 2, 1)},
+        {"a reading too small to time", false, ReadSource::Measure, Region(0, 0, 32, 32, 2, 1)},
+        {"the 3D view", false, ReadSource::Windows, Region(0, 0, 32, 32, 2, 1, 1)},
+        {"an eighth of each row", false, ReadSource::Windows, Region(5, 0, 2, 16, 4, 1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RawPositionedRead = c.replacedRead ? RecordingRead : SystemPositionedRead;
-        MapFileWindows = !c.switchedOff;
+        MeanReadSource = c.source;
         WindowCounts = {};
         const Result got = Kernel(c.region, c.region.elevation ? KeepElevation : nullptr);
         EXPECT_EQ(WindowCounts.bytes, 0u);
         EXPECT_EQ(got.pixels, Reference(c.region).pixels);
     }
-    MapFileWindows = true;
 }
 
 // The file shrinks while the view is read from a window that still shows it whole: the view
@@ -848,6 +860,7 @@ TEST_F(Reduction, AFileThatShrinksUnderItsWindowIsReadAsItIsNow)
         SCOPED_TRACE(testing::Message() << "cut before view row " << cut);
         Open(bytes, PixGrey16, width, height, skip);
         RawPositionedRead = SystemPositionedRead;
+        MeanReadSource = ReadSource::Windows;
         Swapped = 1;
         Signed = 1;
         const std::string path = testing::TempDir() + "/" + Unique("view");
@@ -884,6 +897,85 @@ TEST_F(Reduction, AFileThatShrinksUnderItsWindowIsReadAsItIsNow)
         EXPECT_EQ(std::vector<unsigned char>(got.pixels.end() - g.width, got.pixels.end()),
                   std::vector<unsigned char>(g.width, 0))
             << "zeros past the new end";
+        ResetGeometry();
+    }
+}
+
+// Work done on the calling thread for the given processor time, as a slow way of reading costs.
+void Spend(double seconds)
+{
+    const auto now = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
+    const double end = now() + seconds;
+    volatile unsigned spin = 0;
+    while (now() < end)
+        spin = spin + 1;
+}
+
+// A reading that takes most of each file row times its first view rows both ways and keeps
+// the faster: the windows when the positioned reads are slowed, the positioned reads when the
+// windows are; the pixels are the file's either way.
+TEST_F(Reduction, TheFasterWayOfReadingIsKept)
+{
+    const uint32_t width = 1024, height = 64, zoom = 4;
+    Open(Pattern(width * height, 7), PixGrey8, width, height);
+    RawPositionedRead = SystemPositionedRead;
+    MeasuredReadingBytes = 0;
+    const ViewRegion g = Region(0, 0, width / zoom, height / zoom, zoom, 1);
+    const uint64_t rowBytes = uint64_t{width} * zoom;  // the bytes of one view row
+    const Result want = Reference(g);
+    struct Case {
+        const char *what;
+        bool slowWindows;
+    } cases[] = {{"positioned reads slowed", false}, {"windows slowed", true}};
+    static bool slowWindows;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        slowWindows = c.slowWindows;
+        ReadSourceTrialHook = [](bool windows) {
+            if (windows == slowWindows)
+                Spend(0.02);
+        };
+        WindowCounts = {};
+        const Result got = Kernel(g);
+        EXPECT_TRUE(LastReadSource.measured);
+        EXPECT_EQ(LastReadSource.windows, !c.slowWindows);
+        EXPECT_GE(c.slowWindows ? LastReadSource.windowsSeconds : LastReadSource.positionedSeconds,
+                  0.02);
+        // Three view rows timed each way, then the rest the faster way.
+        EXPECT_EQ(WindowCounts.bytes, (c.slowWindows ? 3 : g.height - 3) * rowBytes);
+        EXPECT_EQ(got.pixels, want.pixels);
+    }
+}
+
+// A file that has shrunk since it was opened: the rows past its new end are zeros at once, one
+// read and one look past the end per read of block rows, not a read per block.
+TEST_F(Reduction, RowsPastTheEndOfAShrunkenFileAreZerosAtOnce)
+{
+    const uint32_t width = 256, height = 64, zoom = 2;
+    struct Case {
+        const char *what;
+        ViewRegion region;
+        uint32_t readsPerViewRow;  // reads of block rows
+    } cases[] = {
+        {"as wide as the image: the block rows read together", Region(0, 0, 128, 32, zoom, 1), 1},
+        {"narrower: each block row on its own", Region(3, 0, 100, 32, zoom, 1), zoom},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Pattern(width * height, 11), PixGrey8, width, height);
+        // Cut inside row 9, after the file was opened and described whole.
+        ASSERT_EQ(::truncate((testing::TempDir() + "/" + Unique("view")).c_str(), 9 * width + 100),
+                  0);
+        Reads.clear();
+        const Result got = Kernel(c.region);
+        EXPECT_LE(Reads.size(), 2u * c.readsPerViewRow * c.region.height);
+        Reads.clear();
+        EXPECT_EQ(got.pixels, Reference(c.region).pixels);
+        EXPECT_EQ(got.pixels.back(), 0) << "zeros past the new end";
         ResetGeometry();
     }
 }

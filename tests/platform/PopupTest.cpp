@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QColor>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 #include <cstdlib>
@@ -196,12 +198,34 @@ int Distance(QRgb a, QRgb b)
            + std::abs(qBlue(a) - qBlue(b));
 }
 
+// Work over before the progress window's delay never shows it.
+TEST_F(PopupTest, AProgressDialogOfShortWorkNeverAppears)
+{
+    QElapsedTimer since;
+    since.start();
+    const int dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
+    ASSERT_GT(dialog, 0);
+    auto *w = static_cast<QWidget *>(ProgressDialogWidgetForTesting(dialog));
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i <= 100; i += 10)
+        ASSERT_EQ(UpdateProgressDialog(dialog, i, 0), 0);
+    if (since.elapsed() < 250) {  // a machine slower than that may rightly have shown it
+        EXPECT_FALSE(w->isVisible()) << "shown for work of " << since.elapsed() << " ms";
+    }
+    EXPECT_EQ(DiscardProgressDialog(dialog), 0);
+}
+
+// Work that lasts: the window appears at the first value after the delay, drawn, and is drawn
+// again at each new value.
 TEST_F(PopupTest, AProgressDialogIsDrawnWhenItAppearsAndAtEachNewValue)
 {
     const int dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
     ASSERT_GT(dialog, 0);
     auto *w = static_cast<QWidget *>(ProgressDialogWidgetForTesting(dialog));
     ASSERT_NE(w, nullptr);
+    QThread::msleep(350);  // past the delay
+    ASSERT_EQ(UpdateProgressDialog(dialog, 0, 0), 0);
+    ASSERT_TRUE(w->isVisible()) << "work that lasts shows the window";
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Preparing View"));
     auto *label = w->findChild<QLabel *>();
     auto *bar = w->findChild<QProgressBar *>();
