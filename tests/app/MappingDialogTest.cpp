@@ -311,6 +311,37 @@ TEST_F(MappingDialogTest, GeometryCommitsRecomputeTheSizes)
     EXPECT_EQ(MapHeight, 10u);
 }
 
+// A new pixel size keeps the height of the old one; the same width confirmed again with Return
+// or Tab recomputes it, and OK takes the description instead of refusing it.
+TEST_F(MappingDialogTest, TheSameWidthConfirmedAgainGivesTheNewDepthsHeight)
+{
+    struct Way {
+        const char *name;
+        void (*confirm)();
+    } ways[] = {
+        {"Return", [] { ASSERT_EQ(OperateCtrl(PnlMap, MAP_WIDTH, 20u), 0); }},
+        {"Tab", [] { ASSERT_EQ(TabOutOfCtrl(PnlMap, MAP_WIDTH), 0); }},
+    };
+    OpenMapping(600);
+    for (const Way &w : ways) {
+        SCOPED_TRACE(w.name);
+        if (PanelAttr(PnlMap, ATTR_VISIBLE) == 0)
+            InstallPopup(PnlMap);
+        OperateCtrl(PnlMap, MAP_PIX_DEPTH, 8);
+        OperateCtrl(PnlMap, MAP_ALIGN32, 0);
+        OperateCtrl(PnlMap, MAP_SKIP, 0u);
+        OperateCtrl(PnlMap, MAP_WIDTH, 20u);
+        ASSERT_EQ(MapHeight, 30u);
+        ASSERT_EQ(OperateCtrl(PnlMap, MAP_PIX_DEPTH, 24), 0);
+        ASSERT_EQ(MapHeight, 30u) << "a depth change keeps the rows";
+        w.confirm();
+        EXPECT_EQ(MapHeight, 10u);
+        EXPECT_EQ(Shown<uint32_t>(MAP_HEIGHT), 10u);
+        ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);  // an unexpected warning fails the test
+        EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
+    }
+}
+
 TEST_F(MappingDialogTest, TransformEditsWaitForOkAndARefreshShowsTheCommittedValues)
 {
     OpenMapping(600);
