@@ -13,6 +13,7 @@
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "display/Texts.h"
+#include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "resources/Panels.h"
@@ -93,6 +94,7 @@ void cbm_Open(int, int, void *, int)
     FileName = BareName(PathName);
     SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, FileName);
     SetCtrlVal(PnlProp, PROP_FILE_NAME, FileName);
+    RenewTitles();
 
     if (OpenRawFile(PathName.c_str()) != 0) {
         // The properties command would edit, and its OK store, a description for no file.

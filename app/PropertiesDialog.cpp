@@ -19,6 +19,7 @@
 #include "display/Units.h"
 #include "display/View.h"
 #include "display/ViewState.h"
+#include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "engine/Primes.h"
@@ -264,11 +265,13 @@ int cb_OptionsUnit(int, int control, int event, void *, int, int)
         double units = 0;
         GetCtrlVal(PnlProp, PROP_UNITS_PER_PIXEL, &units);
         UnitsPerPixel = static_cast<float>(units);
+        RenewTitles();  // the viewed size in the new unit
         DrawScale();
         break;
     }
     case PROP_UNIT:
         Unit = TakeText(PROP_UNIT);
+        RenewTitles();
         DrawScale();
         break;
     case PROP_VERT_UNIT:

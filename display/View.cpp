@@ -336,6 +336,7 @@ void SizeView(uint32_t viewWidth, uint32_t viewHeight)
     }
 
     AllocateViewBits();  // ends the program itself when memory runs out
+    RenewTitles();       // they give the viewed size
 }
 
 ViewPlacement CurrentViewPlacement()
@@ -363,6 +364,7 @@ void CreateView()
     if (NeedViewUpdate)
         ReadView(dialog);
     SetMinMaxText();
+    RenewTitles();  // the 3D title gives the range just found
     Filter(bytes);
     if (DoOgl)
         ReplotOgl();  // the 3D window's title shows the range just found

@@ -40,8 +40,8 @@ void ResizeView();
 // Makes the view viewWidth x viewHeight view pixels, never more than the image at the current
 // zoom: an axis where Zoom x size exceeds the image becomes image / Zoom, and the view window is
 // set to that size plus the canvas's offset. Shows "View %ux%u pix" in the control window, gives
-// both canvases the view's size at the window's origin and remakes ViewBits (the view is then
-// stale). Builds nothing.
+// both canvases the view's size at the window's origin, remakes ViewBits (the view is then
+// stale) and renews the window titles, which give the viewed size. Builds nothing.
 void SizeView(uint32_t viewWidth, uint32_t viewHeight);
 // Where the view shows the image now, for the overlays.
 ViewPlacement CurrentViewPlacement();

@@ -656,6 +656,37 @@ TEST_F(MappedViewTest, AColourArrayThatCannotBeHadEndsTheProgram)
     EXPECT_EQ(ShownPopups()[0].message, "Out of memory, sorry.\nApplication Exit.");
 }
 
+// The 3D title names the mapping file while one is open, and stops naming it when it is closed,
+// re-plotted or not (AutoUpdate off here); a later re-plot for a new Z box keeps it so.
+TEST_F(MappingDialogTest, TheTitleNamesTheMappingFileExactlyWhileOneIsOpen)
+{
+    auto title = [] {
+        std::string t;
+        GetPanelAttribute(PnlOgl, ATTR_TITLE, &t);
+        return t;
+    };
+    const std::string elevation = "Tessaview 3D View - Elevation data.raw - ";
+    OpenMapping(600);
+    EXPECT_EQ(title().rfind("Tessaview 3D View - Elevation data.raw - Mapping map.raw - ", 0), 0u)
+        << title();
+    ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);
+    ASSERT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
+    EXPECT_EQ(title().rfind("Tessaview 3D View - Elevation data.raw - Mapping map.raw - ", 0), 0u);
+
+    ASSERT_EQ(ClickMenuItem(Menu, MENU_APPLY_MAPPING), 0);
+    ASSERT_EQ(MapFile, NoMapFile);
+    EXPECT_EQ(title(), OglWindowTitle());
+    EXPECT_EQ(title().rfind(elevation, 0), 0u) << title();
+    EXPECT_EQ(title().find("Mapping"), std::string::npos) << title();
+
+    ASSERT_EQ(ClickMenuItem(Menu, MENU_OPTIONS), 0);
+    ASSERT_EQ(OperateCtrl(PnlOpt, OPT_ZBOX, 30.0), 0);
+    ASSERT_EQ(ClickCtrl(PnlOpt, OPT_OK), 0);
+    ASSERT_EQ(ZBox, 30.0f);
+    EXPECT_EQ(title().rfind(elevation, 0), 0u) << title();
+    EXPECT_EQ(title().find("Mapping"), std::string::npos) << title();
+}
+
 TEST_F(MappingDialogTest, OpeningAnotherDataFileClosesTheMappingFile)
 {
     OpenMapping(600);
