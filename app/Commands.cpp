@@ -105,7 +105,7 @@ void cbm_Open(int, int, void *, int)
 
     ReadStoredDescription();
     UpdateProperties();
-    InstallPopup(PnlProp);
+    InstallPropertiesDialog(false);
     SetMenuBarAttribute(Menu, MENU_PROPERTIES, ATTR_DIMMED, 0);
 }
 
@@ -113,8 +113,10 @@ void cbm_Properties(int, int, void *, int)
 {
     if (FileHandle == NoFile)
         return;
+    int shown = 0;
+    GetPanelAttribute(PnlView, ATTR_VISIBLE, &shown);
     HidePanel(PnlView);
-    InstallPopup(PnlProp);
+    InstallPropertiesDialog(shown != 0);
 }
 
 namespace {
