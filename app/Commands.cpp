@@ -13,6 +13,7 @@
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "display/Texts.h"
+#include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "resources/Panels.h"
@@ -93,6 +94,7 @@ void cbm_Open(int, int, void *, int)
     FileName = BareName(PathName);
     SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, FileName);
     SetCtrlVal(PnlProp, PROP_FILE_NAME, FileName);
+    RenewTitles();
 
     if (OpenRawFile(PathName.c_str()) != 0) {
         // The properties command would edit, and its OK store, a description for no file.
@@ -103,7 +105,7 @@ void cbm_Open(int, int, void *, int)
 
     ReadStoredDescription();
     UpdateProperties();
-    InstallPopup(PnlProp);
+    InstallPropertiesDialog(false);
     SetMenuBarAttribute(Menu, MENU_PROPERTIES, ATTR_DIMMED, 0);
 }
 
@@ -111,8 +113,10 @@ void cbm_Properties(int, int, void *, int)
 {
     if (FileHandle == NoFile)
         return;
+    int shown = 0;
+    GetPanelAttribute(PnlView, ATTR_VISIBLE, &shown);
     HidePanel(PnlView);
-    InstallPopup(PnlProp);
+    InstallPropertiesDialog(shown != 0);
 }
 
 namespace {

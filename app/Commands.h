@@ -19,7 +19,8 @@ extern std::string PathName;  // full path of the last opened file (at most 259 
 // dimmed), reads the settings stored for its name and shows the image-properties dialog.
 void cbm_Open(int menuBar, int menuItem, void *callbackData, int panel);
 
-// Shows the image-properties dialog again, as it was left, after hiding the view window. Does
+// Shows the image-properties dialog again, as it was left, after hiding the view window, which
+// its Cancel shows again when it was shown. Does
 // nothing while no file is open: its OK would store a description under a file that failed to
 // open.
 void cbm_Properties(int menuBar, int menuItem, void *callbackData, int panel);

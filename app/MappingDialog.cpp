@@ -10,6 +10,7 @@
 #include "app/PossibleSizes.h"
 #include "display/Texts.h"
 #include "display/View.h"
+#include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "engine/Primes.h"
 #include "resources/Panels.h"
@@ -188,8 +189,11 @@ void cbm_ApplyMapping(int, int, void *, int)
     if (MapFile != NoMapFile) {
         CloseMapFile();
         SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 0);
+        // The 3D title names the mapping file no more, re-plotted now or not.
         if (AutoUpdate)
             ReplotOgl();
+        else
+            RenewTitles();
         return;
     }
     if (!DoOgl)
@@ -217,6 +221,7 @@ void cbm_ApplyMapping(int, int, void *, int)
         return;
     }
     SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 1);
+    RenewTitles();  // the 3D title names the mapping file from now on
 
     ReadMappingPairSettings();
     UpdateMappingPanel();

@@ -19,6 +19,7 @@
 #include "display/Units.h"
 #include "display/View.h"
 #include "display/ViewState.h"
+#include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "engine/Primes.h"
@@ -100,7 +101,26 @@ const Help UnitHelp = {
     "Measurement unit of the values in the file (for instance vertical).\nArrow To          --  "
     "Coordinates where to point an arrow (for instance 'South' to 150-150)."};
 
+// The view window comes back when the dialog is cancelled.
+bool ViewBackOnCancel = false;
+
+// Cancel, Esc and the close box: the dialog goes, taking nothing back, and the windows shown
+// before it come back.
+void CancelDialog()
+{
+    RemovePopup(1);
+    if (ViewBackOnCancel)
+        DisplayPanel(PnlView);
+    ViewBackOnCancel = false;
+}
+
 }  // namespace
+
+void InstallPropertiesDialog(bool giveBackView)
+{
+    ViewBackOnCancel = giveBackView;
+    InstallPopup(PnlProp);
+}
 
 void UpdateProperties()
 {
@@ -264,11 +284,13 @@ int cb_OptionsUnit(int, int control, int event, void *, int, int)
         double units = 0;
         GetCtrlVal(PnlProp, PROP_UNITS_PER_PIXEL, &units);
         UnitsPerPixel = static_cast<float>(units);
+        RenewTitles();  // the viewed size in the new unit
         DrawScale();
         break;
     }
     case PROP_UNIT:
         Unit = TakeText(PROP_UNIT);
+        RenewTitles();
         DrawScale();
         break;
     case PROP_VERT_UNIT:
@@ -296,6 +318,7 @@ int cb_PropOK(int, int, int event, void *, int, int)
         return 0;
     }
     RemovePopup(0);
+    ViewBackOnCancel = false;
     GetCtrlVal(PnlProp, PROP_ARROW_X, &ArrowX);
     GetCtrlVal(PnlProp, PROP_ARROW_Y, &ArrowY);
     ArrowText = TakeText(PROP_ARROW_TEXT);
@@ -328,14 +351,14 @@ int cb_PropOK(int, int, int event, void *, int, int)
 int cb_Cancel(int, int, int event, void *, int, int)
 {
     if (event == EVENT_COMMIT)
-        RemovePopup(1);
+        CancelDialog();
     return 0;
 }
 
 int cbp_Properties(int, int event, void *, int, int)
 {
     if (event == EVENT_CLOSE)
-        RemovePopup(1);
+        CancelDialog();
     return 0;
 }
 

@@ -22,6 +22,11 @@ extern uint32_t MinSide;
 // count has changed, rebuilds the dialog's size list.
 void GenerateWH(int64_t n);
 
+// Shows the dialog as a modal popup. giveBackView: the view window was shown and has been
+// hidden for the dialog (the properties command), so Cancel, Esc and the close box show it
+// again; OK leaves it to the rebuild, and the open command's dialog gives nothing back.
+void InstallPropertiesDialog(bool giveBackView);
+
 // Shows the variables in the dialog (and the highest bounds in the control window) and
 // refreshes the possible sizes.
 void UpdateProperties();

@@ -91,11 +91,16 @@ Bounds Place(int &center, int64_t span, uint32_t size)
     return {ToInt(c - half), ToInt(c - half + cover - 1)};
 }
 
-void DrawFrame()
+void DrawThumbnail()
 {
     if (ThumbBitmap > 0)
         CanvasDrawBitmap(PnlCtrl, CTRL_THUMBNAIL, ThumbBitmap, VAL_ENTIRE_OBJECT,
                          VAL_ENTIRE_OBJECT);
+}
+
+void DrawFrame()
+{
+    DrawThumbnail();
     const double rx = ThumbRatioX, ry = ThumbRatioY;
     if (rx > 0 && ry > 0 && std::isfinite(rx) && std::isfinite(ry)) {
         SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_WIDTH, 1);
@@ -128,8 +133,13 @@ void DrawFrame()
 
 void DisplayBox()
 {
-    if (Width == 0 || Height == 0)
+    if (Width == 0 || Height == 0) {
+        // No region to place or frame; the canvas shows the thumbnail of no pixels all the
+        // same, not the picture it held before.
+        DrawThumbnail();
+        CanvasUpdate(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
         return;
+    }
     FitZoom();
     if (Zoom == 1)
         ShrinkView();

@@ -173,6 +173,9 @@ void CreateThumbnail()
             ScaleMax = range.found ? range.high : 0.0;
             SetCtrlVal(PnlCtrl, CTRL_THUMB_MINMAX, MinMaxText("Thumbnail", ScaleMin, ScaleMax).c_str());
         }
+        // Rows the grid does not reach (none at all for an image of no pixels) stay empty:
+        // the buffer may still hold the previous picture.
+        std::memset(ThumbBits, 0, static_cast<size_t>(ThumbRowBytes) * ThumbHeight);
         Drawing drawing;
         drawing.columns = grid.columns;
         drawing.pixels.resize(static_cast<size_t>(grid.columns) * sizeof(double));

@@ -20,7 +20,9 @@ int AllocateThumbnail();
 // thumbnail histograms while HistVisible, makes ThumbBitmap and ends with DisplayBox. Returns at
 // once, changing nothing, when no file is open, ThumbBits is none or ThumbWidth is 0.
 // The value range is taken from the finite samples only (a NaN or an infinity still decodes to
-// its pixel); when no sampled value is finite, ScaleMin and ScaleMax both become 0.
+// its pixel); when no sampled value is finite, ScaleMin and ScaleMax both become 0. Pixels
+// that no sample reaches are zero bytes: an image of no pixels (Width or Height 0) gives a
+// thumbnail of zero bytes, never what the buffer held before.
 void CreateThumbnail();
 
 // The allocator of the thumbnail's buffers (ThumbBits, the colour table, the bitmap copy):

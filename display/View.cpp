@@ -225,14 +225,49 @@ int CtrlInt(int panel, int control, int attribute)
     return value;
 }
 
+int ViewWindowInt(int attribute)
+{
+    int value = 0;
+    GetPanelAttribute(PnlView, attribute, &value);
+    return value;
+}
+
+// One axis of the view window: the view size asked for (the window's own size less the canvas
+// offset), and, while a cut to the image keeps the window smaller than that, the window size the
+// cut left. A cut belongs to the description: once the image allows, the window gets its asked
+// size back.
+struct AxisSize {
+    uint32_t asked = 0;
+    bool cut = false;
+    int cutWindow = 0;
+};
+
+// Both axes, for the view window they were taken from.
+struct WindowSize {
+    int panel = 0;
+    AxisSize across, down;
+};
+WindowSize Asked;
+
+WindowSize &AskedOfViewWindow()
+{
+    if (Asked.panel != PnlView)
+        Asked = {.panel = PnlView, .across = {}, .down = {}};
+    return Asked;
+}
+
 // One axis of the view: the size asked for, cut to the image at the current zoom; the window is
 // cut with it.
-uint32_t FitAxis(uint32_t view, int offset, uint32_t imageSize, int sizeAttribute)
+uint32_t FitAxis(uint32_t view, int offset, uint32_t imageSize, int sizeAttribute, AxisSize &axis)
 {
     const uint32_t zoom = static_cast<uint32_t>(Zoom > 0 ? Zoom : 1);
     if (static_cast<uint64_t>(view) * zoom > imageSize) {
+        if (!axis.cut)
+            axis.asked = view;
         view = imageSize / zoom;
         SetPanelAttribute(PnlView, sizeAttribute, static_cast<int>(view) + offset);
+        axis.cut = true;
+        axis.cutWindow = ViewWindowInt(sizeAttribute);
     }
     return view;
 }
@@ -246,19 +281,48 @@ uint32_t Room(int windowSize, int offset)
 
 }  // namespace
 
+namespace {
+
+// The view size asked for along one axis of a window now windowSize long: the window's own,
+// unless the window is still at the size a cut left it: then the size asked before the cut.
+uint32_t AskedSize(AxisSize &axis, int windowSize, int offset)
+{
+    if (axis.cut && windowSize == axis.cutWindow)
+        return axis.asked;
+    axis.cut = false;
+    axis.asked = Room(windowSize, offset);
+    return axis.asked;
+}
+
+// The view got its asked size along the axis again: a window cut before gets that size back.
+void EndCut(AxisSize &axis, uint32_t view, int offset, int sizeAttribute)
+{
+    if (!axis.cut || view < axis.asked)
+        return;
+    axis.cut = false;
+    SetPanelAttribute(PnlView, sizeAttribute, static_cast<int>(view) + offset);
+}
+
+}  // namespace
+
 void ResizeView()
 {
-    int width = 0, height = 0;
-    GetPanelAttribute(PnlView, ATTR_WIDTH, &width);
-    GetPanelAttribute(PnlView, ATTR_HEIGHT, &height);
-    SizeView(Room(width, CtrlInt(PnlView, VIEW_CANVAS, ATTR_LEFT)),
-             Room(height, CtrlInt(PnlView, VIEW_CANVAS, ATTR_TOP)));
+    const int left = CtrlInt(PnlView, VIEW_CANVAS, ATTR_LEFT);
+    const int top = CtrlInt(PnlView, VIEW_CANVAS, ATTR_TOP);
+    WindowSize &asked = AskedOfViewWindow();
+    SizeView(AskedSize(asked.across, ViewWindowInt(ATTR_WIDTH), left),
+             AskedSize(asked.down, ViewWindowInt(ATTR_HEIGHT), top));
+    EndCut(asked.across, ViewWidth, left, ATTR_WIDTH);
+    EndCut(asked.down, ViewHeight, top, ATTR_HEIGHT);
 }
 
 void SizeView(uint32_t viewWidth, uint32_t viewHeight)
 {
-    ViewWidth = FitAxis(viewWidth, CtrlInt(PnlView, VIEW_CANVAS, ATTR_LEFT), Width, ATTR_WIDTH);
-    ViewHeight = FitAxis(viewHeight, CtrlInt(PnlView, VIEW_CANVAS, ATTR_TOP), Height, ATTR_HEIGHT);
+    WindowSize &asked = AskedOfViewWindow();
+    ViewWidth = FitAxis(viewWidth, CtrlInt(PnlView, VIEW_CANVAS, ATTR_LEFT), Width, ATTR_WIDTH,
+                        asked.across);
+    ViewHeight = FitAxis(viewHeight, CtrlInt(PnlView, VIEW_CANVAS, ATTR_TOP), Height, ATTR_HEIGHT,
+                         asked.down);
 
     char size[64];
     std::snprintf(size, sizeof size, "View %ux%u pix", ViewWidth, ViewHeight);
@@ -272,6 +336,7 @@ void SizeView(uint32_t viewWidth, uint32_t viewHeight)
     }
 
     AllocateViewBits();  // ends the program itself when memory runs out
+    RenewTitles();       // they give the viewed size
 }
 
 ViewPlacement CurrentViewPlacement()
@@ -299,6 +364,7 @@ void CreateView()
     if (NeedViewUpdate)
         ReadView(dialog);
     SetMinMaxText();
+    RenewTitles();  // the 3D title gives the range just found
     Filter(bytes);
     if (DoOgl)
         ReplotOgl();  // the 3D window's title shows the range just found

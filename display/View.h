@@ -30,14 +30,18 @@ void AllocateViewBits();
 
 // Sizes the view to the view window: ViewWidth and ViewHeight are the window's width less the
 // picture canvas's left and its height less the canvas's top (never below 0), then SizeView.
-// Builds nothing: the view window's resize handler refreshes the view afterwards.
+// A window that SizeView cut to the image, and that nobody has resized since, keeps the size
+// asked before the cut: once the image and the zoom allow that size again, the view gets it
+// and the window is set back to it, so a description of no pixels loses nothing once it is
+// corrected. Builds nothing: the view window's resize
+// handler refreshes the view afterwards.
 void ResizeView();
 
 // Makes the view viewWidth x viewHeight view pixels, never more than the image at the current
 // zoom: an axis where Zoom x size exceeds the image becomes image / Zoom, and the view window is
 // set to that size plus the canvas's offset. Shows "View %ux%u pix" in the control window, gives
-// both canvases the view's size at the window's origin and remakes ViewBits (the view is then
-// stale). Builds nothing.
+// both canvases the view's size at the window's origin, remakes ViewBits (the view is then
+// stale) and renews the window titles, which give the viewed size. Builds nothing.
 void SizeView(uint32_t viewWidth, uint32_t viewHeight);
 // Where the view shows the image now, for the overlays.
 ViewPlacement CurrentViewPlacement();

@@ -70,11 +70,8 @@ std::string OglWindowTitle()
     return title + ViewedSize() + " - " + range;
 }
 
-void SetZoom(int z)
+void RenewTitles()
 {
-    Zoom = z < MinZoom ? MinZoom : (z > MaxZoom ? MaxZoom : z);
-    SetCtrlVal(PnlCtrl, CTRL_ZOOM, Zoom);
-
     SetPanelAttribute(PnlView, ATTR_TITLE, ViewWindowTitle());
     const std::string oglTitle = OglWindowTitle();
     SetPanelAttribute(PnlOgl, ATTR_TITLE, oglTitle);
@@ -82,6 +79,14 @@ void SetZoom(int z)
     // Whichever picture is saved next carries the 3D title and the user's description.
     const std::string description = oglTitle + "\n" + TxtDescription;
     Png_SetTextDescription(description.c_str(), 0);
+}
+
+void SetZoom(int z)
+{
+    Zoom = z < MinZoom ? MinZoom : (z > MaxZoom ? MaxZoom : z);
+    SetCtrlVal(PnlCtrl, CTRL_ZOOM, Zoom);
+
+    RenewTitles();
 
     // Both reductions give the same picture at 1:1; Resample reads Zoom x Zoom samples per pixel.
     SetMenuBarAttribute(Menu, MENU_SKIP, ATTR_DIMMED, Zoom == 1);

@@ -20,3 +20,7 @@ void SetZoom(int z);
 // The titles SetZoom gives the view window and the 3D window, for the current state.
 std::string ViewWindowTitle();
 std::string OglWindowTitle();
+// Gives both windows their titles for the current state, and the next PNG saved its description
+// (the 3D title and TxtDescription); SetZoom does this, and so does every change of what the
+// titles name: the file, the viewed size, the unit, the mapping file, the view's range.
+void RenewTitles();

@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -58,8 +61,31 @@ class NumericBox : public QDoubleSpinBox {
 public:
     explicit NumericBox(QWidget *parent) : QDoubleSpinBox(parent) {}
     bool hex = false;
+    // The control the box belongs to, and the commits of a changed value counted by the box's
+    // wiring: Return or Tab with the value as it was commits all the same.
+    int panel = 0, control = 0;
+    unsigned changedCommits = 0;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const unsigned before = changedCommits;
+        QPointer<NumericBox> self(this);
+        QDoubleSpinBox::keyPressEvent(event);
+        if (enter && self)
+            CommitUnchanged(before);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        const bool tab =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        const unsigned before = changedCommits;
+        QPointer<NumericBox> self(this);
+        QDoubleSpinBox::focusOutEvent(event);
+        if (tab && self)
+            CommitUnchanged(before);
+    }
     QString textFromValue(double v) const override
     {
         if (hex)
@@ -89,6 +115,17 @@ protected:
                 return QValidator::Invalid;
         }
         return QValidator::Acceptable;
+    }
+
+private:
+    // The key confirmed what the box shows: when that was no change, which the wiring would
+    // have committed, the control gets its commit here.
+    void CommitUnchanged(unsigned before)
+    {
+        if (changedCommits != before || isReadOnly() || !FindCtrl(panel, control)
+            || !LoopEventsAllowed(panel))
+            return;
+        CallCtrl(panel, control, EVENT_COMMIT, 0, 0);
     }
 };
 
@@ -158,17 +195,22 @@ QWidget *CreateNumeric(Control &, QWidget *parent)
 void WireNumeric(Control &c, QWidget *)
 {
     const int panel = c.panel, id = c.id;
-    QObject::connect(static_cast<NumericBox *>(c.widget.data()), &QDoubleSpinBox::valueChanged,
-                     [panel, id](double v) {
-                         Control *n = FindCtrl(panel, id);
-                         if (!n)
-                             return;
-                         const UiValue before = n->value;
-                         // The box keeps the user inside the range; its value only needs the type.
-                         n->value = UiValue::Of(CoerceToType(n->dataType, v));
-                         if (!SameValue(before, n->value))
-                             UserChanged(panel, id);
-                     });
+    auto *box = static_cast<NumericBox *>(c.widget.data());
+    box->panel = panel;
+    box->control = id;
+    QObject::connect(box, &QDoubleSpinBox::valueChanged, [panel, id](double v) {
+        Control *n = FindCtrl(panel, id);
+        if (!n)
+            return;
+        const UiValue before = n->value;
+        // The box keeps the user inside the range; its value only needs the type.
+        n->value = UiValue::Of(CoerceToType(n->dataType, v));
+        if (SameValue(before, n->value))
+            return;
+        if (auto *b = dynamic_cast<NumericBox *>(n->widget.data()))
+            ++b->changedCommits;
+        UserChanged(panel, id);
+    });
 }
 
 int SetNumericValue(Control &c, const UiValue &v)

@@ -144,6 +144,23 @@ int TypeIntoTableCell(int panel, int control, Point cell, const std::string &tex
     return 0;
 }
 
+int TabOutOfCtrl(int panel, int control)
+{
+    QWidget *w = Widget(panel, control);
+    if (!w)
+        return UIEBadControlId;
+    if (!w->isEnabled() || !w->isVisible())
+        return UIEOperationFailed;
+    // Focus moves, and leaves a control, only in the active window.
+    QWidget *window = w->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return UIEOperationFailed;
+    w->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w, Qt::Key_Tab);
+    return 0;
+}
+
 int ClickCtrl(int panel, int control)
 {
     QWidget *w = Widget(panel, control);

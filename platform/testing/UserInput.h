@@ -31,6 +31,12 @@ int ClickTabSheet(int panel, int tabCtrl, int sheet);
 // table is hidden or dimmed or the cell has no editor to type into.
 int TypeIntoTableCell(int panel, int control, Point cell, const std::string &text);
 
+// Tab pressed in a control as a person presses it: the control's window brought to the front
+// and made active, the control given the keyboard focus, then Tab, which moves the focus on to
+// the next control. Returns 0, UIEBadControlId, or UIEOperationFailed for a control that cannot
+// take the focus (hidden or dimmed) or a window that does not become active.
+int TabOutOfCtrl(int panel, int control);
+
 // Clicks a button (or any control) with the left or the right mouse button.
 int ClickCtrl(int panel, int control);
 int RightClickCtrl(int panel, int control);

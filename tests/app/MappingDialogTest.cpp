@@ -311,6 +311,37 @@ TEST_F(MappingDialogTest, GeometryCommitsRecomputeTheSizes)
     EXPECT_EQ(MapHeight, 10u);
 }
 
+// A new pixel size keeps the height of the old one; the same width confirmed again with Return
+// or Tab recomputes it, and OK takes the description instead of refusing it.
+TEST_F(MappingDialogTest, TheSameWidthConfirmedAgainGivesTheNewDepthsHeight)
+{
+    struct Way {
+        const char *name;
+        void (*confirm)();
+    } ways[] = {
+        {"Return", [] { ASSERT_EQ(OperateCtrl(PnlMap, MAP_WIDTH, 20u), 0); }},
+        {"Tab", [] { ASSERT_EQ(TabOutOfCtrl(PnlMap, MAP_WIDTH), 0); }},
+    };
+    OpenMapping(600);
+    for (const Way &w : ways) {
+        SCOPED_TRACE(w.name);
+        if (PanelAttr(PnlMap, ATTR_VISIBLE) == 0)
+            InstallPopup(PnlMap);
+        OperateCtrl(PnlMap, MAP_PIX_DEPTH, 8);
+        OperateCtrl(PnlMap, MAP_ALIGN32, 0);
+        OperateCtrl(PnlMap, MAP_SKIP, 0u);
+        OperateCtrl(PnlMap, MAP_WIDTH, 20u);
+        ASSERT_EQ(MapHeight, 30u);
+        ASSERT_EQ(OperateCtrl(PnlMap, MAP_PIX_DEPTH, 24), 0);
+        ASSERT_EQ(MapHeight, 30u) << "a depth change keeps the rows";
+        w.confirm();
+        EXPECT_EQ(MapHeight, 10u);
+        EXPECT_EQ(Shown<uint32_t>(MAP_HEIGHT), 10u);
+        ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);  // an unexpected warning fails the test
+        EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
+    }
+}
+
 TEST_F(MappingDialogTest, TransformEditsWaitForOkAndARefreshShowsTheCommittedValues)
 {
     OpenMapping(600);
@@ -623,6 +654,37 @@ TEST_F(MappedViewTest, AColourArrayThatCannotBeHadEndsTheProgram)
     ASSERT_EQ(ShownPopups().size(), 1u);
     EXPECT_EQ(ShownPopups()[0].title, "Error");
     EXPECT_EQ(ShownPopups()[0].message, "Out of memory, sorry.\nApplication Exit.");
+}
+
+// The 3D title names the mapping file while one is open, and stops naming it when it is closed,
+// re-plotted or not (AutoUpdate off here); a later re-plot for a new Z box keeps it so.
+TEST_F(MappingDialogTest, TheTitleNamesTheMappingFileExactlyWhileOneIsOpen)
+{
+    auto title = [] {
+        std::string t;
+        GetPanelAttribute(PnlOgl, ATTR_TITLE, &t);
+        return t;
+    };
+    const std::string elevation = "Tessaview 3D View - Elevation data.raw - ";
+    OpenMapping(600);
+    EXPECT_EQ(title().rfind("Tessaview 3D View - Elevation data.raw - Mapping map.raw - ", 0), 0u)
+        << title();
+    ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);
+    ASSERT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
+    EXPECT_EQ(title().rfind("Tessaview 3D View - Elevation data.raw - Mapping map.raw - ", 0), 0u);
+
+    ASSERT_EQ(ClickMenuItem(Menu, MENU_APPLY_MAPPING), 0);
+    ASSERT_EQ(MapFile, NoMapFile);
+    EXPECT_EQ(title(), OglWindowTitle());
+    EXPECT_EQ(title().rfind(elevation, 0), 0u) << title();
+    EXPECT_EQ(title().find("Mapping"), std::string::npos) << title();
+
+    ASSERT_EQ(ClickMenuItem(Menu, MENU_OPTIONS), 0);
+    ASSERT_EQ(OperateCtrl(PnlOpt, OPT_ZBOX, 30.0), 0);
+    ASSERT_EQ(ClickCtrl(PnlOpt, OPT_OK), 0);
+    ASSERT_EQ(ZBox, 30.0f);
+    EXPECT_EQ(title().rfind(elevation, 0), 0u) << title();
+    EXPECT_EQ(title().find("Mapping"), std::string::npos) << title();
 }
 
 TEST_F(MappingDialogTest, OpeningAnotherDataFileClosesTheMappingFile)

@@ -162,6 +162,49 @@ TEST_F(MenuCommandsTest, PropertiesHidesTheViewAndShowsTheDialogAgain)
     }
 }
 
+// Cancel, Esc and the close box of the dialog that Ctrl+I showed give the view window back as
+// it was, rebuilding nothing; a view window hidden before stays hidden, and so does the one that
+// the open command hid.
+TEST_F(MenuCommandsTest, CancellingThePropertiesGivesBackTheViewWindowAsItWas)
+{
+    struct Way {
+        const char *name;
+        int (*cancel)();
+    } ways[] = {
+        {"Cancel", [] { return MouseClickCtrl(PnlProp, PROP_CANCEL); }},
+        {"Esc", [] { return PressKey(PnlProp, 0, VAL_ESC_VKEY); }},
+        {"the close box", [] { return ClickCloseBox(PnlProp); }},
+    };
+    for (const Way &w : ways) {
+        SCOPED_TRACE(w.name);
+        for (int shown : {1, 0}) {
+            SCOPED_TRACE(shown ? "view shown" : "view hidden");
+            Redraw();
+            if (!shown)
+                HidePanel(PnlView);
+            const std::vector<int> before = Shown();
+            ReadsSeen = 0;
+            ASSERT_EQ(PressKeyInPanel(PnlCtrl, VAL_MENUKEY_MODIFIER | 'I'), 0);
+            ASSERT_EQ(PanelAttr(PnlView, ATTR_VISIBLE), 0);
+            ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
+            ASSERT_EQ(w.cancel(), 0);
+            ProcessSystemEvents();
+            EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+            EXPECT_EQ(PanelAttr(PnlView, ATTR_VISIBLE), shown);
+            EXPECT_EQ(ReadsSeen, 0) << "nothing rebuilt";
+            EXPECT_EQ(Shown(), before);
+        }
+    }
+    Redraw();
+    ArgvFile = path.c_str();
+    cbm_Open(0, 0, nullptr, 0);
+    ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
+    ASSERT_EQ(PressKey(PnlProp, 0, VAL_ESC_VKEY), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+    EXPECT_EQ(PanelAttr(PnlView, ATTR_VISIBLE), 0)
+        << "the open command's dialog gives nothing back";
+}
+
 // After an open that failed there is no file to describe: the command is dimmed and, even when
 // reached, does nothing, so that its OK cannot store a description under the failed file.
 TEST_F(MenuCommandsTest, PropertiesDoesNothingWhileNoFileIsOpen)

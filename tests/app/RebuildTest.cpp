@@ -1,8 +1,10 @@
 // What rebuilds the pictures: OK in the properties dialog, a new vertical unit, the control
 // window's clicks, buttons and keys; on a small real file, with the real builders.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/Commands.h"
@@ -99,6 +101,102 @@ TEST_F(RebuildTest, OkWithAViewLargerThanTheImageReadsTheViewOnce)
     ASSERT_GT(thumbnailReads, 0);
     ASSERT_GT(viewReads, 0);
     EXPECT_EQ(okReads, thumbnailReads + viewReads);
+}
+
+// The grey of each pixel of a canvas, by its red byte.
+std::vector<int> CanvasGreys(int panel, int canvas)
+{
+    std::vector<int> greys;
+    const int width = CtrlAttr(panel, canvas, ATTR_WIDTH);
+    const int height = CtrlAttr(panel, canvas, ATTR_HEIGHT);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            int colour = -1;
+            CanvasGetPixel(panel, canvas, MakePoint(x, y), &colour);
+            greys.push_back((colour >> 16) & 0xFF);
+        }
+    return greys;
+}
+
+bool AllAre(const std::vector<int> &greys, int grey)
+{
+    return !greys.empty()
+           && std::count(greys.begin(), greys.end(), grey)
+                  == static_cast<std::ptrdiff_t>(greys.size());
+}
+
+bool Holds(const std::vector<int> &greys, int grey)
+{
+    return std::find(greys.begin(), greys.end(), grey) != greys.end();
+}
+
+// Another file described with a width or a height of 0 shows no pixel of the file before, on
+// either canvas; described again, it is shown in a view window of the size set before.
+TEST_F(RebuildTest, AnImageOfNoPixelsShowsNothingOfThePreviousFileAndLosesNoViewSize)
+{
+    struct Case {
+        const char *name;
+        int control;  // PROP_WIDTH or PROP_HEIGHT, typed 0
+    } cases[] = {{"width 0", PROP_WIDTH}, {"height 0", PROP_HEIGHT}};
+    AutoUpdate = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDescribed("bright.raw", std::string(200 * 100, static_cast<char>(200)), 8, 200);
+        SetPanelSize(PnlView, 32, 64);
+        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+        ASSERT_EQ(ViewWidth, 64u);
+        ASSERT_TRUE(AllAre(CanvasGreys(PnlView, VIEW_CANVAS), 200));
+        ASSERT_TRUE(Holds(CanvasGreys(PnlCtrl, CTRL_THUMBNAIL), 200));  // and the red frame
+
+        OpenInDialog("dark.raw", std::string(200 * 100, static_cast<char>(50)), 8, 200);
+        ASSERT_EQ(OperateCtrl(PnlProp, c.control, 0u), 0);
+        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+        const std::vector<int> empty = CanvasGreys(PnlCtrl, CTRL_THUMBNAIL);
+        EXPECT_TRUE(AllAre(empty, 0)) << "an empty thumbnail, not the previous file's";
+        EXPECT_EQ(ViewWidth * ViewHeight, 0u);
+        EXPECT_TRUE(CanvasGreys(PnlView, VIEW_CANVAS).empty());
+
+        // Described again: both pictures of this file, the view at the size set before.
+        cbm_Properties(0, 0, nullptr, 0);
+        ASSERT_EQ(OperateCtrl(PnlProp, PROP_WIDTH, 200u), 0);
+        ASSERT_EQ(Height, 100u);
+        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        EXPECT_EQ(ViewWidth, 64u);
+        EXPECT_EQ(ViewHeight, 32u);
+        EXPECT_EQ(PanelAttr(PnlView, ATTR_WIDTH), 64);
+        EXPECT_EQ(PanelAttr(PnlView, ATTR_HEIGHT), 32);
+        EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_VIEW_SIZE), "View 64x32 pix");
+        EXPECT_TRUE(AllAre(CanvasGreys(PnlView, VIEW_CANVAS), 50));
+        const std::vector<int> thumbnail = CanvasGreys(PnlCtrl, CTRL_THUMBNAIL);
+        EXPECT_TRUE(Holds(thumbnail, 50));
+        EXPECT_FALSE(Holds(thumbnail, 200));
+    }
+}
+
+// The view window's title names the file as soon as it is opened, and gives the viewed size
+// as soon as the view is sized, without waiting for a zoom change.
+TEST_F(RebuildTest, TheTitlesNameTheOpenedFileAndTheViewedSize)
+{
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+    auto title = [](int panel) {
+        std::string t;
+        GetPanelAttribute(panel, ATTR_TITLE, &t);
+        return t;
+    };
+    EXPECT_EQ(title(PnlView), "Tessaview View small.raw - 1:1 - 40x20pix");
+    OpenInDialog("other.raw", std::string(60 * 30, '\0'), 8, 60);
+    EXPECT_EQ(title(PnlView), "Tessaview View other.raw - 1:1 - 40x20pix");
+    EXPECT_EQ(title(PnlOgl).rfind("Tessaview 3D View - Elevation other.raw - 40x20pix - ", 0), 0u)
+        << title(PnlOgl);
+    SetPanelSize(PnlView, 30, 50);
+    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    EXPECT_EQ(title(PnlView), "Tessaview View other.raw - 1:1 - 50x30pix");
+    // A unit typed in the dialog gives the viewed size in that unit at once.
+    ASSERT_EQ(OperateCtrl(PnlProp, PROP_UNIT, std::string("m")), 0);
+    EXPECT_EQ(title(PnlView), "Tessaview View other.raw - 1:1 - 50x30m");
+    ASSERT_EQ(OperateCtrl(PnlProp, PROP_UNITS_PER_PIXEL, 2.0), 0);
+    EXPECT_EQ(title(PnlView), "Tessaview View other.raw - 1:1 - 100x60m");
 }
 
 TEST_F(RebuildTest, ANewVerticalUnitRebuildsBothPicturesOnlyWithAutoUpdate)

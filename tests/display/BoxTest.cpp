@@ -424,7 +424,8 @@ TEST_F(BoxTest, EachCallDrawsTheThumbnailAfreshUnderTheNewFrame)
 
 TEST_F(BoxTest, NoImageChangesNothingAndNoThumbnailDrawsNoPicture)
 {
-    // No image: the bounds, the centre, the zoom and the canvas stay as they are.
+    // No image: the bounds, the centre and the zoom stay as they are; the canvas shows the
+    // thumbnail bitmap afresh, without a frame, not what it held before.
     Image(16, 8, 8, 4);
     for (uint32_t w : {0u, 16u}) {
         Width = w;
@@ -432,14 +433,13 @@ TEST_F(BoxTest, NoImageChangesNothingAndNoThumbnailDrawsNoPicture)
         View(4, 100, 100, -7, 9);
         Xmin = Xmax = Ymin = Ymax = 77;
         CanvasClear(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
-        const int background = Pixel(0, 0);
         DisplayBox();
         EXPECT_EQ(Zoom, 4);
         EXPECT_EQ(ViewWidth, 100u);
         EXPECT_EQ(Xcenter, -7);
         EXPECT_EQ(Ycenter, 9);
         EXPECT_EQ(Xmin + Xmax + Ymin + Ymax, 4 * 77);
-        EXPECT_EQ(Pixel(0, 0), background);
+        EXPECT_EQ(Canvas(8, 4), (std::vector<std::string>(4, "........")));
         EXPECT_EQ(ResizeCalls.count, 0);
     }
 

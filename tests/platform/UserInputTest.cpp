@@ -4,6 +4,9 @@
 #include "PlatformTestSupport.h"
 #include "platform/testing/UserInput.h"
 
+#include <QAbstractSpinBox>
+#include <QTest>
+
 #include <string>
 
 namespace {
@@ -58,6 +61,59 @@ TEST_F(UserInputTest, APickOfTheShownRingItemCommitsWithoutAChange)
     Rec().Clear();
     ASSERT_EQ(OperateCtrl(panel, 18, 16), 0);
     EXPECT_EQ(EventsOf(18), std::vector<int>{EVENT_COMMIT});
+}
+
+// Return, and Tab out of the box, confirm what a numeric shows: a commit even when the value
+// stayed, with no value change reported; Tab after a new value commits it once. A key that
+// confirms nothing, and a read-only box, commit nothing.
+TEST_F(UserInputTest, ReturnOrTabInANumericCommitsAlsoAnUnchangedValue)
+{
+    // The value events only; every key also reaches the callback as a key press.
+    auto ValueEvents = [](int control) {
+        std::vector<int> events;
+        for (int e : EventsOf(control))
+            if (e == EVENT_VAL_CHANGED || e == EVENT_COMMIT)
+                events.push_back(e);
+        return events;
+    };
+    Show();
+    ASSERT_EQ(OperateCtrl(panel, 11, 37), 0);
+    Rec().Clear();
+    ASSERT_EQ(OperateCtrl(panel, 11, 37), 0) << "typed again, Return";
+    EXPECT_EQ(ValueEvents(11), std::vector<int>{EVENT_COMMIT});
+
+    Rec().Clear();
+    ASSERT_EQ(TabOutOfCtrl(panel, 11), 0);
+    EXPECT_EQ(ValueEvents(11), std::vector<int>{EVENT_COMMIT}) << "Tab with the value as it was";
+    EXPECT_NE(GetActiveCtrl(panel), 11) << "the focus moved on";
+
+    SetActiveCtrl(panel, 12);
+    Rec().Clear();
+    ASSERT_EQ(PressKey(panel, 12, VAL_ENTER_VKEY), 0);
+    EXPECT_EQ(ValueEvents(12), std::vector<int>{EVENT_COMMIT}) << "Return alone";
+
+    // Typed without Return, then Tab: one commit of the new value.
+    auto *box = static_cast<QAbstractSpinBox *>(CtrlWidgetForTesting(panel, 11));
+    SetActiveCtrl(panel, 11);
+    box->selectAll();
+    QTest::keyClicks(box, "42");
+    Rec().Clear();
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(ValueEvents(11), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+    int zoom = 0;
+    GetCtrlVal(panel, 11, &zoom);
+    EXPECT_EQ(zoom, 42);
+
+    SetActiveCtrl(panel, 11);
+    Rec().Clear();
+    ASSERT_EQ(PressKey(panel, 11, VAL_RIGHT_ARROW_VKEY), 0);
+    EXPECT_TRUE(ValueEvents(11).empty()) << "a key that confirms nothing";
+
+    SetCtrlAttribute(panel, 12, ATTR_CTRL_MODE, VAL_INDICATOR);
+    SetActiveCtrl(panel, 12);
+    Rec().Clear();
+    ASSERT_EQ(PressKey(panel, 12, VAL_ENTER_VKEY), 0);
+    EXPECT_TRUE(ValueEvents(12).empty()) << "an indicator commits nothing";
 }
 
 TEST_F(UserInputTest, WhatAPersonCannotDoIsRefused)
