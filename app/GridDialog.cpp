@@ -2,7 +2,10 @@
 
 #include "app/GridDialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 #include "app/FileSettings.h"
@@ -60,6 +63,28 @@ void ShowSwitches(int lines, int labels)
     SetCtrlVal(PnlGrid, GRID_DRAW_LABELS, labels);
     SetCtrlAttribute(PnlGrid, GRID_DRAW_LINES, ATTR_DIMMED, dimmed);
     SetCtrlAttribute(PnlGrid, GRID_DRAW_LABELS, ATTR_DIMMED, dimmed);
+}
+
+// The grid values as a projection's stored settings gave them, held to what the dialog's controls
+// can hold (a damaged or hand-edited store may give anything): an interval that is not positive,
+// or a value that is not a number, is read as its start value.
+void HoldStoredGridValues()
+{
+    const double start[] = {StartLatInterval, StartLonInterval, StartLatMin, StartLonMin,
+                            StartLatMax,      StartLonMax,      StartLatPref, StartLonPref};
+    static_assert(std::size(start) == std::size(GridRows));
+    for (std::size_t i = 0; i < std::size(GridRows); ++i) {
+        double &v = **std::get_if<double *>(&GridRows[i].variable);
+        const bool interval = GridRows[i].control == GRID_LAT_INTERVAL
+                              || GridRows[i].control == GRID_LON_INTERVAL;
+        if (!std::isfinite(v) || (interval && !(v > 0)))
+            v = start[i];
+        double lowest = 0, highest = 0;
+        GetCtrlAttribute(PnlGrid, GridRows[i].control, ATTR_MIN_VALUE, &lowest);
+        GetCtrlAttribute(PnlGrid, GridRows[i].control, ATTR_MAX_VALUE, &highest);
+        if (lowest <= highest)
+            v = std::clamp(v, lowest, highest);
+    }
 }
 
 std::string BareGridName(const std::string &path)
@@ -150,6 +175,7 @@ int cb_GridOK(int, int, int event, void *, int, int)
         WriteSettings(GridSettingsKey(GridFileName), GridRows);
     if (!FileName.empty())
         WriteSettings(FileSettingsKey(FileName), FileCornerSettings());
+    AnnounceGridCuts();
     RefreshOverlay(DrawGridOverlay);
     return 0;
 }
@@ -194,8 +220,11 @@ int cb_LoadGrid(int, int, int event, void *, int, int)
     ShowSwitches(DoGrid, DoGridLabel);
     GridFileName = BareGridName(GridPathName);
     SetCtrlVal(PnlGrid, GRID_FILE_NAME, GridFileName);
-    if (!GridFileName.empty())
+    if (!GridFileName.empty()) {
         ReadSettings(GridSettingsKey(GridFileName), GridRows);
+        HoldStoredGridValues();
+        AnnounceGridCuts();
+    }
     ShowSettings(GridRows);
     return 0;
 }

@@ -2,16 +2,19 @@
 
 #include "app/PaletteCommands.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "display/Buffers.h"
 #include "display/Palette.h"
 #include "display/View.h"
 #include "display/ViewState.h"
+#include "engine/Geometry.h"
 #include "platform/ProcessExit.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -26,6 +29,32 @@ void CheckPalette(bool grey)
 {
     SetMenuBarAttribute(Menu, MENU_GREY_PALETTE, ATTR_CHECKED, grey ? 1 : 0);
     SetMenuBarAttribute(Menu, MENU_LOAD_PALETTE, ATTR_CHECKED, grey ? 0 : 1);
+}
+
+// The first MaxPaletteBytes of a regular file (a FIFO or a device is refused at once, never
+// waited on); false when it cannot be opened or read.
+bool ReadPaletteFile(const std::string &path, std::string &bytes)
+{
+    const int fd = OpenReadOnly(path.c_str(), nullptr);
+    if (fd < 0)
+        return false;
+    bytes.assign(MaxPaletteBytes, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return true;
 }
 
 void RefreshView()
@@ -44,16 +73,12 @@ void cbm_LoadPalette(int, int, void *, int)
                                        0, 1, 1, 0, chosen);
     if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
         return;
-    std::ifstream in(chosen, std::ios::binary);
-    if (!in) {
+    // A palette is a few kilobytes; a file chosen by mistake is not read whole into memory.
+    std::string bytes;
+    if (!ReadPaletteFile(chosen, bytes)) {
         MessagePopup("Error", "Could not open Palette file, sorry");
         return;
     }
-    // A palette is a few kilobytes; a file chosen by mistake is not read whole into memory.
-    std::string bytes(MaxPaletteBytes, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    in.close();
 
     const auto palette = ParsePalette(bytes);
     ReleaseBuffer(ColorTable);

@@ -12,14 +12,14 @@
 #include "resources/TessaviewIds.h"
 
 double UpLeftX = 0.0, UpLeftY = 0.0, LowRightX = 0.0, LowRightY = 0.0;
-double LatInterval = 5.0;
-double LonInterval = 20.0;
-double LatMin = -89.0;
-double LonMin = -180.0;
-double LatMax = 89.0;
-double LonMax = 180.0;
-double LatPref = 0.0;
-double LonPref = 45.0;
+double LatInterval = StartLatInterval;
+double LonInterval = StartLonInterval;
+double LatMin = StartLatMin;
+double LonMin = StartLonMin;
+double LatMax = StartLatMax;
+double LonMax = StartLonMax;
+double LatPref = StartLatPref;
+double LonPref = StartLonPref;
 int DoGrid = 0;
 int DoGridLabel = 0;
 int GridColor = 0x00FF00;
@@ -31,6 +31,9 @@ namespace {
 
 // The loaded projection, or none. Kept until it is replaced.
 mapx_handle GridMap = nullptr;
+
+// A drawing that a bound cuts is still to say so (AnnounceGridCuts).
+bool CutsToAnnounce = false;
 
 // The corner pairs differ (a comparison with a NaN counts as equal).
 bool CornersDiffer()
@@ -93,8 +96,9 @@ bool SamplePoint(double lat, double lon, const ViewPlacement &view, Point *point
 
 // One parallel (fixed latitude, longitude running) or meridian (fixed longitude, latitude
 // running) from `from` to `to`, both included, sampled every `step`. A refused sample is passed
-// over (the segment then bridges it); a sample out of range breaks the line.
-void DrawLine(bool parallel, double fixed, double from, double to, double step,
+// over (the segment then bridges it); a sample out of range breaks the line. False when the
+// budget of samples ran out before the line's end.
+bool DrawLine(bool parallel, double fixed, double from, double to, double step,
               const ViewPlacement &view, long &budget)
 {
     auto sample = [&](double running, Point *point) {
@@ -102,20 +106,22 @@ void DrawLine(bool parallel, double fixed, double from, double to, double step,
                         : SamplePoint(running, fixed, view, point);
     };
     if (budget <= 0)
-        return;
+        return false;
     --budget;
     Point previous = NoPoint;
     if (!sample(from, &previous))
         previous = NoPoint;
     if (!UsableInterval(step))
-        return;
+        return true;
     for (double v = from;;) {
         const double next = v + step;
         if (next == v)  // the step no longer moves along the line
-            return;
+            return !(v < to);
         v = next;
-        if (!(v <= to) || budget <= 0)
-            return;
+        if (!(v <= to))
+            return true;
+        if (budget <= 0)
+            return false;
         --budget;
         Point current;
         if (!sample(v, &current))
@@ -124,6 +130,70 @@ void DrawLine(bool parallel, double fixed, double from, double to, double step,
             DrawSegment(previous, current);
         previous = current;
     }
+}
+
+// The samples of a line from `from` to `to` every `step`, as DrawLine takes them (a step that
+// no longer moves along the line counts every sample it would need).
+double LineSamples(double from, double to, double step)
+{
+    if (!UsableInterval(step) || !(from < to))
+        return 1;
+    return std::floor((to - from) / step) + 1;
+}
+
+// Every parallel and meridian, whole; or none when they would pass a bound.
+void DrawGridLines(const ViewPlacement &view, GridCuts &cuts)
+{
+    bool parallelsCut = false, meridiansCut = false;
+    const std::vector<double> parallels = GridLines(LatMin, LatMax, LatInterval, true,
+                                                    &parallelsCut);
+    const std::vector<double> meridians = GridLines(LonMin, LonMax, LonInterval, false,
+                                                    &meridiansCut);
+    const double samples
+        = static_cast<double>(parallels.size()) * LineSamples(LonMin, LonMax, LonInterval / 10)
+          + static_cast<double>(meridians.size()) * LineSamples(LatMin, LatMax, LatInterval / 10);
+    if (parallelsCut || meridiansCut || samples > static_cast<double>(MaxGridSamples)) {
+        cuts.lines = true;
+        cuts.latInterval |= parallelsCut || !meridiansCut;
+        cuts.lonInterval |= meridiansCut || !parallelsCut;
+        return;
+    }
+    long budget = MaxGridSamples;
+    bool whole = true;
+    // Parallels, south to north, sampled every tenth of the longitude interval.
+    for (double lat : parallels)
+        whole = DrawLine(true, lat, LonMin, LonMax, LonInterval / 10, view, budget) && whole;
+    // Meridians, west to east; the last one (180 degrees by default) is left out.
+    for (double lon : meridians)
+        whole = DrawLine(false, lon, LatMin, LatMax, LatInterval / 10, view, budget) && whole;
+    if (!whole) {
+        cuts.lines = true;
+        cuts.latInterval = cuts.lonInterval = true;
+    }
+}
+
+std::string Degrees(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g\xC2\xB0", v);
+    return text;
+}
+
+// Says what the bounds left out of a drawing and which interval to raise.
+void AnnounceCuts(const GridCuts &cuts)
+{
+    std::string text = "The grid is too fine to be drawn whole: ";
+    text += cuts.lines && cuts.labels ? "lines and labels" : cuts.lines ? "lines" : "labels";
+    text += " were left out.\nRaise the ";
+    if (cuts.latInterval && cuts.lonInterval)
+        text += "latitude or the longitude interval (now " + Degrees(LatInterval) + " and "
+                + Degrees(LonInterval) + ")";
+    else if (cuts.latInterval)
+        text += "latitude interval (now " + Degrees(LatInterval) + ")";
+    else
+        text += "longitude interval (now " + Degrees(LonInterval) + ")";
+    text += " in the [File][Grid] menu.";
+    MessagePopup("Grid", text.c_str());
 }
 
 }  // namespace
@@ -242,20 +312,31 @@ bool UsableInterval(double interval)
     return std::isfinite(interval) && interval > 0;
 }
 
-std::vector<double> GridLines(double min, double max, double interval, bool lastIncluded)
+std::vector<double> GridLines(double min, double max, double interval, bool lastIncluded,
+                              bool *cut)
 {
     std::vector<double> lines;
+    if (cut)
+        *cut = false;
     if (!UsableInterval(interval))
         return lines;
     const double first = std::ceil(min / interval) * interval;
     const double last = std::floor(max / interval) * interval;
     for (double v = first; lastIncluded ? v <= last : v < last;) {
+        // Another line is due: past the bound, or when the interval no longer moves to it, the
+        // rest is left out.
+        if (lines.size() >= static_cast<size_t>(MaxGridLines)) {
+            if (cut)
+                *cut = true;
+            break;
+        }
         lines.push_back(v);
-        if (lines.size() >= static_cast<size_t>(MaxGridLines))
-            break;
         const double next = v + interval;
-        if (next == v)  // the interval no longer moves to another line
+        if (next == v) {
+            if (cut)
+                *cut = v < last;
             break;
+        }
         v = next;
     }
     return lines;
@@ -294,15 +375,18 @@ void DrawGridOverlay(const ViewPlacement &view)
     SetPen(ATTR_PEN_STYLE, VAL_SOLID);
     SetPen(ATTR_PEN_FILL_COLOR, GridBcgColor);
 
-    if (DoGrid) {
-        long budget = MaxGridSamples;
-        // Parallels, south to north, sampled every tenth of the longitude interval.
-        for (double lat : GridLines(LatMin, LatMax, LatInterval, true))
-            DrawLine(true, lat, LonMin, LonMax, LonInterval / 10, view, budget);
-        // Meridians, west to east; the last one (180 degrees by default) is left out.
-        for (double lon : GridLines(LonMin, LonMax, LonInterval, false))
-            DrawLine(false, lon, LatMin, LatMax, LatInterval / 10, view, budget);
-    }
+    GridCuts cuts;
+    if (DoGrid)
+        DrawGridLines(view, cuts);
     if (DoGridLabel)
-        DrawGridLabels(view);
+        DrawGridLabels(view, cuts);
+    if ((cuts.lines || cuts.labels) && CutsToAnnounce) {
+        CutsToAnnounce = false;
+        AnnounceCuts(cuts);
+    }
+}
+
+void AnnounceGridCuts(bool due)
+{
+    CutsToAnnounce = due;
 }

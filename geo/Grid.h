@@ -29,14 +29,18 @@ extern double UpLeftX, UpLeftY, LowRightX, LowRightY;
 // How the grid is drawn (degrees): parallels every LatInterval within LatMin..LatMax, meridians
 // every LonInterval within LonMin..LonMax; parallels are labelled near the longitude LonPref,
 // meridians near the latitude LatPref. Stored per projection file by the Grid dialog.
-extern double LatInterval;  // 5.0 at start
-extern double LonInterval;  // 20.0
-extern double LatMin;       // -89.0
-extern double LonMin;       // -180.0
-extern double LatMax;       // 89.0
-extern double LonMax;       // 180.0
-extern double LatPref;      // 0.0
-extern double LonPref;      // 45.0
+extern double LatInterval;  // StartLatInterval at start, and so on
+extern double LonInterval;
+extern double LatMin;
+extern double LonMin;
+extern double LatMax;
+extern double LonMax;
+extern double LatPref;
+extern double LonPref;
+inline constexpr double StartLatInterval = 5.0, StartLonInterval = 20.0;
+inline constexpr double StartLatMin = -89.0, StartLonMin = -180.0;
+inline constexpr double StartLatMax = 89.0, StartLonMax = 180.0;
+inline constexpr double StartLatPref = 0.0, StartLonPref = 45.0;
 extern int DoGrid;          // draw the lines (0 at start; not stored)
 extern int DoGridLabel;     // draw the labels (0 at start; not stored)
 extern int GridColor;       // lines and label text, 0x00FF00 at start (a program setting)
@@ -109,17 +113,32 @@ void GetGridPos(double lat, double lon, int *px, int *py);
 // canvases show, ViewCanvas first, in GridColor on GridBcgColor; it erases nothing. Nothing is
 // drawn without a projection or with both switches off. Corners that make the grid inactive show
 // an error box once and switch lines and labels off. An interval that is not finite or not
-// positive draws nothing; the number of lines, samples and label candidates is bounded.
+// positive draws nothing; the number of lines, samples and label candidates is bounded. The lines
+// are drawn whole or not at all: a grid whose lines would pass a bound draws none. When a bound
+// leaves lines or labels out, the first such drawing after AnnounceGridCuts says so in a message
+// box that names the interval to raise.
 void DrawGridOverlay(const ViewPlacement &view);
+
+// Has the next drawing that a bound cuts say so, once: called when the grid settings change (the
+// Grid dialog's OK, the settings of a newly chosen projection). With false, no drawing says so
+// until the next call.
+void AnnounceGridCuts(bool due = true);
 
 // The bounds of one overlay drawing: far above what the default grid needs (35 + 18 lines,
 // 12,761 samples; 32 and 72 label candidates per line), and above what a grid of the whole globe
 // every quarter of a degree needs (713 + 1440 lines, 20.5 million samples, 2 million label
-// projections at most), so that no grid a person can read is cut.
+// projections at most), so that no grid a person can read is cut. Only candidates within the
+// line's limits count against MaxLabelCandidates.
 inline constexpr int MaxGridLines = 10000;             // per family
 inline constexpr long MaxGridSamples = 32000000;       // per drawing, both families
 inline constexpr int MaxLabelCandidates = 4096;        // per line
 inline constexpr long MaxLabelProjections = 32000000;  // per drawing
+
+// What the bounds left out of one drawing, and which intervals would bring it back.
+struct GridCuts {
+    bool lines = false, labels = false;
+    bool latInterval = false, lonInterval = false;  // the intervals to raise
+};
 
 // For the overlay's own parts (geo/GridLabels.cpp): the view position of a latitude/longitude
 // through the projection and the corners, unrounded; false when the projection refuses it.
@@ -129,5 +148,7 @@ bool UsableInterval(double interval);
 // The values of the lines of one family: the multiples of `interval` from the first at or above
 // `min` up to the last at or below `max` (that one itself only when `lastIncluded`), by repeated
 // addition; none for an interval that cannot space lines; at most MaxGridLines, and no more once
-// adding the interval no longer changes the value.
-std::vector<double> GridLines(double min, double max, double interval, bool lastIncluded);
+// adding the interval no longer changes the value. *cut (when given) tells whether either of
+// these two ends left lines out.
+std::vector<double> GridLines(double min, double max, double interval, bool lastIncluded,
+                              bool *cut = nullptr);

@@ -24,5 +24,6 @@ std::string MeridianLabel(double lon);
 
 // The labels of every parallel, then of every meridian, in the pens the overlay has set. A
 // parallel's search ends at a longitude of 360 degrees or more, a meridian's at a latitude of 180
-// or more; candidates outside the line's limits are passed over without a projection.
-void DrawGridLabels(const ViewPlacement &view);
+// or more; candidates outside the line's limits are passed over without a projection and without
+// counting against the bounds. Lines whose search a bound cut are marked in `cuts`.
+void DrawGridLabels(const ViewPlacement &view, GridCuts &cuts);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "projection/cnum.h"
+#include "projection/search_path.h"
 
 using tv::cnum::eprintf;
 using tv::cnum::report_errno;
@@ -62,7 +63,7 @@ std::optional<std::string> get_label_keyval(const char *path, std::FILE *stream,
 {
     std::FILE *fp = stream;
     if (fp == nullptr) {
-        fp = path ? std::fopen(path, "r") : nullptr;
+        fp = path ? open_regular_file(path, "r") : nullptr;
         if (fp == nullptr) {
             if (path == nullptr)
                 errno = EINVAL;
@@ -92,6 +93,11 @@ std::optional<std::string> get_label_keyval(const char *path, std::FILE *stream,
     if (length < 0) {
         errno = EINVAL;
         report_errno("get_label_keyval");
+        return finish(std::nullopt);
+    }
+    if (length > KEYVAL_MAX_LABEL) {
+        errno = EFBIG;
+        report_errno(who);
         return finish(std::nullopt);
     }
 

@@ -13,11 +13,17 @@
 inline constexpr double KEYVAL_NOT_GIVEN = 3.40282346638528859811704183484516925440e+38;
 inline constexpr const char *KEYVAL_UNINITIALIZED = "KEYVAL_UNINITIALIZED";
 
+// The longest description text that is loaded, in characters: a description holds a few hundred,
+// so a longer file is no description and is refused without being read.
+inline constexpr long KEYVAL_MAX_LABEL = 1L << 20;
+
 // Loads `length` characters (0: the whole file) from `stream`, or from the file at
 // `path` when no stream is given, into a label text: CR-LF line ends become single
 // newlines, and every character from a ';' or '#' to the end of its line, the mark
 // itself excepted, becomes a blank. A stream that the caller passed stays open and
-// where the reading left it. Failures are reported on stderr and give no text.
+// where the reading left it. Only a regular file is opened by its path, and more than
+// KEYVAL_MAX_LABEL characters are never loaded: such a file or length is a failure.
+// Failures are reported on stderr and give no text.
 std::optional<std::string> get_label_keyval(const char *path, std::FILE *stream, long length);
 
 // The value of the first "key:" field of `text` (letters in any case), leading blanks,

@@ -2,6 +2,7 @@
 // file (found, unreadable, cancelled), OK and Cancel, what is stored where, what is drawn, and
 // the help of its controls.
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "app/ViewWindow.h"
 #include "display/Box.h"
 #include "display/View.h"
+#include "display/ViewActions.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
@@ -247,6 +249,85 @@ TEST_F(GridDialogTest, OkStoresGridValuesOnlyWithAProjectionFileAndCornersOnlyWi
     // The colours wait for the end of the program.
     double unused = 0;
     EXPECT_FALSE(StoredDouble(gridKey, "GridColor", &unused));
+}
+
+// An interval stays above 0: a typed 0 or a negative value is not taken (the box goes back to the
+// value it held), so no interval of 0 is stored. The least interval the box takes makes a grid
+// so fine that it draws no line, and the OK says so, once.
+TEST_F(GridDialogTest, TypedIntervalsStayAboveZeroAndAGridTooFineIsAnnouncedAtOk)
+{
+    OpenDegreesView();
+    CreateView();
+    OpenDialog();
+    Load(VAL_EXISTING_FILE_SELECTED, mapPath);
+    TypeCorners();
+    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_INTERVAL, 0.0), 0);
+    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LON_INTERVAL, -3.0), 0);
+    EXPECT_GT(Number(GRID_LAT_INTERVAL), 0.0);
+    EXPECT_GT(Number(GRID_LON_INTERVAL), 0.0);
+    ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
+    EXPECT_GT(LatInterval, 0.0);
+    EXPECT_GT(LonInterval, 0.0);
+    for (const char *name : {"LatInterval", "LonInterval"}) {
+        double stored = 0;
+        EXPECT_TRUE(StoredDouble(GridSettingsKey("deg.mpp"), name, &stored)) << name;
+        EXPECT_GT(stored, 0.0) << name;
+    }
+
+    double least = 0;
+    GetCtrlAttribute(PnlGrid, GRID_LAT_INTERVAL, ATTR_MIN_VALUE, &least);
+    ASSERT_EQ(least, 0.0001);
+    OpenDialog();
+    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_INTERVAL, least), 0);
+    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LON_INTERVAL, least), 0);
+    QueueMessageOk();
+    ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
+    EXPECT_EQ(LatInterval, least);
+    ASSERT_EQ(ShownPopups().back().kind, PopupRequest::Message);
+    EXPECT_EQ(ShownPopups().back().title, "Grid");
+    EXPECT_EQ(ShownPopups().back().message,
+              "The grid is too fine to be drawn whole: lines and labels were left out.\nRaise "
+              "the latitude or the longitude interval (now 0.0001\xC2\xB0 and 0.0001\xC2\xB0) "
+              "in the [File][Grid] menu.");
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+    // Once per OK: the rebuilds after it say nothing more (an unexpected box fails the test).
+    const std::size_t shown = ShownPopups().size();
+    RebuildView();
+    EXPECT_EQ(ShownPopups().size(), shown);
+    OpenDialog();
+    QueueMessageOk();
+    ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
+    EXPECT_EQ(ShownPopups().size(), shown + 1);
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+}
+
+// What a damaged or hand-edited store gives is held to what the dialog can hold: an interval
+// that is not positive, or a value that is no number, is read as its start value, and limits
+// far beyond the latitudes and longitudes are held to them.
+TEST_F(GridDialogTest, StoredValuesAreHeldToTheDialogsRanges)
+{
+    const double nan = std::nan("");
+    const struct {
+        const char *name;
+        double stored, read;
+    } values[] = {
+        {"LatInterval", -3, 5},   {"LonInterval", 0, 20},   {"LatMin", -1e6, -90},
+        {"LonMin", -1e300, -360}, {"LatMax", nan, 89},      {"LonMax", 1e9, 360},
+        {"LatPref", 1e7, 90},     {"LonPref", -123.5, -123.5},
+    };
+    for (const auto &v : values)
+        WT_RegWriteBinary(HKEY_CURRENT_USER, GridSettingsKey("deg.mpp"), v.name, &v.stored, 8);
+    LatMax = 10;  // not the start value, so that the NaN's start value shows
+    OpenDialog();
+    Load(VAL_EXISTING_FILE_SELECTED, mapPath);
+    const int controls[] = {GRID_LAT_INTERVAL, GRID_LON_INTERVAL, GRID_LAT_MIN, GRID_LON_MIN,
+                            GRID_LAT_MAX,      GRID_LON_MAX,      GRID_LAT_PREF, GRID_LON_PREF};
+    const std::span<const SettingRow> rows = GridSettings();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(values[i].name);
+        EXPECT_EQ(*std::get<double *>(rows[i].variable), values[i].read);
+        EXPECT_EQ(Number(controls[i]), values[i].read);
+    }
 }
 
 TEST_F(GridDialogTest, OkDrawsTheGridOverThePictureOrRebuildsTheViewWithAutoUpdate)

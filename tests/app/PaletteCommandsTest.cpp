@@ -3,6 +3,7 @@
 // a small real file, with the real builders.
 
 #include <string>
+#include <sys/stat.h>
 
 #include "AppTestSupport.h"
 #include "app/Commands.h"
@@ -15,6 +16,7 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/FifoWatchdog.h"
 
 namespace {
 
@@ -153,6 +155,29 @@ TEST_F(PaletteCommandsTest, ARefusedFileLeavesTheGreyRampAndTheChecksSayingSo)
     EXPECT_EQ(ShownPopups().back().message, "Could not open Palette file, sorry");
     ExpectChecks(0, 1);
     ASSERT_NE(ColorTable, nullptr);
+    Redraw();
+    EXPECT_TRUE(ShowsPalette()) << "the loaded palette stays";
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+}
+
+// A FIFO (whose open would wait for a writer forever), a folder or a character device is no
+// palette file: refused at once with the open error, and the loaded palette stays.
+TEST_F(PaletteCommandsTest, WhatIsNoRegularFileCannotBeOpenedAndNothingWaits)
+{
+    const std::string fifo = configHome + "/pipe.pal";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Load(good);
+    Redraw();
+    ASSERT_TRUE(ShowsPalette());
+    for (const std::string &path : {fifo, configHome, std::string("/dev/zero")}) {
+        FifoWatchdog watchdog(fifo);
+        Load(path, true);
+        EXPECT_FALSE(watchdog.Freed()) << path << ": the open waited for a writer";
+        EXPECT_EQ(ShownPopups().back().kind, PopupRequest::Message) << path;
+        EXPECT_EQ(ShownPopups().back().message, "Could not open Palette file, sorry") << path;
+        ExpectChecks(0, 1);
+        ASSERT_NE(ColorTable, nullptr) << path;
+    }
     Redraw();
     EXPECT_TRUE(ShowsPalette()) << "the loaded palette stays";
     EXPECT_EQ(UnusedPopupAnswers(), 0);

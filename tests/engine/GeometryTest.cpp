@@ -1,12 +1,14 @@
 // The reading description: row sizes, totals, footers, positions and positioned reads.
 
 #include "EngineTestSupport.h"
+#include "support/FifoWatchdog.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -473,22 +475,7 @@ TEST_F(GeometryTest, PipesAndDevicesWithoutPositionsFailAtOnce)
     const std::string fifo = testing::TempDir() + "/pipe.raw";
     unlink(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
-    std::atomic<bool> done{false}, freed{false};
-    std::thread watchdog([&] {
-        using namespace std::chrono_literals;
-        for (int i = 0; i < 60 && !done; ++i)
-            std::this_thread::sleep_for(50ms);
-        while (!done) {
-            // Opens only while a reader waits in its open, which it then lets go.
-            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                freed = true;
-                close(fd);
-                return;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-    });
+    std::optional<FifoWatchdog> watchdog(std::in_place, fifo);
     const int withoutWriter = OpenRawFile(fifo.c_str());
     const int handleAfter = FileHandle;
     CloseRawFile();
@@ -496,8 +483,8 @@ TEST_F(GeometryTest, PipesAndDevicesWithoutPositionsFailAtOnce)
     const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
     const int withWriter = OpenRawFile(fifo.c_str());
     CloseRawFile();
-    done = true;
-    watchdog.join();
+    const bool freed = watchdog->Freed();
+    watchdog.reset();
     if (writer >= 0)
         close(writer);
     unlink(fifo.c_str());

@@ -125,6 +125,50 @@ TEST_F(GeoTest, OnlyCandidatesWithinTheLimitsCostAProjection)
     EXPECT_EQ(Plain.forwardCalls, 18);
 }
 
+// A fine grid whose limits lie far from the preference: the 2,150 candidates between them lie
+// outside the limits and count against no bound, so the first one within is tried at once.
+TEST_F(GeoTest, CandidatesOutsideTheLimitsCostNothingHoweverManyTheyAre)
+{
+    DoGridLabel = 1;
+    LatMin = LatMax = 0;  // the equator only; the meridians' candidates all lie outside
+    LatInterval = 30;
+    LonInterval = 0.1;
+    LonMin = -180;
+    LonMax = -170;
+    DrawGridOverlay(View());
+    EXPECT_EQ(Plain.forwardCalls, 1);
+    DrawReference("0\xC2\xB0N", Column(-170.05), Row(0));
+    EXPECT_EQ(Box(PnlView, VIEW_CANVAS, Column(-170.05), Row(0), 6),
+              Box(PnlCtrl, CTRL_THUMBNAIL, Column(-170.05), Row(0), 6));
+}
+
+// A line whose candidates within its limits pass the bound without one being placed has its
+// label left out, and the drawing after an announcement says so, naming the interval that
+// spaces those candidates.
+TEST_F(GeoTest, ALabelSearchCutByItsBoundIsAnnounced)
+{
+    DoGridLabel = 1;
+    LatMin = LatMax = 0;
+    LatInterval = 30;
+    LonInterval = 0.01;  // 36,000 candidates within the limits
+    Plain.refuse = [](double, double lon) { return lon != 0; };
+    AnnounceGridCuts();
+    QueueMessageOk();
+    DrawGridOverlay(View());
+    EXPECT_EQ(Plain.forwardCalls, MaxLabelCandidates);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].message,
+              "The grid is too fine to be drawn whole: labels were left out.\nRaise the "
+              "longitude interval (now 0.01\xC2\xB0) in the [File][Grid] menu.");
+    // A search that ends before the bound is whole: nothing to say.
+    Plain.forwardCalls = 0;
+    LonInterval = 1;
+    AnnounceGridCuts();
+    DrawGridOverlay(View());
+    EXPECT_EQ(Plain.forwardCalls, 360);
+    EXPECT_EQ(ShownPopups().size(), 1u);
+}
+
 TEST_F(GeoTest, ALineCrossingTheViewOnlyWithinTheMarginHasNoLabel)
 {
     DoGridLabel = 1;

@@ -239,21 +239,80 @@ TEST_F(GeoTest, UnusableIntervalsDrawNothingAndTinyOnesEnd)
         EXPECT_TRUE(CanvasPixels(VIEW_CANVAS) == white);
     }
 
-    // An interval too small to move the value: one parallel (181 samples every 2 degrees), and
-    // 18 meridians whose samples every 1e-21 degrees do not move: each has its first only.
-    Plain.forwardCalls = 0;
-    LatInterval = 1e-20;
-    LonInterval = 20;
-    DoGridLabel = 0;
-    DrawGridOverlay(View());
-    EXPECT_EQ(Plain.forwardCalls, 181 + 18);
+    // Intervals that would take more lines or samples than the bounds (an interval too small
+    // to move the value, or one that would take billions of samples) draw no line at all:
+    // nothing is projected, and without an announcement nothing is said.
+    for (const auto &c : {std::pair{1e-20, 20.0}, std::pair{5.0, 1e-9}}) {
+        SCOPED_TRACE(c.first);
+        Plain.forwardCalls = 0;
+        LatInterval = c.first;
+        LonInterval = c.second;
+        DoGrid = 1;
+        DoGridLabel = 0;
+        DrawGridOverlay(View());
+        EXPECT_EQ(Plain.forwardCalls, 0);
+        EXPECT_TRUE(CanvasPixels(VIEW_CANVAS) == white);
+    }
+}
 
-    // Steps that move, but would take billions of samples (all far off the view): the drawing
-    // ends at its bound.
-    Plain.forwardCalls = 0;
-    Plain.farAway = [](double, double) { return true; };
-    LatInterval = 5;
-    LonInterval = 1e-9;
+// A grid of the whole globe every tenth of a degree takes 128 million samples, four times the
+// bound: none of its lines is drawn (not the southern half of them), and the first drawing after
+// an announcement says so once, naming the intervals to raise.
+TEST_F(GeoTest, AGridFinerThanTheBoundsDrawsNoLineAndSaysSoOncePerAnnouncement)
+{
+    const std::vector<int> white = CanvasPixels(VIEW_CANVAS);
+    DoGrid = 1;
+    LatInterval = 0.1;
+    LonInterval = 0.1;
+    const std::string message = "The grid is too fine to be drawn whole: lines were left out.\n"
+                                "Raise the latitude or the longitude interval (now 0.1\xC2\xB0 "
+                                "and 0.1\xC2\xB0) in the [File][Grid] menu.";
+    AnnounceGridCuts();
+    QueueMessageOk();
     DrawGridOverlay(View());
-    EXPECT_EQ(Plain.forwardCalls, MaxGridSamples);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].title, "Grid");
+    EXPECT_EQ(ShownPopups()[0].message, message);
+    EXPECT_EQ(Plain.forwardCalls, 0);
+    EXPECT_TRUE(CanvasPixels(VIEW_CANVAS) == white);
+    EXPECT_TRUE(CanvasPixels(VIEW_MAPPED_CANVAS) == white);
+    DrawGridOverlay(View());  // the next drawing says nothing (an unexpected box fails the test)
+    EXPECT_EQ(ShownPopups().size(), 1u);
+    AnnounceGridCuts();
+    QueueMessageOk();
+    DrawGridOverlay(View());
+    EXPECT_EQ(ShownPopups().size(), 2u);
+
+    // Too many lines of one family: that family's interval is the one to raise; the labels of
+    // the lines past the bound are left out too.
+    const struct {
+        double lat, lon;
+        bool labels;
+        const char *text;
+    } cases[] = {
+        {0.01, 20, false, "lines were left out.\nRaise the latitude interval (now 0.01\xC2\xB0)"},
+        {20, 0.01, true,
+         "lines and labels were left out.\nRaise the longitude interval (now 0.01\xC2\xB0)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        LatInterval = c.lat;
+        LonInterval = c.lon;
+        DoGridLabel = c.labels;
+        AnnounceGridCuts();
+        QueueMessageOk();
+        DrawGridOverlay(View());
+        EXPECT_NE(ShownPopups().back().message.find(c.text), std::string::npos)
+            << ShownPopups().back().message;
+    }
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+
+    // Within the bounds the whole grid is drawn, and nothing is said.
+    LatInterval = LonInterval = 5;
+    DoGridLabel = 0;
+    AnnounceGridCuts();
+    DrawGridOverlay(View());
+    EXPECT_EQ(Pixel(VIEW_CANVAS, Column(10.5), Row(85)), Green);
+    EXPECT_EQ(Pixel(VIEW_CANVAS, Column(175), Row(-60)), Green);
+    EXPECT_EQ(ShownPopups().size(), 4u);
 }

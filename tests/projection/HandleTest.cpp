@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "ProjectionTestSupport.h"
+#include "support/FifoWatchdog.h"
 #include "projection/keyval.h"
 #include "projection/search_path.h"
 #include "projection/mapx.h"
@@ -128,6 +130,54 @@ TEST(InitMapx, FailuresEndWithTheInitLine)
             EXPECT_EQ(err, c.err) << c.path;
         }
     }
+}
+
+// What cannot be a description is refused before it is read: a FIFO at once (its open would wait
+// for a writer forever), a folder or a device, and a file longer than the label bound, which is
+// then not loaded (a description holds a few hundred bytes).
+TEST(InitMapx, RefusesWhatIsNoDescriptionWithoutReadingIt)
+{
+    TempDir dir;
+    const std::string fifo = dir.dir() + "/pipe.mpp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    std::string padded = kNorth;
+    padded.resize(static_cast<std::size_t>(KEYVAL_MAX_LABEL), '\n');
+    const std::string atBound = dir.write("bound.mpp", padded);
+    const std::string over = dir.write("over.mpp", padded + "\n");
+
+    {
+        FifoWatchdog watchdog(fifo);
+        StderrCapture err;
+        Map m(init_mapx(fifo.c_str()));
+        EXPECT_FALSE(m);
+        EXPECT_EQ(err.take(), fifo + ": " + std::strerror(EINVAL) + "\n" + kFailLine);
+        EXPECT_FALSE(watchdog.Freed()) << "the open waited for a writer";
+    }
+    struct Case {
+        std::string path;
+        bool loads;
+    } cases[] = {{atBound, true}, {over, false}, {dir.dir(), false}, {"/dev/null", false}};
+    for (const Case &c : cases) {
+        StderrCapture err;
+        Map m(init_mapx(c.path.c_str()));
+        const std::string said = err.take();
+        EXPECT_EQ(static_cast<bool>(m), c.loads) << c.path;
+        if (!c.loads) {
+            EXPECT_NE(said.find(kFailLine), std::string::npos) << c.path;
+        }
+    }
+    StderrCapture err;
+    EXPECT_FALSE(init_mapx(over.c_str()));
+    EXPECT_EQ(err.take(), over + ": " + std::strerror(EFBIG) + "\n" + kFailLine);
+
+    // A stream handed over is held to the same bound, whatever length is asked for.
+    std::FILE *fp = std::fopen(over.c_str(), "r");
+    ASSERT_NE(fp, nullptr);
+    StderrCapture quiet;
+    EXPECT_FALSE(get_label_keyval(nullptr, fp, KEYVAL_MAX_LABEL + 1).has_value());
+    EXPECT_TRUE(get_label_keyval(nullptr, fp, KEYVAL_MAX_LABEL).has_value());
+    quiet.take();
+    std::fclose(fp);
 }
 
 TEST(SearchPath, FindsTheFileInAPathmppFolder)

@@ -18,6 +18,7 @@ void ResetGridAndWaypoints()
     LatPref = 0.0;
     LonPref = 45.0;
     DoGrid = DoGridLabel = 0;
+    AnnounceGridCuts(false);
     GridColor = 0x00FF00;
     GridBcgColor = 0x808080;
     GridFileName.clear();
