@@ -9,8 +9,9 @@
 //
 // The rendering's memory grows with its size (about 25 bytes a pixel): a rendering rectangle
 // of more than OglMaxRenderPixels pixels, or with a side longer than OglMaxRenderSide, is
-// rendered at the largest size within both bounds in the rectangle's proportions, centred in
-// the rectangle, and the picture has that size.
+// rendered at the largest size within both bounds in the rectangle's proportions, from the
+// rectangle's top-left corner (where a window larger than the screen is seen), and the picture
+// has that size.
 //
 // The control keeps its attributes and its surfaces without OpenGL; it makes its OpenGL
 // window only when it is first shown or drawn and a context can be made (OGLCheckContext).

@@ -578,8 +578,7 @@ void PlaceGraph(OglControlModel &m, const Control &c)
     w = std::max(1, w);
     h = std::max(1, h);
     const QSize shown = BoundedRenderSize(w, h);
-    m.graph->container->setGeometry(left + (w - shown.width()) / 2, top + (h - shown.height()) / 2,
-                                    shown.width(), shown.height());
+    m.graph->container->setGeometry(left, top, shown.width(), shown.height());
 }
 
 void GraphSyncControl(OglControlModel &m)

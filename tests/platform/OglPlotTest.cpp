@@ -408,8 +408,8 @@ TEST_F(OglPlotTest, PrintingTakesTheRenderingAtTheRenderingRectangle)
     EXPECT_LT(centre[2], 60);
 }
 
-// A rendering rectangle beyond the bounds is rendered smaller, in its proportions, centred in
-// it; the picture has the rendered size.
+// A rendering rectangle beyond the bounds is rendered smaller, in its proportions, from its
+// top-left corner; the picture has the rendered size.
 TEST_F(OglPlotTest, ARenderingRectangleBeyondTheBoundsIsRenderedWithinThem)
 {
     LookFromAbove();
@@ -438,8 +438,7 @@ TEST_F(OglPlotTest, ARenderingRectangleBeyondTheBoundsIsRenderedWithinThem)
         const QWidget *container = host->findChild<QWidget *>();
         ASSERT_NE(container, nullptr);
         EXPECT_EQ(container->size(), image.size());
-        EXPECT_NEAR(container->geometry().center().x(), c.width / 2.0, 1.0) << "centred";
-        EXPECT_NEAR(container->geometry().center().y(), c.height / 2.0, 1.0);
+        EXPECT_EQ(container->pos(), QPoint(0, 0)) << "from the rectangle's top-left corner";
     }
 }
 
