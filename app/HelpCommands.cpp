@@ -39,7 +39,11 @@ void cbm_QuickHelp(int, int, void *, int)
 
 void cbm_Website(int, int, void *, int)
 {
-    OpenWebAddress(WebsiteAddress);
+    // Without a browser the desktop gives nothing to see: the address is shown instead.
+    if (OpenWebAddress(WebsiteAddress) != 0)
+        MessagePopup("Web Page", std::string("No web browser could be started for the web page.\n"
+                                             "Its address is ")
+                                     + WebsiteAddress);
 }
 
 void cbm_About(int, int, void *, int)

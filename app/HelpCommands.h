@@ -14,8 +14,8 @@ std::string AboutText();
 
 // A message box titled "Tessaview Quick Help" with the first steps.
 void cbm_QuickHelp(int menuBar, int menuItem, void *callbackData, int panel);
-// Hands WebsiteAddress to the desktop's default browser (OpenWebAddress); its result is not
-// examined.
+// Hands WebsiteAddress to the desktop's default browser (OpenWebAddress); when the desktop
+// cannot take it, a message box titled "Web Page" says so and gives the address.
 void cbm_Website(int menuBar, int menuItem, void *callbackData, int panel);
 // A message box titled "About Tessaview" with AboutText.
 void cbm_About(int menuBar, int menuItem, void *callbackData, int panel);

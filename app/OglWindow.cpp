@@ -83,6 +83,9 @@ void ActivateOGL(int on)
     if (DoOgl) {
         NeedViewUpdate = 1;
         CreateView();
+        // The build shows the view window in front: the window just asked for comes first.
+        if (DoOgl)
+            SetActivePanel(PnlOgl);
     } else {
         DiscardOglCtrl();
     }

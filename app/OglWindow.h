@@ -6,7 +6,8 @@
 
 // Switches the 3D view on (non-zero) or off. Switching on first makes sure an OpenGL
 // context can be made; without one it shows "OGLConvertCtrl Error" with the reason and
-// leaves the 3D view off.
+// leaves the 3D view off. Switched on, the view is built and the 3D window is brought in front
+// of the others and made the active window.
 void ActivateOGL(int on);
 // The window and the menu as the 3D view's state says: the window shown and item 17 ticked
 // while on, the items that need the 3D view (20, 19, 21, 18, in this order) dimmed while off.

@@ -113,7 +113,7 @@ constexpr const char *HelpText =
     "PNG Compression   --  Default 6. Higher compression means longer time to save, but no "
     "quality difference.\n"
     "PNG Gamma         --  Gamma ratio of the image to save. Default on a PC monitor: 0.45455.\n"
-    "PNG Resolution    --  Resolution of the image in pixels per mm.\n"
+    "PNG Resolution    --  Resolution of the image in pixels per cm.\n"
     "PNG Author        --  Name of the author of the image.\n"
     "PNG Description   --  Description of the image.\n"
     "PNG Interlaced    --  Wether the image is interlaced or not.\n"

@@ -2,6 +2,7 @@
 
 #include "app/ProfileWindow.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,9 @@
 #include "view3d/Mapping.h"
 
 namespace {
+
+// The room between the graph and the strip of buttons below it.
+constexpr int ProfileButtonGap = 4;
 
 // A buffer from calloc, freed when it goes out of scope.
 template <typename T> struct Curve {
@@ -112,16 +116,22 @@ int cbp_Profile(int panel, int event, void *, int eventData1, int)
     case EVENT_KEYPRESS:
         return HandleRingKey(panel, eventData1);
     case EVENT_PANEL_SIZE: {
-        int width = 0, height = 0, buttonHeight = 0;
+        // The buttons and the hint keep to a strip along the bottom edge, the close button at
+        // its left; the graph fills the rest, so that nothing covers its plot or its axes.
+        int width = 0, height = 0, buttonHeight = 0, hintHeight = 0;
         GetPanelAttribute(PnlPrf, ATTR_WIDTH, &width);
         GetPanelAttribute(PnlPrf, ATTR_HEIGHT, &height);
+        GetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_HEIGHT, &buttonHeight);
+        GetCtrlAttribute(PnlPrf, PRF_HINT, ATTR_HEIGHT, &hintHeight);
+        const int strip = buttonHeight + ProfileButtonGap;
         SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_WIDTH, width);
-        SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_HEIGHT, height);
+        SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_HEIGHT, std::max(1, height - strip));
         SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_LEFT, 0);
         SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_TOP, 0);
-        GetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_HEIGHT, &buttonHeight);
         SetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_LEFT, 0);
         SetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_TOP, height - buttonHeight);
+        SetCtrlAttribute(PnlPrf, PRF_PROPERTIES, ATTR_TOP, height - buttonHeight);
+        SetCtrlAttribute(PnlPrf, PRF_HINT, ATTR_TOP, height - (buttonHeight + hintHeight) / 2);
         return 0;
     }
     default:

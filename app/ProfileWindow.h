@@ -17,7 +17,8 @@ inline constexpr int MapProfileColor = 0xFFFF00;
 // allocation of the curves ends the program with "Out of Memory, exiting program".
 void ComputeProfile();
 
-// Panel size: the graph fills the window, the close button keeps to its bottom-left corner.
+// Panel size: the close button keeps to the window's bottom-left corner, the properties button
+// and the hint beside it; the graph fills the window above them.
 // Key press: the ring's keys. The close box does nothing: the close button closes.
 int cbp_Profile(int panel, int event, void *callbackData, int eventData1, int eventData2);
 

@@ -674,3 +674,23 @@ std::vector<int> OglPlotsForTesting(int panel, int control)
             handles.push_back(handle);
     return handles;
 }
+
+OglSurfaceShape OglSurfaceForTesting(int panel, int control, int plot)
+{
+    OglSurfaceShape shape;
+    OglControlModel *m = FindOglModel(panel, control);
+    if (!m)
+        return shape;
+    auto it = m->plots.find(plot);
+    if (it == m->plots.end())
+        return shape;
+    const OglPlotModel &p = it->second;
+    shape.columns = p.columns;
+    shape.rows = p.rows;
+    shape.xSpacing = p.xSpacing;
+    shape.xFirst = p.xFirst;
+    shape.ySpacing = p.ySpacing;
+    shape.yFirst = p.yFirst;
+    shape.heights = p.heights;
+    return shape;
+}

@@ -7,6 +7,12 @@
 // GetCtrlBitmap, GetCtrlDisplayBitmap, the panel savers) accept the same handle. Its picture
 // is the rendering at the rendering rectangle's size, 32 bits per pixel, no mask.
 //
+// The rendering's memory grows with its size (about 25 bytes a pixel): a rendering rectangle
+// of more than OglMaxRenderPixels pixels, or with a side longer than OglMaxRenderSide, is
+// rendered at the largest size within both bounds in the rectangle's proportions, from the
+// rectangle's top-left corner (where a window larger than the screen is seen), and the picture
+// has that size.
+//
 // The control keeps its attributes and its surfaces without OpenGL; it makes its OpenGL
 // window only when it is first shown or drawn and a context can be made (OGLCheckContext).
 // Without one it draws nothing and its picture is empty.
@@ -25,6 +31,9 @@
 // control) does nothing and returns OGLE_NotOglControl.
 
 #include "platform/UserInterface.h"
+
+inline constexpr int OglMaxRenderSide = 4096;
+inline constexpr long long OglMaxRenderPixels = 4096LL * 2048;
 
 // ---------------------------------------------------------------------------------------
 // Errors

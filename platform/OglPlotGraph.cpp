@@ -225,6 +225,20 @@ void ApplyLook(QSurface3DSeries *s, const OglPlotModel &p)
     s->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
 }
 
+// The size a rendering of w x h pixels is made at: within OglMaxRenderSide and
+// OglMaxRenderPixels, in the same proportions.
+QSize BoundedRenderSize(int w, int h)
+{
+    double scale = std::min(1.0, static_cast<double>(OglMaxRenderSide) / std::max(w, h));
+    const double pixels = static_cast<double>(w) * h * scale * scale;
+    if (pixels > static_cast<double>(OglMaxRenderPixels))
+        scale *= std::sqrt(static_cast<double>(OglMaxRenderPixels) / pixels);
+    if (scale >= 1.0)
+        return QSize(w, h);
+    return QSize(std::max(1, static_cast<int>(w * scale)),
+                 std::max(1, static_cast<int>(h * scale)));
+}
+
 int ReductionStep(const OglPlotModel &p)
 {
     const double points = static_cast<double>(p.columns) * p.rows;
@@ -561,7 +575,10 @@ void PlaceGraph(OglControlModel &m, const Control &c)
         h = c.height;
         left = top = 0;
     }
-    m.graph->container->setGeometry(left, top, std::max(1, w), std::max(1, h));
+    w = std::max(1, w);
+    h = std::max(1, h);
+    const QSize shown = BoundedRenderSize(w, h);
+    m.graph->container->setGeometry(left, top, shown.width(), shown.height());
 }
 
 void GraphSyncControl(OglControlModel &m)

@@ -667,6 +667,17 @@ std::vector<PlottedSeries> GraphPlotsForTesting(int panel, int control)
     return plots;
 }
 
+GraphArea GraphPlotAreaForTesting(int panel, int control)
+{
+    Control *c;
+    if (FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c) < 0 || !c->widget)
+        return {};
+    GraphState &g = Graph(*c);
+    ComputeRanges(g);
+    const QRect r = Layout(g, c->widget->size(), TitleOf(*c)).plot;
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
 int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh)
 {
     Control *c;

@@ -195,7 +195,7 @@ Frame Layout(GraphState &g, QSize size, const Title &title)
             const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
             for (double t : ticks)
                 w = std::max(w, lm.horizontalAdvance(FormatTick(a, t, step)));
-            w += 6;
+            w += 7;  // the tick, the frame and a gap
             if (!a.name.isEmpty())
                 w += nm.height() + 4;
         }
@@ -205,7 +205,7 @@ Frame Layout(GraphState &g, QSize size, const Title &title)
     const int right = f.right ? yWidth(g.yr) : 12;
     int bottom = 8;
     if (g.x.labelVisible)
-        bottom = lm.height() + 6 + (g.x.name.isEmpty() ? 0 : nm.height() + 2);
+        bottom = lm.height() + 7 + (g.x.name.isEmpty() ? 0 : nm.height() + 2);
     const int top =
         lm.height() / 2 + 4 + (title.text.isEmpty() ? 0 : QFontMetrics(title.font).height() + 2);
     f.plot = QRect(left, top, std::max(1, size.width() - left - right),
@@ -216,8 +216,17 @@ Frame Layout(GraphState &g, QSize size, const Title &title)
 QPointF ToPixel(const GraphState &g, const QRect &r, double x, double y, int yaxis)
 {
     const Axis &ya = yaxis == VAL_RIGHT_YAXIS ? g.yr : g.yl;
-    return QPointF(r.left() + Fraction(g.x, x) * (r.width() - 1),
-                   r.bottom() - Fraction(ya, y) * (r.height() - 1));
+    return QPointF(ColumnOf(g.x, r, x), RowOf(ya, r, y));
+}
+
+double ColumnOf(const Axis &a, const QRect &r, double v)
+{
+    return r.left() + Fraction(a, v) * (r.width() - 1);
+}
+
+double RowOf(const Axis &a, const QRect &r, double v)
+{
+    return r.bottom() - Fraction(a, v) * (r.height() - 1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -290,12 +299,13 @@ void DrawAxes(QPainter &p, GraphState &g, const Frame &f)
     const QFont labelFont = MakeFont(g.labels), nameFont = MakeFont(g.names);
     const QFontMetrics lm(labelFont), nm(nameFont);
     const int tick = 4;
+    // Outer ticks start beyond the frame, which lies one pixel outside the plot area.
     // X axis
     {
         const auto ticks = Ticks(g.x, r.width(), 80);
         const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
         for (double t : ticks) {
-            const double px = r.left() + Fraction(g.x, t) * (r.width() - 1);
+            const double px = ColumnOf(g.x, r, t);
             if (g.x.grid) {
                 p.setPen(QPen(ToQColor(g.gridColor), 0, Qt::DotLine));
                 p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
@@ -304,19 +314,19 @@ void DrawAxes(QPainter &p, GraphState &g, const Frame &f)
             if (g.innerMarkers)
                 p.drawLine(QPointF(px, r.bottom()), QPointF(px, r.bottom() - tick));
             else
-                p.drawLine(QPointF(px, r.bottom() + 1), QPointF(px, r.bottom() + tick));
+                p.drawLine(QPointF(px, r.bottom() + 2), QPointF(px, r.bottom() + 1 + tick));
             if (g.x.labelVisible) {
                 p.setFont(labelFont);
                 p.setPen(ToQColor(g.labels.color));
                 const QString s = FormatTick(g.x, t, step);
                 const int w = lm.horizontalAdvance(s);
-                p.drawText(QPointF(px - w / 2.0, r.bottom() + tick + 1 + lm.ascent()), s);
+                p.drawText(QPointF(px - w / 2.0, r.bottom() + tick + 2 + lm.ascent()), s);
             }
         }
         if (g.x.labelVisible && !g.x.name.isEmpty()) {
             p.setFont(nameFont);
             p.setPen(ToQColor(g.names.color));
-            p.drawText(QRect(r.left(), r.bottom() + tick + 2 + lm.height(), r.width(), nm.height()),
+            p.drawText(QRect(r.left(), r.bottom() + tick + 3 + lm.height(), r.width(), nm.height()),
                        Qt::AlignCenter, g.x.name);
         }
     }
@@ -329,22 +339,26 @@ void DrawAxes(QPainter &p, GraphState &g, const Frame &f)
         const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
         const bool left = side == VAL_LEFT_YAXIS;
         for (double t : ticks) {
-            const double py = r.bottom() - Fraction(a, t) * (r.height() - 1);
+            const double py = RowOf(a, r, t);
             if (a.grid) {
                 p.setPen(QPen(ToQColor(g.gridColor), 0, Qt::DotLine));
                 p.drawLine(QPointF(r.left(), py), QPointF(r.right(), py));
             }
             p.setPen(QPen(Qt::black, 0));
-            const double edge = left ? r.left() : r.right();
             const double dir = (left ? -1 : 1) * (g.innerMarkers ? -1 : 1);
-            p.drawLine(QPointF(edge + (g.innerMarkers ? 0 : dir), py),
-                       QPointF(edge + dir * tick, py));
+            if (g.innerMarkers) {
+                const double edge = left ? r.left() : r.right();
+                p.drawLine(QPointF(edge, py), QPointF(edge + dir * (tick - 1), py));
+            } else {
+                const double frame = left ? r.left() - 1 : r.right() + 1;
+                p.drawLine(QPointF(frame + dir, py), QPointF(frame + dir * tick, py));
+            }
             if (a.labelVisible) {
                 p.setFont(labelFont);
                 p.setPen(ToQColor(g.labels.color));
                 const QString s = FormatTick(a, t, step);
                 const int w = lm.horizontalAdvance(s);
-                const double x = left ? r.left() - tick - 2 - w : r.right() + tick + 3;
+                const double x = left ? r.left() - tick - 3 - w : r.right() + tick + 4;
                 p.drawText(QPointF(x, py + lm.ascent() / 2.0 - 1), s);
             }
         }
@@ -385,8 +399,12 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
     p.save();
     p.setClipRect(r);
     p.setRenderHint(QPainter::Antialiasing, g.smooth);
+    // Whole coordinates name pixels: drawn without smoothing they fill that pixel; smoothed,
+    // they are the pixel's centre.
+    if (g.smooth)
+        p.translate(0.5, 0.5);
     if (g.x.markOrigin) {
-        const double px = r.left() + Fraction(g.x, 0) * (r.width() - 1);
+        const double px = ColumnOf(g.x, r, 0);
         p.setPen(QPen(Qt::gray, 0));
         if (Finite(px))
             p.drawLine(QPointF(px, r.top()), QPointF(px, r.bottom()));
@@ -395,7 +413,7 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
         const Axis &a = YAxis(g, side);
         if (!a.markOrigin)
             continue;
-        const double py = r.bottom() - Fraction(a, 0) * (r.height() - 1);
+        const double py = RowOf(a, r, 0);
         p.setPen(QPen(Qt::gray, 0));
         if (Finite(py))
             p.drawLine(QPointF(r.left(), py), QPointF(r.right(), py));
@@ -406,7 +424,8 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
                           : pl.spec.plotStyle == VAL_FAT_LINE ? 3
                                                               : 0;
         QPen pen(color, width, LineStyle(pl.spec.lineStyle));
-        pen.setCapStyle(Qt::FlatCap);
+        // A thin line's square cap is its last pixel, which a flat cap leaves out.
+        pen.setCapStyle(width == 0 ? Qt::SquareCap : Qt::FlatCap);
         p.setPen(pen);
         QPolygonF line;
         line.reserve(static_cast<int>(pl.y.size()) * (pl.spec.plotStyle == VAL_THIN_STEP ? 2 : 1));
@@ -455,6 +474,8 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
         }
     }
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (g.smooth)
+        p.translate(-0.5, -0.5);
     for (const Cursor &cu : g.cursors) {
         const QPointF pt = ToPixel(g, r, cu.x, cu.y, cu.yaxis);
         const QColor color = ToQColor(cu.color);
@@ -474,9 +495,10 @@ void Render(QPainter &p, GraphState &g, QSize size, const Title &title)
     }
     p.restore();
     if (g.border) {
+        // Around the plot area, so that no point of it is drawn over.
         p.setPen(QPen(QColor(0x70, 0x70, 0x70), 0));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawRect(r.adjusted(-1, -1, 0, 0));
     }
 }
 

@@ -108,8 +108,12 @@ Title TitleOf(const Control &c);
 // Where the plot area lies in a graph of the given size, the axes' numbers and names and
 // the title around it.
 Frame Layout(GraphState &g, QSize size, const Title &title = Title());
-// The pixel of a point in axis values, against the X axis and the given Y axis.
+// The pixel of a point in axis values, against the X axis and the given Y axis: the axis's low
+// end on the plot area's first column (last row), its high end on the last column (first row).
 QPointF ToPixel(const GraphState &g, const QRect &r, double x, double y, int yaxis);
+// The column of a value of the X axis, the row of a value of a Y axis, as ToPixel gives them.
+double ColumnOf(const Axis &a, const QRect &r, double v);
+double RowOf(const Axis &a, const QRect &r, double v);
 // The axis value at a fraction (0 at the low end, 1 at the high end) of its length.
 double FromFraction(const Axis &a, double f);
 // Paints the whole graph: background, title, axes, plots and cursors. Ranges are brought

@@ -35,6 +35,13 @@ struct PlottedSeries {
     int yaxis = VAL_LEFT_YAXIS;
 };
 std::vector<PlottedSeries> GraphPlotsForTesting(int panel, int control);
+// The plot area of a graph as it is drawn now, in the control's pixels: the first column and
+// row that data reaches and the number of columns and rows (the frame lies just outside). All
+// 0 for a control that is no graph.
+struct GraphArea {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+GraphArea GraphPlotAreaForTesting(int panel, int control);
 
 // ---------------------------------------------------------------------------------------
 // Input
@@ -135,6 +142,14 @@ void SetExitHandlerForTesting(std::function<void(int code)> handler);
 
 // The handles of the 3D control's surfaces, in the order they were made.
 std::vector<int> OglPlotsForTesting(int panel, int control);
+// A surface of the 3D control as it was given: its columns and rows, where they stand, and its
+// heights (row-major). All 0 and no heights for a surface that does not exist.
+struct OglSurfaceShape {
+    int columns = 0, rows = 0;
+    double xSpacing = 0, xFirst = 0, ySpacing = 0, yFirst = 0;
+    std::vector<float> heights;
+};
+OglSurfaceShape OglSurfaceForTesting(int panel, int control, int plot);
 // The window the 3D control renders in (a QWindow *), or null before it exists (no context,
 // never shown or drawn).
 void *OglGraphWindowForTesting(int panel, int control);

@@ -2,6 +2,7 @@
 
 #include "view3d/OglView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -26,6 +27,28 @@ namespace {
 
 OglGrid Grid;
 OglViewFrame Announced;
+// The view size and sample depth the grid was last sized for, and for each view column (row)
+// the grid column (row) it feeds, -1 for none.
+uint32_t SizedWidth = 0, SizedHeight = 0;
+std::vector<int32_t> ColumnPoint, RowPoint;
+// The reduction has been told once.
+bool ReductionTold = false;
+
+// The points along one side of n pixels, `count` of them: point i at pixel round(i x spacing).
+double SideSpacing(uint32_t n, uint32_t count)
+{
+    return count > 1 ? static_cast<double>(n - 1) / (count - 1) : 1.0;
+}
+
+void MapSide(uint32_t n, uint32_t count, double spacing, std::vector<int32_t> &point)
+{
+    point.assign(n, -1);
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto at = static_cast<uint32_t>(std::lround(i * spacing));
+        if (at < n)
+            point[at] = static_cast<int32_t>(i);
+    }
+}
 
 // The colour-scheme table read back from the previous surface; never looked into.
 std::vector<OglColorEntry> PlotColorTable;
@@ -127,6 +150,36 @@ const OglGrid &OglElevationGrid()
     return Grid;
 }
 
+OglGridPlan PlanOglGrid(uint32_t width, uint32_t height)
+{
+    OglGridPlan plan{width, height, 1.0, 1.0};
+    if (static_cast<uint64_t>(width) * height <= MaxSurfacePoints)
+        return plan;
+    // The smallest whole step that brings the points within the bound, both ends kept.
+    auto along = [](uint32_t n, uint64_t step) {
+        return n <= 1 ? n : static_cast<uint32_t>((n - 2) / step + 2);
+    };
+    auto step = static_cast<uint64_t>(std::ceil(
+        std::sqrt(static_cast<double>(width) * height / static_cast<double>(MaxSurfacePoints))));
+    while (static_cast<uint64_t>(along(width, step)) * along(height, step) > MaxSurfacePoints)
+        ++step;
+    plan.columns = along(width, step);
+    plan.rows = along(height, step);
+    plan.xSpacing = SideSpacing(width, plan.columns);
+    plan.ySpacing = SideSpacing(height, plan.rows);
+    return plan;
+}
+
+std::string OglReducedText(uint32_t width, uint32_t height, const OglGridPlan &plan)
+{
+    const double every = std::max(plan.xSpacing, plan.ySpacing);
+    return "The view is " + std::to_string(width) + " x " + std::to_string(height)
+           + " pixels, more than the 3D view can hold.\nIts surface is made of "
+           + std::to_string(plan.columns) + " x " + std::to_string(plan.rows)
+           + " points spread evenly over the view, about one every "
+           + std::to_string(std::lround(every)) + " pixels along each side.";
+}
+
 void SetOglViewFrame(const OglViewFrame &frame)
 {
     Announced = frame;
@@ -204,17 +257,22 @@ void SetZBox()
 void AddToOgl(const void *sample, int x, int y)
 {
     const uint32_t width = Announced.width, height = Announced.height;
-    if (width != Grid.width || height != Grid.height || FilePixDepth != Grid.depth) {
-        Grid.width = width;
-        Grid.height = height;
+    if (width != SizedWidth || height != SizedHeight || FilePixDepth != Grid.depth) {
+        SizedWidth = width;
+        SizedHeight = height;
+        Grid.plan = PlanOglGrid(width, height);
+        Grid.width = Grid.plan.columns;
+        Grid.height = Grid.plan.rows;
         Grid.depth = FilePixDepth;
         Grid.filled = false;
         Grid.type = -1;
         const std::size_t bytes =
-            static_cast<std::size_t>(width) * height
+            static_cast<std::size_t>(Grid.width) * Grid.height
             * static_cast<std::size_t>(FilePixDepth > 0 ? FilePixDepth / 8 : 0);
         try {
             Grid.data.resize(bytes);
+            MapSide(width, Grid.width, Grid.plan.xSpacing, ColumnPoint);
+            MapSide(height, Grid.height, Grid.plan.ySpacing, RowPoint);
         } catch (const std::bad_alloc &) {
             OutOfMemoryExit();
         }
@@ -228,10 +286,15 @@ void AddToOgl(const void *sample, int x, int y)
     }
     if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height)
         return;
+    const int32_t column = ColumnPoint[static_cast<std::size_t>(x)],
+                  row = RowPoint[static_cast<std::size_t>(y)];
+    if (column < 0 || row < 0)
+        return;  // between the points of a reduced grid
     const int n = FilePixDepth / 8;
     const void *source = Swapped ? SwapEndian(sample, n) : sample;
     std::memcpy(Grid.data.data()
-                    + (static_cast<std::size_t>(y) * width + static_cast<uint32_t>(x)) * n,
+                    + (static_cast<std::size_t>(row) * Grid.width + static_cast<uint32_t>(column))
+                          * n,
                 source, static_cast<std::size_t>(n));
     Grid.type = type;
     Grid.filled = true;
@@ -256,9 +319,10 @@ void DrawOgl()
         colors = MappingColors(Grid.frame.width, Grid.frame.height, Grid.frame.xmin,
                                Grid.frame.ymin, Grid.frame.zoom);
     if (!colors.empty()) {
+        // One colour per view pixel, stretched over the grid.
         s.scheme = OGLSCHEME_COLOR_ARRAY;
-        s.colorWidth = static_cast<int>(Grid.width);
-        s.colorHeight = static_cast<int>(Grid.height);
+        s.colorWidth = static_cast<int>(Grid.frame.width);
+        s.colorHeight = static_cast<int>(Grid.frame.height);
         s.interpolate = InterpolateColors;
     } else if (s.scheme == OGLSCHEME_COLOR_ARRAY) {
         s.scheme = OGLSCHEME_HEIGHTS;
@@ -282,11 +346,12 @@ void DrawOgl()
         SetWaitCursor(0);
         return;
     }
-    const int plot =
-        OGLPlot3DUniform(PnlOgl, OglCtrl, Grid.data.data(), static_cast<int>(Grid.width),
-                         static_cast<int>(Grid.height), Grid.type, 1.0, 0.0, 1.0, 0.0);
+    // Columns and rows at their view pixels, so that a reduced grid spans the same view.
+    const int plot = OGLPlot3DUniform(PnlOgl, OglCtrl, Grid.data.data(),
+                                      static_cast<int>(Grid.width), static_cast<int>(Grid.height),
+                                      Grid.type, Grid.plan.xSpacing, 0.0, Grid.plan.ySpacing, 0.0);
     OglPlot = plot > 0 ? plot : 0;
-    const OglPlotArea area = OglProportions(Grid.width, Grid.height);
+    const OglPlotArea area = OglProportions(Grid.frame.width, Grid.frame.height);
     OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_X_START, area.xStart);
     OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_X_SIZE, area.xSize);
     OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Y_START, area.yStart);
@@ -300,4 +365,8 @@ void DrawOgl()
     }
     OGLRefreshGraph(PnlOgl, OglCtrl);
     SetWaitCursor(0);
+    if (OglPlot && !ReductionTold && Grid.plan.Reduced(Grid.frame.width, Grid.frame.height)) {
+        ReductionTold = true;
+        MessagePopup("3D View", OglReducedText(Grid.frame.width, Grid.frame.height, Grid.plan));
+    }
 }

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 extern int OglCtrl;      // handle of the 3D plot control of the 3D window (0: none)
@@ -32,9 +33,31 @@ struct OglViewFrame {
     int xmin = 0, ymin = 0, zoom = 1;
 };
 
+// The most points a surface is built from. Each point costs the surface about 200 bytes
+// (heights, mesh, normals, drawing buffers), so this keeps the 3D view within a few hundred
+// MB; a larger view gives a grid reduced evenly to at most this many points.
+inline constexpr uint64_t MaxSurfacePoints = 1024 * 1024;
+
+// The grid points of a view of width x height pixels: columns x rows points, at most
+// MaxSurfacePoints; the view's first and last column and row always among them, the others
+// spread evenly between (column i at view column round(i x spacing), row j likewise), with
+// the same spacing along both sides as far as the sides allow. One point per view pixel
+// (spacing 1) for a view of at most MaxSurfacePoints pixels.
+struct OglGridPlan {
+    uint32_t columns = 0, rows = 0;
+    double xSpacing = 1, ySpacing = 1;
+    bool Reduced(uint32_t width, uint32_t height) const
+    {
+        return columns != width || rows != height;
+    }
+};
+OglGridPlan PlanOglGrid(uint32_t width, uint32_t height);
+
 // What the grid holds: its elements (width x height of depth / 8 bytes, row-major, not
 // padded), the element type code of what was stored (-1 before anything was), whether a
-// build has stored samples in it, and that build's view.
+// build has stored samples in it, and that build's view. For a view larger than
+// MaxSurfacePoints the grid holds the points of PlanOglGrid only (width and height are then
+// its columns and rows, the view's size is the frame's).
 struct OglGrid {
     std::vector<unsigned char> data;
     uint32_t width = 0, height = 0;
@@ -42,6 +65,7 @@ struct OglGrid {
     int type = -1;
     bool filled = false;
     OglViewFrame frame;
+    OglGridPlan plan;
 };
 const OglGrid &OglElevationGrid();
 
@@ -66,9 +90,14 @@ void SetOglControlAttributes();
 // Applies ZBox when it differs from LastZBox, and then re-plots while the 3D view is on.
 void SetZBox();
 // Stores one sample of FilePixDepth / 8 bytes for view column x and row y of the view
-// announced last; a 24-bit sample (or a depth of none of 8, 16, 32, 64 bits) stores nothing
-// and switches the 3D view off, an RGBA sample stores nothing.
+// announced last, when that pixel is a point of the grid; a 24-bit sample (or a depth of none
+// of 8, 16, 32, 64 bits) stores nothing and switches the 3D view off, an RGBA sample stores
+// nothing.
 void AddToOgl(const void *sample, int x, int y);
 // Re-plots the surface from the grid (the 3D window hidden when the 3D view is off). The window
-// titles, made on the floor above, are renewed by the caller first (display's ReplotOgl).
+// titles, made on the floor above, are renewed by the caller first (display's ReplotOgl). The
+// surface spans the view in view pixels whatever the grid's reduction; the first surface made
+// from a reduced grid says so once in a message box titled "3D View" (OglReducedText).
 void DrawOgl();
+// The message for a view of width x height pixels whose surface is made of the plan's points.
+std::string OglReducedText(uint32_t width, uint32_t height, const OglGridPlan &plan);

@@ -51,10 +51,19 @@ TEST_F(HelpCommandsTest, TheWebPageGoesToTheBrowserCall)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], WebsiteAddress);
     EXPECT_TRUE(ShownPopups().empty()) << "no box";
-    // A browser that fails is not reported.
+}
+
+TEST_F(HelpCommandsTest, AWebPageNoBrowserTakesIsShownInABoxWithItsAddress)
+{
     SetWebAddressOpenerForTesting([&](const std::string &) { return UIEOperationFailed; });
-    EXPECT_EQ(ClickMenuItem(Menu, MENU_WEBSITE), 0);
-    EXPECT_TRUE(ShownPopups().empty());
+    QueueMessageOk();
+    ASSERT_EQ(ClickMenuItem(Menu, MENU_WEBSITE), 0);
+    ProcessSystemEvents();
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].title, "Web Page");
+    EXPECT_NE(ShownPopups()[0].message.find("No web browser"), std::string::npos);
+    EXPECT_NE(ShownPopups()[0].message.find(WebsiteAddress), std::string::npos)
+        << ShownPopups()[0].message;
 }
 
 TEST_F(HelpCommandsTest, TheAboutBoxGivesNameVersionPurposeBuildDateAndAddress)

@@ -2,6 +2,8 @@
 // proportional sizes, and the windows resized only when their size was changed; on a small real
 // file, with the real builders.
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -16,6 +18,7 @@
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
 #include "platform/testing/MenuInput.h"
+#include "platform/testing/TestResponder.h"
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -214,6 +217,60 @@ TEST_F(OptionsDialogTest, OkResizesOnlyTheWindowsWhoseSizeChanged)
     EXPECT_EQ(ThumbWidth, 40u);
     EXPECT_GT(ReadsSeen, 0) << "the thumbnail was built again";
     EXPECT_EQ(ViewWidth, 20u);
+}
+
+// The PNG resolution is pixels per centimetre wherever the user meets it: the text beside its
+// field, the dialog's help, and the file, whose pHYs holds the value x 100 pixels per metre.
+TEST_F(OptionsDialogTest, ThePngResolutionIsPixelsPerCentimetre)
+{
+    OpenFile();
+    Open();
+    int top = -1, left = -1;
+    GetCtrlAttribute(PnlOpt, OPT_PNG_RESOLUTION, ATTR_TOP, &top);
+    GetCtrlAttribute(PnlOpt, OPT_PNG_RESOLUTION, ATTR_LEFT, &left);
+    std::string label;
+    for (int id = 1; id < 1000; ++id) {
+        int style = -1, t = -1, l = -1;
+        if (GetCtrlAttribute(PnlOpt, id, ATTR_CTRL_STYLE, &style) < 0 || style != CTRL_TEXT_MSG)
+            continue;
+        GetCtrlAttribute(PnlOpt, id, ATTR_TOP, &t);
+        GetCtrlAttribute(PnlOpt, id, ATTR_LEFT, &l);
+        if (std::abs(t - top) <= 6 && l < left) {
+            char text[256] = "";
+            GetCtrlVal(PnlOpt, id, text);
+            label = text;
+        }
+    }
+    EXPECT_EQ(label, "Resolution (pix/cm)");
+
+    QueueMessageOk();
+    ASSERT_EQ(RightClickCtrl(PnlOpt, OPT_PNG_RESOLUTION), 0);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    const std::string &help = ShownPopups()[0].message;
+    EXPECT_NE(help.find("PNG Resolution    --  Resolution of the image in pixels per cm."),
+              std::string::npos)
+        << help;
+    EXPECT_EQ(help.find("per mm"), std::string::npos);
+
+    ASSERT_EQ(OperateCtrl(PnlOpt, OPT_PNG_RESOLUTION, 40.0), 0);
+    ASSERT_EQ(ClickCtrl(PnlOpt, OPT_OK), 0);
+    const std::string path = WriteFile("unused", 0) + ".png";
+    QueueFileSelection(VAL_NEW_FILE_SELECTED, path);
+    cbm_SaveThumbnailAs(Menu, MENU_SAVE_THUMBNAIL_AS, nullptr, PnlCtrl);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t at = bytes.find("pHYs");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GE(bytes.size(), at + 13);
+    auto be32 = [&](std::size_t i) {
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k)
+            v = v << 8 | static_cast<unsigned char>(bytes[i + k]);
+        return v;
+    };
+    EXPECT_EQ(be32(at + 4), 4000u) << "40 pixels per cm";
+    EXPECT_EQ(be32(at + 8), 4000u);
+    EXPECT_EQ(bytes[at + 12], 1) << "the unit is the metre";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // window's buttons, keys and size.
 
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <fcntl.h>
 #include <string>
@@ -409,17 +411,112 @@ TEST_F(ProfileWindowTest, ASegmentTooLongForTheGraphEndsAsAFailedAllocationDoes)
     EXPECT_EQ(ReadsSeen, 0);
 }
 
+// The picture of the profile graph as the screen shows it: 0x00RRGGBB per pixel, row-major.
+std::vector<uint32_t> GraphPicture(int *width, int *height)
+{
+    int bitmap = 0;
+    EXPECT_EQ(GetCtrlDisplayBitmap(PnlPrf, PRF_GRAPH, 0, &bitmap), 0);
+    int rowBytes = 0, depth = 0;
+    int *colors = nullptr;
+    unsigned char *bits = nullptr, *mask = nullptr;
+    AllocBitmapData(bitmap, &colors, &bits, &mask);
+    GetBitmapData(bitmap, &rowBytes, &depth, width, height, colors, bits, mask);
+    std::vector<uint32_t> out;
+    if (depth == 32 && bits)
+        for (int y = 0; y < *height; ++y)
+            for (int x = 0; x < *width; ++x) {
+                uint32_t v;
+                std::memcpy(&v, bits + static_cast<size_t>(y) * rowBytes + 4 * x, 4);
+                out.push_back(v & 0xFFFFFF);
+            }
+    free(colors);
+    free(bits);
+    free(mask);
+    DiscardBitmap(bitmap);
+    return out;
+}
+
+// A ramp from 0 to 10 along a row: its curve starts on the axes' origin and ends on the top
+// of the value axis at the end of the distance axis, inside the frame, at the columns of the
+// distance axis's first and last ticks; the buttons leave the whole graph free.
+TEST_F(ProfileWindowTest, TheCurveLiesOnItsAxesAndNoButtonCoversTheGraph)
+{
+    DescribeRamp();
+    SetPoints(0, 0, 10, 0);
+    ASSERT_EQ(SetPanelSize(PnlPrf, 320, 560), 0);
+    cbp_Profile(PnlPrf, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    DisplayPanel(PnlPrf);
+    ComputeProfile();
+    ProcessSystemEvents();
+    ASSERT_EQ(Plots().size(), 1u);
+    ASSERT_EQ(Plots()[0].y.front(), 0.0);
+    ASSERT_EQ(Plots()[0].y.back(), 10.0);
+
+    const GraphArea a = GraphPlotAreaForTesting(PnlPrf, PRF_GRAPH);
+    ASSERT_GT(a.width, 100);
+    ASSERT_GT(a.height, 100);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> picture = GraphPicture(&w, &h);
+    ASSERT_EQ(picture.size(), static_cast<size_t>(w) * h);
+    auto at = [&](int x, int y) { return picture[static_cast<size_t>(y) * w + x]; };
+    const int left = a.left, right = a.left + a.width - 1;
+    const int top = a.top, bottom = a.top + a.height - 1;
+    const uint32_t curve = static_cast<uint32_t>(ProfileColor);
+    EXPECT_EQ(at(left, bottom), curve) << "the first point on the origin";
+    EXPECT_EQ(at(right, top), curve) << "the last point at the axes' ends";
+    // Every point of the ramp at its place, 1/10 of the way further each (the line between
+    // the ends may pass half a pixel beside a point).
+    for (int i = 0; i <= 10; ++i) {
+        const int x = left + static_cast<int>(std::lround(i * (a.width - 1) / 10.0));
+        const int y = bottom - static_cast<int>(std::lround(i * (a.height - 1) / 10.0));
+        EXPECT_TRUE(at(x, y) == curve || at(x, y - 1) == curve || at(x, y + 1) == curve)
+            << "point " << i << " at " << x << ", " << y;
+    }
+    // Nothing of the curve on or beyond the frame, which stays whole around it.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < left || x > right || y < top || y > bottom) {
+                ASSERT_NE(at(x, y), curve) << x << ", " << y;
+            }
+    EXPECT_NE(at(left - 1, bottom), at(left, bottom - 1)) << "the frame beside the origin";
+    EXPECT_EQ(at(left - 1, top), at(left - 1, bottom));
+    EXPECT_EQ(at(right, top - 1), at(left, top - 1));
+    // The distance axis's ticks (0 and 10 among them) below the frame, at the curve's columns.
+    const uint32_t tick = at(left, bottom + 3);
+    EXPECT_EQ(tick, 0u) << "a black tick under the origin";
+    EXPECT_EQ(at(right, bottom + 3), tick) << "and one under the last point";
+    EXPECT_NE(at(left + 1, bottom + 3), tick);
+
+    int gl = 0, gt = 0, gw = 0, gh = 0;
+    GetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_LEFT, &gl);
+    GetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_TOP, &gt);
+    GetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_WIDTH, &gw);
+    GetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_HEIGHT, &gh);
+    for (int button : {PRF_CLOSE, PRF_PROPERTIES, PRF_HINT}) {
+        SCOPED_TRACE(button);
+        const int bl = CtrlAttr(PnlPrf, button, ATTR_LEFT), bt = CtrlAttr(PnlPrf, button, ATTR_TOP);
+        const int bw = CtrlAttr(PnlPrf, button, ATTR_WIDTH),
+                  bh = CtrlAttr(PnlPrf, button, ATTR_HEIGHT);
+        const bool apart = bl + bw <= gl || gl + gw <= bl || bt + bh <= gt || gt + gh <= bt;
+        EXPECT_TRUE(apart) << "button " << bl << ", " << bt << " " << bw << " x " << bh
+                           << "; graph " << gl << ", " << gt << " " << gw << " x " << gh;
+        EXPECT_GE(bt, 0);
+        EXPECT_LE(bt + bh, 320) << "inside the window";
+    }
+}
+
 TEST_F(ProfileWindowTest, TheWindowsSizeKeysCloseBoxAndHelp)
 {
     ASSERT_EQ(SetPanelSize(PnlPrf, 300, 400), 0);
     EXPECT_EQ(cbp_Profile(PnlPrf, EVENT_PANEL_SIZE, nullptr, 0, 0), 0);
+    const int buttonTop = 300 - CtrlAttr(PnlPrf, PRF_CLOSE, ATTR_HEIGHT);
     EXPECT_EQ(CtrlAttr(PnlPrf, PRF_GRAPH, ATTR_WIDTH), 400);
-    EXPECT_EQ(CtrlAttr(PnlPrf, PRF_GRAPH, ATTR_HEIGHT), 300);
+    EXPECT_EQ(CtrlAttr(PnlPrf, PRF_GRAPH, ATTR_HEIGHT), buttonTop - 4) << "above the buttons";
     EXPECT_EQ(CtrlAttr(PnlPrf, PRF_GRAPH, ATTR_LEFT), 0);
     EXPECT_EQ(CtrlAttr(PnlPrf, PRF_GRAPH, ATTR_TOP), 0);
     EXPECT_EQ(CtrlAttr(PnlPrf, PRF_CLOSE, ATTR_LEFT), 0);
-    EXPECT_EQ(CtrlAttr(PnlPrf, PRF_CLOSE, ATTR_TOP),
-              300 - CtrlAttr(PnlPrf, PRF_CLOSE, ATTR_HEIGHT));
+    EXPECT_EQ(CtrlAttr(PnlPrf, PRF_CLOSE, ATTR_TOP), buttonTop);
+    EXPECT_EQ(CtrlAttr(PnlPrf, PRF_PROPERTIES, ATTR_TOP), buttonTop);
 
     // The close box does nothing: the close button closes.
     DisplayPanel(PnlPrf);

@@ -275,8 +275,8 @@ TEST_F(OglPlotTest, PerPointColoursGoWithTheirHeights)
             colors[x + 8 * y] = Red;
         }
     const int plot = OGLPlot3DUniform(panel, 4, h.data(), 8, 8, VAL_FLOAT, 1, 0, 1, 0);
-    OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0, colors.data(),
-                          8, 8);
+    OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0, colors.data(), 8,
+                          8);
     const QImage colored = Picture();
     OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_HEIGHTS, nullptr, 0, 0, 0, nullptr, 0, 0);
     const QImage heights = Picture();
@@ -406,6 +406,40 @@ TEST_F(OglPlotTest, PrintingTakesTheRenderingAtTheRenderingRectangle)
     const unsigned char *centre = jobs[0].bits.data() + (45 * 120 + 60) * 4;
     EXPECT_GT(centre[0], 200) << "blue";
     EXPECT_LT(centre[2], 60);
+}
+
+// A rendering rectangle beyond the bounds is rendered smaller, in its proportions, from its
+// top-left corner; the picture has the rendered size.
+TEST_F(OglPlotTest, ARenderingRectangleBeyondTheBoundsIsRenderedWithinThem)
+{
+    LookFromAbove();
+    const int plot = FlatPlot(3, 3);
+    OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_ONE_COLOR, nullptr, 0, Blue, 0, nullptr, 0, 0);
+    struct Case {
+        int width, height;
+    } cases[] = {{6000, 3000}, {9000, 200}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        OGLSetCtrlAttribute(panel, 4, OGLATTR_RENDER_LEFT, 10);
+        OGLSetCtrlAttribute(panel, 4, OGLATTR_RENDER_TOP, 30);
+        OGLSetCtrlAttribute(panel, 4, OGLATTR_RENDER_WIDTH, c.width);
+        OGLSetCtrlAttribute(panel, 4, OGLATTR_RENDER_HEIGHT, c.height);
+        ASSERT_EQ(OGLCopyScaledCtrlBitmap(panel, 4, 0, -1, -1, -1, -1), 0);
+        const QImage image = Picture();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_LE(image.width(), OglMaxRenderSide);
+        EXPECT_LE(image.height(), OglMaxRenderSide);
+        EXPECT_LE(static_cast<long long>(image.width()) * image.height(), OglMaxRenderPixels);
+        EXPECT_GE(image.width(), OglMaxRenderSide - 1) << "no smaller than the bounds need";
+        EXPECT_NEAR(static_cast<double>(image.width()) / image.height(),
+                    static_cast<double>(c.width) / c.height, 0.05 * c.width / c.height);
+        auto *host = static_cast<QWidget *>(CtrlWidgetForTesting(panel, 4));
+        ASSERT_NE(host, nullptr);
+        const QWidget *container = host->findChild<QWidget *>();
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(container->size(), image.size());
+        EXPECT_EQ(container->pos(), QPoint(0, 0)) << "from the rectangle's top-left corner";
+    }
 }
 
 class OglInputTest : public OglPlotTest {

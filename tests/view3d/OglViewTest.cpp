@@ -8,11 +8,13 @@
 #include "platform/OglPlot.h"
 #include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
+#include "platform/testing/TestResponder.h"
 #include "resources/Panels.h"
 #include "view3d/Mapping.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +223,99 @@ TEST_F(OglViewTest, TheGridFollowsTheViewSizeAndIgnoresPointsOutsideIt)
     AddToOgl(&v, 0, 4);
     AddToOgl(&v, -1, 0);
     EXPECT_EQ(g.data.size(), 5u * 4 * 2) << "nothing written outside the grid";
+}
+
+// The grid of any view size: at most MaxSurfacePoints points, both ends of each side kept,
+// the points as evenly spread as whole pixels allow and no fewer than needed.
+TEST(PlanOglGridTest, ReducesOnlyAboveTheBoundAndEvenly)
+{
+    struct Case {
+        uint32_t width, height;
+        bool reduced;
+    } cases[] = {
+        {1024, 1024, false}, {16384, 64, false}, {16384, 1, false},    {0, 0, false},
+        {1025, 1024, true},  {4096, 4096, true}, {16384, 16384, true}, {16384, 200, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const OglGridPlan plan = PlanOglGrid(c.width, c.height);
+        EXPECT_EQ(plan.Reduced(c.width, c.height), c.reduced);
+        EXPECT_LE(static_cast<uint64_t>(plan.columns) * plan.rows, MaxSurfacePoints);
+        if (!c.reduced) {
+            EXPECT_EQ(plan.xSpacing, 1.0);
+            EXPECT_EQ(plan.ySpacing, 1.0);
+            continue;
+        }
+        EXPECT_GT(static_cast<uint64_t>(plan.columns) * plan.rows, MaxSurfacePoints / 4)
+            << "no coarser than a whole step needs";
+        EXPECT_NEAR((plan.columns - 1) * plan.xSpacing, c.width - 1.0, 1e-6);
+        EXPECT_NEAR((plan.rows - 1) * plan.ySpacing, c.height - 1.0, 1e-6);
+        EXPECT_GE(plan.xSpacing, 1.0);
+        EXPECT_GE(plan.ySpacing, 1.0);
+        if (plan.rows > 2 && plan.columns > 2) {
+            EXPECT_LT(std::abs(plan.xSpacing - plan.ySpacing), 1.0) << "the same step both ways";
+        }
+    }
+}
+
+// A view with more pixels than a surface may have: the grid keeps only the plan's points, the
+// surface made from it spans the whole view in view pixels with each point's own sample, and
+// the first such surface says so once.
+TEST_F(OglViewTest, ALargeViewGivesABoundedEvenlyReducedSurface)
+{
+    ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
+    const uint32_t width = 4096, height = 2048;
+    Feed(width, height, Ramp);
+    const OglGrid &g = OglElevationGrid();
+    const OglGridPlan plan = PlanOglGrid(width, height);
+    ASSERT_TRUE(plan.Reduced(width, height));
+    EXPECT_EQ(g.width, plan.columns);
+    EXPECT_EQ(g.height, plan.rows);
+    EXPECT_LE(static_cast<uint64_t>(g.width) * g.height, MaxSurfacePoints);
+    EXPECT_EQ(g.data.size(), static_cast<size_t>(g.width) * g.height * 2) << "the grid bounded";
+
+    QueueMessageOk();
+    DrawOgl();
+    ASSERT_GT(OglPlot, 0);
+    const OglSurfaceShape shape = OglSurfaceForTesting(PnlOgl, OglCtrl, OglPlot);
+    ASSERT_EQ(shape.columns, static_cast<int>(plan.columns));
+    ASSERT_EQ(shape.rows, static_cast<int>(plan.rows));
+    EXPECT_EQ(shape.xFirst, 0.0);
+    EXPECT_EQ(shape.yFirst, 0.0);
+    EXPECT_NEAR(shape.xFirst + (shape.columns - 1) * shape.xSpacing, width - 1.0, 1e-6);
+    EXPECT_NEAR(shape.yFirst + (shape.rows - 1) * shape.ySpacing, height - 1.0, 1e-6);
+    ASSERT_EQ(shape.heights.size(), static_cast<size_t>(shape.columns) * shape.rows);
+    for (int j = 0; j < shape.rows; ++j)
+        for (int i = 0; i < shape.columns; ++i) {
+            const int x = static_cast<int>(std::lround(i * shape.xSpacing));
+            const int y = static_cast<int>(std::lround(j * shape.ySpacing));
+            ASSERT_EQ(shape.heights[static_cast<size_t>(j) * shape.columns + i], Ramp(x, y))
+                << "point " << i << ", " << j;
+        }
+    EXPECT_EQ(shape.heights.back(), Ramp(width - 1, height - 1)) << "the view's last pixel";
+    EXPECT_NEAR(Ctrl(OGLATTR_PLOTAREA_X_SIZE), std::sqrt(2.0), 1e-5) << "the view's proportions";
+
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_EQ(ShownPopups()[0].title, "3D View");
+    EXPECT_EQ(ShownPopups()[0].message, OglReducedText(width, height, plan));
+    const std::string &text = ShownPopups()[0].message;
+    EXPECT_NE(text.find("4096 x 2048"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(plan.columns) + " x " + std::to_string(plan.rows)),
+              std::string::npos)
+        << text;
+
+    DrawOgl();
+    EXPECT_EQ(ShownPopups().size(), 1u) << "said once";
+
+    // Back to a view within the bound: one point per pixel again.
+    Feed(40, 30, Ramp);
+    DrawOgl();
+    const OglSurfaceShape small = OglSurfaceForTesting(PnlOgl, OglCtrl, OglPlot);
+    EXPECT_EQ(small.columns, 40);
+    EXPECT_EQ(small.rows, 30);
+    EXPECT_EQ(small.xSpacing, 1.0);
+    EXPECT_EQ(ShownPopups().size(), 1u);
+    StopScriptingPopups();
 }
 
 // The surface's proportions and size come from the grid as it was filled, not from a view size

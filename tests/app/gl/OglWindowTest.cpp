@@ -19,6 +19,7 @@
 #include "engine/PixelMode.h"
 #include "platform/OglPlot.h"
 #include "platform/testing/DialogInput.h"
+#include "platform/testing/Stacking.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
@@ -139,6 +140,45 @@ TEST_F(OglWindowTest, Item17SwitchesTheViewOnAndOff)
     for (int item : {MENU_SAVE_OGL_AS, MENU_PRINT_OGL, MENU_COPY_OGL, MENU_APPLY_MAPPING})
         EXPECT_EQ(MenuItemAttr(item, ATTR_DIMMED), 1) << item;
     EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_CTRL_STYLE), CTRL_PLACEHOLDER);
+}
+
+// At the resource file's places and sizes the 3D window lies clear of the view and control
+// windows (with room for a window manager's frames), and switching the 3D view on leaves it in
+// front of both on the X server, although the view build that follows shows the view window.
+TEST_F(OglWindowTest, TheThreeDWindowOpensClearOfTheOthersAndInFront)
+{
+    struct Box {
+        int left, top, width, height;
+    };
+    auto boxOf = [](int resource) {
+        const int panel = LoadPanel(0, "Tessaview.uir", resource);
+        EXPECT_GT(panel, 0);
+        Box b{PanelAttr(panel, ATTR_LEFT), PanelAttr(panel, ATTR_TOP), PanelAttr(panel, ATTR_WIDTH),
+              PanelAttr(panel, ATTR_HEIGHT)};
+        DiscardPanel(panel);
+        return b;
+    };
+    const Box ogl = boxOf(RES_PNL_OGL);
+    const int frame = 8;  // a frame's border; its title bar sits above the top
+    for (int resource : {RES_PNL_VIEW, RES_PNL_CTRL}) {
+        SCOPED_TRACE(resource);
+        const Box other = boxOf(resource);
+        const bool apart = ogl.left >= other.left + other.width + frame
+                           || other.left >= ogl.left + ogl.width + frame
+                           || ogl.top >= other.top + other.height + 4 * frame
+                           || other.top >= ogl.top + ogl.height + 4 * frame;
+        EXPECT_TRUE(apart) << "3D " << ogl.left << ", " << ogl.top << " " << ogl.width << " x "
+                           << ogl.height << "; other " << other.left << ", " << other.top << " "
+                           << other.width << " x " << other.height;
+    }
+
+    DisplayPanel(PnlView);  // shown before, as after an earlier build
+    ProcessSystemEvents();
+    SwitchOn();
+    ProcessSystemEvents();
+    const std::vector<int> order = PanelsBottomToTopForTesting({PnlCtrl, PnlView, PnlOgl});
+    ASSERT_EQ(order.size(), 3u) << "all three shown on the X server";
+    EXPECT_EQ(order.back(), PnlOgl) << "the 3D window in front";
 }
 
 // Switching on releases the control start-up made, surfaces and all, before converting anew.
