@@ -3,6 +3,7 @@
 #include "platform/testing/UserInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QLocale>
 #include <QTest>
 #include <QWidget>
@@ -31,6 +32,26 @@ int ItemIndex(int panel, int control, const UiValue &value)
     if (GetIndexFromValueOf(panel, control, &index, value) < 0)
         return -1;
     return index;
+}
+
+// Each character pressed and released as a key on the widget (null: on whichever widget holds
+// the keyboard focus at that moment), '\n' as Return; letters beyond ASCII as the key of their
+// own (Latin-1) or as a key Qt does not name, with the character as the key's text.
+bool TypeKeys(QWidget *target, const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *w = target ? target : QApplication::focusWidget();
+        if (!w)
+            return false;
+        if (ch == QLatin1Char('\n')) {
+            QTest::keyClick(w, Qt::Key_Return);
+            continue;
+        }
+        const char16_t code = ch.toUpper().unicode();
+        const auto key = code < 0x100 ? static_cast<Qt::Key>(code) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, w, key, QString(ch), Qt::NoModifier);
+    }
+    return true;
 }
 
 QString NumberText(double v)
@@ -119,7 +140,7 @@ int ClickTabSheet(int panel, int tabCtrl, int sheet)
 
 int TypeIntoTableCell(int panel, int control, Point cell, const std::string &text)
 {
-    auto *table = qobject_cast<QTableWidget *>(Widget(panel, control));
+    auto *table = qobject_cast<QTableView *>(Widget(panel, control));
     if (!table)
         return UIEBadControlId;
     if (!table->isEnabled() || !table->isVisible()
@@ -136,9 +157,25 @@ int TypeIntoTableCell(int panel, int control, Point cell, const std::string &tex
     if (!editor)
         return UIEOperationFailed;
     editor->selectAll();
-    QTest::keyClicks(editor, QString::fromUtf8(text.c_str()));
+    TypeKeys(editor, QString::fromUtf8(text.c_str()));
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor hands its text over on a posted event, and the commit follows on another.
+    for (int i = 0; i < 5; ++i)
+        ProcessSystemEvents();
+    return 0;
+}
+
+int TypeIntoWindow(int panel, const std::string &text)
+{
+    auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
+    if (!window)
+        return UIEBadPanelHandle;
+    window = window->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return UIEOperationFailed;
+    if (!TypeKeys(nullptr, QString::fromUtf8(text.c_str())))
+        return UIEOperationFailed;
     for (int i = 0; i < 5; ++i)
         ProcessSystemEvents();
     return 0;
