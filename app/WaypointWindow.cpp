@@ -61,32 +61,48 @@ void LayOut(int panel)
     SetTableColumnAttribute(panel, WP_TABLE, 4, ATTR_COLUMN_WIDTH, rest > 50 ? rest - 14 : 50);
 }
 
-// The whole of a regular file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string &path, std::string &text)
+// The largest list file that is read: lines are short (a list of 100,000 waypoints takes about
+// 3 MB), and each waypoint read takes a few hundred bytes in the list and its table.
+constexpr std::size_t MaxListFileBytes = std::size_t{16} << 20;
+
+enum class ListFileRead { Read, CannotRead, TooLarge };
+
+// The whole of a regular file of at most MaxListFileBytes.
+ListFileRead ReadListFile(const std::string &path, std::string &text)
 {
     // Never blocks: a FIFO without a writer is no list file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return ListFileRead::CannotRead;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return ListFileRead::CannotRead;
+    }
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > MaxListFileBytes) {
+        ::close(fd);
+        return ListFileRead::TooLarge;
     }
     text.clear();
+    text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             ::close(fd);
-            return false;
+            return ListFileRead::CannotRead;
         }
         if (n == 0)
             break;
         text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > MaxListFileBytes) {  // it grew while it was read
+            ::close(fd);
+            text.clear();
+            return ListFileRead::TooLarge;
+        }
     }
     ::close(fd);
-    return true;
+    return ListFileRead::Read;
 }
 
 // Writes the list as a list file; the old file stays whole unless everything was written.
@@ -141,7 +157,10 @@ void SetWaypoint(int x, int y)
         OpenWaypointWindow();
     RefreshOverlay(DisplayWaypoints);
     DisplayPanel(PnlWP);
+    // The new label is ready to be typed over: its cell is the table's current one, and the
+    // table has the window's keyboard focus.
     SetActiveTableCell(PnlWP, WP_TABLE, MakePoint(4, static_cast<int>(WaypointList.size())));
+    SetActiveCtrl(PnlWP, WP_TABLE);
     WaypointsChanged = 1;
 }
 
@@ -255,11 +274,22 @@ int cb_LoadWaypoints(int, int, int event, void *, int, int)
     WaypointPathName = path;
     WaypointList.clear();
     std::string text;
-    if (!ReadWholeFile(path, text)) {
+    switch (ReadListFile(path, text)) {
+    case ListFileRead::Read:
+        break;
+    case ListFileRead::CannotRead:
         MessagePopup("Error", "Could not read file");
+        return 0;
+    case ListFileRead::TooLarge:
+        MessagePopup("Error", "Could not read file: it holds more than 16 MiB, which is more than "
+                              "any waypoint list.");
         return 0;
     }
     WaypointFileContent content = ParseWaypoints(text);
+    text = {};
+    if (content.list.empty())
+        MessagePopup("Warning!", "This file holds no waypoint.\nA waypoint is a line of four "
+                                 "fields: Y or N, X or Lat, Y or Lon, Label.");
     if (content.latLonLines > 0 && !UsingGrid())
         MessagePopup("Warning!", "Your Waypoint file contains Lat/Lon coordinates\nbut you haven't "
                                  "loaded a grid definition file.\nThose waypoints will be ignored");

@@ -2,16 +2,83 @@
 #include "codecs/SafeFile.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A temporary file untouched for this long cannot be one that a save is writing now.
+constexpr time_t StaleAfterSeconds = 60;
+
+// The process id in a temporary file's name after "<name>.tmp": "<pid>.<count>", both decimal;
+// 0 when the rest of the name is not of that form.
+long PidOfTemporaryName(const char *rest)
+{
+    long pid = 0;
+    const char *p = rest;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (p - rest >= 10)
+            return 0;
+        pid = pid * 10 + (*p - '0');
+    }
+    if (p == rest || *p != '.')
+        return 0;
+    const char *count = ++p;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (p - count >= 10)
+            return 0;
+    return p != count && *p == '\0' ? pid : 0;
+}
+
+}  // namespace
+
+void RemoveStalePendingFiles(const char *path)
+{
+    if (!path || !*path)
+        return;
+    const char *slash = strrchr(path, '/');
+    const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
+    const std::string prefix = std::string(slash ? slash + 1 : path) + ".tmp";
+    if (prefix.size() == 4)
+        return;  // a path that names a folder
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int fd = dirfd(dir);
+    const time_t now = time(nullptr);
+    while (const dirent *entry = readdir(dir)) {
+        if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        const long pid = PidOfTemporaryName(entry->d_name + prefix.size());
+        // Only a process that is gone leaves its file for good; a live one (ours included)
+        // may be writing it, and one we may not signal is live too.
+        if (pid <= 0 || pid > INT32_MAX || pid == static_cast<long>(getpid()))
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st;
+        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != geteuid() || now - st.st_mtime < StaleAfterSeconds)
+            continue;
+        unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(dir);
+}
 
 PendingFile OpenPendingFile(const char *path)
 {
     PendingFile file{nullptr, nullptr};
     if (!path || !*path)
         return file;
+    RemoveStalePendingFiles(path);
     static unsigned counter = 0;
     size_t size = strlen(path) + 40;
     char *tmp = static_cast<char *>(malloc(size));

@@ -2,6 +2,7 @@
 
 #include "geo/Waypoints.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -51,41 +52,62 @@ void DrawMarker(const Waypoint &waypoint, const ViewPlacement &view)
     CanvasDrawPoint(PnlView, VIEW_MAPPED_CANVAS, *p);
     SetPen(ATTR_PEN_FILL_COLOR, WaypointBcgColor);
     const Point anchor{p->x + 7, p->y};
-    CanvasDrawTextAtPoint(PnlView, VIEW_CANVAS, waypoint.Label.c_str(), "NIAppMetaFont", anchor,
+    const std::string label = ShownWaypointLabel(waypoint.Label);
+    CanvasDrawTextAtPoint(PnlView, VIEW_CANVAS, label.c_str(), "NIAppMetaFont", anchor,
                           VAL_CENTER_LEFT);
-    CanvasDrawTextAtPoint(PnlView, VIEW_MAPPED_CANVAS, waypoint.Label.c_str(), "NIAppMetaFont",
-                          anchor, VAL_CENTER_LEFT);
+    CanvasDrawTextAtPoint(PnlView, VIEW_MAPPED_CANVAS, label.c_str(), "NIAppMetaFont", anchor,
+                          VAL_CENTER_LEFT);
 }
 
-// Both coordinate cells of a row take the same attribute, column 2 first.
-template <typename T> void SetCoordinateCells(int row, int attribute, T column2, T column3)
-{
-    SetTableCellRangeAttribute(PnlWP, WP_TABLE, MakeRect(row, 2, 1, 1), attribute, column2);
-    SetTableCellRangeAttribute(PnlWP, WP_TABLE, MakeRect(row, 3, 1, 1), attribute, column3);
-}
+// Lists longer than this fill the table and draw their markers under a progress window: a
+// rebuild of such a list can take a noticeable time.
+constexpr std::size_t ProgressFrom = 50000;
+// Rows filled and markers drawn between two looks at the progress window.
+constexpr std::size_t RowsPerStep = 20000;
 
-void ShowRow(int row, const Waypoint &waypoint)
+// The rows first .. first + count - 1 (from 0) of the table from their waypoints: columns 2 and 3
+// numbers, typed per row (whole pixels, or degrees with four decimals), the flag and the label.
+// A few calls over the whole range, so that the work follows the number of rows. The values go
+// in before the ranges: the ranges check what is typed, and the table shows what the list holds.
+void FillRows(std::size_t first, std::size_t count)
 {
-    InsertTableRows(PnlWP, WP_TABLE, row, 1, VAL_USE_MASTER_CELL_TYPE);
-    SetTableCellVal(PnlWP, WP_TABLE, MakePoint(1, row), waypoint.Display);
-    SetCoordinateCells(row, ATTR_CELL_TYPE, VAL_CELL_NUMERIC, VAL_CELL_NUMERIC);
-    if (waypoint.LatLon) {
-        SetCoordinateCells(row, ATTR_DATA_TYPE, VAL_DOUBLE, VAL_DOUBLE);
-        SetCoordinateCells(row, ATTR_PRECISION, 4, 4);
-        SetCoordinateCells(row, ATTR_MIN_VALUE, -90.0, -180.0);
-        SetCoordinateCells(row, ATTR_MAX_VALUE, 90.0, 180.0);
-        SetCoordinateCells(row, ATTR_CHECK_RANGE, VAL_IGNORE, VAL_IGNORE);
-        SetCoordinateCells(row, ATTR_CTRL_VAL, waypoint.Lat, waypoint.Lon);
-    } else {
-        SetCoordinateCells(row, ATTR_DATA_TYPE, VAL_INTEGER, VAL_INTEGER);
-        SetCoordinateCells(row, ATTR_MIN_VALUE, 0, 0);
-        // The image's size as it is: a width or height beyond the int range stays a bound.
-        SetCoordinateCells(row, ATTR_MAX_VALUE, static_cast<double>(Width),
-                           static_cast<double>(Height));
-        SetCoordinateCells(row, ATTR_CHECK_RANGE, VAL_COERCE, VAL_COERCE);
-        SetCoordinateCells(row, ATTR_CTRL_VAL, waypoint.X, waypoint.Y);
+    const int top = static_cast<int>(first) + 1, rows = static_cast<int>(count);
+    const Rect coordinates = MakeRect(top, 2, rows, 2);
+    SetTableCellRangeAttribute(PnlWP, WP_TABLE, coordinates, ATTR_CELL_TYPE, VAL_CELL_NUMERIC);
+    std::vector<UiValue> cells(2 * count);
+    // Columns 2 and 3 of each row take the attribute's value for the row's kind.
+    const auto set = [&](int attribute, UiValue pixel2, UiValue pixel3, UiValue degrees2,
+                         UiValue degrees3) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool latLon = WaypointList[first + i].LatLon;
+            cells[2 * i] = latLon ? degrees2 : pixel2;
+            cells[2 * i + 1] = latLon ? degrees3 : pixel3;
+        }
+        SetTableCellRangeAttributeValues(PnlWP, WP_TABLE, coordinates, attribute, cells);
+    };
+    set(ATTR_DATA_TYPE, UiValue::Of(VAL_INTEGER), UiValue::Of(VAL_INTEGER),
+        UiValue::Of(VAL_DOUBLE), UiValue::Of(VAL_DOUBLE));
+
+    std::vector<UiValue> values(4 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Waypoint &w = WaypointList[first + i];
+        values[4 * i] = UiValue::Of(w.Display);
+        values[4 * i + 1] = UiValue::Of(w.LatLon ? w.Lat : w.X);
+        values[4 * i + 2] = UiValue::Of(w.LatLon ? w.Lon : w.Y);
+        values[4 * i + 3] = UiValue::Of(ShownWaypointLabel(w.Label));
     }
-    SetTableCellVal(PnlWP, WP_TABLE, MakePoint(4, row), waypoint.Label);
+    SetTableCellRangeAttributeValues(PnlWP, WP_TABLE, MakeRect(top, 1, rows, 4), ATTR_CTRL_VAL,
+                                     values);
+    values = {};
+
+    // Pixel cells within the image (its width and height as they are: beyond the int range they
+    // stay a bound), typed values brought into it; degree cells keep any typed value.
+    set(ATTR_PRECISION, UiValue{}, UiValue{}, UiValue::Of(4), UiValue::Of(4));
+    set(ATTR_MIN_VALUE, UiValue::Of(0), UiValue::Of(0), UiValue::Of(-90.0), UiValue::Of(-180.0));
+    set(ATTR_MAX_VALUE, UiValue::Of(static_cast<double>(Width)),
+        UiValue::Of(static_cast<double>(Height)), UiValue::Of(90.0), UiValue::Of(180.0));
+    set(ATTR_CHECK_RANGE, UiValue::Of(VAL_COERCE), UiValue::Of(VAL_COERCE),
+        UiValue::Of(VAL_IGNORE), UiValue::Of(VAL_IGNORE));
 }
 
 // atoi's reading: blanks, a sign, digits up to the first other character; 0 without digits.
@@ -181,13 +203,26 @@ void DisplayWaypoints(const ViewPlacement &view)
     if (!WaypointsShown)
         return;
     DeleteTableRows(PnlWP, WP_TABLE, 1, -1);
-    int row = 0;
-    for (const Waypoint &waypoint : WaypointList) {
-        ++row;
-        if (waypoint.Display)
-            DrawMarker(waypoint, view);
-        ShowRow(row, waypoint);
+    // The table holds an int's count of rows.
+    const std::size_t n = std::min<std::size_t>(WaypointList.size(), INT_MAX);
+    if (n == 0)
+        return;
+    const int dialog = n > ProgressFrom
+                           ? CreateProgressDialog("Preparing waypoints", "Percent Complete", 1, 1, "")
+                           : -1;
+    InsertTableRows(PnlWP, WP_TABLE, 1, static_cast<int>(n), VAL_USE_MASTER_CELL_TYPE);
+    // Each step fills its rows and draws its markers; the markers are drawn in list order.
+    for (std::size_t first = 0; first < n; first += RowsPerStep) {
+        const std::size_t count = std::min(RowsPerStep, n - first);
+        for (std::size_t i = first; i < first + count; ++i)
+            if (WaypointList[i].Display)
+                DrawMarker(WaypointList[i], view);
+        FillRows(first, count);
+        if (dialog >= 0)
+            UpdateProgressDialog(dialog, static_cast<int>(100 * (first + count) / n), 0);
     }
+    if (dialog >= 0)
+        DiscardProgressDialog(dialog);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -265,6 +300,92 @@ WaypointFileContent ParseWaypoints(std::string_view text)
         content.list.push_back(std::move(w));
     }
     return content;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 character at text[i], or 0 when none starts there
+// (a stray continuation byte, an over-long form, a surrogate, beyond U+10FFFF, cut short).
+std::size_t Utf8Character(std::string_view text, std::size_t i)
+{
+    const unsigned char lead = Byte(text[i]);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else
+        return 0;
+    if (i + length > text.size())
+        return 0;
+    const unsigned char second = Byte(text[i + 1]);
+    if (second < low || second > high)
+        return 0;
+    for (std::size_t j = 2; j < length; ++j)
+        if ((Byte(text[i + j]) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Character(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// The characters of the Windows-1252 bytes 0x80 to 0x9F; the five bytes it leaves unassigned
+// stand for the control characters of the same number, as Windows reads them.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void AppendUtf8(std::string &out, char16_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string ShownWaypointLabel(std::string_view label)
+{
+    if (IsUtf8(label))
+        return std::string(label);
+    std::string shown;
+    shown.reserve(label.size() * 2);
+    for (const char c : label) {
+        const unsigned char b = Byte(c);
+        AppendUtf8(shown, b >= 0x80 && b < 0xA0 ? Windows1252High[b - 0x80] : char16_t{b});
+    }
+    return shown;
 }
 
 std::string CutWaypointLabel(std::string_view label)

@@ -79,5 +79,10 @@ struct WaypointFileContent {
 // Whole numbers that do not parse read as 0, beyond the int range as its nearest end.
 WaypointFileContent ParseWaypoints(std::string_view text);
 
+// A label as the program shows it (UTF-8): as it is when it is UTF-8, else read as the bytes of
+// Windows-1252 text (lists written by older programs). The list keeps the bytes it was given,
+// and a save writes them back unchanged.
+std::string ShownWaypointLabel(std::string_view label);
+
 // A label cut to MaxWaypointLabel bytes, never inside a UTF-8 character.
 std::string CutWaypointLabel(std::string_view label);

@@ -31,6 +31,7 @@
 #include <optional>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <pwd.h>
@@ -795,6 +796,36 @@ private:
     int fd_ = -1;
 };
 
+const char kTemporaryPrefix[] = "settings.tmp-";  // then the six characters mkstemp picks
+
+// Removes the temporary files that writes killed before their rename left in the folder. Every
+// write makes its temporary file and renames or removes it while it holds the store's lock, so
+// with the lock held, each one there is left over. Only regular files of this user whose name is
+// the prefix and six letters or digits.
+void RemoveLeftTemporaries(const std::string &dir)
+{
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return;
+    const int fd = dirfd(d);
+    const std::size_t prefix = sizeof kTemporaryPrefix - 1;
+    while (const dirent *entry = readdir(d)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix + 6 || name.substr(0, prefix) != kTemporaryPrefix)
+            continue;
+        const std::string_view tail = name.substr(prefix);
+        if (!std::all_of(tail.begin(), tail.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            }))
+            continue;
+        struct stat st;
+        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == geteuid())
+            unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(d);
+}
+
 // Merges `changes` into the store file under the lock and replaces the file atomically, once.
 // The keys that no change touches go out as the lines they were read from.
 int Replace(const Store &changes)
@@ -806,6 +837,7 @@ int Replace(const Store &changes)
     LockFile lock(dir);
     if (!lock.ok())
         return WT_REG_ERR_IO;
+    RemoveLeftTemporaries(dir);
 
     Refresh();  // under the lock: what another viewer stored last is in the file now
     const bool setAside = g_store.state == FileState::Unreadable
@@ -868,7 +900,7 @@ int Replace(const Store &changes)
     }
     put(endLine);
 
-    std::string tmp = dir + "/settings.tmp-XXXXXX";
+    std::string tmp = dir + "/" + kTemporaryPrefix + "XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         Forget(FileState::Unknown);

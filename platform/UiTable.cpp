@@ -1,15 +1,19 @@
 // Tables: rows of typed cells (whole numbers, real numbers, texts) under a header of
-// columns from the resource file. The cells live in our own model; the widget shows them.
-// An edit by the user is checked against the cell's type and range and raises EVENT_COMMIT
-// once the editor has closed, so that the callback may rebuild the whole table.
+// columns from the resource file. The cells live in our own model; the view reads them from
+// there through an item model, so that a table of many rows costs no widget item per cell and
+// a call over a range of cells or rows tells the view once. An edit by the user is checked
+// against the cell's type and range and raises EVENT_COMMIT once the editor has closed, so
+// that the callback may rebuild the whole table.
 
 #include "platform/UiInternal.h"
+#include "platform/UiTesting.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cfloat>
 #include <climits>
@@ -46,9 +50,9 @@ TableState &Table(Control &c)
     return TypeState<TableState>(c);
 }
 
-QTableWidget *Widget(Control &c)
+QTableView *Widget(Control &c)
 {
-    return qobject_cast<QTableWidget *>(c.widget.data());
+    return qobject_cast<QTableView *>(c.widget.data());
 }
 
 bool NumericType(int t)
@@ -93,22 +97,116 @@ bool InRange(const Cell &cell, double &v)
     return true;
 }
 
+// What the view shows: the cells of the control's table, read where they are kept.
+class TableModel : public QAbstractTableModel {
+public:
+    TableModel(QObject *parent, int panel, int id) : QAbstractTableModel(parent), panel(panel), id(id)
+    {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        const TableState *t = State();
+        return parent.isValid() || !t ? 0 : static_cast<int>(t->rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        const TableState *t = State();
+        return parent.isValid() || !t ? 0 : static_cast<int>(t->columns.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const Cell *cell = At(index);
+        if (!cell)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return Shown(*cell);
+        case Qt::TextAlignmentRole:
+            return static_cast<int>(cell->cellType == VAL_CELL_STRING
+                                        ? (Qt::AlignLeft | Qt::AlignVCenter)
+                                        : (Qt::AlignRight | Qt::AlignVCenter));
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const TableState *t = State();
+        if (t && orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+            && section < static_cast<int>(t->columns.size()))
+            return t->columns[section].label;
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!At(index))
+            return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    }
+
+    // The rows first to last (from 0) come or go: before and after the cells change.
+    void BeginInsert(int first, int last)
+    {
+        ++notices;
+        beginInsertRows(QModelIndex(), first, last);
+    }
+    void EndInsert() { endInsertRows(); }
+    void BeginRemove(int first, int last)
+    {
+        ++notices;
+        beginRemoveRows(QModelIndex(), first, last);
+    }
+    void EndRemove() { endRemoveRows(); }
+    // The cells of rows r0..r1 and columns c0..c1 (from 0) show something else.
+    void Changed(int r0, int c0, int r1, int c1)
+    {
+        ++notices;
+        emit dataChanged(index(r0, c0), index(r1, c1));
+    }
+    long long Notices() const { return notices; }
+    void HeaderChanged(int column) { emit headerDataChanged(Qt::Horizontal, column, column); }
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    const Cell *At(const QModelIndex &index) const
+    {
+        const TableState *t = State();
+        if (!t || !index.isValid() || index.row() >= static_cast<int>(t->rows.size())
+            || index.column() >= static_cast<int>(t->columns.size()))
+            return nullptr;
+        return &t->rows[index.row()][index.column()];
+    }
+
+private:
+    const TableState *State() const
+    {
+        Control *c = FindCtrl(panel, id);
+        return c ? &Table(*c) : nullptr;
+    }
+    int panel, id;
+    long long notices = 0;
+};
+
+TableModel *Model(Control &c)
+{
+    QTableView *w = Widget(c);
+    return w ? static_cast<TableModel *>(w->model()) : nullptr;
+}
+
+// The view shows the cells of rows r0..r1 and columns c0..c1 (from 0) anew.
+void ShowCells(Control &c, int r0, int c0, int r1, int c1)
+{
+    if (TableModel *m = Model(c))
+        m->Changed(r0, c0, r1, c1);
+}
+
 void ShowCell(Control &c, int row, int column)
 {
-    QTableWidget *w = Widget(c);
-    TableState &t = Table(c);
-    if (!w || row < 0 || row >= static_cast<int>(t.rows.size()) || column < 0
-        || column >= static_cast<int>(t.columns.size()))
-        return;
-    QTableWidgetItem *item = w->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        w->setItem(row, column, item);
-    }
-    const Cell &cell = t.rows[row][column];
-    item->setText(Shown(cell));
-    item->setTextAlignment(cell.cellType == VAL_CELL_STRING ? (Qt::AlignLeft | Qt::AlignVCenter)
-                                                            : (Qt::AlignRight | Qt::AlignVCenter));
+    ShowCells(c, row, column, row, column);
 }
 
 // Reads what the user typed into the cell; false when it is no value of the cell's kind or
@@ -193,13 +291,8 @@ private:
     const Cell *At(const QModelIndex &index) const
     {
         Control *c = FindCtrl(panel, id);
-        if (!c)
-            return nullptr;
-        TableState &t = Table(*c);
-        if (index.row() < 0 || index.row() >= static_cast<int>(t.rows.size()) || index.column() < 0
-            || index.column() >= static_cast<int>(t.columns.size()))
-            return nullptr;
-        return &t.rows[index.row()][index.column()];
+        const TableModel *model = c ? Model(*c) : nullptr;
+        return model ? model->At(index) : nullptr;
     }
     int panel, id;
 };
@@ -224,16 +317,8 @@ void ReadTable(Control &c, const QJsonObject &json)
 
 QWidget *CreateTable(Control &c, QWidget *parent)
 {
-    auto *w = new QTableWidget(parent);
-    TableState &t = Table(c);
-    w->setColumnCount(static_cast<int>(t.columns.size()));
-    QStringList labels;
-    for (const Column &col : t.columns)
-        labels << col.label;
-    w->setHorizontalHeaderLabels(labels);
-    for (size_t i = 0; i < t.columns.size(); ++i)
-        if (t.columns[i].width > 0)
-            w->setColumnWidth(static_cast<int>(i), t.columns[i].width);
+    auto *w = new QTableView(parent);
+    w->setModel(new TableModel(w, c.panel, c.id));
     w->verticalHeader()->hide();
     w->verticalHeader()->setDefaultSectionSize(w->fontMetrics().height() + 6);
     w->horizontalHeader()->setHighlightSections(false);
@@ -243,6 +328,21 @@ QWidget *CreateTable(Control &c, QWidget *parent)
                        | QAbstractItemView::AnyKeyPressed);
     w->setItemDelegate(new CellDelegate(w, c.panel, c.id));
     return w;
+}
+
+// Once the control is found by its handle, the view learns the columns (and any rows) from the
+// model, and the columns take their widths.
+void WireTable(Control &c, QWidget *)
+{
+    TableModel *m = Model(c);
+    QTableView *w = Widget(c);
+    if (!m || !w)
+        return;
+    m->Reset();
+    const TableState &t = Table(c);
+    for (size_t i = 0; i < t.columns.size(); ++i)
+        if (t.columns[i].width > 0)
+            w->setColumnWidth(static_cast<int>(i), t.columns[i].width);
 }
 
 int Int(const UiValue &v)
@@ -373,7 +473,8 @@ void RegisterTableControlType()
     RegisterControlType({.name = QStringLiteral("table"),
                          .style = CTRL_TABLE,
                          .read = ReadTable,
-                         .create = CreateTable});
+                         .create = CreateTable,
+                         .wire = WireTable});
 }
 
 }  // namespace tvui
@@ -415,14 +516,15 @@ int InsertTableRows(int panel, int control, int index, int count, int cellType)
             SetCell(cell, ATTR_CELL_TYPE, UiValue::Of(cellType));
         row.push_back(cell);
     }
+    if (count == 0)
+        return 0;
+    // The view hears of the rows once, however many they are.
+    TableModel *m = Model(*c);
+    if (m)
+        m->BeginInsert(index - 1, index - 1 + count - 1);
     t.rows.insert(t.rows.begin() + (index - 1), static_cast<size_t>(count), row);
-    if (QTableWidget *w = Widget(*c)) {
-        for (int i = 0; i < count; ++i)
-            w->insertRow(index - 1 + i);
-        for (int i = 0; i < count; ++i)
-            for (int k = 0; k < static_cast<int>(t.columns.size()); ++k)
-                ShowCell(*c, index - 1 + i, k);
-    }
+    if (m)
+        m->EndInsert();
     return 0;
 }
 
@@ -441,11 +543,14 @@ int DeleteTableRows(int panel, int control, int index, int count)
         count = rows - (index - 1);
     if (count < 0)
         return UIEBadAttributeValue;
+    if (count == 0)
+        return 0;
+    TableModel *m = Model(*c);
+    if (m)
+        m->BeginRemove(index - 1, index - 1 + count - 1);
     t.rows.erase(t.rows.begin() + (index - 1), t.rows.begin() + (index - 1 + count));
-    if (QTableWidget *w = Widget(*c)) {
-        for (int i = 0; i < count; ++i)
-            w->removeRow(index - 1);
-    }
+    if (m)
+        m->EndRemove();
     return 0;
 }
 
@@ -480,8 +585,13 @@ int GetTableCellValue(int panel, int control, Point cell, UiValue &value)
     return GetTableCellAttributeValue(panel, control, cell, ATTR_CTRL_VAL, value);
 }
 
-int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attribute,
-                                    const UiValue &value)
+namespace {
+// Sets the attribute of every cell of the range, the value of cell i (row by row from the top
+// left, from 0) taken from valueAt(i) (a value of no kind leaves its cell as it is when
+// noneLeavesCell): every cell takes its setting, or none does. The view hears of the range once.
+template <typename ValueAt>
+int SetRangeAttribute(int panel, int control, Rect range, int attribute, ValueAt valueAt,
+                      bool noneLeavesCell)
 {
     Control *c;
     if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0)
@@ -497,20 +607,45 @@ int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attr
     if (!CellIndex(*c, MakePoint(range.left, range.top), &r0, &c0)
         || !CellIndex(*c, MakePoint(static_cast<int>(right), static_cast<int>(bottom)), &r1, &c1))
         return UIEIndexOutOfRange;
-    // Every cell of the range takes the setting, or none does.
-    std::vector<std::vector<Cell>> changed;
-    for (int r = r0; r <= r1; ++r) {
-        changed.emplace_back(t.rows[r].begin() + c0, t.rows[r].begin() + c1 + 1);
-        for (Cell &cell : changed.back())
-            if (int rc = SetCell(cell, attribute, value); rc < 0)
+    const std::size_t width = static_cast<std::size_t>(c1 - c0 + 1);
+    std::vector<Cell> changed;
+    changed.reserve(static_cast<std::size_t>(r1 - r0 + 1) * width);
+    std::size_t i = 0;
+    for (int r = r0; r <= r1; ++r)
+        for (int k = c0; k <= c1; ++k, ++i) {
+            changed.push_back(t.rows[r][k]);
+            const UiValue &value = valueAt(i);
+            if (value.kind == UiValue::None && noneLeavesCell)
+                continue;  // this cell keeps its setting
+            if (int rc = SetCell(changed.back(), attribute, value); rc < 0)
                 return rc;
-    }
-    for (int r = r0; r <= r1; ++r) {
-        std::copy(changed[r - r0].begin(), changed[r - r0].end(), t.rows[r].begin() + c0);
+        }
+    i = 0;
+    for (int r = r0; r <= r1; ++r)
         for (int k = c0; k <= c1; ++k)
-            ShowCell(*c, r, k);
-    }
+            t.rows[r][k] = std::move(changed[i++]);
+    ShowCells(*c, r0, c0, r1, c1);
     return 0;
+}
+}  // namespace
+
+int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attribute,
+                                    const UiValue &value)
+{
+    return SetRangeAttribute(panel, control, range, attribute,
+                             [&value](std::size_t) -> const UiValue & { return value; }, false);
+}
+
+int SetTableCellRangeAttributeValues(int panel, int control, Rect range, int attribute,
+                                     const std::vector<UiValue> &values)
+{
+    if (range.height < 1 || range.width < 1
+        || static_cast<long long>(range.height) * range.width
+               != static_cast<long long>(values.size()))
+        return UIEBadAttributeValue;
+    return SetRangeAttribute(panel, control, range, attribute,
+                             [&values](std::size_t i) -> const UiValue & { return values[i]; },
+                             true);
 }
 
 int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute, UiValue &value)
@@ -545,7 +680,7 @@ int SetTableColumnAttributeValue(int panel, int control, int column, int attribu
         return rc;
     TableState &t = Table(*c);
     Column &col = t.columns[column - 1];
-    QTableWidget *w = Widget(*c);
+    QTableView *w = Widget(*c);
     switch (attribute) {
     case ATTR_COLUMN_WIDTH: {
         if (value.kind != UiValue::Number)
@@ -562,8 +697,8 @@ int SetTableColumnAttributeValue(int panel, int control, int column, int attribu
         if (value.kind != UiValue::Text)
             return UIEWrongType;
         col.label = FromLocal(value.text);
-        if (w)
-            w->setHorizontalHeaderItem(column - 1, new QTableWidgetItem(col.label));
+        if (TableModel *m = Model(*c))
+            m->HeaderChanged(column - 1);
         return 0;
     case ATTR_COLUMN_ACTUAL_WIDTH:
         return UIEBadAttributeValue;  // read only
@@ -578,7 +713,7 @@ int GetTableColumnAttributeValue(int panel, int control, int column, int attribu
     if (int rc = FindColumn(panel, control, column, &c); rc < 0)
         return rc;
     TableState &t = Table(*c);
-    QTableWidget *w = Widget(*c);
+    QTableView *w = Widget(*c);
     switch (attribute) {
     case ATTR_COLUMN_WIDTH:
     case ATTR_COLUMN_ACTUAL_WIDTH:
@@ -600,8 +735,8 @@ int SetActiveTableCell(int panel, int control, Point cell)
     int r, k;
     if (!CellIndex(*c, cell, &r, &k))
         return UIEIndexOutOfRange;
-    if (QTableWidget *w = Widget(*c))
-        w->setCurrentCell(r, k);
+    if (QTableView *w = Widget(*c))
+        w->setCurrentIndex(w->model()->index(r, k));
     return 0;
 }
 
@@ -610,9 +745,19 @@ int GetActiveTableCell(int panel, int control, Point *cell)
     Control *c;
     if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0)
         return rc;
-    QTableWidget *w = Widget(*c);
+    QTableView *w = Widget(*c);
+    const QModelIndex current = w ? w->currentIndex() : QModelIndex();
     if (cell)
-        *cell = w && w->currentRow() >= 0 ? MakePoint(w->currentColumn() + 1, w->currentRow() + 1)
-                                          : MakePoint(0, 0);
+        *cell = current.isValid() ? MakePoint(current.column() + 1, current.row() + 1)
+                                  : MakePoint(0, 0);
     return 0;
+}
+
+long long TableViewNoticesForTesting(int panel, int control)
+{
+    Control *c;
+    if (FindCtrlOfStyle(panel, control, CTRL_TABLE, &c) < 0)
+        return -1;
+    const TableModel *m = Model(*c);
+    return m ? m->Notices() : 0;
 }

@@ -43,6 +43,11 @@ struct GraphArea {
 };
 GraphArea GraphPlotAreaForTesting(int panel, int control);
 
+// How many times the view of a table has been told that its rows or cells changed (rows
+// inserted, rows removed, cells shown anew) since the table was made; -1 for a control that is
+// no table.
+long long TableViewNoticesForTesting(int panel, int control);
+
 // ---------------------------------------------------------------------------------------
 // Input
 

@@ -947,6 +947,13 @@ template <typename T> inline int GetTableCellVal(int panel, int control, Point c
 int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attribute,
                                     const UiValue &value);
 int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute, UiValue &value);
+// The attribute of every cell of the range, each cell its own value: values holds one per cell,
+// row by row from the top left (range.height x range.width of them); a value of no kind
+// (UiValue{}) leaves its cell's setting as it is. Every cell takes its setting or none does
+// (UIEBadAttributeValue when the count does not match). One call for a whole table of rows,
+// however many: ATTR_CTRL_VAL fills their values.
+int SetTableCellRangeAttributeValues(int panel, int control, Rect range, int attribute,
+                                     const std::vector<UiValue> &values);
 template <typename T>
 inline int SetTableCellRangeAttribute(int panel, int control, Rect range, int attribute, T value)
 {

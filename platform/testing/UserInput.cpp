@@ -3,6 +3,7 @@
 #include "platform/testing/UserInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +11,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QLocale>
 #include <QTest>
 #include <QWidget>
@@ -31,6 +32,34 @@ int ItemIndex(int panel, int control, const UiValue &value)
     if (GetIndexFromValueOf(panel, control, &index, value) < 0)
         return -1;
     return index;
+}
+
+// Each character pressed and released as a key on the widget (null: on whichever widget holds
+// the keyboard focus at that moment), '\n' as Return; letters beyond ASCII as the key of their
+// own (Latin-1) or as a key Qt does not name, with the character as the key's text.
+bool TypeKeys(QWidget *target, const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *w = target ? target : QApplication::focusWidget();
+        if (!w)
+            return false;
+        if (ch == QLatin1Char('\n')) {
+            QTest::keyClick(w, Qt::Key_Return);
+            continue;
+        }
+        const char16_t code = ch.toUpper().unicode();
+        const auto key = code < 0x100 ? static_cast<Qt::Key>(code) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, w, key, QString(ch), Qt::NoModifier);
+    }
+    return true;
+}
+
+// The window brought to the front and made the active one, as a person's click makes it;
+// false when it does not become active.
+bool MadeActive(QWidget *window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 QString NumberText(double v)
@@ -119,16 +148,14 @@ int ClickTabSheet(int panel, int tabCtrl, int sheet)
 
 int TypeIntoTableCell(int panel, int control, Point cell, const std::string &text)
 {
-    auto *table = qobject_cast<QTableWidget *>(Widget(panel, control));
+    auto *table = qobject_cast<QTableView *>(Widget(panel, control));
     if (!table)
         return UIEBadControlId;
     if (!table->isEnabled() || !table->isVisible()
         || SetActiveTableCell(panel, control, cell) < 0)
         return UIEOperationFailed;
     // A person types into the window in front.
-    QWidget *window = table->window();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    if (!MadeActive(table->window()))
         return UIEOperationFailed;
     table->setFocus();
     QTest::keyClick(table, Qt::Key_F2);
@@ -136,7 +163,7 @@ int TypeIntoTableCell(int panel, int control, Point cell, const std::string &tex
     if (!editor)
         return UIEOperationFailed;
     editor->selectAll();
-    QTest::keyClicks(editor, QString::fromUtf8(text.c_str()));
+    TypeKeys(editor, QString::fromUtf8(text.c_str()));
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor hands its text over on a posted event, and the commit follows on another.
     for (int i = 0; i < 5; ++i)
@@ -152,12 +179,24 @@ int TabOutOfCtrl(int panel, int control)
     if (!w->isEnabled() || !w->isVisible())
         return UIEOperationFailed;
     // Focus moves, and leaves a control, only in the active window.
-    QWidget *window = w->window();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    if (!MadeActive(w->window()))
         return UIEOperationFailed;
     w->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(w, Qt::Key_Tab);
+    return 0;
+}
+
+int TypeIntoWindow(int panel, const std::string &text)
+{
+    auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
+    if (!window)
+        return UIEBadPanelHandle;
+    if (!MadeActive(window->window()))
+        return UIEOperationFailed;
+    if (!TypeKeys(nullptr, QString::fromUtf8(text.c_str())))
+        return UIEOperationFailed;
+    for (int i = 0; i < 5; ++i)
+        ProcessSystemEvents();
     return 0;
 }
 

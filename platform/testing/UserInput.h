@@ -37,6 +37,13 @@ int TypeIntoTableCell(int panel, int control, Point cell, const std::string &tex
 // take the focus (hidden or dimmed) or a window that does not become active.
 int TabOutOfCtrl(int panel, int control);
 
+// Types the text into the panel's window as a person who has that window in front types: its
+// window made the active one, then each character ('\n': Return) pressed and released on
+// whichever widget holds the keyboard focus at that moment; then the events the keys posted are
+// handled. Returns 0, UIEBadPanelHandle, or UIEOperationFailed when the window cannot be made
+// active or no widget holds the focus.
+int TypeIntoWindow(int panel, const std::string &text);
+
 // Clicks a button (or any control) with the left or the right mouse button.
 int ClickCtrl(int panel, int control);
 int RightClickCtrl(int panel, int control);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "DegreesView.h"
 #include "app/ControlWindow.h"
@@ -142,6 +143,26 @@ TEST_F(WaypointWindowTest, AddingAWaypointOpensTheWindowWithTheStoredColoursAndL
     EXPECT_EQ(ViewPixel(100, 50), 0x00FFFF);
 }
 
+TEST_F(WaypointWindowTest, ANewWaypointsLabelIsTypedOverWithTheKeyboard)
+{
+    ASSERT_EQ(ClickCtrlAt(PnlView, VIEW_CANVAS, 100, 50, false, 1 | 2 | 4), 0);
+    ASSERT_EQ(WaypointList.size(), 1u);
+    EXPECT_EQ(GetActiveCtrl(PnlWP), WP_TABLE) << "the table holds the window's keyboard focus";
+    // Typed as it comes, over the old label; no button is pressed (a popup would fail the test).
+    ASSERT_EQ(TypeIntoWindow(PnlWP, "Home base\n"), 0);
+    EXPECT_EQ(WaypointList[0].Label, "Home base");
+    EXPECT_EQ(Cell(4, 1), "Home base");
+    EXPECT_TRUE(ShownPopups().empty());
+
+    // The next one too, with the window already open.
+    ASSERT_EQ(ClickCtrlAt(PnlView, VIEW_CANVAS, 20, 30, false, 1 | 2 | 4), 0);
+    ASSERT_EQ(WaypointList.size(), 2u);
+    EXPECT_EQ(GetActiveCtrl(PnlWP), WP_TABLE);
+    ASSERT_EQ(TypeIntoWindow(PnlWP, "Camp\n"), 0);
+    EXPECT_EQ(WaypointList[1].Label, "Camp");
+    EXPECT_EQ(WaypointList[0].Label, "Home base");
+}
+
 TEST_F(WaypointWindowTest, TheColoursAreStoredAsSoonAsTheyChange)
 {
     ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
@@ -248,6 +269,132 @@ TEST_F(WaypointWindowTest, AListSavedThroughItsButtonReadsBackThroughTheOther)
     // The next waypoint counts from the list read.
     AddAt(5, 5);
     EXPECT_EQ(WaypointList.back().Label, "WayPoint003");
+}
+
+TEST_F(WaypointWindowTest, OlderListsInWindows1252AreShownReadableAndSavedByteForByte)
+{
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    // "Café", "€ 5 – Zürich" and "Œuvre" as Windows-1252 bytes; a UTF-8 label stays as it is.
+    const std::string bytes = std::string(WaypointFileHeader) +
+                              "Y,10,20,Caf\xE9\n"
+                              "N,30,40,\x80 5 \x96 Z\xFCrich\n"
+                              "Y,50,60,\x8Cuvre\n"
+                              "Y,70,80,Gen\xC3\xA8ve\n";
+    const std::string path = WriteFile("old.wpt", bytes);
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
+    ASSERT_EQ(WaypointList.size(), 4u);
+    EXPECT_EQ(Cell(4, 1), "Caf\xC3\xA9");
+    EXPECT_EQ(Cell(4, 2), "\xE2\x82\xAC 5 \xE2\x80\x93 Z\xC3\xBCrich");
+    EXPECT_EQ(Cell(4, 3), "\xC5\x92uvre");
+    EXPECT_EQ(Cell(4, 4), "Gen\xC3\xA8ve");
+    EXPECT_EQ(WaypointList[0].Label, "Caf\xE9") << "the list keeps the bytes it read";
+
+    // An edit of another cell keeps the label's bytes; a save writes them as they came.
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(1, 2), "0"), 0);
+    const std::string saved = configHome + "/saved.wpt";
+    QueueFileSelection(VAL_NEW_FILE_SELECTED, saved);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_SAVE), 0);
+    EXPECT_EQ(ReadFile(saved), bytes);
+
+    // What is typed is kept as UTF-8.
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(4, 1), "Caf\xC3\xA9 au lait"), 0);
+    EXPECT_EQ(WaypointList[0].Label, "Caf\xC3\xA9 au lait");
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, saved);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_SAVE), 0);
+    EXPECT_EQ(ReadFile(saved).substr(std::string(WaypointFileHeader).size()),
+              "Y,10,20,Caf\xC3\xA9 au lait\nN,30,40,\x80 5 \x96 Z\xFCrich\n"
+              "Y,50,60,\x8Cuvre\nY,70,80,Gen\xC3\xA8ve\n");
+}
+
+TEST_F(WaypointWindowTest, PixelWaypointsReadFromAFileAreShownAsTheListHoldsThem)
+{
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    // Outside the 512 x 256 image on every side.
+    const std::string path = WriteFile("outside.wpt", "Y,-7,-8,Neg\nY,9000,300,Far\n");
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
+    ASSERT_EQ(WaypointList.size(), 2u);
+    EXPECT_EQ(WaypointList[0].X, -7);
+    EXPECT_EQ(Cell(2, 1), std::to_string(-7.0));
+    EXPECT_EQ(Cell(3, 1), std::to_string(-8.0));
+    EXPECT_EQ(Cell(2, 2), std::to_string(9000.0));
+    EXPECT_EQ(Cell(3, 2), std::to_string(300.0));
+    // The range applies to what is typed: a typed value is brought into the image.
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(2, 1), "-3"), 0);
+    EXPECT_EQ(WaypointList[0].X, 0);
+    EXPECT_EQ(WaypointList[0].Y, -8) << "the other cell still shows and keeps its value";
+    EXPECT_EQ(Cell(3, 1), std::to_string(-8.0));
+    EXPECT_EQ(WaypointList[1].X, 9000);
+}
+
+TEST_F(WaypointWindowTest, AListFileTooLargeOrWithoutAWaypointIsReportedAsSuch)
+{
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    // Sparse files: their size is all that is looked at before they are refused.
+    constexpr off_t bound = off_t{16} << 20;
+    const std::string large = configHome + "/large.wpt";
+    const std::string empty = WriteFile("comments.wpt", WaypointFileHeader);
+    ASSERT_EQ(truncate(WriteFile("large.wpt", "Y,1,2,A\n").c_str(), bound + 1), 0);
+    const std::string limit = WriteFile("limit.wpt", "Y,1,2,A\n");
+    ASSERT_EQ(truncate(limit.c_str(), bound), 0);
+    AddAt(100, 50);
+    const struct {
+        std::string path;
+        const char *title, *message;
+    } cases[] = {
+        {large, "Error",
+         "Could not read file: it holds more than 16 MiB, which is more than any waypoint list."},
+        {empty, "Warning!",
+         "This file holds no waypoint.\nA waypoint is a line of four fields: Y or N, X or Lat, Y "
+         "or Lon, Label."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        WaypointsChanged = 0;
+        QueueFileSelection(VAL_EXISTING_FILE_SELECTED, c.path);
+        QueueMessageOk();
+        ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
+        EXPECT_EQ(ShownPopups().back().title, c.title);
+        EXPECT_EQ(ShownPopups().back().message, c.message);
+        EXPECT_TRUE(WaypointList.empty());
+    }
+    // A file of the bound itself is read: its first line, then zeros.
+    QueueFileSelection(VAL_EXISTING_FILE_SELECTED, limit);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
+    ASSERT_EQ(WaypointList.size(), 1u);
+    EXPECT_EQ(WaypointList[0].X, 1);
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+}
+
+TEST_F(WaypointWindowTest, ARebuildTellsTheTableAFewTimesHoweverLongTheList)
+{
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    // The table's view is told of the rows and cells a fixed number of times per rebuild, not
+    // once per waypoint or per cell: the rebuild's work follows the length of the list.
+    long long told[2] = {0, 0};
+    const std::size_t lengths[2] = {3, 3000};
+    AddAt(1, 1);  // each rebuild below has rows to remove
+    for (int k = 0; k < 2; ++k) {
+        WaypointList.clear();
+        for (std::size_t i = 0; i < lengths[k]; ++i) {
+            Waypoint w;
+            w.LatLon = i % 2;  // the rows change kind all the way down
+            w.X = static_cast<int>(i % 512);
+            w.Lat = 1.5;
+            w.Label = WaypointLabel(i + 1);
+            WaypointList.push_back(w);
+        }
+        const long long before = TableViewNoticesForTesting(PnlWP, WP_TABLE);
+        DisplayWaypoints(CurrentViewPlacement());
+        told[k] = TableViewNoticesForTesting(PnlWP, WP_TABLE) - before;
+        ASSERT_EQ(TableRows(), static_cast<int>(lengths[k]));
+    }
+    EXPECT_EQ(told[1], told[0]);
+    EXPECT_LE(told[0], 16);
+    EXPECT_EQ(Cell(2, 3000), std::to_string(1.5));
+    EXPECT_EQ(Cell(2, 2999), std::to_string(2998.0 - 2560.0));
+    EXPECT_EQ(Cell(4, 3000), "WayPoint3000");
 }
 
 TEST_F(WaypointWindowTest, LatLonLinesWithoutAGridWarnOncePerLoadAndAreListedWithoutMarkers)

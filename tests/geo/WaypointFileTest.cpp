@@ -95,6 +95,31 @@ TEST(WaypointFileReader, ALabelIsCutBetweenCharacters)
     EXPECT_EQ(CutWaypointLabel(latin), std::string(254, '\xE9'));
 }
 
+TEST(WaypointLabelShown, UTF8AsItIsAnythingElseAsWindows1252)
+{
+    const struct {
+        const char *name;
+        std::string label, shown;
+    } cases[] = {
+        {"ASCII", "WayPoint001", "WayPoint001"},
+        {"UTF-8 of two, three and four bytes", "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBB",
+         "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBB"},
+        {"Latin letters", "Caf\xE9 Z\xFCrich", "Caf\xC3\xA9 Z\xC3\xBCrich"},
+        {"the 0x80 row", "\x80\x8C\x96\x9F", "\xE2\x82\xAC\xC5\x92\xE2\x80\x93\xC5\xB8"},
+        {"bytes Windows-1252 leaves unassigned", "\x81\x9D", "\xC2\x81\xC2\x9D"},
+        // One byte that is not UTF-8 makes the whole label Windows-1252, its UTF-8-like pairs too.
+        {"mixed", "\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},
+        {"an over-long form", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {"a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        {"a character cut short", "ab\xE2\x82", "ab\xC3\xA2\xE2\x80\x9A"},
+        {"empty", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownWaypointLabel(c.label), c.shown);
+    }
+}
+
 TEST(WaypointFileWriter, TwoCommentLinesThenOneLinePerWaypoint)
 {
     std::vector<Waypoint> list(3);

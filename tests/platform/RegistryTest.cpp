@@ -1004,6 +1004,35 @@ TEST_F(RegistryTest, WritesLeaveNoTemporaryFiles)
         EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
 }
 
+// A write killed between making its temporary file and renaming it leaves that file; the next
+// write, which holds the store's lock as every write does, removes it. Only files of that name.
+TEST_F(RegistryTest, TheNextWriteRemovesTemporaryFilesThatKilledWritesLeft)
+{
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 75, 1), WT_REG_OK);
+    const std::vector<std::string> left = {"settings.tmp-AbC123", "settings.tmp-000000"};
+    const std::vector<std::string> others = {
+        "settings.tmp-AbC12", "settings.tmp-AbC1234", "settings.tmp-AbC12.", "settings.tmp-AbC12~",
+        "settings.corrupt-20260101T000000Z", "notes.tmp-AbC123"};
+    for (const auto &name : left)
+        WriteFile(StoreDir() / name, "tessaview-settings 1\n[Software");
+    for (const auto &name : others)
+        WriteFile(StoreDir() / name, "kept");
+    ASSERT_EQ(mkdir((StoreDir() / "settings.tmp-Folder").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("settings", (StoreDir() / "settings.tmp-Linked").c_str()), 0);
+
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 50, 1), WT_REG_OK);
+    const std::vector<std::string> names = FilesIn(StoreDir());
+    for (const auto &name : left)
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+    for (const auto &name : others)
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "settings.tmp-Folder"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "settings.tmp-Linked"), 1);
+    int v = 0;
+    ASSERT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
+    EXPECT_EQ(v, 50);
+}
+
 // Two processes write different values into the same store at the same time, one value by
 // value, the other in batches; neither may lose a value of the other, and the file must stay
 // sound throughout.

@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <string>
@@ -22,10 +22,16 @@ constexpr int kTable = 5;  // columns: 1 int, 2 double, 3 double, 4 text
 class TableTest : public LoadedPanelTest {
 protected:
     TableTest() : LoadedPanelTest(5) {}
-    QTableWidget *Widget()
+    QTableView *Widget()
     {
-        return static_cast<QTableWidget *>(CtrlWidgetForTesting(panel, kTable));
+        return static_cast<QTableView *>(CtrlWidgetForTesting(panel, kTable));
     }
+    // What the view shows in the cell (row and column from 0).
+    QString ShownText(int row, int column)
+    {
+        return Widget()->model()->index(row, column).data().toString();
+    }
+    int ShownRows() { return Widget()->model()->rowCount(); }
     // Rows as the waypoint list makes them: the flag, two numbers, the label.
     void Rows(int n)
     {
@@ -101,7 +107,7 @@ TEST_F(TableTest, RowsComeAndGoByNumber)
     EXPECT_EQ(rows, 5);
     EXPECT_EQ(Text(4, 3), "WayPoint001");
     EXPECT_EQ(Text(4, 5), "");  // a fresh row has the columns' kinds: text in column 4
-    EXPECT_EQ(Widget()->rowCount(), 5);
+    EXPECT_EQ(ShownRows(), 5);
     EXPECT_EQ(InsertTableRows(panel, kTable, 7, 1, VAL_USE_MASTER_CELL_TYPE), UIEIndexOutOfRange);
     ASSERT_EQ(DeleteTableRows(panel, kTable, 1, 2), 0);
     EXPECT_EQ(Text(4, 1), "WayPoint001");
@@ -110,12 +116,12 @@ TEST_F(TableTest, RowsComeAndGoByNumber)
     ASSERT_EQ(DeleteTableRows(panel, kTable, 2, INT_MAX), 0);
     GetNumTableRows(panel, kTable, &rows);
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(Widget()->rowCount(), 1);
+    EXPECT_EQ(ShownRows(), 1);
     EXPECT_EQ(Text(4, 1), "WayPoint001");
     ASSERT_EQ(DeleteTableRows(panel, kTable, 1, -1), 0);
     GetNumTableRows(panel, kTable, &rows);
     EXPECT_EQ(rows, 0);
-    EXPECT_EQ(Widget()->rowCount(), 0);
+    EXPECT_EQ(ShownRows(), 0);
     EXPECT_EQ(DeleteTableRows(panel, kTable, 1, -1), 0);  // all rows of an empty table
     EXPECT_EQ(GetTableCellVal(panel, kTable, MakePoint(1, 1), &rows), UIEIndexOutOfRange);
 }
@@ -124,7 +130,7 @@ TEST_F(TableTest, CellsKeepTheirTypeRangeAndPrecision)
 {
     Rows(1);
     EXPECT_EQ(Number(2, 1), 10.0);
-    EXPECT_EQ(Widget()->item(0, 1)->text(), QStringLiteral("10.0000"));
+    EXPECT_EQ(ShownText(0, 1), QStringLiteral("10.0000"));
     int type = -1, check = -1;
     double max = 0;
     GetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_DATA_TYPE, &type);
@@ -140,7 +146,7 @@ TEST_F(TableTest, CellsKeepTheirTypeRangeAndPrecision)
     ASSERT_EQ(SetTableCellRangeAttribute(panel, kTable, pixels, ATTR_MAX_VALUE, 640), 0);
     ASSERT_EQ(SetTableCellVal(panel, kTable, MakePoint(2, 1), 700), 0);  // coerced into the range
     EXPECT_EQ(Number(2, 1), 640.0);
-    EXPECT_EQ(Widget()->item(0, 1)->text(), QStringLiteral("640"));
+    EXPECT_EQ(ShownText(0, 1), QStringLiteral("640"));
     // An image wider than the int range: the bound is the int range's end, not a wrapped number.
     ASSERT_EQ(SetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_MAX_VALUE, 4000000000u),
               0);
@@ -281,7 +287,7 @@ TEST_F(TableTest, TheTableCanBeRebuiltInsideItsOwnCommit)
     GetNumTableRows(panel, kTable, &rows);
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(Text(4, 3), "Peak#3");
-    EXPECT_EQ(Widget()->item(2, 3)->text(), QStringLiteral("Peak#3"));
+    EXPECT_EQ(ShownText(2, 3), QStringLiteral("Peak#3"));
     // Tab moves on to the next cell's editor while the commit rebuilds the rows.
     SetActiveTableCell(panel, kTable, MakePoint(3, 1));
     Widget()->setFocus();
@@ -297,6 +303,74 @@ TEST_F(TableTest, TheTableCanBeRebuiltInsideItsOwnCommit)
     EXPECT_EQ(rows, 3);
 }
 
+// A table of many rows is filled by a few calls, each told to the view once: rows inserted
+// and removed together, a range of cells given one value each.
+TEST_F(TableTest, ManyRowsAndTheirCellsTakeOneCallEachAndTheViewHearsOfEachOnce)
+{
+    Show();
+    constexpr int n = 1000;
+    int inserted = 0, removed = 0, changed = 0;
+    QAbstractItemModel *model = Widget()->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    ASSERT_EQ(InsertTableRows(panel, kTable, 1, n, VAL_USE_MASTER_CELL_TYPE), 0);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(ShownRows(), n);
+
+    // Columns 2 and 3 typed row by row: whole numbers in the odd rows, reals in the even ones.
+    const Rect numbers = MakeRect(1, 2, n, 2);
+    std::vector<UiValue> types, precisions;
+    for (int row = 1; row <= n; ++row)
+        for (int k = 0; k < 2; ++k) {
+            types.push_back(UiValue::Of(row % 2 ? VAL_INTEGER : VAL_DOUBLE));
+            precisions.push_back(row % 2 ? UiValue{} : UiValue::Of(4));  // none: left as it is
+        }
+    ASSERT_EQ(SetTableCellRangeAttributeValues(panel, kTable, numbers, ATTR_DATA_TYPE, types), 0);
+    ASSERT_EQ(
+        SetTableCellRangeAttributeValues(panel, kTable, numbers, ATTR_PRECISION, precisions), 0);
+    // Every cell its value, the whole table in one call.
+    std::vector<UiValue> values;
+    for (int row = 1; row <= n; ++row) {
+        values.push_back(UiValue::Of(row % 2));
+        values.push_back(UiValue::Of(-row - 0.5));
+        values.push_back(UiValue::Of(row * 1.25));
+        values.push_back(UiValue::Of("Row" + std::to_string(row)));
+    }
+    ASSERT_EQ(
+        SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL, values),
+        0);
+    EXPECT_EQ(changed, 3);
+    EXPECT_EQ(Number(2, 1), -1.0) << "a whole-number cell truncates";
+    EXPECT_EQ(Number(2, 2), -2.5);
+    EXPECT_EQ(ShownText(1, 2), QStringLiteral("2.5000"));
+    EXPECT_EQ(ShownText(n - 2, 1), QStringLiteral("-999"));  // row 999
+    EXPECT_EQ(ShownText(n - 1, 3), QStringLiteral("Row1000"));
+    int precision = -1;
+    GetTableCellAttribute(panel, kTable, MakePoint(3, 1), ATTR_PRECISION, &precision);
+    EXPECT_EQ(precision, 2) << "the column's own, left as it was";
+    GetTableCellAttribute(panel, kTable, MakePoint(3, 2), ATTR_PRECISION, &precision);
+    EXPECT_EQ(precision, 4);
+
+    // A count that does not match the range, or one value the cell cannot take: nothing changes.
+    values.pop_back();
+    EXPECT_EQ(
+        SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL, values),
+        UIEBadAttributeValue);
+    values.push_back(UiValue::Of(7.0));  // a number for the last label
+    values[0] = UiValue::Of(0);
+    EXPECT_EQ(
+        SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL, values),
+        UIEWrongType);
+    EXPECT_EQ(Number(1, 1), 1.0);
+    EXPECT_EQ(Text(4, n), "Row1000");
+    EXPECT_EQ(changed, 3);
+
+    ASSERT_EQ(DeleteTableRows(panel, kTable, 1, -1), 0);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(ShownRows(), 0);
+}
+
 int g_rightResult = 0;
 int RightClicks(int, int, int event, void *, int, int)
 {
@@ -309,7 +383,7 @@ TEST_F(TableTest, ARightClickCanBeSwallowed)
     Rows(3);
     InstallCtrlCallback(panel, kTable, RightClicks, nullptr);
     SetActiveTableCell(panel, kTable, MakePoint(1, 1));
-    const QPoint third = Widget()->visualItemRect(Widget()->item(2, 3)).center();
+    const QPoint third = Widget()->visualRect(Widget()->model()->index(2, 3)).center();
     Point active{0, 0};
     g_rightResult = 1;
     QTest::mouseClick(Widget()->viewport(), Qt::RightButton, Qt::NoModifier, third);
