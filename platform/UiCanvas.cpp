@@ -76,8 +76,8 @@ void Changed(Control &c, const QRect &area)
     if (!c.widget)
         return;
     QRect &pending = Canvas(c).pending;
-    const QRect a = area.adjusted(-1, -1, 1, 1);
-    if (pending.contains(a))
+    const QRect a = area.adjusted(-1, -1, 1, 1).intersected(c.widget->rect());
+    if (a.isEmpty() || pending.contains(a))
         return;
     pending |= a;
     c.widget->update(pending);
