@@ -32,25 +32,50 @@ void SetPen(int attribute, int value)
     SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, attribute, value);
 }
 
-void DrawMarker(const Waypoint &waypoint, const ViewPlacement &view)
+// The pens of both view canvases as the markers of one drawing leave them: a setting the pens
+// already hold is not made again (each marker sets the same few pens as the one before it).
+class MarkerPens {
+public:
+    void Set(int attribute, int value)
+    {
+        for (Held &h : held)
+            if (h.attribute == attribute) {
+                if (h.value == value)
+                    return;
+                h.value = value;
+                SetPen(attribute, value);
+                return;
+            }
+        held.push_back({attribute, value});
+        SetPen(attribute, value);
+    }
+
+private:
+    struct Held {
+        int attribute, value;
+    };
+    std::vector<Held> held;
+};
+
+void DrawMarker(const Waypoint &waypoint, const ViewPlacement &view, MarkerPens &pens)
 {
-    SetPen(ATTR_PEN_WIDTH, 5);
-    SetPen(ATTR_PEN_COLOR, WaypointBcgColor);
-    SetPen(ATTR_PEN_MODE, VAL_COPY_MODE);
-    SetPen(ATTR_PEN_STYLE, VAL_SOLID);
-    SetPen(ATTR_PEN_FILL_COLOR, WaypointBcgColor);
+    pens.Set(ATTR_PEN_WIDTH, 5);
+    pens.Set(ATTR_PEN_COLOR, WaypointBcgColor);
+    pens.Set(ATTR_PEN_MODE, VAL_COPY_MODE);
+    pens.Set(ATTR_PEN_STYLE, VAL_SOLID);
+    pens.Set(ATTR_PEN_FILL_COLOR, WaypointBcgColor);
     const std::optional<Point> p = WaypointMarkerPoint(waypoint, view);
     if (!p)
         return;
     // A dot of width 5 in the outline colour, one of width 4 in the label colour over it.
     CanvasDrawPoint(PnlView, VIEW_CANVAS, *p);
     CanvasDrawPoint(PnlView, VIEW_MAPPED_CANVAS, *p);
-    SetPen(ATTR_PEN_WIDTH, 4);
-    SetPen(ATTR_PEN_COLOR, WaypointColor);
-    SetPen(ATTR_PEN_FILL_COLOR, WaypointColor);
+    pens.Set(ATTR_PEN_WIDTH, 4);
+    pens.Set(ATTR_PEN_COLOR, WaypointColor);
+    pens.Set(ATTR_PEN_FILL_COLOR, WaypointColor);
     CanvasDrawPoint(PnlView, VIEW_CANVAS, *p);
     CanvasDrawPoint(PnlView, VIEW_MAPPED_CANVAS, *p);
-    SetPen(ATTR_PEN_FILL_COLOR, WaypointBcgColor);
+    pens.Set(ATTR_PEN_FILL_COLOR, WaypointBcgColor);
     const Point anchor{p->x + 7, p->y};
     const std::string label = ShownWaypointLabel(waypoint.Label);
     CanvasDrawTextAtPoint(PnlView, VIEW_CANVAS, label.c_str(), "NIAppMetaFont", anchor,
@@ -212,11 +237,12 @@ void DisplayWaypoints(const ViewPlacement &view)
                            : -1;
     InsertTableRows(PnlWP, WP_TABLE, 1, static_cast<int>(n), VAL_USE_MASTER_CELL_TYPE);
     // Each step fills its rows and draws its markers; the markers are drawn in list order.
+    MarkerPens pens;
     for (std::size_t first = 0; first < n; first += RowsPerStep) {
         const std::size_t count = std::min(RowsPerStep, n - first);
         for (std::size_t i = first; i < first + count; ++i)
             if (WaypointList[i].Display)
-                DrawMarker(WaypointList[i], view);
+                DrawMarker(WaypointList[i], view, pens);
         FillRows(first, count);
         if (dialog >= 0)
             UpdateProgressDialog(dialog, static_cast<int>(100 * (first + count) / n), 0);

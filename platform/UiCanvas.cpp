@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -23,6 +24,7 @@ struct CanvasState {
     int penMode = VAL_COPY_MODE;
     int penStyle = VAL_SOLID;
     int bgColor = VAL_WHITE;
+    QRect pending;  // the area drawn since the widget last painted, asked to be painted
 };
 
 CanvasState &Canvas(Control &c)
@@ -46,6 +48,8 @@ protected:
         QPainter painter(this);
         painter.fillRect(event->rect(), ToQColor(Canvas(*c).bgColor));
         painter.drawImage(0, 0, Canvas(*c).picture);
+        if (event->rect().contains(Canvas(*c).pending))
+            Canvas(*c).pending = QRect();
     }
 
 private:
@@ -65,10 +69,18 @@ QRect Resolve(const Rect &r, int width, int height)
     return QRect(r.left, r.top, std::max(0, w), std::max(0, h));
 }
 
+// The area is to be painted anew. Many small drawings before the next paint (markers, labels)
+// ask for the one rectangle around them, so that the widget's dirty area stays one rectangle.
 void Changed(Control &c, const QRect &area)
 {
-    if (c.widget)
-        c.widget->update(area.adjusted(-1, -1, 1, 1));
+    if (!c.widget)
+        return;
+    QRect &pending = Canvas(c).pending;
+    const QRect a = area.adjusted(-1, -1, 1, 1).intersected(c.widget->rect());
+    if (a.isEmpty() || pending.contains(a))
+        return;
+    pending |= a;
+    c.widget->update(pending);
 }
 
 void FillDot(QImage &picture, int x, int y, int width, int color)
@@ -627,12 +639,23 @@ int CanvasDrawPoint(int panel, int control, Point point)
 
 namespace {
 // The box a text takes as the canvases draw it: the application font's bounding box of
-// its lines.
+// its lines. Boxes found are kept (up to a bound, for the font they were found with): labels
+// drawn again at every view build are laid out once.
 QSize TextBox(const QString &text)
 {
-    QFontMetrics fm(QApplication::font());
+    static QFont font;
+    static QHash<QString, QSize> boxes;
+    if (QApplication::font() != font || boxes.size() >= (1 << 18)) {
+        boxes.clear();
+        font = QApplication::font();
+    }
+    if (const auto known = boxes.constFind(text); known != boxes.constEnd())
+        return *known;
+    QFontMetrics fm(font);
     QRect box = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
-    return QSize(box.width(), std::max(box.height(), fm.height()));
+    const QSize size(box.width(), std::max(box.height(), fm.height()));
+    boxes.insert(text, size);
+    return size;
 }
 }  // namespace
 
@@ -658,7 +681,33 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
         return UIEBadAttributeValue;
     const CanvasState &s = Canvas(*c);
     const QString t = FromLocal(text);
-    const QSize box = TextBox(t);
+    // A text on an opaque background is drawn once into a picture of its box, which the next
+    // canvas to draw the same text alike copies (the view's two canvases draw each label).
+    static struct {
+        QString text;
+        QFont font;
+        int color = 0, fill = 0;
+        QImage image;
+    } last;
+    const QFont font = QApplication::font();
+    const bool opaque = s.penFillColor != VAL_TRANSPARENT;
+    if (opaque
+        && !(last.text == t && last.font == font && last.color == s.penColor
+             && last.fill == s.penFillColor && !last.image.isNull())) {
+        const QSize size = TextBox(t);
+        QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image.fill(ToQColor(s.penFillColor));
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(ToQColor(s.penColor));
+            painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, t);
+        }
+        last = {t, font, s.penColor, s.penFillColor, size.isEmpty() ? QImage() : image};
+        if (size.isEmpty())
+            return 0;
+    }
+    const QSize box = opaque ? last.image.size() : TextBox(t);
     const int w = box.width(), h = box.height();
     // Codes go down each column first: left, centre, right; top, middle, bottom.
     const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
@@ -672,12 +721,24 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
         || y + h <= 0)
         return 0;
     const QRect r(static_cast<int>(x), static_cast<int>(y), w, h);
-    QPainter painter(&Canvas(*c).picture);
-    if (s.penFillColor != VAL_TRANSPARENT)
-        painter.fillRect(r, ToQColor(s.penFillColor));
-    painter.setFont(QApplication::font());
-    painter.setPen(ToQColor(s.penColor));
-    painter.drawText(r, Qt::AlignLeft | Qt::AlignTop, t);
+    QImage &picture = Canvas(*c).picture;
+    if (opaque && picture.format() != last.image.format()) {
+        QPainter painter(&picture);
+        painter.drawImage(r.topLeft(), last.image);
+    } else if (opaque) {
+        // Row by row, the part that lies on the picture.
+        const QRect on = r.intersected(picture.rect());
+        for (int row = on.top(); row <= on.bottom(); ++row)
+            std::memcpy(picture.scanLine(row) + 4 * static_cast<std::size_t>(on.left()),
+                        last.image.constScanLine(row - r.top())
+                            + 4 * static_cast<std::size_t>(on.left() - r.left()),
+                        4 * static_cast<std::size_t>(on.width()));
+    } else {
+        QPainter painter(&picture);
+        painter.setFont(font);
+        painter.setPen(ToQColor(s.penColor));
+        painter.drawText(r, Qt::AlignLeft | Qt::AlignTop, t);
+    }
     Changed(*c, r);
     return 0;
 }
