@@ -685,12 +685,5 @@ OglSurfaceShape OglSurfaceForTesting(int panel, int control, int plot)
     if (it == m->plots.end())
         return shape;
     const OglPlotModel &p = it->second;
-    shape.columns = p.columns;
-    shape.rows = p.rows;
-    shape.xSpacing = p.xSpacing;
-    shape.xFirst = p.xFirst;
-    shape.ySpacing = p.ySpacing;
-    shape.yFirst = p.yFirst;
-    shape.heights = p.heights;
-    return shape;
+    return {p.columns, p.rows, p.xSpacing, p.xFirst, p.ySpacing, p.yFirst, p.heights};
 }

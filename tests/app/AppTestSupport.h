@@ -82,6 +82,9 @@ protected:
 // An integer attribute of a control, a panel or an item of the program's menu bar (-1 when it
 // cannot be read).
 int CtrlAttr(int panel, int control, int attribute);
+// The pixels of a 32-bit bitmap as 0x00RRGGBB words, row-major, its size given back; the
+// bitmap is discarded. Empty for another depth.
+std::vector<uint32_t> BitmapWords(int bitmap, int *width = nullptr, int *height = nullptr);
 int PanelAttr(int panel, int attribute);
 int MenuItemAttr(int item, int attribute);
 

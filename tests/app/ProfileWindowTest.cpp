@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <fcntl.h>
 #include <string>
@@ -416,24 +415,7 @@ std::vector<uint32_t> GraphPicture(int *width, int *height)
 {
     int bitmap = 0;
     EXPECT_EQ(GetCtrlDisplayBitmap(PnlPrf, PRF_GRAPH, 0, &bitmap), 0);
-    int rowBytes = 0, depth = 0;
-    int *colors = nullptr;
-    unsigned char *bits = nullptr, *mask = nullptr;
-    AllocBitmapData(bitmap, &colors, &bits, &mask);
-    GetBitmapData(bitmap, &rowBytes, &depth, width, height, colors, bits, mask);
-    std::vector<uint32_t> out;
-    if (depth == 32 && bits)
-        for (int y = 0; y < *height; ++y)
-            for (int x = 0; x < *width; ++x) {
-                uint32_t v;
-                std::memcpy(&v, bits + static_cast<size_t>(y) * rowBytes + 4 * x, 4);
-                out.push_back(v & 0xFFFFFF);
-            }
-    free(colors);
-    free(bits);
-    free(mask);
-    DiscardBitmap(bitmap);
-    return out;
+    return BitmapWords(bitmap, width, height);
 }
 
 // A ramp from 0 to 10 along a row: its curve starts on the axes' origin and ends on the top

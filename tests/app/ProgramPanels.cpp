@@ -1,6 +1,10 @@
 // The fixture that loads the program's panels, and the reset of the open file's description.
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "app/Callbacks.h"
@@ -69,6 +73,32 @@ void ResetMappingState()
     if (MapBitmap != 0)
         DiscardBitmap(MapBitmap);
     MapBitmap = 0;
+}
+
+std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height)
+{
+    int rowBytes = 0, depth = 0, w = 0, h = 0;
+    int *colors = nullptr;
+    unsigned char *bits = nullptr, *mask = nullptr;
+    AllocBitmapData(bitmap, &colors, &bits, &mask);
+    GetBitmapData(bitmap, &rowBytes, &depth, &w, &h, colors, bits, mask);
+    std::vector<uint32_t> out;
+    if (depth == 32 && bits)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t v;
+                std::memcpy(&v, bits + static_cast<size_t>(y) * rowBytes + 4 * x, 4);
+                out.push_back(v & 0xFFFFFF);
+            }
+    free(colors);
+    free(bits);
+    free(mask);
+    DiscardBitmap(bitmap);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return out;
 }
 
 int CtrlAttr(int panel, int control, int attribute)

@@ -81,32 +81,7 @@ protected:
     {
         int bitmap = 0;
         EXPECT_EQ(GetCtrlBitmap(PnlOgl, OglCtrl, 0, &bitmap), 0);
-        return Words(bitmap, width, height);
-    }
-    static std::vector<uint32_t> Words(int bitmap, int *width, int *height)
-    {
-        int rowBytes = 0, depth = 0, w = 0, h = 0;
-        int *colors = nullptr;
-        unsigned char *bits = nullptr, *mask = nullptr;
-        AllocBitmapData(bitmap, &colors, &bits, &mask);
-        GetBitmapData(bitmap, &rowBytes, &depth, &w, &h, colors, bits, mask);
-        std::vector<uint32_t> out;
-        if (depth == 32 && bits)
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    uint32_t v;
-                    std::memcpy(&v, bits + static_cast<size_t>(y) * rowBytes + 4 * x, 4);
-                    out.push_back(v & 0xFFFFFF);
-                }
-        free(colors);
-        free(bits);
-        free(mask);
-        DiscardBitmap(bitmap);
-        if (width)
-            *width = w;
-        if (height)
-            *height = h;
-        return out;
+        return BitmapWords(bitmap, width, height);
     }
 };
 
@@ -349,7 +324,7 @@ TEST_F(OglWindowTest, CopyTakesTheCurrentOrientation)
         int bitmap = 0, available = 0;
         ClipboardGetBitmap(&bitmap, &available);
         EXPECT_EQ(available, 1);
-        return Words(bitmap, nullptr, nullptr);
+        return BitmapWords(bitmap);
     };
     EXPECT_EQ(Key(VAL_MENUKEY_MODIFIER | 'C'), 1);
     const std::vector<uint32_t> before = clipboard();
