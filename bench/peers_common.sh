@@ -1,6 +1,7 @@
 # Shell helpers shared by the peer benchmarks (bench/thumbnail_peers.sh, bench/view_peers.sh):
 # tools, the big file and its descriptions for each tool, dropping the file's cached pages,
-# timing with peak memory, ratios. Sourced, not run; expects dir, bin and runs to be set.
+# timing with peak memory, ratios. Sourced, not run; expects dir, bin and runs to be set (or
+# set by bench_settings).
 
 # The big file: 53200 x 39900 16-bit signed big-endian heights behind a 512-byte header (the
 # layout of the bundled sample terrain.raw), 4,245,360,512 bytes, every one on disk; 400 x 300
@@ -8,6 +9,17 @@
 W=53200
 H=39900
 HEADER=512
+
+# bench_settings [FOLDER]: the folder of the big files (default /tmp/tv-bench), the tools
+# (TV_BIN, default build/bench/bin), the runs per figure (TV_RUNS, default 3) and the cache
+# states (temps: warm, and cold unless TV_COLD=0).
+bench_settings() {
+    dir=${1:-/tmp/tv-bench}
+    bin=${TV_BIN:-build/bench/bin}
+    runs=${TV_RUNS:-3}
+    temps="warm"
+    [ "${TV_COLD:-1}" = 1 ] && temps="warm cold"
+}
 
 # build_tools TARGET...: builds the benchmark tools in Release into build/bench, unless TV_BIN
 # names a folder of ready ones.
@@ -178,5 +190,5 @@ whole_file_reads() {
         ratio "ours / dd iflag=direct bs=16M" "$o" "$d"
         drop "$raw"
     fi
-    "$@" 2>/dev/null | grep -E '^(read by|first view row|page faults)' | sed 's/^/    ours: /'
+    "$@" 2>/dev/null | grep -E '^(read by|first view row|windows given up|page faults)' | sed 's/^/    ours: /'
 }

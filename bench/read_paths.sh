@@ -15,13 +15,8 @@
 # into build/bench/bin), TV_RUNS the runs per figure (default 3), TV_COLD=0 skips the cold runs.
 set -eu
 
-dir=${1:-/tmp/tv-bench}
-bin=${TV_BIN:-build/bench/bin}
-runs=${TV_RUNS:-3}
-temps="warm"
-[ "${TV_COLD:-1}" = 1 ] && temps="warm cold"
-
 . "$(dirname "$0")/peers_common.sh"
+bench_settings "$@"
 need /usr/bin/time time
 need fincore util-linux
 build_tools tv_make_big_raw tv_bench_thumbnail tv_bench_view tv_read_bound

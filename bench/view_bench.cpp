@@ -15,11 +15,12 @@
 // range: --range gives it (as the thumbnail found it), else the thumbnail is built first,
 // before the timing and before the pages are dropped. --no-histograms builds as with the
 // histogram window hidden; --windows reads the file from mapped windows and --no-windows with
-// positioned reads only, where otherwise the build times its first view row both ways and
-// keeps the faster. Prints the seconds from opening the file to the picture written, the
-// seconds of the build alone, the path, how the bytes were read (the way taken, and both ways'
-// times for the first view row when they were timed), the view size, the value range, a
-// checksum of the pixels, the page faults of the run and the peak memory of the process.
+// positioned reads only, where otherwise the build times its first view rows both ways and
+// keeps the faster (the windows as long as they stay faster). Prints the seconds from opening
+// the file to the picture written, the seconds of the build alone, the path, how the bytes
+// were read (the way taken, both ways' best times over the first view rows when they were
+// timed, the row where the windows were given up), the view size, the value range, a checksum
+// of the pixels, the page faults of the build and the peak memory of the process.
 
 #include "bench/BigFile.h"
 #include "display/Box.h"
@@ -228,12 +229,15 @@ int main(int argc, char **argv)
     std::printf("seconds %.4f\nbuild seconds %.4f\npath %s\n", seconds, buildSeconds,
                 PathName(ChooseReadingPath(region)));
     std::printf("read by %s (%s)\n", c.windows ? "windows" : "positioned reads",
-                c.measured                              ? "the faster on the first view row"
+                c.measured                              ? "the faster on the first view rows"
                 : MeanReadSource == ReadSource::Measure ? "not timed"
                                                         : "forced");
     if (c.measured)
-        std::printf("first view row: positioned reads %.5f s, windows %.5f s\n",
+        std::printf("first view rows, the best row: positioned reads %.5f s, windows %.5f s\n",
                     c.positionedSeconds, c.windowsSeconds);
+    if (c.givenUpAt)
+        std::printf("windows given up from view row %u on, slower than positioned reads\n",
+                    c.givenUpAt);
     std::printf("view %ux%u at 1:%d (%.1f%% of the file)\nrange %.0f..%.0f\npixel sum %llu\n"
                 "page faults of the build %ld minor, %ld major\npeak KiB %ld\nmapped MiB %.1f in %llu "
                 "windows\n",

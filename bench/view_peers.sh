@@ -25,13 +25,8 @@
 # in seconds, TV_VIPS1=0 skips libvips with one thread, TV_COLD=0 skips the cold runs.
 set -eu
 
-dir=${1:-/tmp/tv-bench}
-bin=${TV_BIN:-build/bench/bin}
-runs=${TV_RUNS:-3}
-temps="warm"
-[ "${TV_COLD:-1}" = 1 ] && temps="warm cold"
-
 . "$(dirname "$0")/peers_common.sh"
+bench_settings "$@"
 peers
 build_tools tv_make_big_raw tv_bench_thumbnail tv_bench_view tv_read_bound tv_peer_vips
 mkdir -p "$dir"

@@ -1454,9 +1454,22 @@ double ThreadSeconds()
 // earlier pass left in the processor's cache.
 constexpr uint32_t TrialRows = 6;
 
-// Reads view row step.y of the trial the way its turn gives, timed into best; after the last
+// View rows over which the windows, once kept, are timed again: when they take longer on the
+// whole than the positioned reads' best by more than an eighth (the bytes further on sit in
+// the page cache in smaller pieces, which cost more to map), the rest is read with positioned
+// reads.
+constexpr uint32_t CheckRows = 4;
+
+// The time of the way chosen, kept as the reading goes on.
+struct ReadTiming {
+    double best[2] = {1e30, 1e30};  // the trial's best row: positioned reads, windows
+    double recent = 0;              // windows rows since the last check
+    uint32_t rows = 0;
+};
+
+// Reads view row step.y of the trial the way its turn gives, timed into t; after the last
 // trial row keeps the windows on only when their best time beats that of the positioned reads.
-void TrialRowStep(WindowsInUse &windows, RowStep &step, double best[2], uint32_t last)
+void TrialRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t, uint32_t last)
 {
     const bool mapped = 2 * step.y > last;
     const double start = ThreadSeconds();
@@ -1465,15 +1478,34 @@ void TrialRowStep(WindowsInUse &windows, RowStep &step, double best[2], uint32_t
     else
         ReadStep(&step);
     if (ReadSourceTrialHook)
-        ReadSourceTrialHook(mapped);
-    best[mapped] = std::min(best[mapped], ThreadSeconds() - start);
+        ReadSourceTrialHook(mapped, step.y);
+    t.best[mapped] = std::min(t.best[mapped], ThreadSeconds() - start);
     if (step.y < last && windows.on)
         return;
     LastReadSource.measured = windows.on;
-    LastReadSource.positionedSeconds = best[0];
-    LastReadSource.windowsSeconds = windows.on ? best[1] : 0;
-    if (!(best[1] < best[0]))
+    LastReadSource.positionedSeconds = t.best[0];
+    LastReadSource.windowsSeconds = windows.on ? t.best[1] : 0;
+    if (!(t.best[1] < t.best[0]))
         windows.Stop();
+}
+
+// A view row past the trial read from the windows kept, timed: every CheckRows rows the
+// windows are given up when they have cost more than the positioned reads would.
+void CheckedRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t)
+{
+    const double start = ThreadSeconds();
+    ReadRowStep(windows, step);
+    if (ReadSourceTrialHook)
+        ReadSourceTrialHook(true, step.y);
+    t.recent += ThreadSeconds() - start;
+    if (++t.rows < CheckRows)
+        return;
+    if (t.recent > 1.125 * CheckRows * t.best[0]) {
+        windows.Stop();
+        LastReadSource.givenUpAt = step.y + 1;
+    }
+    t.recent = 0;
+    t.rows = 0;
 }
 
 }  // namespace
@@ -1481,7 +1513,7 @@ void TrialRowStep(WindowsInUse &windows, RowStep &step, double best[2], uint32_t
 ReadSource MeanReadSource = ReadSource::Measure;
 uint64_t MeasuredReadingBytes = uint64_t{64} << 20;
 ReadSourceChoice LastReadSource;
-void (*ReadSourceTrialHook)(bool windows) = nullptr;
+void (*ReadSourceTrialHook)(bool windows, uint32_t y) = nullptr;
 
 void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange &range,
                     ElevationSink sink, EngineProgress progress, void *progressData)
@@ -1511,7 +1543,7 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
                          && readingBytes >= MeasuredReadingBytes && ViewRowLooksCached(region, 0);
     LastReadSource = {};
     WindowsInUse windows(mappable && (MeanReadSource == ReadSource::Windows || measure));
-    double best[2] = {1e30, 1e30};
+    ReadTiming timing;
     const uint32_t trialLast = std::min(region.height, TrialRows) - 1;
     for (uint32_t y = 0; y < region.height; ++y) {
         if (progress)
@@ -1522,7 +1554,9 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
         // A row cut short by a page that left the file is read again with positioned reads: its
         // sums start anew, and what it added to the range came from the file as it was.
         if (measure && windows.on && y <= trialLast)
-            TrialRowStep(windows, step, best, trialLast);
+            TrialRowStep(windows, step, timing, trialLast);
+        else if (measure && windows.on)
+            CheckedRowStep(windows, step, timing);
         else
             ReadRowStep(windows, step);
     }

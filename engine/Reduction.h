@@ -44,8 +44,9 @@ ReadingPath ChooseReadingPath(const ViewRegion &region);
 extern bool ReductionUsesAvx2;
 
 // How the mean path takes the bytes of a reading that takes a good part of each file row:
-// Measure (at start) times its first view rows both ways, where their bytes are in the page cache,
-// and keeps the faster for the rest of the reading; a reading of fewer than MeasuredReadingBytes
+// Measure (at start) times its first view rows both ways, where their bytes are in the page
+// cache, and keeps the faster for the rest of the reading, the windows only as long as they
+// stay faster (timed again every few rows); a reading of fewer than MeasuredReadingBytes
 // bytes, or whose first view row has to come from the disk, takes positioned reads. Positioned
 // and Windows force a way (tests and benchmarks); windows are never taken with the 3D view or
 // where a replaced positioned read must see every read (engine/FileWindows.h).
@@ -54,18 +55,20 @@ extern ReadSource MeanReadSource;
 extern uint64_t MeasuredReadingBytes;
 
 // What the last reading of the mean path did: whether both ways were timed, the best time of
-// each over the first view rows (seconds, 0 when not timed), and whether windows were kept.
+// each over the first view rows (seconds, 0 when not timed), whether windows were kept to the
+// end, and the view row from which the windows, once kept, were given up (0: never).
 struct ReadSourceChoice {
     bool measured = false;
     bool windows = false;
     double positionedSeconds = 0, windowsSeconds = 0;
+    uint32_t givenUpAt = 0;
 };
 extern ReadSourceChoice LastReadSource;
 
-// Called at the end of each timed view row of that choice, inside its time, with the way it
+// Called at the end of each timed view row (y) of that choice, inside its time, with the way it
 // took; null at start. The time is the reading thread's processor time (what else the machine
 // runs does not count): tests slow one way down with work done here.
-extern void (*ReadSourceTrialHook)(bool windows);
+extern void (*ReadSourceTrialHook)(bool windows, uint32_t y);
 
 // Lowest and highest finite decoded value among the samples taken (1e30 and -1e30 when none).
 struct ValueRange {

@@ -917,7 +917,8 @@ void Spend(double seconds)
 
 // A reading that takes most of each file row times its first view rows both ways and keeps
 // the faster: the windows when the positioned reads are slowed, the positioned reads when the
-// windows are; the pixels are the file's either way.
+// windows are, and the windows only until they turn slower further on; the pixels are the
+// file's either way.
 TEST_F(Reduction, TheFasterWayOfReadingIsKept)
 {
     const uint32_t width = 1024, height = 64, zoom = 4;
@@ -929,24 +930,34 @@ TEST_F(Reduction, TheFasterWayOfReadingIsKept)
     const Result want = Reference(g);
     struct Case {
         const char *what;
-        bool slowWindows;
-    } cases[] = {{"positioned reads slowed", false}, {"windows slowed", true}};
-    static bool slowWindows;
+        bool positionedSlow;       // in the trial
+        uint32_t windowsSlowFrom;  // the view row from which the windows are slow
+        uint32_t windowRows;       // view rows read from the windows
+        uint32_t givenUpAt;
+    } cases[] = {
+        {"positioned reads slowed", true, g.height, g.height - 3, 0},
+        {"windows slowed", false, 0, 3, 0},
+        // Three rows in the trial, then four checked: given up after row 9.
+        {"windows slowed past the trial", true, 6, 7, 10},
+    };
+    static Case slow;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        slowWindows = c.slowWindows;
-        ReadSourceTrialHook = [](bool windows) {
-            if (windows == slowWindows)
-                Spend(0.02);
+        slow = c;
+        ReadSourceTrialHook = [](bool windows, uint32_t y) {
+            if (windows ? y >= slow.windowsSlowFrom : slow.positionedSlow)
+                Spend(windows ? 0.02 : 0.01);
         };
         WindowCounts = {};
         const Result got = Kernel(g);
         EXPECT_TRUE(LastReadSource.measured);
-        EXPECT_EQ(LastReadSource.windows, !c.slowWindows);
-        EXPECT_GE(c.slowWindows ? LastReadSource.windowsSeconds : LastReadSource.positionedSeconds,
-                  0.02);
+        EXPECT_EQ(LastReadSource.windows, c.windowRows == g.height - 3);
+        EXPECT_GE(c.positionedSlow ? LastReadSource.positionedSeconds
+                                   : LastReadSource.windowsSeconds,
+                  c.positionedSlow ? 0.01 : 0.02);
+        EXPECT_EQ(LastReadSource.givenUpAt, c.givenUpAt);
         // Three view rows timed each way, then the rest the faster way.
-        EXPECT_EQ(WindowCounts.bytes, (c.slowWindows ? 3 : g.height - 3) * rowBytes);
+        EXPECT_EQ(WindowCounts.bytes, uint64_t{c.windowRows} * rowBytes);
         EXPECT_EQ(got.pixels, want.pixels);
     }
 }
