@@ -20,9 +20,8 @@ extern std::string PathName;  // full path of the last opened file (at most 259 
 void cbm_Open(int menuBar, int menuItem, void *callbackData, int panel);
 
 // Shows the image-properties dialog again, as it was left, after hiding the view window, which
-// its Cancel shows again when it was shown. Does
-// nothing while no file is open: its OK would store a description under a file that failed to
-// open.
+// its Cancel shows again when it was shown. Does nothing while no file is open: its OK would
+// store a description under a file that failed to open.
 void cbm_Properties(int menuBar, int menuItem, void *callbackData, int panel);
 
 // The reduction of the view: Skip takes one sample per block, Resample the block's mean. The

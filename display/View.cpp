@@ -279,10 +279,6 @@ uint32_t Room(int windowSize, int offset)
     return room > 0 ? static_cast<uint32_t>(room) : 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The view size asked for along one axis of a window now windowSize long: the window's own,
 // unless the window is still at the size a cut left it: then the size asked before the cut.
 uint32_t AskedSize(AxisSize &axis, int windowSize, int offset)

@@ -88,6 +88,19 @@ std::vector<uint32_t> BitmapWords(int bitmap, int *width = nullptr, int *height 
 int PanelAttr(int panel, int attribute);
 int MenuItemAttr(int item, int attribute);
 
+// The geometry controls of a dialog that describes a raw file: its pixel-size ring, its row
+// alignment, header, width and height numerics and its OK button.
+struct GeometryControls {
+    int panel, depth, align32, skip, width, height, ok;
+};
+// In the dialog, shown by `show` when it is down: `width` pixels of the depth `before`, which
+// gives `rowsBefore` rows; then the depth `after`, which keeps them; then the same width
+// confirmed again, with Return and, in a second round, with Tab. Each confirmation must give
+// `rowsAfter` rows, which OK then takes without a warning.
+void ExpectTheSameWidthConfirmedAgain(const GeometryControls &c, void (*show)(), uint32_t width,
+                                      int before, uint32_t rowsBefore, int after,
+                                      uint32_t rowsAfter);
+
 // Puts the description of the open file, its units and arrow, the pixel-mode switches and the
 // possible-size counts back to their start values, and closes the file.
 void ResetFileDescription();

@@ -315,31 +315,11 @@ TEST_F(MappingDialogTest, GeometryCommitsRecomputeTheSizes)
 // or Tab recomputes it, and OK takes the description instead of refusing it.
 TEST_F(MappingDialogTest, TheSameWidthConfirmedAgainGivesTheNewDepthsHeight)
 {
-    struct Way {
-        const char *name;
-        void (*confirm)();
-    } ways[] = {
-        {"Return", [] { ASSERT_EQ(OperateCtrl(PnlMap, MAP_WIDTH, 20u), 0); }},
-        {"Tab", [] { ASSERT_EQ(TabOutOfCtrl(PnlMap, MAP_WIDTH), 0); }},
-    };
     OpenMapping(600);
-    for (const Way &w : ways) {
-        SCOPED_TRACE(w.name);
-        if (PanelAttr(PnlMap, ATTR_VISIBLE) == 0)
-            InstallPopup(PnlMap);
-        OperateCtrl(PnlMap, MAP_PIX_DEPTH, 8);
-        OperateCtrl(PnlMap, MAP_ALIGN32, 0);
-        OperateCtrl(PnlMap, MAP_SKIP, 0u);
-        OperateCtrl(PnlMap, MAP_WIDTH, 20u);
-        ASSERT_EQ(MapHeight, 30u);
-        ASSERT_EQ(OperateCtrl(PnlMap, MAP_PIX_DEPTH, 24), 0);
-        ASSERT_EQ(MapHeight, 30u) << "a depth change keeps the rows";
-        w.confirm();
-        EXPECT_EQ(MapHeight, 10u);
-        EXPECT_EQ(Shown<uint32_t>(MAP_HEIGHT), 10u);
-        ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);  // an unexpected warning fails the test
-        EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
-    }
+    ExpectTheSameWidthConfirmedAgain(
+        {PnlMap, MAP_PIX_DEPTH, MAP_ALIGN32, MAP_SKIP, MAP_WIDTH, MAP_HEIGHT, MAP_OK},
+        [] { InstallPopup(PnlMap); }, 20, 8, 30, 24, 10);
+    EXPECT_EQ(MapHeight, 10u);
 }
 
 TEST_F(MappingDialogTest, TransformEditsWaitForOkAndARefreshShowsTheCommittedValues)

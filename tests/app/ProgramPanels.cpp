@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -120,6 +121,36 @@ int MenuItemAttr(int item, int attribute)
     int value = -1;
     GetMenuBarAttribute(Menu, item, attribute, &value);
     return value;
+}
+
+void ExpectTheSameWidthConfirmedAgain(const GeometryControls &c, void (*show)(), uint32_t width,
+                                      int before, uint32_t rowsBefore, int after,
+                                      uint32_t rowsAfter)
+{
+    const auto rows = [&c] {
+        uint32_t shown = 0;
+        GetCtrlVal(c.panel, c.height, &shown);
+        return shown;
+    };
+    for (const char *way : {"Return", "Tab"}) {
+        SCOPED_TRACE(way);
+        if (PanelAttr(c.panel, ATTR_VISIBLE) == 0)
+            show();
+        OperateCtrl(c.panel, c.depth, before);
+        OperateCtrl(c.panel, c.align32, 0);
+        OperateCtrl(c.panel, c.skip, 0u);
+        OperateCtrl(c.panel, c.width, width);
+        ASSERT_EQ(rows(), rowsBefore);
+        ASSERT_EQ(OperateCtrl(c.panel, c.depth, after), 0);
+        ASSERT_EQ(rows(), rowsBefore) << "a new depth keeps the rows";
+        if (std::string(way) == "Return")
+            ASSERT_EQ(OperateCtrl(c.panel, c.width, width), 0);
+        else
+            ASSERT_EQ(TabOutOfCtrl(c.panel, c.width), 0);
+        EXPECT_EQ(rows(), rowsAfter);
+        ASSERT_EQ(ClickCtrl(c.panel, c.ok), 0);  // an unexpected warning fails the test
+        EXPECT_EQ(PanelAttr(c.panel, ATTR_VISIBLE), 0);
+    }
 }
 
 void ProgramPanelsTest::SetUp()

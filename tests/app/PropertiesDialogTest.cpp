@@ -120,32 +120,12 @@ TEST_F(PropertiesDialogTest, AValueThatIsNoModeAppliesTheShownModeAgain)
 TEST_F(PropertiesDialogTest, TheSameWidthConfirmedAgainGivesTheNewModesHeight)
 {
     Open("again.raw", 1000);
-    struct Way {
-        const char *name;
-        void (*confirm)();
-    } ways[] = {
-        {"Return", [] { ASSERT_EQ(OperateCtrl(PnlProp, PROP_WIDTH, 10u), 0); }},
-        {"Tab", [] { ASSERT_EQ(TabOutOfCtrl(PnlProp, PROP_WIDTH), 0); }},
-    };
-    for (const Way &w : ways) {
-        SCOPED_TRACE(w.name);
-        if (PanelAttr(PnlProp, ATTR_VISIBLE) == 0)
-            cbm_Properties(0, 0, nullptr, 0);
-        OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
-        OperateCtrl(PnlProp, PROP_ALIGN32, 0);
-        OperateCtrl(PnlProp, PROP_SKIP, 0u);
-        OperateCtrl(PnlProp, PROP_WIDTH, 10u);
-        ASSERT_EQ(Height, 100u);
-        ASSERT_EQ(OperateCtrl(PnlProp, PROP_PIX_DEPTH, 16), 0);
-        ASSERT_EQ(Height, 100u) << "a mode change keeps the rows";
-        w.confirm();
-        EXPECT_EQ(Width, 10u);
-        EXPECT_EQ(Height, 50u);
-        EXPECT_EQ(Shown<uint32_t>(PROP_HEIGHT), 50u);
-        EXPECT_EQ(Shown<double>(PROP_FOOTER), 0.0);
-        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);  // an unexpected warning fails the test
-        EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
-    }
+    ExpectTheSameWidthConfirmedAgain(
+        {PnlProp, PROP_PIX_DEPTH, PROP_ALIGN32, PROP_SKIP, PROP_WIDTH, PROP_HEIGHT, PROP_OK},
+        [] { cbm_Properties(0, 0, nullptr, 0); }, 10, 8, 100, 16, 50);
+    EXPECT_EQ(Width, 10u);
+    EXPECT_EQ(Height, 50u);
+    EXPECT_EQ(FooterBytes(), 0);
 }
 
 TEST_F(PropertiesDialogTest, GeometryCommitsRecomputeRowsFooterAndSizes)
