@@ -7,7 +7,7 @@ TV_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libpng-dev libjpeg62-turbo-dev libproj-dev
   qt6-datavisualization-dev qt6-declarative-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri libxcb1-dev
 )
 
 tv_install_deps() {
