@@ -157,10 +157,12 @@ void SetWaypoint(int x, int y)
         OpenWaypointWindow();
     RefreshOverlay(DisplayWaypoints);
     DisplayPanel(PnlWP);
-    // The new label is ready to be typed over: its cell is the table's current one, and the
-    // table has the window's keyboard focus.
+    // The new label is ready to be typed over: its cell is the table's current one, the table
+    // has the window's keyboard focus, and the window is the one in front, so that the keys
+    // typed next reach it rather than the view window that was clicked.
     SetActiveTableCell(PnlWP, WP_TABLE, MakePoint(4, static_cast<int>(WaypointList.size())));
     SetActiveCtrl(PnlWP, WP_TABLE);
+    SetActivePanel(PnlWP);
     WaypointsChanged = 1;
 }
 

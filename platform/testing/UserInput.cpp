@@ -42,6 +42,8 @@ bool TypeKeys(QWidget *target, const QString &text)
     for (const QChar ch : text) {
         QWidget *w = target ? target : QApplication::focusWidget();
         if (!w)
+            w = QApplication::activeWindow();  // a window whose widgets take no focus
+        if (!w)
             return false;
         if (ch == QLatin1Char('\n')) {
             QTest::keyClick(w, Qt::Key_Return);
@@ -186,12 +188,20 @@ int TabOutOfCtrl(int panel, int control)
     return 0;
 }
 
-int TypeIntoWindow(int panel, const std::string &text)
+int ActivatePanelWindow(int panel)
 {
     auto *window = static_cast<QWidget *>(PanelWidgetForTesting(panel));
     if (!window)
         return UIEBadPanelHandle;
-    if (!MadeActive(window->window()))
+    return MadeActive(window->window()) ? 0 : UIEOperationFailed;
+}
+
+int TypeIntoActiveWindow(const std::string &text)
+{
+    // A person's keys come after what the last action posted, a change of window included.
+    for (int i = 0; i < 5; ++i)
+        ProcessSystemEvents();
+    if (!QApplication::activeWindow())
         return UIEOperationFailed;
     if (!TypeKeys(nullptr, QString::fromUtf8(text.c_str())))
         return UIEOperationFailed;

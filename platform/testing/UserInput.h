@@ -37,12 +37,16 @@ int TypeIntoTableCell(int panel, int control, Point cell, const std::string &tex
 // take the focus (hidden or dimmed) or a window that does not become active.
 int TabOutOfCtrl(int panel, int control);
 
-// Types the text into the panel's window as a person who has that window in front types: its
-// window made the active one, then each character ('\n': Return) pressed and released on
-// whichever widget holds the keyboard focus at that moment; then the events the keys posted are
-// handled. Returns 0, UIEBadPanelHandle, or UIEOperationFailed when the window cannot be made
-// active or no widget holds the focus.
-int TypeIntoWindow(int panel, const std::string &text);
+// The panel's window brought to the front and made the active one, as a person's click on it
+// makes it. Returns 0, UIEBadPanelHandle, or UIEOperationFailed when it does not become active.
+int ActivatePanelWindow(int panel);
+
+// Types the text as a person at the keyboard types, into the window that is active now, not
+// one of the test's choosing (the events pending first handled, as they are before a person's
+// next key): each character ('\n': Return) pressed and released on whichever
+// widget holds the keyboard focus at that moment; then the events the keys posted are handled.
+// Returns 0, or UIEOperationFailed when no window is active or no widget holds the focus.
+int TypeIntoActiveWindow(const std::string &text);
 
 // Clicks a button (or any control) with the left or the right mouse button.
 int ClickCtrl(int panel, int control);

@@ -145,20 +145,24 @@ TEST_F(WaypointWindowTest, AddingAWaypointOpensTheWindowWithTheStoredColoursAndL
 
 TEST_F(WaypointWindowTest, ANewWaypointsLabelIsTypedOverWithTheKeyboard)
 {
+    // The person clicks in the view window, which is then the one in front; the keys typed
+    // next go to whichever window the click left active.
+    ASSERT_EQ(ActivatePanelWindow(PnlView), 0);
     ASSERT_EQ(ClickCtrlAt(PnlView, VIEW_CANVAS, 100, 50, false, 1 | 2 | 4), 0);
     ASSERT_EQ(WaypointList.size(), 1u);
     EXPECT_EQ(GetActiveCtrl(PnlWP), WP_TABLE) << "the table holds the window's keyboard focus";
     // Typed as it comes, over the old label; no button is pressed (a popup would fail the test).
-    ASSERT_EQ(TypeIntoWindow(PnlWP, "Home base\n"), 0);
+    ASSERT_EQ(TypeIntoActiveWindow("Home base\n"), 0);
     EXPECT_EQ(WaypointList[0].Label, "Home base");
     EXPECT_EQ(Cell(4, 1), "Home base");
     EXPECT_TRUE(ShownPopups().empty());
 
     // The next one too, with the window already open.
+    ASSERT_EQ(ActivatePanelWindow(PnlView), 0);
     ASSERT_EQ(ClickCtrlAt(PnlView, VIEW_CANVAS, 20, 30, false, 1 | 2 | 4), 0);
     ASSERT_EQ(WaypointList.size(), 2u);
     EXPECT_EQ(GetActiveCtrl(PnlWP), WP_TABLE);
-    ASSERT_EQ(TypeIntoWindow(PnlWP, "Camp\n"), 0);
+    ASSERT_EQ(TypeIntoActiveWindow("Camp\n"), 0);
     EXPECT_EQ(WaypointList[1].Label, "Camp");
     EXPECT_EQ(WaypointList[0].Label, "Home base");
 }
