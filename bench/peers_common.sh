@@ -18,7 +18,9 @@ bench_settings() {
     bin=${TV_BIN:-build/bench/bin}
     runs=${TV_RUNS:-3}
     temps="warm"
-    [ "${TV_COLD:-1}" = 1 ] && temps="warm cold"
+    if [ "${TV_COLD:-1}" = 1 ]; then
+        temps="warm cold"
+    fi
 }
 
 # build_tools TARGET...: builds the benchmark tools in Release into build/bench, unless TV_BIN

@@ -8,7 +8,7 @@
 //   tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z --resample 0|1
 //                 [--header BYTES] [--swapped 0|1] [--signed 0|1] [--scaled 0|1]
 //                 [--range LOW HIGH] [--x X] [--y Y] [--row] [--whole] [--out PICTURE.png]
-//                 [--no-histograms] [--windows | --no-windows] [--cold]
+//                 [--no-histograms] [--windows | --no-windows] [--threads N] [--cold]
 //
 // --row asks for 1:1 (the row path); --cold first writes out and drops the file's cached
 // pages (and fails when they stay). With --scaled the levels follow the thumbnail's value
@@ -16,10 +16,11 @@
 // before the timing and before the pages are dropped. --no-histograms builds as with the
 // histogram window hidden; --windows reads the file from mapped windows and --no-windows with
 // positioned reads only, where otherwise the build times its first view rows both ways and
-// keeps the faster (the windows as long as they stay faster). Prints the seconds from opening
+// keeps the faster (the windows as long as they stay faster); --threads sets the threads that
+// share the rows of a large mean reading (default: the processor's, at most 8). Prints the seconds from opening
 // the file to the picture written, the seconds of the build alone, the path, how the bytes
 // were read (the way taken, both ways' best times over the first view rows when they were
-// timed, the row where the windows were given up), the view size, the value range, a checksum
+// timed, the row where the windows were given up, the threads), the view size, the value range, a checksum
 // of the pixels, the page faults of the build and the peak memory of the process.
 
 #include "bench/BigFile.h"
@@ -38,6 +39,7 @@
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +55,7 @@ int Usage()
                  "usage: tv_bench_view FILE --mode 16|8 --width W --height H --zoom Z "
                  "--resample 0|1 [--header B] [--swapped 0|1] [--signed 0|1] [--scaled 0|1] "
                  "[--range LOW HIGH] [--x X] [--y Y] [--row] [--whole] [--out FILE.png] "
-                 "[--no-histograms] [--windows | --no-windows] [--cold]\n");
+                 "[--no-histograms] [--windows | --no-windows] [--threads N] [--cold]\n");
     return 2;
 }
 
@@ -111,6 +113,13 @@ int main(int argc, char **argv)
         }
         if (key == "--windows" || key == "--no-windows") {
             MeanReadSource = key == "--windows" ? ReadSource::Windows : ReadSource::Positioned;
+            continue;
+        }
+        if (key == "--threads") {
+            if (i + 1 >= argc)
+                return Usage();
+            ReadingThreads = static_cast<uint32_t>(
+                std::clamp(std::strtol(argv[++i], nullptr, 10), 1L, long{MostReadingThreads}));
             continue;
         }
         if (TakeDescriptionOption(argc, argv, i, d))
@@ -238,6 +247,7 @@ int main(int argc, char **argv)
     if (c.givenUpAt)
         std::printf("windows given up from view row %u on, slower than positioned reads\n",
                     c.givenUpAt);
+    std::printf("threads %u\n", c.threads > 1 ? c.threads : 1u);
     std::printf("view %ux%u at 1:%d (%.1f%% of the file)\nrange %.0f..%.0f\npixel sum %llu\n"
                 "page faults of the build %ld minor, %ld major\npeak KiB %ld\nmapped MiB %.1f in %llu "
                 "windows\n",

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <bit>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <sys/uio.h>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -1465,6 +1468,9 @@ struct ReadTiming {
     double best[2] = {1e30, 1e30};  // the trial's best row: positioned reads, windows
     double recent = 0;              // windows rows since the last check
     uint32_t rows = 0;
+    uint32_t threads = 1;           // the threads the positioned reads would share the rest on
+    // What a view row costs the positioned reads once shared out: their best over the threads.
+    double Positioned() const { return best[0] / threads; }
 };
 
 // Reads view row step.y of the trial the way its turn gives, timed into t; after the last
@@ -1485,7 +1491,7 @@ void TrialRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t, uint32_t 
     LastReadSource.measured = windows.on;
     LastReadSource.positionedSeconds = t.best[0];
     LastReadSource.windowsSeconds = windows.on ? t.best[1] : 0;
-    if (!(t.best[1] < t.best[0]))
+    if (!(t.best[1] < t.Positioned()))
         windows.Stop();
 }
 
@@ -1500,7 +1506,7 @@ void CheckedRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t)
     t.recent += ThreadSeconds() - start;
     if (++t.rows < CheckRows)
         return;
-    if (t.recent > 1.125 * CheckRows * t.best[0]) {
+    if (t.recent > 1.125 * CheckRows * t.Positioned()) {
         windows.Stop();
         LastReadSource.givenUpAt = step.y + 1;
     }
@@ -1508,10 +1514,118 @@ void CheckedRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t)
     t.rows = 0;
 }
 
+// The view rows of a mean reading shared out among threads: each takes the next row not yet
+// taken, with buffers and a value range of its own, and asks for the file rows of the row that
+// many threads further on to be read ahead (the rows before it are already asked for).
+struct SharedRows {
+    const ViewRegion *region;
+    unsigned char *pixels;
+    size_t rowBytes;
+    uint32_t threads;
+    ReadAhead *ahead;
+    std::atomic<uint32_t> next{0};
+    std::atomic<uint32_t> done{0};
+    std::atomic<bool> failed{false};
+};
+
+// Reads rows of s until none is left; progress (caller's thread only) before each.
+void ReadSharedRows(SharedRows &s, Buffers &w, ValueRange &range, EngineProgress progress,
+                    void *progressData)
+{
+    const ViewRegion &r = *s.region;
+    for (;;) {
+        if (progress)
+            progress(static_cast<int>(100ull * s.done.load(std::memory_order_relaxed) / r.height),
+                     progressData);
+        const uint32_t y = s.next.fetch_add(1, std::memory_order_relaxed);
+        if (y >= r.height || s.failed.load(std::memory_order_relaxed))
+            return;
+        AdviseViewRow(r, y + s.threads + RowsAhead - 1, *s.ahead);
+        MeanViewRow(w, r, y, s.pixels + static_cast<size_t>(y) * s.rowBytes, range, nullptr);
+        s.done.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// The working buffers of the threads besides the caller's, kept from read to read.
+std::vector<Buffers> ThreadBuffers;
+
+// Reads view rows first .. height - 1 of a mean reading without the 3D view on threads
+// threads, the caller's among them; the ranges of all are taken into range. A thread that
+// cannot be started leaves its rows to the others; a failed allocation stops the reading and
+// is thrown on the caller's thread.
+uint32_t ReadRowsShared(const ViewRegion &region, uint32_t first, uint32_t threads,
+                        unsigned char *pixels, size_t rowBytes, ValueRange &range,
+                        ReadAhead &ahead, EngineProgress progress, void *progressData)
+{
+    const size_t sampleBytes = static_cast<size_t>(FilePixDepth / 8);
+    SharedRows s;
+    s.region = &region;
+    s.pixels = pixels;
+    s.rowBytes = rowBytes;
+    s.threads = threads;
+    s.ahead = &ahead;
+    s.next = first;
+    s.done = first;
+    for (uint32_t k = RowsAhead; k < threads + RowsAhead - 1; ++k)
+        AdviseViewRow(region, first + k, ahead);
+    // What the decoding looks up it makes at its first use: made here, the threads only read it.
+    alignas(8) unsigned char sample[8] = {}, decoded[8];
+    DecodeSamples(sample, 1, decoded, 0);
+    DecodeSamples(sample, 1, decoded, 1);
+    if (FilePixDepth == 16 && UseScaling)
+        (void)CurrentSteps();
+
+    ThreadBuffers.resize(threads - 1);
+    std::vector<ValueRange> ranges(threads - 1);
+    std::vector<std::exception_ptr> errors(threads - 1);
+    std::vector<std::thread> started;
+    started.reserve(threads - 1);
+    for (uint32_t t = 0; t + 1 < threads; ++t) {
+        try {
+            started.emplace_back([&s, &region, sampleBytes, t, &ranges, &errors] {
+                try {
+                    PrepareBuffers(ThreadBuffers[t], region, ReadingPath::Resample, sampleBytes);
+                    ReadSharedRows(s, ThreadBuffers[t], ranges[t], nullptr, nullptr);
+                } catch (...) {
+                    errors[t] = std::current_exception();
+                    s.failed = true;
+                }
+            });
+        } catch (const std::system_error &) {
+            break;  // no more threads: those started and the caller share the rows
+        }
+    }
+    std::exception_ptr own;
+    try {
+        ReadSharedRows(s, CallerBuffers, range, progress, progressData);
+    } catch (...) {
+        own = std::current_exception();
+        s.failed = true;
+    }
+    for (std::thread &t : started)
+        t.join();
+    if (own)
+        std::rethrow_exception(own);
+    for (size_t t = 0; t < started.size(); ++t) {
+        if (errors[t])
+            std::rethrow_exception(errors[t]);
+        range.low = std::min(range.low, ranges[t].low);
+        range.high = std::max(range.high, ranges[t].high);
+    }
+    return static_cast<uint32_t>(started.size()) + 1;
+}
+
+uint32_t DefaultReadingThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, MostReadingThreads);
+}
+
 }  // namespace
 
 ReadSource MeanReadSource = ReadSource::Measure;
 uint64_t MeasuredReadingBytes = uint64_t{64} << 20;
+uint32_t ReadingThreads = DefaultReadingThreads();
+uint64_t SharedReadingBytes = uint64_t{16} << 20;
 ReadSourceChoice LastReadSource;
 void (*ReadSourceTrialHook)(bool windows, uint32_t y) = nullptr;
 
@@ -1541,11 +1655,25 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
                           && MeanReadSource != ReadSource::Positioned;
     const bool measure = mappable && MeanReadSource == ReadSource::Measure && region.height >= 2
                          && readingBytes >= MeasuredReadingBytes && ViewRowLooksCached(region, 0);
+    // A large mean reading without the 3D view shares its rows out among threads once it reads
+    // with positioned reads; a replaced positioned read (tests) sees every read on one thread.
+    const uint32_t threads =
+        path == ReadingPath::Resample && !(region.elevation && sink) && ReadingThreads > 1
+                && readingBytes >= SharedReadingBytes && RawPositionedRead == SystemPositionedRead
+                && region.height > 1
+            ? std::min(ReadingThreads, region.height)
+            : 1;
     LastReadSource = {};
     WindowsInUse windows(mappable && (MeanReadSource == ReadSource::Windows || measure));
     ReadTiming timing;
+    timing.threads = threads;
     const uint32_t trialLast = std::min(region.height, TrialRows) - 1;
     for (uint32_t y = 0; y < region.height; ++y) {
+        if (threads > 1 && !windows.on) {
+            LastReadSource.threads = ReadRowsShared(region, y, threads, pixels, rowBytes, range,
+                                                    ahead, progress, progressData);
+            break;
+        }
         if (progress)
             progress(static_cast<int>(100ull * y / region.height), progressData);
         if (path == ReadingPath::Resample)

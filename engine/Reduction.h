@@ -54,14 +54,26 @@ enum class ReadSource { Measure, Positioned, Windows };
 extern ReadSource MeanReadSource;
 extern uint64_t MeasuredReadingBytes;
 
+// A mean reading of at least SharedReadingBytes bytes without the 3D view shares its view rows
+// out among ReadingThreads threads (at start the processor's threads, at most
+// MostReadingThreads) whenever it reads with positioned reads; each thread reads whole view
+// rows with buffers of its own, so the pixels and the range are those of one thread. The
+// trial above weighs the windows, read on one thread, against the positioned reads' best row
+// shared out that way.
+constexpr uint32_t MostReadingThreads = 8;
+extern uint32_t ReadingThreads;
+extern uint64_t SharedReadingBytes;
+
 // What the last reading of the mean path did: whether both ways were timed, the best time of
 // each over the first view rows (seconds, 0 when not timed), whether windows were kept to the
-// end, and the view row from which the windows, once kept, were given up (0: never).
+// end, the view row from which the windows, once kept, were given up (0: never), and the
+// threads that shared its rows (0: one, the caller's, throughout).
 struct ReadSourceChoice {
     bool measured = false;
     bool windows = false;
     double positionedSeconds = 0, windowsSeconds = 0;
     uint32_t givenUpAt = 0;
+    uint32_t threads = 0;
 };
 extern ReadSourceChoice LastReadSource;
 

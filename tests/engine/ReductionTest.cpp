@@ -7,6 +7,7 @@
 #include "engine/PixelMode.h"
 #include "engine/Reduction.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -143,6 +145,7 @@ void KeepElevation(const void *sample, int x, int y)
 
 class Reduction : public testing::Test {
 protected:
+    static inline const uint32_t Threads = ReadingThreads;
     void SetUp() override
     {
         ResetGeometry();
@@ -157,6 +160,8 @@ protected:
         Fails = nullptr;
         MeanReadSource = ReadSource::Measure;
         MeasuredReadingBytes = uint64_t{64} << 20;
+        ReadingThreads = Threads;
+        SharedReadingBytes = uint64_t{16} << 20;
         ReadSourceTrialHook = nullptr;
         ::unlink((testing::TempDir() + "/" + Unique("view")).c_str());
     }
@@ -958,6 +963,147 @@ TEST_F(Reduction, TheFasterWayOfReadingIsKept)
         EXPECT_EQ(LastReadSource.givenUpAt, c.givenUpAt);
         // Three view rows timed each way, then the rest the faster way.
         EXPECT_EQ(WindowCounts.bytes, uint64_t{c.windowRows} * rowBytes);
+        EXPECT_EQ(got.pixels, want.pixels);
+    }
+}
+
+// The rows of a large reading shared out among threads give the pixels and the range of one
+// thread, for every mode the mean path reads, mirrored or not, scaled or not, and of a file cut
+// short since it was opened (zeros past its end); with the 3D view, or with too few bytes to
+// share, the rows stay on the caller's thread.
+TEST_F(Reduction, RowsSharedAmongThreadsReadAsOneThreadDoes)
+{
+    const int modes[] = {PixGrey8,  PixGrey16,  PixGrey32,  PixRGB24,
+                         PixRGBA32, PixFloat32, PixDouble64};
+    const uint32_t width = 300, height = 97, skip = 5;
+    for (const int mode : modes) {
+        const auto *t = FindPixelMode(mode);
+        ASSERT_NE(t, nullptr);
+        const size_t bytes = skip + size_t{width} * height * t->filePixDepth / 8;
+        for (int e = 0; e < 8; ++e) {
+            const int effect = e % 4;
+            const bool cut = e >= 4;
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " effect " << effect
+                                            << (cut ? ", cut short" : ""));
+            Open(Pattern(bytes, static_cast<unsigned>(mode + e)), mode, width, height, skip);
+            if (cut) {
+                ASSERT_EQ(::truncate((testing::TempDir() + "/" + Unique("view")).c_str(),
+                                     static_cast<off_t>(bytes / 2 + 3)),
+                          0);
+            }
+            RawPositionedRead = SystemPositionedRead;
+            MeanReadSource = ReadSource::Positioned;
+            Effect = effect;
+            Signed = e % 2;
+            Swapped = e / 2 % 2;
+            UseScaling = mode == PixGrey16 && e % 3 == 0;
+            ScaleMin = -20000;
+            ScaleMax = 31000.5;
+            SharedReadingBytes = 0;
+            ReadingThreads = 5;
+            const ViewRegion g = Region(2, 1, 49, 31, 3, 1);
+            const Result got = Kernel(g);
+            EXPECT_EQ(LastReadSource.threads, 5u);
+            ReadingThreads = 1;
+            const Result one = Kernel(g);
+            EXPECT_EQ(LastReadSource.threads, 0u);
+            EXPECT_EQ(got.pixels, one.pixels);
+            EXPECT_EQ(got.pixels, Reference(g).pixels);
+            EXPECT_EQ(got.range.low, one.range.low);
+            EXPECT_EQ(got.range.high, one.range.high);
+            if (cut && !(effect & EffectFlipVertical)) {
+                // The last view pixel's blocks lie past the new end: the level of a zero sample.
+                const size_t pb = static_cast<size_t>(ImgPixDepth / 8);
+                unsigned char zero[8] = {}, level[8] = {};
+                FromTo(zero, level, 0);
+                EXPECT_EQ(std::vector<unsigned char>(got.pixels.end() - pb, got.pixels.end()),
+                          std::vector<unsigned char>(level, level + pb))
+                    << "zeros past the new end";
+            }
+            ResetGeometry();
+        }
+    }
+
+    Open(Pattern(64 * 64, 2), PixGrey16, 32, 64);
+    RawPositionedRead = SystemPositionedRead;
+    ReadingThreads = 4;
+    struct Case {
+        const char *what;
+        uint64_t sharedFrom;
+        bool elevation;
+    } cases[] = {{"too few bytes to share", 1u << 20, false}, {"the 3D view", 0, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SharedReadingBytes = c.sharedFrom;
+        GridCalls.clear();
+        const ViewRegion g = Region(0, 0, 16, 32, 2, 1, c.elevation);
+        const Result got = Kernel(g, KeepElevation);
+        EXPECT_EQ(LastReadSource.threads, 0u);
+        EXPECT_EQ(got.pixels, Reference(g).pixels);
+        EXPECT_EQ(GridCalls.size(), c.elevation ? size_t{32} * 64 : 0u);
+    }
+}
+
+// The progress of a reading shared among threads goes from 0 up, never back, on the caller's
+// thread only, and its rows are all read by the end.
+TEST_F(Reduction, ASharedReadingReportsItsProgressOnTheCallersThread)
+{
+    Open(Pattern(512 * 256, 4), PixGrey8, 512, 256);
+    RawPositionedRead = SystemPositionedRead;
+    SharedReadingBytes = 0;
+    ReadingThreads = 3;
+    struct Seen {
+        std::thread::id caller = std::this_thread::get_id();
+        std::vector<int> percents;
+        bool otherThread = false;
+    } seen;
+    const ViewRegion g = Region(0, 0, 128, 64, 4, 1);
+    Result got;
+    got.pixels.assign(size_t{128} * 64, 0xEE);
+    ReadViewRegion(
+        g, got.pixels.data(), got.range, nullptr,
+        [](int percent, void *data) {
+            auto &s = *static_cast<Seen *>(data);
+            s.otherThread |= std::this_thread::get_id() != s.caller;
+            s.percents.push_back(percent);
+        },
+        &seen);
+    EXPECT_EQ(LastReadSource.threads, 3u);
+    EXPECT_FALSE(seen.otherThread);
+    ASSERT_FALSE(seen.percents.empty());
+    EXPECT_EQ(seen.percents.front(), 0);
+    EXPECT_TRUE(std::is_sorted(seen.percents.begin(), seen.percents.end()));
+    EXPECT_LE(seen.percents.back(), 100);
+    EXPECT_EQ(got.pixels, Reference(g).pixels);
+}
+
+// The trial weighs the windows, read on one thread, against the positioned reads shared out:
+// windows that beat one positioned thread but not the threads together are given up, and the
+// rest of the rows are shared.
+TEST_F(Reduction, TheTrialWeighsTheWindowsAgainstTheSharedPositionedReads)
+{
+    const uint32_t width = 1024, height = 64, zoom = 4;
+    Open(Pattern(width * height, 7), PixGrey8, width, height);
+    RawPositionedRead = SystemPositionedRead;
+    MeasuredReadingBytes = 0;
+    SharedReadingBytes = 0;
+    const ViewRegion g = Region(0, 0, width / zoom, height / zoom, zoom, 1);
+    const Result want = Reference(g);
+    // Positioned rows cost 0.012 s, windows rows 0.005 s: one thread keeps the windows, four
+    // (0.003 s a row) do not.
+    ReadSourceTrialHook = [](bool windows, uint32_t) { Spend(windows ? 0.005 : 0.012); };
+    struct Case {
+        uint32_t threads;
+        bool windows;
+        uint32_t shared;
+    } cases[] = {{1, true, 0}, {4, false, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads");
+        ReadingThreads = c.threads;
+        const Result got = Kernel(g);
+        EXPECT_TRUE(LastReadSource.measured);
+        EXPECT_EQ(LastReadSource.windows, c.windows);
+        EXPECT_EQ(LastReadSource.threads, c.shared);
         EXPECT_EQ(got.pixels, want.pixels);
     }
 }
