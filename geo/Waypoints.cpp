@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/Geometry.h"
+#include "geo/Cover.h"
 #include "projection/cnum.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -57,31 +58,92 @@ private:
     std::vector<Held> held;
 };
 
-void DrawMarker(const Waypoint &waypoint, const ViewPlacement &view, MarkerPens &pens)
+// The parts of a marker left in sight by the markers drawn after it.
+enum : unsigned char { DotsSeen = 1, LabelSeen = 2 };
+
+// Where a marker's label goes: left-aligned 7 pixels right of its dot, centred on its row.
+Point LabelAnchor(Point p)
 {
-    pens.Set(ATTR_PEN_WIDTH, 5);
-    pens.Set(ATTR_PEN_COLOR, WaypointBcgColor);
+    return {p.x + 7, p.y};
+}
+
+// The marker's dots (a dot of width 5 in the outline colour, one of width 4 in the label colour
+// over it) and its label (in the label colour on the outline colour), the parts asked for.
+void DrawMarker(const std::string &label, Point p, unsigned char parts, MarkerPens &pens)
+{
+    pens.Set(ATTR_PEN_MODE, VAL_COPY_MODE);
+    pens.Set(ATTR_PEN_STYLE, VAL_SOLID);
+    if (parts & DotsSeen) {
+        pens.Set(ATTR_PEN_WIDTH, 5);
+        pens.Set(ATTR_PEN_COLOR, WaypointBcgColor);
+        CanvasDrawPoint(PnlView, VIEW_CANVAS, p);
+        CanvasDrawPoint(PnlView, VIEW_MAPPED_CANVAS, p);
+        pens.Set(ATTR_PEN_WIDTH, 4);
+    }
+    pens.Set(ATTR_PEN_COLOR, WaypointColor);
+    if (parts & DotsSeen) {
+        CanvasDrawPoint(PnlView, VIEW_CANVAS, p);
+        CanvasDrawPoint(PnlView, VIEW_MAPPED_CANVAS, p);
+    }
+    pens.Set(ATTR_PEN_FILL_COLOR, WaypointBcgColor);
+    if (parts & LabelSeen) {
+        CanvasDrawTextAtPoint(PnlView, VIEW_CANVAS, label.c_str(), "NIAppMetaFont", LabelAnchor(p),
+                              VAL_CENTER_LEFT);
+        CanvasDrawTextAtPoint(PnlView, VIEW_MAPPED_CANVAS, label.c_str(), "NIAppMetaFont",
+                              LabelAnchor(p), VAL_CENTER_LEFT);
+    }
+}
+
+// The pens as drawing every shown marker leaves them: those of a label after its dots, or of a
+// marker's outline where the last shown waypoint has no marker point.
+void EndMarkerPens(bool placed, MarkerPens &pens)
+{
+    pens.Set(ATTR_PEN_WIDTH, placed ? 4 : 5);
+    pens.Set(ATTR_PEN_COLOR, placed ? WaypointColor : WaypointBcgColor);
     pens.Set(ATTR_PEN_MODE, VAL_COPY_MODE);
     pens.Set(ATTR_PEN_STYLE, VAL_SOLID);
     pens.Set(ATTR_PEN_FILL_COLOR, WaypointBcgColor);
-    const std::optional<Point> p = WaypointMarkerPoint(waypoint, view);
-    if (!p)
-        return;
-    // A dot of width 5 in the outline colour, one of width 4 in the label colour over it.
-    CanvasDrawPoint(PnlView, VIEW_CANVAS, *p);
-    CanvasDrawPoint(PnlView, VIEW_MAPPED_CANVAS, *p);
-    pens.Set(ATTR_PEN_WIDTH, 4);
-    pens.Set(ATTR_PEN_COLOR, WaypointColor);
-    pens.Set(ATTR_PEN_FILL_COLOR, WaypointColor);
-    CanvasDrawPoint(PnlView, VIEW_CANVAS, *p);
-    CanvasDrawPoint(PnlView, VIEW_MAPPED_CANVAS, *p);
-    pens.Set(ATTR_PEN_FILL_COLOR, WaypointBcgColor);
-    const Point anchor{p->x + 7, p->y};
-    const std::string label = ShownWaypointLabel(waypoint.Label);
-    CanvasDrawTextAtPoint(PnlView, VIEW_CANVAS, label.c_str(), "NIAppMetaFont", anchor,
-                          VAL_CENTER_LEFT);
-    CanvasDrawTextAtPoint(PnlView, VIEW_MAPPED_CANVAS, label.c_str(), "NIAppMetaFont", anchor,
-                          VAL_CENTER_LEFT);
+}
+
+// What of each shown marker stays in sight once all are drawn, in list order: going from the
+// last back to the first, a label or a pair of dots whose every pixel on the canvases the
+// labels after it cover (labels are opaque boxes, unless their background is transparent) is
+// not drawn, and the canvases end as they would with every marker drawn. Sets the marker points
+// of those with a part in sight.
+std::vector<unsigned char> PartsInSight(const ViewPlacement &view, std::size_t n,
+                                        std::vector<Point> &points)
+{
+    int width = 0, height = 0;
+    for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+        int w = 0, h = 0;
+        GetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, &w);
+        GetCtrlAttribute(PnlView, canvas, ATTR_HEIGHT, &h);
+        width = std::max(width, w);
+        height = std::max(height, h);
+    }
+    CoverMask mask(width, height);
+    const bool opaque = WaypointBcgColor != VAL_TRANSPARENT;
+    std::vector<unsigned char> parts(n, 0);
+    points.assign(n, Point{});
+    for (std::size_t i = n; i-- > 0;) {
+        if (!WaypointList[i].Display)
+            continue;
+        const std::optional<Point> p = WaypointMarkerPoint(WaypointList[i], view);
+        if (!p)
+            continue;
+        points[i] = *p;
+        Rect box{};
+        GetTextRectAtPoint(ShownWaypointLabel(WaypointList[i].Label).c_str(), "NIAppMetaFont",
+                           LabelAnchor(*p), VAL_CENTER_LEFT, &box);
+        if (!mask.Covered(box.left, box.top, box.width, box.height))
+            parts[i] |= LabelSeen;
+        if (opaque)
+            mask.Cover(box.left, box.top, box.width, box.height);
+        // The dots lie within 2 pixels of the point.
+        if (!mask.Covered(static_cast<long long>(p->x) - 2, static_cast<long long>(p->y) - 2, 5, 5))
+            parts[i] |= DotsSeen;
+    }
+    return parts;
 }
 
 // Lists longer than this fill the table and draw their markers under a progress window: a
@@ -236,17 +298,25 @@ void DisplayWaypoints(const ViewPlacement &view)
                            ? CreateProgressDialog("Preparing waypoints", "Percent Complete", 1, 1, "")
                            : -1;
     InsertTableRows(PnlWP, WP_TABLE, 1, static_cast<int>(n), VAL_USE_MASTER_CELL_TYPE);
-    // Each step fills its rows and draws its markers; the markers are drawn in list order.
+    // Each step fills its rows and draws its markers in sight; the markers are drawn in list
+    // order. The pens end as the last shown marker leaves them.
+    std::vector<Point> points;
+    const std::vector<unsigned char> parts = PartsInSight(view, n, points);
     MarkerPens pens;
     for (std::size_t first = 0; first < n; first += RowsPerStep) {
         const std::size_t count = std::min(RowsPerStep, n - first);
         for (std::size_t i = first; i < first + count; ++i)
-            if (WaypointList[i].Display)
-                DrawMarker(WaypointList[i], view, pens);
+            if (parts[i])
+                DrawMarker(ShownWaypointLabel(WaypointList[i].Label), points[i], parts[i], pens);
         FillRows(first, count);
         if (dialog >= 0)
             UpdateProgressDialog(dialog, static_cast<int>(100 * (first + count) / n), 0);
     }
+    for (std::size_t i = n; i-- > 0;)
+        if (WaypointList[i].Display) {
+            EndMarkerPens(WaypointMarkerPoint(WaypointList[i], view).has_value(), pens);
+            break;
+        }
     if (dialog >= 0)
         DiscardProgressDialog(dialog);
 }

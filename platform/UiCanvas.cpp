@@ -9,8 +9,11 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace tvui {
 
@@ -638,9 +641,16 @@ int CanvasDrawPoint(int panel, int control, Point point)
 }
 
 namespace {
-// The box a text takes as the canvases draw it: the application font's bounding box of
-// its lines. Boxes found are kept (up to a bound, for the font they were found with): labels
-// drawn again at every view build are laid out once.
+// The box a text takes in the font as the canvases draw it: the font's bounding box of its lines.
+QSize MeasuredTextBox(const QFont &font, const QString &text)
+{
+    QFontMetrics fm(font);
+    QRect box = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
+    return QSize(box.width(), std::max(box.height(), fm.height()));
+}
+
+// The box a text takes in the application font. Boxes found are kept (up to a bound, for the
+// font they were found with): labels drawn again at every view build are laid out once.
 QSize TextBox(const QString &text)
 {
     static QFont font;
@@ -651,13 +661,53 @@ QSize TextBox(const QString &text)
     }
     if (const auto known = boxes.constFind(text); known != boxes.constEnd())
         return *known;
-    QFontMetrics fm(font);
-    QRect box = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text);
-    const QSize size(box.width(), std::max(box.height(), fm.height()));
+    const QSize size = MeasuredTextBox(font, text);
     boxes.insert(text, size);
     return size;
 }
+
+// A text drawn in the colour on the fill colour into a picture of its box (null when the box is
+// empty).
+QImage DrawnText(const QString &text, QSize size, const QFont &font, int color, int fill)
+{
+    if (size.isEmpty())
+        return QImage();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ToQColor(fill));
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ToQColor(color));
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, text);
+    return image;
+}
+
+// The top-left corner of a text's box placed about the anchor by the alignment.
+std::pair<long long, long long> PlacedText(QSize box, Point anchor, int alignment)
+{
+    const int w = box.width(), h = box.height();
+    // Codes go down each column first: left, centre, right; top, middle, bottom.
+    const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
+    return {static_cast<long long>(anchor.x) - (column == 0 ? 0 : column == 1 ? w / 2 : w),
+            static_cast<long long>(anchor.y) - (row == 0 ? 0 : row == 1 ? h / 2 : h)};
+}
+
 }  // namespace
+
+int GetTextRectAtPoint(const char *text, const char *, Point anchor, int alignment, Rect *rect)
+{
+    if (!S().initialized)
+        return UIENotInitialized;
+    if (alignment < VAL_UPPER_LEFT || alignment > VAL_LOWER_RIGHT)
+        return UIEBadAttributeValue;
+    const QSize box = TextBox(FromLocal(text));
+    const auto [x, y] = PlacedText(box, anchor, alignment);
+    const auto held = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    };
+    if (rect)
+        *rect = MakeRect(held(y), held(x), box.height(), box.width());
+    return 0;
+}
 
 int GetTextDisplaySize(const char *text, const char *, int *height, int *width)
 {
@@ -691,35 +741,20 @@ int CanvasDrawTextAtPoint(int panel, int control, const char *text, const char *
     } last;
     const QFont font = QApplication::font();
     const bool opaque = s.penFillColor != VAL_TRANSPARENT;
-    if (opaque
-        && !(last.text == t && last.font == font && last.color == s.penColor
-             && last.fill == s.penFillColor && !last.image.isNull())) {
-        const QSize size = TextBox(t);
-        QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        image.fill(ToQColor(s.penFillColor));
-        {
-            QPainter painter(&image);
-            painter.setFont(font);
-            painter.setPen(ToQColor(s.penColor));
-            painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, t);
-        }
-        last = {t, font, s.penColor, s.penFillColor, size.isEmpty() ? QImage() : image};
-        if (size.isEmpty())
-            return 0;
-    }
-    const QSize box = opaque ? last.image.size() : TextBox(t);
+    const bool drawn = opaque && last.text == t && last.font == font && last.color == s.penColor
+                       && last.fill == s.penFillColor;
+    const QSize box = drawn ? last.image.size() : TextBox(t);
+    if (opaque && box.isEmpty())
+        return 0;
     const int w = box.width(), h = box.height();
-    // Codes go down each column first: left, centre, right; top, middle, bottom.
-    const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
-    const long long x = static_cast<long long>(anchor.x)
-                        - (column == 0   ? 0
-                           : column == 1 ? w / 2
-                                         : w);
-    const long long y = static_cast<long long>(anchor.y) - (row == 0 ? 0 : row == 1 ? h / 2 : h);
+    const auto [x, y] = PlacedText(box, anchor, alignment);
     // A text wholly off the picture draws nothing.
     if (x >= Canvas(*c).picture.width() || y >= Canvas(*c).picture.height() || x + w <= 0
         || y + h <= 0)
         return 0;
+    if (opaque && !drawn)
+        last = {t, font, s.penColor, s.penFillColor,
+                DrawnText(t, box, font, s.penColor, s.penFillColor)};
     const QRect r(static_cast<int>(x), static_cast<int>(y), w, h);
     QImage &picture = Canvas(*c).picture;
     if (opaque && picture.format() != last.image.format()) {

@@ -166,7 +166,9 @@ void ApplyLook(Control &c)
     if (QWidget *w = c.widget) {
         w->setEnabled(!c.dimmed);
         w->setVisible(c.visible);
-        w->setToolTip(c.tooltip);
+        // Set again, the same tip would still be announced to the widget: only a new one goes.
+        if (w->toolTip() != c.tooltip)
+            w->setToolTip(c.tooltip);
     }
     if (c.label) {
         c.label->setEnabled(!c.dimmed);

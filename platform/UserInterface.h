@@ -681,6 +681,11 @@ int ClipboardPutBitmap(int bitmapId);
 // Whether the clipboard holds a picture, and the picture as a 32-bit bitmap.
 int ClipboardGetBitmap(int *bitmapId, int *available);
 
+// The rectangle CanvasDrawTextAtPoint takes for the text about the anchor: its box (see
+// GetTextDisplaySize) placed by the alignment.
+int GetTextRectAtPoint(const char *text, const char *fontName, Point anchor, int alignment,
+                       Rect *rect);
+
 // The size of a text as CanvasDrawTextAtPoint draws it (the box filled with the pen fill
 // colour), in pixels.
 int GetTextDisplaySize(const char *text, const char *fontName, int *height, int *width);

@@ -2,6 +2,9 @@
 // canvases and the rows of the waypoint table.
 
 #include <climits>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "GeoTestSupport.h"
 #include "engine/Geometry.h"
@@ -156,6 +159,93 @@ TEST_F(GeoTest, MarkersAreDrawnForShownPlacedWaypointsOnBothCanvases)
     EXPECT_EQ(Pixel(VIEW_CANVAS, Column(45), Row(-30)), 0xFFFFFF);
     EXPECT_EQ(Pixel(VIEW_CANVAS, 100, 50), 0x0000FF);
     EXPECT_EQ(TableRows(), 3);
+}
+
+// Every marker drawn as it comes, on both canvases: the picture the markers must leave.
+void DrawEveryMarker(const ViewPlacement &view)
+{
+    for (const Waypoint &w : WaypointList) {
+        if (!w.Display)
+            continue;
+        const auto pens = [](int width, int color) {
+            for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+                SetCtrlAttribute(PnlView, canvas, ATTR_PEN_WIDTH, width);
+                SetCtrlAttribute(PnlView, canvas, ATTR_PEN_COLOR, color);
+                SetCtrlAttribute(PnlView, canvas, ATTR_PEN_FILL_COLOR, WaypointBcgColor);
+            }
+        };
+        const std::optional<Point> p = WaypointMarkerPoint(w, view);
+        if (!p)
+            continue;
+        pens(5, WaypointBcgColor);
+        for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS})
+            CanvasDrawPoint(PnlView, canvas, *p);
+        pens(4, WaypointColor);
+        for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+            CanvasDrawPoint(PnlView, canvas, *p);
+            CanvasDrawTextAtPoint(PnlView, canvas, ShownWaypointLabel(w.Label).c_str(),
+                                  "NIAppMetaFont", MakePoint(p->x + 7, p->y), VAL_CENTER_LEFT);
+        }
+    }
+}
+
+// Thousands of markers crowded on the canvases, some partly off them, some hidden, some placed
+// through the grid, labels long, short, empty and not ASCII: what the markers drawn after hide
+// is left out, and both canvases end exactly as with every marker drawn, the pens as the last
+// shown marker leaves them; with a transparent label background nothing counts as hidden by
+// a label; a smaller mapped canvas ends as drawn whole too.
+TEST_F(GeoTest, MarkersHiddenByLaterOnesAreLeftOutAndTheCanvasesEndTheSame)
+{
+    const char *labels[] = {"", "A", "Peak 12", "Größe", "a rather longer label, with words",
+                            "W", "Ω≈ç√", "x"};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    std::vector<Waypoint> list;
+    for (int k = 0; k < 3000; ++k) {
+        const char *label = labels[next(8)];
+        if (k % 97 == 0)
+            list.push_back(LatLonWaypoint(next(200) - 100.0, next(400) - 200.0, label));
+        else
+            list.push_back(PixelWaypoint(next(600) - 40, next(300) - 20, label, k % 13 != 0));
+    }
+    struct Case {
+        const char *what;
+        int background;
+        int mappedWidth, mappedHeight;
+    } cases[] = {{"opaque labels", 0xFF0000, 512, 256},
+                 {"transparent labels", VAL_TRANSPARENT, 512, 256},
+                 {"a smaller mapped canvas", 0x00FF00, 300, 100}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, ATTR_WIDTH, c.mappedWidth);
+        SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, ATTR_HEIGHT, c.mappedHeight);
+        WaypointColor = 0x0000FF;
+        WaypointBcgColor = c.background;
+        WaypointList = list;
+        WaypointsShown = 1;
+        ClearCanvases(VAL_WHITE);
+        DrawEveryMarker(View());
+        const std::vector<int> want[] = {CanvasPixels(VIEW_CANVAS),
+                                         CanvasPixels(VIEW_MAPPED_CANVAS)};
+        ClearCanvases(VAL_WHITE);
+        for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS})
+            SetCtrlAttribute(PnlView, canvas, ATTR_PEN_WIDTH, 1);
+        DisplayWaypoints(View());
+        EXPECT_TRUE(CanvasPixels(VIEW_CANVAS) == want[0]) << "the view canvas";
+        EXPECT_TRUE(CanvasPixels(VIEW_MAPPED_CANVAS) == want[1]) << "the mapped canvas";
+        for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+            int width = 0, color = 0, fill = 0;
+            GetCtrlAttribute(PnlView, canvas, ATTR_PEN_WIDTH, &width);
+            GetCtrlAttribute(PnlView, canvas, ATTR_PEN_COLOR, &color);
+            GetCtrlAttribute(PnlView, canvas, ATTR_PEN_FILL_COLOR, &fill);
+            EXPECT_EQ(width, 4);
+            EXPECT_EQ(color, WaypointColor);
+            EXPECT_EQ(fill, WaypointBcgColor);
+        }
+    }
 }
 
 TEST_F(GeoTest, TheTableShowsEveryWaypointInListOrderWithCellsTypedByItsKind)

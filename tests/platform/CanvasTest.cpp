@@ -92,6 +92,43 @@ TEST_F(CanvasTest, TextSitsAboutItsAnchorOnTheFillColour)
     EXPECT_EQ(CanvasDrawTextAtPoint(panel, 19, "x", "", MakePoint(0, 0), 10), UIEBadAttributeValue);
 }
 
+// For each alignment the rectangle the text is said to take is exactly the one its opaque box
+// fills: every pixel inside off the background, every pixel of the ring around it untouched.
+TEST_F(CanvasTest, TheRectOfATextIsTheBoxItFills)
+{
+    SetCtrlAttribute(panel, 19, ATTR_PEN_COLOR, VAL_BLACK);
+    SetCtrlAttribute(panel, 19, ATTR_PEN_FILL_COLOR, VAL_YELLOW);
+    for (int alignment = VAL_UPPER_LEFT; alignment <= VAL_LOWER_RIGHT; ++alignment) {
+        SCOPED_TRACE(testing::Message() << "alignment " << alignment);
+        CanvasClear(panel, 19, VAL_ENTIRE_OBJECT);
+        ASSERT_EQ(CanvasDrawTextAtPoint(panel, 19, "Wg", "NIAppMetaFont", MakePoint(50, 30),
+                                        alignment),
+                  0);
+        Rect r{};
+        ASSERT_EQ(GetTextRectAtPoint("Wg", "NIAppMetaFont", MakePoint(50, 30), alignment, &r), 0);
+        int height = 0, width = 0;
+        GetTextDisplaySize("Wg", "NIAppMetaFont", &height, &width);
+        EXPECT_EQ(r.width, width);
+        EXPECT_EQ(r.height, height);
+        ASSERT_GT(r.width, 0);
+        ASSERT_GE(r.left, 1);
+        ASSERT_GE(r.top, 1);
+        ASSERT_LE(r.left + r.width, 99);
+        ASSERT_LE(r.top + r.height, 59);
+        for (int y = r.top - 1; y <= r.top + r.height; ++y)
+            for (int x = r.left - 1; x <= r.left + r.width; ++x) {
+                const bool inside =
+                    x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height;
+                if (inside)
+                    ASSERT_NE(Pixel(x, y), VAL_WHITE) << x << ", " << y;
+                else
+                    ASSERT_EQ(Pixel(x, y), VAL_WHITE) << x << ", " << y;
+            }
+    }
+    Rect r{};
+    EXPECT_EQ(GetTextRectAtPoint("x", "", MakePoint(0, 0), 0, &r), UIEBadAttributeValue);
+}
+
 TEST_F(CanvasTest, BitmapsOfEachDepthDrawTheirColours)
 {
     // 8-bit through a colour table, 24-bit as red, green, blue, 32-bit as blue, green, red, alpha.
