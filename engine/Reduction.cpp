@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
@@ -1067,8 +1068,8 @@ void AddArrivedRows(const MeanRow &m, const unsigned char *samples, size_t strid
 }
 
 // Set while a view row is read from the windows of the file: else its bytes are read with
-// positioned reads, windows or not.
-bool FromWindows = false;
+// positioned reads, windows or not. Only the caller's thread ever reads from the windows.
+thread_local bool FromWindows = false;
 
 // The most block rows of the region read in one (1: each on its own): rows that follow one
 // another down the file, whose runs take at least seven eighths of the bytes between the
@@ -1468,9 +1469,6 @@ struct ReadTiming {
     double best[2] = {1e30, 1e30};  // the trial's best row: positioned reads, windows
     double recent = 0;              // windows rows since the last check
     uint32_t rows = 0;
-    uint32_t threads = 1;           // the threads the positioned reads would share the rest on
-    // What a view row costs the positioned reads once shared out: their best over the threads.
-    double Positioned() const { return best[0] / threads; }
 };
 
 // Reads view row step.y of the trial the way its turn gives, timed into t; after the last
@@ -1491,7 +1489,7 @@ void TrialRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t, uint32_t 
     LastReadSource.measured = windows.on;
     LastReadSource.positionedSeconds = t.best[0];
     LastReadSource.windowsSeconds = windows.on ? t.best[1] : 0;
-    if (!(t.best[1] < t.Positioned()))
+    if (!(t.best[1] < t.best[0]))
         windows.Stop();
 }
 
@@ -1506,7 +1504,7 @@ void CheckedRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t)
     t.recent += ThreadSeconds() - start;
     if (++t.rows < CheckRows)
         return;
-    if (t.recent > 1.125 * CheckRows * t.Positioned()) {
+    if (t.recent > 1.125 * CheckRows * t.best[0]) {
         windows.Stop();
         LastReadSource.givenUpAt = step.y + 1;
     }
@@ -1516,45 +1514,116 @@ void CheckedRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t)
 
 // The view rows of a mean reading shared out among threads: each takes the next row not yet
 // taken, with buffers and a value range of its own, and asks for the file rows of the row that
-// many threads further on to be read ahead (the rows before it are already asked for).
+// many threads further on to be read ahead (the rows before it are already asked for). The
+// other threads read with positioned reads; while the reading is timed they keep the best
+// processor time of a row, against which the caller's thread weighs the windows for its own
+// rows.
 struct SharedRows {
     const ViewRegion *region;
     unsigned char *pixels;
     size_t rowBytes;
     uint32_t threads;
     ReadAhead *ahead;
+    bool timed;
     std::atomic<uint32_t> next{0};
     std::atomic<uint32_t> done{0};
     std::atomic<bool> failed{false};
+    std::mutex lock;
+    double bestPositioned = 1e30;
+
+    // The next row to read, none (false) once every row is taken or the reading failed.
+    bool Take(uint32_t &y)
+    {
+        y = next.fetch_add(1, std::memory_order_relaxed);
+        if (y >= region->height || failed.load(std::memory_order_relaxed))
+            return false;
+        AdviseViewRow(*region, y + threads + RowsAhead - 1, *ahead);
+        return true;
+    }
+    unsigned char *Out(uint32_t y) const { return pixels + static_cast<size_t>(y) * rowBytes; }
+    double BestPositioned()
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        return bestPositioned;
+    }
 };
 
-// Reads rows of s until none is left; progress (caller's thread only) before each.
-void ReadSharedRows(SharedRows &s, Buffers &w, ValueRange &range, EngineProgress progress,
-                    void *progressData)
+// A thread other than the caller's: its rows with positioned reads, timed while the reading is.
+void ReadSharedRows(SharedRows &s, Buffers &w, ValueRange &range)
 {
-    const ViewRegion &r = *s.region;
+    uint32_t y;
+    while (s.Take(y)) {
+        const double start = s.timed ? ThreadSeconds() : 0;
+        MeanViewRow(w, *s.region, y, s.Out(y), range, nullptr);
+        if (s.timed) {
+            if (ReadSourceTrialHook)
+                ReadSourceTrialHook(false, y);
+            const double spent = ThreadSeconds() - start;
+            const std::lock_guard<std::mutex> hold(s.lock);
+            s.bestPositioned = std::min(s.bestPositioned, spent);
+        }
+        s.done.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// The caller's thread: progress before each of its rows, read from the windows while they are
+// on and beat the other threads' positioned rows (their first TrialRows / 2 rows timed against
+// its best windows row, then every CheckRows rows as on one thread), else with positioned reads.
+void ReadCallerRows(SharedRows &s, WindowsInUse &windows, ValueRange &range,
+                    EngineProgress progress, void *progressData)
+{
+    double best = 1e30, recent = 0;
+    uint32_t mapped = 0, y;
     for (;;) {
         if (progress)
-            progress(static_cast<int>(100ull * s.done.load(std::memory_order_relaxed) / r.height),
+            progress(static_cast<int>(100ull * s.done.load(std::memory_order_relaxed)
+                                      / s.region->height),
                      progressData);
-        const uint32_t y = s.next.fetch_add(1, std::memory_order_relaxed);
-        if (y >= r.height || s.failed.load(std::memory_order_relaxed))
-            return;
-        AdviseViewRow(r, y + s.threads + RowsAhead - 1, *s.ahead);
-        MeanViewRow(w, r, y, s.pixels + static_cast<size_t>(y) * s.rowBytes, range, nullptr);
+        if (!s.Take(y))
+            break;
+        RowStep step{s.region, ReadingPath::Resample, y, s.Out(y), &range, nullptr};
+        if (!windows.on) {
+            ReadStep(&step);
+            s.done.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
+        const double start = ThreadSeconds();
+        ReadRowStep(windows, step);
+        if (ReadSourceTrialHook)
+            ReadSourceTrialHook(true, y);
+        const double spent = ThreadSeconds() - start;
         s.done.fetch_add(1, std::memory_order_relaxed);
+        ++mapped;
+        const double positioned = s.BestPositioned();
+        if (mapped <= TrialRows / 2) {
+            best = std::min(best, spent);
+            LastReadSource.windowsSeconds = best;
+            // Given up as soon as they are clearly slower, else kept after the trial's rows
+            // only when faster (the other threads' rows timed by then).
+            if (best > 2 * positioned || (mapped == TrialRows / 2 && !(best < positioned)))
+                windows.Stop();
+            continue;
+        }
+        recent += spent;
+        if ((mapped - TrialRows / 2) % CheckRows == 0) {
+            if (recent > 1.125 * CheckRows * positioned) {
+                windows.Stop();
+                LastReadSource.givenUpAt = y + 1;
+            }
+            recent = 0;
+        }
     }
 }
 
 // The working buffers of the threads besides the caller's, kept from read to read.
 std::vector<Buffers> ThreadBuffers;
 
-// Reads view rows first .. height - 1 of a mean reading without the 3D view on threads
-// threads, the caller's among them; the ranges of all are taken into range. A thread that
-// cannot be started leaves its rows to the others; a failed allocation stops the reading and
-// is thrown on the caller's thread.
-uint32_t ReadRowsShared(const ViewRegion &region, uint32_t first, uint32_t threads,
-                        unsigned char *pixels, size_t rowBytes, ValueRange &range,
+// Reads the view rows of a mean reading without the 3D view on threads threads, the caller's
+// among them, its rows from the windows while they are on and pay; the ranges of all are taken
+// into range. A thread that cannot be started leaves its rows to the others; a failed
+// allocation stops the reading and is thrown on the caller's thread. Returns the threads used.
+uint32_t ReadRowsShared(const ViewRegion &region, uint32_t threads, unsigned char *pixels,
+                        size_t rowBytes, ValueRange &range, WindowsInUse &windows,
                         ReadAhead &ahead, EngineProgress progress, void *progressData)
 {
     const size_t sampleBytes = static_cast<size_t>(FilePixDepth / 8);
@@ -1564,10 +1633,9 @@ uint32_t ReadRowsShared(const ViewRegion &region, uint32_t first, uint32_t threa
     s.rowBytes = rowBytes;
     s.threads = threads;
     s.ahead = &ahead;
-    s.next = first;
-    s.done = first;
+    s.timed = windows.on;
     for (uint32_t k = RowsAhead; k < threads + RowsAhead - 1; ++k)
-        AdviseViewRow(region, first + k, ahead);
+        AdviseViewRow(region, k, ahead);
     // What the decoding looks up it makes at its first use: made here, the threads only read it.
     alignas(8) unsigned char sample[8] = {}, decoded[8];
     DecodeSamples(sample, 1, decoded, 0);
@@ -1585,7 +1653,7 @@ uint32_t ReadRowsShared(const ViewRegion &region, uint32_t first, uint32_t threa
             started.emplace_back([&s, &region, sampleBytes, t, &ranges, &errors] {
                 try {
                     PrepareBuffers(ThreadBuffers[t], region, ReadingPath::Resample, sampleBytes);
-                    ReadSharedRows(s, ThreadBuffers[t], ranges[t], nullptr, nullptr);
+                    ReadSharedRows(s, ThreadBuffers[t], ranges[t]);
                 } catch (...) {
                     errors[t] = std::current_exception();
                     s.failed = true;
@@ -1597,7 +1665,7 @@ uint32_t ReadRowsShared(const ViewRegion &region, uint32_t first, uint32_t threa
     }
     std::exception_ptr own;
     try {
-        ReadSharedRows(s, CallerBuffers, range, progress, progressData);
+        ReadCallerRows(s, windows, range, progress, progressData);
     } catch (...) {
         own = std::current_exception();
         s.failed = true;
@@ -1611,6 +1679,10 @@ uint32_t ReadRowsShared(const ViewRegion &region, uint32_t first, uint32_t threa
             std::rethrow_exception(errors[t]);
         range.low = std::min(range.low, ranges[t].low);
         range.high = std::max(range.high, ranges[t].high);
+    }
+    if (s.timed) {
+        LastReadSource.measured = true;
+        LastReadSource.positionedSeconds = s.BestPositioned();
     }
     return static_cast<uint32_t>(started.size()) + 1;
 }
@@ -1655,25 +1727,25 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
                           && MeanReadSource != ReadSource::Positioned;
     const bool measure = mappable && MeanReadSource == ReadSource::Measure && region.height >= 2
                          && readingBytes >= MeasuredReadingBytes && ViewRowLooksCached(region, 0);
-    // A large mean reading without the 3D view shares its rows out among threads once it reads
-    // with positioned reads; a replaced positioned read (tests) sees every read on one thread.
+    // A large mean reading without the 3D view shares its rows out among threads, unless the
+    // windows are forced; a replaced positioned read (tests) sees every read on one thread.
     const uint32_t threads =
         path == ReadingPath::Resample && !(region.elevation && sink) && ReadingThreads > 1
                 && readingBytes >= SharedReadingBytes && RawPositionedRead == SystemPositionedRead
-                && region.height > 1
+                && MeanReadSource != ReadSource::Windows && region.height > 1
             ? std::min(ReadingThreads, region.height)
             : 1;
     LastReadSource = {};
     WindowsInUse windows(mappable && (MeanReadSource == ReadSource::Windows || measure));
+    if (threads > 1) {
+        LastReadSource.threads = ReadRowsShared(region, threads, pixels, rowBytes, range, windows,
+                                                ahead, progress, progressData);
+        LastReadSource.windows = windows.on;
+        return;
+    }
     ReadTiming timing;
-    timing.threads = threads;
     const uint32_t trialLast = std::min(region.height, TrialRows) - 1;
     for (uint32_t y = 0; y < region.height; ++y) {
-        if (threads > 1 && !windows.on) {
-            LastReadSource.threads = ReadRowsShared(region, y, threads, pixels, rowBytes, range,
-                                                    ahead, progress, progressData);
-            break;
-        }
         if (progress)
             progress(static_cast<int>(100ull * y / region.height), progressData);
         if (path == ReadingPath::Resample)

@@ -1077,10 +1077,11 @@ TEST_F(Reduction, ASharedReadingReportsItsProgressOnTheCallersThread)
     EXPECT_EQ(got.pixels, Reference(g).pixels);
 }
 
-// The trial weighs the windows, read on one thread, against the positioned reads shared out:
-// windows that beat one positioned thread but not the threads together are given up, and the
-// rest of the rows are shared.
-TEST_F(Reduction, TheTrialWeighsTheWindowsAgainstTheSharedPositionedReads)
+// Shared among threads, the other threads read with positioned reads while the caller's thread
+// times the windows for its own rows against theirs: it keeps windows that beat their rows, gives
+// up windows slower after its trial rows, and windows over twice as slow at once (as soon as a
+// positioned row is timed); the pixels are the file's either way.
+TEST_F(Reduction, SharedTheCallersThreadKeepsTheWindowsOnlyWhileTheyBeatThePositionedRows)
 {
     const uint32_t width = 1024, height = 64, zoom = 4;
     Open(Pattern(width * height, 7), PixGrey8, width, height);
@@ -1089,23 +1090,38 @@ TEST_F(Reduction, TheTrialWeighsTheWindowsAgainstTheSharedPositionedReads)
     SharedReadingBytes = 0;
     const ViewRegion g = Region(0, 0, width / zoom, height / zoom, zoom, 1);
     const Result want = Reference(g);
-    // Positioned rows cost 0.012 s, windows rows 0.005 s: one thread keeps the windows, four
-    // (0.003 s a row) do not.
-    ReadSourceTrialHook = [](bool windows, uint32_t) { Spend(windows ? 0.005 : 0.012); };
+    const uint64_t rowBytes = uint64_t{width} * zoom;
+    // Positioned rows cost 0.012 s.
+    static double windowsRow;
+    ReadSourceTrialHook = [](bool windows, uint32_t) { Spend(windows ? windowsRow : 0.012); };
     struct Case {
-        uint32_t threads;
-        bool windows;
-        uint32_t shared;
-    } cases[] = {{1, true, 0}, {4, false, 4}};
+        double windowsRow;
+        bool kept;
+        uint32_t leastRows, mostRows;  // view rows read from the windows
+    } cases[] = {{0.005, true, 3, g.height - 1}, {0.015, false, 3, 3}, {0.03, false, 1, 3}};
+    ReadingThreads = 4;
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.threads << " threads");
-        ReadingThreads = c.threads;
+        SCOPED_TRACE(testing::Message() << "windows rows of " << c.windowsRow << " s");
+        windowsRow = c.windowsRow;
+        WindowCounts = {};
         const Result got = Kernel(g);
         EXPECT_TRUE(LastReadSource.measured);
-        EXPECT_EQ(LastReadSource.windows, c.windows);
-        EXPECT_EQ(LastReadSource.threads, c.shared);
+        EXPECT_EQ(LastReadSource.threads, 4u);
+        EXPECT_EQ(LastReadSource.windows, c.kept);
+        EXPECT_GE(LastReadSource.positionedSeconds, 0.012);
+        EXPECT_GE(LastReadSource.windowsSeconds, c.windowsRow);
+        EXPECT_EQ(WindowCounts.bytes % rowBytes, 0u);
+        EXPECT_GE(WindowCounts.bytes / rowBytes, c.leastRows);
+        EXPECT_LE(WindowCounts.bytes / rowBytes, c.mostRows);
         EXPECT_EQ(got.pixels, want.pixels);
     }
+    // The windows forced are read on one thread.
+    MeanReadSource = ReadSource::Windows;
+    WindowCounts = {};
+    ReadSourceTrialHook = nullptr;
+    EXPECT_EQ(Kernel(g).pixels, want.pixels);
+    EXPECT_EQ(LastReadSource.threads, 0u);
+    EXPECT_EQ(WindowCounts.bytes, g.height * rowBytes);
 }
 
 // A file that has shrunk since it was opened: the rows past its new end are zeros at once, one
