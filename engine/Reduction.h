@@ -54,12 +54,13 @@ enum class ReadSource { Measure, Positioned, Windows };
 extern ReadSource MeanReadSource;
 extern uint64_t MeasuredReadingBytes;
 
-// A mean reading of at least SharedReadingBytes bytes without the 3D view shares its view rows
-// out among ReadingThreads threads (at start the processor's threads, at most
-// MostReadingThreads) whenever it reads with positioned reads; each thread reads whole view
-// rows with buffers of its own, so the pixels and the range are those of one thread. The
-// trial above weighs the windows, read on one thread, against the positioned reads' best row
-// shared out that way.
+// A mean reading of at least SharedReadingBytes bytes without the 3D view (and without the
+// windows forced) shares its view rows out among ReadingThreads threads (at start the
+// processor's threads, at most MostReadingThreads); each thread reads whole view rows with
+// buffers of its own, so the pixels and the range are those of one thread. The other threads
+// read with positioned reads; when the reading is timed (Measure, above), the caller's thread
+// reads its own rows from the windows as long as they beat the other threads' positioned rows,
+// timed as they go, so that the choice costs the reading nothing.
 constexpr uint32_t MostReadingThreads = 8;
 extern uint32_t ReadingThreads;
 extern uint64_t SharedReadingBytes;
