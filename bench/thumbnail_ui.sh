@@ -21,7 +21,9 @@ bin=${TV_BIN:-build/bench/bin}
 runs=${TV_RUNS:-5}
 display=${TV_DISPLAY:-:29}
 temps="warm"
-[ "${TV_COLD:-1}" = 1 ] && temps="warm cold"
+if [ "${TV_COLD:-1}" = 1 ]; then
+    temps="warm cold"
+fi
 
 . "$(dirname "$0")/peers_common.sh"
 need Xvfb xvfb
