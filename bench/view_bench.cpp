@@ -247,6 +247,9 @@ int main(int argc, char **argv)
     if (c.givenUpAt)
         std::printf("windows given up from view row %u on, slower than positioned reads\n",
                     c.givenUpAt);
+    if (c.probePositionedSeconds > 0 || c.probeWindowsSeconds > 0)
+        std::printf("probe of the windows: positioned read %.5f s, pages touched %.5f s\n",
+                    c.probePositionedSeconds, c.probeWindowsSeconds);
     std::printf("threads %u\n", c.threads > 1 ? c.threads : 1u);
     std::printf("view %ux%u at 1:%d (%.1f%% of the file)\nrange %.0f..%.0f\npixel sum %llu\n"
                 "page faults of the build %ld minor, %ld major\npeak KiB %ld\nmapped MiB %.1f in %llu "

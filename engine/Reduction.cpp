@@ -1615,6 +1615,72 @@ void ReadCallerRows(SharedRows &s, WindowsInUse &windows, ValueRange &range,
     }
 }
 
+// Bytes at most of the probe that decides whether the windows are worth timing for a shared
+// reading.
+constexpr size_t ProbeBytes = size_t{1} << 20;
+
+struct WindowsProbe {
+    uint64_t position;
+    size_t bytes;
+    unsigned sum;
+};
+
+// Maps the probe's bytes and touches each page of them once: what the windows cost beyond the
+// reading itself.
+void TouchProbePages(void *data)
+{
+    auto &p = *static_cast<WindowsProbe *>(data);
+    const unsigned char *bytes = FindInFileWindow(p.position, p.bytes);
+    if (!bytes) {
+        p.bytes = 0;
+        return;
+    }
+    unsigned sum = 0;
+    for (size_t k = 0; k < p.bytes; k += 4096)
+        sum += bytes[k];
+    p.sum = sum;
+}
+
+// A buffer for the probe's positioned read, kept from read to read.
+std::vector<unsigned char> ProbeBuffer;
+
+// Before a shared reading times the windows on the caller's rows: the bytes at the start of the
+// region (up to ProbeBytes of its first view row, or its first block row when mirrored top to
+// bottom) are copied out with a positioned read (once untimed, so the buffer is in memory) and
+// their pages touched through a window, each timed; the windows are timed on whole rows only
+// when touching the pages costs less than copying them (a row from the windows, alone among
+// threads that read, costs more than that: timed on a whole row they would cost the reading
+// more than they can bring).
+bool WindowsWorthTiming(const ViewRegion &r, WindowsInUse &windows)
+{
+    const size_t sampleBytes = static_cast<size_t>(FilePixDepth / 8);
+    const uint64_t spanBytes = static_cast<uint64_t>(r.width) * r.zoom * sampleBytes;
+    const uint64_t displayed = r.xmin + static_cast<uint64_t>(r.zoom) * r.width;
+    const uint64_t column = (Effect & EffectFlipHorizontal) ? Width - displayed : r.xmin;
+    const bool down = !(Effect & EffectFlipVertical);
+    const uint32_t row = down ? r.ymin : Height - 1 - r.ymin;
+    const uint64_t position = RowStart(row) + column * sampleBytes;
+    const uint64_t stretch = down ? (r.zoom - 1) * FileRowBytes + spanBytes : spanBytes;
+    WindowsProbe probe{position, static_cast<size_t>(std::min<uint64_t>(ProbeBytes, stretch)), 0};
+    ProbeBuffer.resize(ProbeBytes);
+    if (ReadAt64(position, ProbeBuffer.data(), 1, probe.bytes) != static_cast<long long>(probe.bytes))
+        return false;
+    double start = ThreadSeconds();
+    ReadAt64(position, ProbeBuffer.data(), 1, probe.bytes);
+    if (ReadSourceTrialHook)
+        ReadSourceTrialHook(false, ReadSourceProbeRow);
+    LastReadSource.probePositionedSeconds = ThreadSeconds() - start;
+    start = ThreadSeconds();
+    FromWindows = true;
+    const bool touched = RunMappedStep(TouchProbePages, &probe) && probe.bytes > 0;
+    FromWindows = false;
+    if (ReadSourceTrialHook)
+        ReadSourceTrialHook(true, ReadSourceProbeRow);
+    LastReadSource.probeWindowsSeconds = ThreadSeconds() - start;
+    return touched && windows.on
+           && LastReadSource.probeWindowsSeconds < LastReadSource.probePositionedSeconds;
+}
+
 // The working buffers of the threads besides the caller's, kept from read to read.
 std::vector<Buffers> ThreadBuffers;
 
@@ -1643,6 +1709,8 @@ uint32_t ReadRowsShared(const ViewRegion &region, uint32_t threads, unsigned cha
     if (FilePixDepth == 16 && UseScaling)
         (void)CurrentSteps();
 
+    if (progress)
+        progress(0, progressData);
     ThreadBuffers.resize(threads - 1);
     std::vector<ValueRange> ranges(threads - 1);
     std::vector<std::exception_ptr> errors(threads - 1);
@@ -1738,6 +1806,10 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
     LastReadSource = {};
     WindowsInUse windows(mappable && (MeanReadSource == ReadSource::Windows || measure));
     if (threads > 1) {
+        if (measure && windows.on && !WindowsWorthTiming(region, windows)) {
+            windows.Stop();
+            LastReadSource.measured = true;
+        }
         LastReadSource.threads = ReadRowsShared(region, threads, pixels, rowBytes, range, windows,
                                                 ahead, progress, progressData);
         LastReadSource.windows = windows.on;

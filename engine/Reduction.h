@@ -60,7 +60,9 @@ extern uint64_t MeasuredReadingBytes;
 // buffers of its own, so the pixels and the range are those of one thread. The other threads
 // read with positioned reads; when the reading is timed (Measure, above), the caller's thread
 // reads its own rows from the windows as long as they beat the other threads' positioned rows,
-// timed as they go, so that the choice costs the reading nothing.
+// timed as they go, so that the choice costs the reading nothing; it does so only when a probe
+// first finds touching the pages of a stretch of the region through a window cheaper than
+// copying them out (else the windows are not tried at all).
 constexpr uint32_t MostReadingThreads = 8;
 extern uint32_t ReadingThreads;
 extern uint64_t SharedReadingBytes;
@@ -75,6 +77,7 @@ struct ReadSourceChoice {
     double positionedSeconds = 0, windowsSeconds = 0;
     uint32_t givenUpAt = 0;
     uint32_t threads = 0;
+    double probePositionedSeconds = 0, probeWindowsSeconds = 0;  // the probe's (0: none)
 };
 extern ReadSourceChoice LastReadSource;
 
@@ -82,6 +85,8 @@ extern ReadSourceChoice LastReadSource;
 // took; null at start. The time is the reading thread's processor time (what else the machine
 // runs does not count): tests slow one way down with work done here.
 extern void (*ReadSourceTrialHook)(bool windows, uint32_t y);
+// The y the hook is given for the probe of a shared reading.
+constexpr uint32_t ReadSourceProbeRow = 0xFFFFFFFFu;
 
 // Lowest and highest finite decoded value among the samples taken (1e30 and -1e30 when none).
 struct ValueRange {

@@ -1077,10 +1077,12 @@ TEST_F(Reduction, ASharedReadingReportsItsProgressOnTheCallersThread)
     EXPECT_EQ(got.pixels, Reference(g).pixels);
 }
 
-// Shared among threads, the other threads read with positioned reads while the caller's thread
-// times the windows for its own rows against theirs: it keeps windows that beat their rows, gives
-// up windows slower after its trial rows, and windows over twice as slow at once (as soon as a
-// positioned row is timed); the pixels are the file's either way.
+// Shared among threads, the other threads read with positioned reads. A probe first weighs
+// touching the pages of the region's first stretch through a window against copying them: when
+// the copy is cheaper the windows are not read at all. Else the caller's thread times the
+// windows for its own rows against the other threads' rows: it keeps windows that beat them,
+// gives up windows slower after its trial rows, and windows over twice as slow at once (as soon
+// as a positioned row is timed); the pixels are the file's either way.
 TEST_F(Reduction, SharedTheCallersThreadKeepsTheWindowsOnlyWhileTheyBeatThePositionedRows)
 {
     const uint32_t width = 1024, height = 64, zoom = 4;
@@ -1092,27 +1094,47 @@ TEST_F(Reduction, SharedTheCallersThreadKeepsTheWindowsOnlyWhileTheyBeatThePosit
     const Result want = Reference(g);
     const uint64_t rowBytes = uint64_t{width} * zoom;
     // Positioned rows cost 0.012 s.
-    static double windowsRow;
-    ReadSourceTrialHook = [](bool windows, uint32_t) { Spend(windows ? windowsRow : 0.012); };
+    static struct {
+        double windowsRow, probeWindows, probePositioned;
+    } spent;
+    ReadSourceTrialHook = [](bool windows, uint32_t y) {
+        if (y == ReadSourceProbeRow)
+            Spend(windows ? spent.probeWindows : spent.probePositioned);
+        else
+            Spend(windows ? spent.windowsRow : 0.012);
+    };
     struct Case {
-        double windowsRow;
+        const char *what;
+        double windowsRow, probeWindows, probePositioned;
         bool kept;
         uint32_t leastRows, mostRows;  // view rows read from the windows
-    } cases[] = {{0.005, true, 3, g.height - 1}, {0.015, false, 3, 3}, {0.03, false, 1, 3}};
+    } cases[] = {
+        {"faster windows", 0.005, 0, 0.01, true, 3, g.height - 1},
+        {"slower windows", 0.015, 0, 0.01, false, 3, 3},
+        {"windows over twice as slow", 0.03, 0, 0.01, false, 1, 3},
+        {"a probe that finds the copy cheaper", 0.005, 0.01, 0, false, 0, 0},
+    };
     ReadingThreads = 4;
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "windows rows of " << c.windowsRow << " s");
-        windowsRow = c.windowsRow;
+        SCOPED_TRACE(c.what);
+        spent = {c.windowsRow, c.probeWindows, c.probePositioned};
         WindowCounts = {};
         const Result got = Kernel(g);
         EXPECT_TRUE(LastReadSource.measured);
         EXPECT_EQ(LastReadSource.threads, 4u);
         EXPECT_EQ(LastReadSource.windows, c.kept);
-        EXPECT_GE(LastReadSource.positionedSeconds, 0.012);
-        EXPECT_GE(LastReadSource.windowsSeconds, c.windowsRow);
-        EXPECT_EQ(WindowCounts.bytes % rowBytes, 0u);
-        EXPECT_GE(WindowCounts.bytes / rowBytes, c.leastRows);
-        EXPECT_LE(WindowCounts.bytes / rowBytes, c.mostRows);
+        EXPECT_GE(LastReadSource.probeWindowsSeconds, c.probeWindows);
+        EXPECT_GE(LastReadSource.probePositionedSeconds, c.probePositioned);
+        if (c.mostRows > 0) {
+            EXPECT_GE(LastReadSource.positionedSeconds, 0.012);
+            EXPECT_GE(LastReadSource.windowsSeconds, c.windowsRow);
+        }
+        // The probe's window shows a stretch of the first view row; the rows come after it.
+        const uint64_t probed = std::min<uint64_t>(uint64_t{zoom} * width, 1u << 20);
+        const uint64_t rows = WindowCounts.bytes - probed;
+        EXPECT_EQ(rows % rowBytes, 0u);
+        EXPECT_GE(rows / rowBytes, c.leastRows);
+        EXPECT_LE(rows / rowBytes, c.mostRows);
         EXPECT_EQ(got.pixels, want.pixels);
     }
     // The windows forced are read on one thread.
