@@ -1085,7 +1085,8 @@ TEST_F(Reduction, ASharedReadingReportsItsProgressOnTheCallersThread)
 // as a positioned row is timed); the pixels are the file's either way.
 TEST_F(Reduction, SharedTheCallersThreadKeepsTheWindowsOnlyWhileTheyBeatThePositionedRows)
 {
-    const uint32_t width = 1024, height = 64, zoom = 4;
+    // Rows enough that the caller's trial ends long before the other threads run out of rows.
+    const uint32_t width = 1024, height = 256, zoom = 4;
     Open(Pattern(width * height, 7), PixGrey8, width, height);
     RawPositionedRead = SystemPositionedRead;
     MeasuredReadingBytes = 0;
