@@ -192,5 +192,5 @@ whole_file_reads() {
         ratio "ours / dd iflag=direct bs=16M" "$o" "$d"
         drop "$raw"
     fi
-    "$@" 2>/dev/null | grep -E '^(read by|first view row|windows given up|page faults)' | sed 's/^/    ours: /'
+    "$@" 2>/dev/null | grep -E '^(read by|first view row|probe of the windows|threads|windows given up|page faults)' | sed 's/^/    ours: /'
 }
