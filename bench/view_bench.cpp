@@ -237,13 +237,13 @@ int main(int argc, char **argv)
     const ReadSourceChoice &c = LastReadSource;
     std::printf("seconds %.4f\nbuild seconds %.4f\npath %s\n", seconds, buildSeconds,
                 PathName(ChooseReadingPath(region)));
-    const bool probedOnly = c.measured && c.positionedSeconds == 0 && c.windowsSeconds == 0;
+    const bool probedOnly = c.measured && c.windowsSeconds == 0 && c.probeWindowsSeconds > 0;
     std::printf("read by %s (%s)\n", c.windows ? "windows" : "positioned reads",
                 probedOnly                              ? "the probe found copying cheaper"
                 : c.measured                            ? "the faster on the first view rows"
                 : MeanReadSource == ReadSource::Measure ? "not timed"
                                                         : "forced");
-    if (c.measured && (c.positionedSeconds > 0 || c.windowsSeconds > 0))
+    if (c.measured && !probedOnly)
         std::printf("first view rows, the best row: positioned reads %.5f s, windows %.5f s\n",
                     c.positionedSeconds, c.windowsSeconds);
     if (c.givenUpAt)

@@ -1733,6 +1733,9 @@ uint32_t ReadRowsShared(const ViewRegion &region, uint32_t threads, unsigned cha
     }
     std::exception_ptr own;
     try {
+        // The probe, while the other threads read their first rows.
+        if (windows.on && !WindowsWorthTiming(region, windows))
+            windows.Stop();
         ReadCallerRows(s, windows, range, progress, progressData);
     } catch (...) {
         own = std::current_exception();
@@ -1806,10 +1809,6 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
     LastReadSource = {};
     WindowsInUse windows(mappable && (MeanReadSource == ReadSource::Windows || measure));
     if (threads > 1) {
-        if (measure && windows.on && !WindowsWorthTiming(region, windows)) {
-            windows.Stop();
-            LastReadSource.measured = true;
-        }
         LastReadSource.threads = ReadRowsShared(region, threads, pixels, rowBytes, range, windows,
                                                 ahead, progress, progressData);
         LastReadSource.windows = windows.on;
