@@ -16,10 +16,10 @@ void ActivateOGL(int on);
 void ShowOglState();
 // Prints the 3D picture as the control shows it now.
 void PrintOgl();
-// The 3D window is no larger than its picture is drawn: a size that would give the control
-// more than OGLBoundedRenderSize allows is held to that bound plus the control's margins,
-// and the first window held in a run says so in a message box titled "3D View"
-// (OglHeldText). Smaller sizes are kept as they are.
+// The 3D window, at every size it is given (cbp_OGL), is never larger than its picture is
+// drawn: a size that would give the control more than OGLBoundedRenderSize allows is held to
+// that bound plus the control's margins, and the first window held in a run says so in a
+// message box titled "3D View" with this text. Smaller sizes stay as they are.
 std::string OglHeldText(int askedWidth, int askedHeight, int width, int height);
 
 int cbp_OGL(int panel, int event, void *callbackData, int eventData1, int eventData2);
