@@ -2,6 +2,8 @@
 
 #include "app/OglWindow.h"
 
+#include <string>
+
 #include "app/PictureCommands.h"
 #include "app/WindowRing.h"
 #include "display/View.h"
@@ -23,6 +25,9 @@ const char *const OglHelpText =
     "  Zoom = Ctrl + Mouse Move\n"
     "  Pan = Shift + Mouse Move\n"
     "  Properties = Right Click (many options in there).";
+
+// The window has been held smaller than asked and said so.
+bool HeldTold = false;
 
 void DiscardOglCtrl()
 {
@@ -48,6 +53,15 @@ void SaveOgl()
 }
 
 }  // namespace
+
+std::string OglHeldText(int askedWidth, int askedHeight, int width, int height)
+{
+    return "The 3D picture asked for is " + std::to_string(askedWidth) + " x "
+           + std::to_string(askedHeight)
+           + " pixels, more than the 3D view can draw.\nIts window is held to "
+           + std::to_string(width) + " x " + std::to_string(height)
+           + " pixels, in the same proportions.";
+}
 
 void ShowOglState()
 {
@@ -108,7 +122,16 @@ int cbp_OGL(int panel, int event, void *, int eventData1, int)
         GetPanelAttribute(panel, ATTR_WIDTH, &width);
         GetCtrlAttribute(panel, OGL_PLOT, ATTR_TOP, &top);
         GetCtrlAttribute(panel, OGL_PLOT, ATTR_LEFT, &left);
-        const int w = width - left, h = height - top;
+        const int askedW = width - left, askedH = height - top;
+        int w = askedW, h = askedH;
+        OGLBoundedRenderSize(askedW, askedH, &w, &h);
+        const bool held = w != askedW || h != askedH;
+        if (held) {
+            // The window's own picture (its backing store) would otherwise take 4 bytes for
+            // each pixel of the asked size, for a picture drawn at the bound.
+            SetPanelAttribute(panel, ATTR_WIDTH, w + left);
+            SetPanelAttribute(panel, ATTR_HEIGHT, h + top);
+        }
         SetCtrlAttribute(panel, OGL_PLOT, ATTR_WIDTH, w);
         SetCtrlAttribute(panel, OGL_PLOT, ATTR_HEIGHT, h);
         OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_TOP, top);
@@ -117,6 +140,10 @@ int cbp_OGL(int panel, int event, void *, int eventData1, int)
         OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_HEIGHT, h);
         if (DoOgl)
             OGLRefreshGraph(panel, OglCtrl);
+        if (held && !HeldTold) {
+            HeldTold = true;
+            MessagePopup("3D View", OglHeldText(askedW, askedH, w, h));
+        }
         return 0;
     }
     case EVENT_KEYPRESS:

@@ -2,6 +2,8 @@
 // The 3D window: switching the 3D view on and off, the window's size, its keys and its
 // print, save and copy commands, the control's properties dialog.
 
+#include <string>
+
 #include "platform/UserInterface.h"
 
 // Switches the 3D view on (non-zero) or off. Switching on first makes sure an OpenGL
@@ -14,6 +16,11 @@ void ActivateOGL(int on);
 void ShowOglState();
 // Prints the 3D picture as the control shows it now.
 void PrintOgl();
+// The 3D window, at every size it is given (cbp_OGL), is never larger than its picture is
+// drawn: a size that would give the control more than OGLBoundedRenderSize allows is held to
+// that bound plus the control's margins, and the first window held in a run says so in a
+// message box titled "3D View" with this text. Smaller sizes stay as they are.
+std::string OglHeldText(int askedWidth, int askedHeight, int width, int height);
 
 int cbp_OGL(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int cb_OglClose(int panel, int control, int event, void *callbackData, int eventData1,

@@ -11,6 +11,7 @@
 #include "app/Settings.h"
 #include "app/ViewWindow.h"
 #include "engine/Geometry.h"
+#include "platform/OglPlot.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
@@ -56,9 +57,22 @@ const PictureSize Sizes[] = {
     {&PnlOgl, OGL_PLOT, OPT_OGL_WIDTH, OPT_OGL_HEIGHT},
 };
 
+// Whether the picture has the size its window gives it for what the controls hold: the 3D
+// window holds its picture within what the 3D view draws (OGLBoundedRenderSize).
+bool SizeGiven(const PictureSize &s)
+{
+    int width = IntVal(s.widthCtrl), height = IntVal(s.heightCtrl);
+    if (s.panel == &PnlOgl)
+        OGLBoundedRenderSize(width, height, &width, &height);
+    return IntAttr(*s.panel, s.control, ATTR_WIDTH) == width
+           && IntAttr(*s.panel, s.control, ATTR_HEIGHT) == height;
+}
+
 // Whether the picture's present size differs from what its controls hold.
 bool SizeChanged(const PictureSize &s)
 {
+    if (SizeGiven(s))
+        return false;
     return Held(s.widthCtrl, IntAttr(*s.panel, s.control, ATTR_WIDTH)) != IntVal(s.widthCtrl)
            || Held(s.heightCtrl, IntAttr(*s.panel, s.control, ATTR_HEIGHT)) != IntVal(s.heightCtrl);
 }
@@ -123,7 +137,11 @@ constexpr const char *HelpText =
 
 void cbm_Options(int, int, void *, int)
 {
+    // The sizes of the pictures; a size asked for the 3D window that the window holds smaller
+    // stays shown as asked.
     for (const PictureSize &s : Sizes) {
+        if (SizeGiven(s))
+            continue;
         SetCtrlVal(PnlOpt, s.widthCtrl, IntAttr(*s.panel, s.control, ATTR_WIDTH));
         SetCtrlVal(PnlOpt, s.heightCtrl, IntAttr(*s.panel, s.control, ATTR_HEIGHT));
     }

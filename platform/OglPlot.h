@@ -189,6 +189,11 @@ int OGLSetPlotColorScheme(int panel, int oglCtrl, int plot, int scheme, const vo
                           int entries, int color, int interpolate, const void *colors, int width,
                           int height);
 
+// The size a rendering rectangle of width x height is rendered at: the rectangle's own size
+// within OglMaxRenderSide and OglMaxRenderPixels, else the largest size within both in its
+// proportions. A window can be held to it, so as to be no larger than what is drawn in it.
+void OGLBoundedRenderSize(int width, int height, int *boundedWidth, int *boundedHeight);
+
 // Redraws the control.
 int OGLRefreshGraph(int panel, int oglCtrl);
 // Renders the control anew at full detail into its picture, which PrintCtrl, GetCtrlBitmap,

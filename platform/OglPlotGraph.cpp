@@ -551,6 +551,11 @@ OglGraph *EnsureGraph(OglControlModel &m)
         PlaceGraph(m, *c);
     g->container->show();
     GraphSyncControl(m);
+    // Qt's renderer starts with shadows on and learns the graph's own setting only after it
+    // has sized its buffers for the first frame: the shadows' depth texture, three times the
+    // window's size along each side (36 bytes a pixel), then stays for good, shadows on or
+    // off. A first frame of one pixel, drawn before the window's first, lets it learn first.
+    g->surface->renderToImage(0, QSize(1, 1));
     GraphSyncPlots(m);
     return g;
 }
@@ -706,6 +711,14 @@ QImage GraphRender(OglControlModel &m)
 }  // namespace tvui
 
 using namespace tvui;
+
+void OGLBoundedRenderSize(int width, int height, int *boundedWidth, int *boundedHeight)
+{
+    const QSize size = width > 0 && height > 0 ? BoundedRenderSize(width, height)
+                                               : QSize(width, height);
+    *boundedWidth = size.width();
+    *boundedHeight = size.height();
+}
 
 void *OglGraphWindowForTesting(int panel, int control)
 {

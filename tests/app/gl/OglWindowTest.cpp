@@ -19,7 +19,10 @@
 #include "engine/PixelMode.h"
 #include "platform/OglPlot.h"
 #include "platform/testing/DialogInput.h"
+#include "platform/testing/MenuInput.h"
 #include "platform/testing/Stacking.h"
+#include "platform/testing/TestResponder.h"
+#include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
@@ -201,6 +204,88 @@ TEST_F(OglWindowTest, AResizeStretchesTheControlAndTellsTheRenderer)
     Picture(&width, &height);
     EXPECT_EQ(width, 590) << "the picture is the rendering at that size";
     EXPECT_EQ(height, 370);
+}
+
+// The 3D window's size from the options: the size asked up to what its picture is drawn at;
+// past that it is held to the drawn size, in the asked proportions, says so once, and the
+// options keep showing the size asked.
+TEST_F(OglWindowTest, TheOptionsSizeTheWindowUpToWhatItsPictureIsDrawnAt)
+{
+    SwitchOn();
+    const int left = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_LEFT), top = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_TOP);
+    auto option = [](int control) {
+        int v = -1;
+        GetCtrlVal(PnlOpt, control, &v);
+        return v;
+    };
+    struct {
+        int width, height;
+        bool held;
+    } cases[] = {
+        {600, 500, false},
+        {OglMaxRenderSide, static_cast<int>(OglMaxRenderPixels / OglMaxRenderSide), false},
+        {16384, 16384, true},  // the options' largest
+        {8000, 1000, true},    // one side too long
+        {300, 200, false},
+    };
+    std::string told;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_EQ(ClickMenuItem(Menu, MENU_OPTIONS), 0);
+        ASSERT_EQ(OperateCtrl(PnlOpt, OPT_OGL_WIDTH, c.width), 0);
+        ASSERT_EQ(OperateCtrl(PnlOpt, OPT_OGL_HEIGHT, c.height), 0);
+        const size_t popups = ShownPopups().size();
+        if (c.held && told.empty())
+            QueueMessageOk();
+        ASSERT_EQ(ClickCtrl(PnlOpt, OPT_OK), 0);
+        const int w = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_WIDTH), h = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_HEIGHT);
+        EXPECT_EQ(PanelAttr(PnlOgl, ATTR_WIDTH), w + left) << "the window is its control";
+        EXPECT_EQ(PanelAttr(PnlOgl, ATTR_HEIGHT), h + top);
+        int renderW = 0, renderH = 0;
+        OGLGetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_RENDER_WIDTH, &renderW);
+        OGLGetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_RENDER_HEIGHT, &renderH);
+        EXPECT_EQ(renderW, w);
+        EXPECT_EQ(renderH, h);
+        if (c.held) {
+            EXPECT_LE(w, OglMaxRenderSide);
+            EXPECT_LE(h, OglMaxRenderSide);
+            EXPECT_LE(static_cast<long long>(w) * h, OglMaxRenderPixels);
+            EXPECT_GE(std::max(w, h), c.width == c.height ? 2896 : OglMaxRenderSide - 1)
+                << "no smaller than the bounds need";
+            EXPECT_NEAR(static_cast<double>(w) / h, static_cast<double>(c.width) / c.height, 0.01);
+            if (told.empty() && ShownPopups().size() == popups + 1) {
+                EXPECT_EQ(ShownPopups().back().title, "3D View");
+                told = ShownPopups().back().message;
+                EXPECT_EQ(told, OglHeldText(c.width, c.height, w, h));
+                EXPECT_NE(told.find("16384 x 16384"), std::string::npos) << told;
+                EXPECT_NE(told.find(std::to_string(w) + " x " + std::to_string(h)),
+                          std::string::npos)
+                    << told;
+            }
+        } else {
+            EXPECT_EQ(w, c.width) << "exactly the size asked";
+            EXPECT_EQ(h, c.height);
+        }
+        if (!c.held && c.width < 1000) {
+            int pw = 0, ph = 0;
+            ASSERT_EQ(OGLCopyScaledCtrlBitmap(PnlOgl, OglCtrl, 0, -1, -1, -1, -1), 0);
+            Picture(&pw, &ph);
+            EXPECT_EQ(pw, c.width) << "and so is the picture";
+            EXPECT_EQ(ph, c.height);
+        }
+        const bool first = c.held && c.width == 16384;
+        EXPECT_EQ(ShownPopups().size(), popups + (first ? 1 : 0)) << "said once, only when held";
+
+        // Opened again, the options show what was asked, and OK changes nothing.
+        ASSERT_EQ(ClickMenuItem(Menu, MENU_OPTIONS), 0);
+        EXPECT_EQ(option(OPT_OGL_WIDTH), c.width);
+        EXPECT_EQ(option(OPT_OGL_HEIGHT), c.height);
+        ASSERT_EQ(ClickCtrl(PnlOpt, OPT_OK), 0);
+        EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_WIDTH), w);
+        EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_HEIGHT), h);
+    }
+    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
 }
 
 TEST_F(OglWindowTest, KeysWithoutCtrlAreReplayedOnTheControlWindow)
