@@ -29,7 +29,7 @@ build_tools() {
     if [ -n "${TV_BIN:-}" ]; then
         return
     fi
-    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSAVIEW_TESTS=OFF >/dev/null
+    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSAVIEW_TESTS=OFF -DTESSAVIEW_BENCH=ON >/dev/null
     cmake --build build/bench --target "$@" >/dev/null
 }
 

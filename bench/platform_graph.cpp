@@ -66,11 +66,11 @@ BENCHMARK(BM_Profile)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    char name[] = "bench_platform";
+    char name[] = "tv_bench_platform";
     char *args[] = {name, nullptr};
     if (!InitCVIRTEEx(nullptr, args, nullptr))
         return 1;
-    const std::string path = "/tmp/bench_platform_" + std::to_string(getpid()) + ".uir";
+    const std::string path = "/tmp/tv_bench_platform_" + std::to_string(getpid()) + ".uir";
     if (std::FILE *f = std::fopen(path.c_str(), "w")) {
         std::fputs(
             R"({"panels": [{"id": 1, "name": "PnlGraph", "width": 560, "height": 320, "controls": [
