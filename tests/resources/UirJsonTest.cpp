@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Json.h"
+#include "support/Json.h"
 
 #include <cstdlib>
 #include <filesystem>

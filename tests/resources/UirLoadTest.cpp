@@ -1,7 +1,7 @@
-// Tessaview.uir through the real loader: every panel loads with the program's own callbacks
-// registered, and the states the program starts from come out as laid down.
+// Tessaview.uir through the real loader: every panel loads (with a do-nothing callback for each
+// name it gives), and the states the program starts from come out as laid down.
 
-#include "app/Callbacks.h"
+#include "support/ProgramPanels.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -20,7 +20,7 @@ class UirLoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        RegisterTessaviewCallbacks();
+        RegisterInertCallbacks();
         // Into the program's own handles, in the order in which start-up loads them.
         for (const PanelSlot &slot : PanelLoadOrder)
             *slot.handle = LoadPanel(0, "Tessaview.uir", slot.resource);
@@ -97,39 +97,6 @@ TEST_F(UirLoad, ModeRingAndSizeListsHoldTheirValues)
         EXPECT_EQ(count, 1);
         EXPECT_EQ(GetValueFromIndex(panel, list, 0, &v), 0);
         EXPECT_EQ(v, 0);
-    }
-}
-
-TEST_F(UirLoad, ControlsCarryTheCallbacksTheProgramBindsByName)
-{
-    struct C {
-        const int &panel;
-        int id;
-        const char *callback;
-        int style;
-    };
-    const std::vector<C> controls = {
-        {PnlCtrl, CTRL_THUMBNAIL, "cb_Thumbnail", CTRL_CANVAS},
-        {PnlCtrl, CTRL_ZOOM, "cb_Zoom", CTRL_NUMERIC},
-        {PnlCtrl, CTRL_STARTUP_TIMER, "cb_Argv", CTRL_TIMER},
-        {PnlView, VIEW_CANVAS, "cb_View", CTRL_CANVAS},
-        {PnlHist, HIST_THUMBNAIL, "cb_HistT", CTRL_GRAPH},
-        {PnlOpt, OPT_THUMB_WIDTH, "cb_OptionsHelp", CTRL_NUMERIC},
-        {PnlProp, PROP_PIX_DEPTH, "cb_PixDepth", CTRL_RING},
-        {PnlProp, PROP_POSSIBLE_WH, "cb_PossibleWH", CTRL_LIST},
-        {PnlMap, MAP_MISSING_COLOR, "cb_MissingColor", CTRL_COLOR},
-        {PnlWP, WP_TABLE, "cb_Table", CTRL_TABLE},
-        {PnlGrid, GRID_DRAW_LINES, "cb_Grid", CTRL_TOGGLE},
-    };
-    for (const auto &c : controls) {
-        SCOPED_TRACE(std::to_string(c.panel) + "/" + std::to_string(c.id));
-        ASSERT_GT(c.panel, 0);
-        char name[256] = {};
-        int style = -1;
-        EXPECT_EQ(GetCtrlAttribute(c.panel, c.id, ATTR_CALLBACK_NAME, name), 0);
-        EXPECT_STREQ(name, c.callback);
-        EXPECT_EQ(GetCtrlAttribute(c.panel, c.id, ATTR_CTRL_STYLE, &style), 0);
-        EXPECT_EQ(style, c.style);
     }
 }
 

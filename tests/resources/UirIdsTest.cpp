@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "UirFile.h"
+#include "support/UirFile.h"
 #include "resources/TessaviewIds.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Content of Tessaview.uir: the panels, controls and menu items that the program addresses and
-// binds by callback name must be there, with the right types, values, places and start states;
-// every callback name the file gives is one the program's tables provide.
+// binds by callback name must be there, with the right types, values, places and start states
+// (that the program provides every name is checked beside its tables, in tests/app).
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "UirFile.h"
-#include "app/Callbacks.h"
+#include "support/UirFile.h"
 #include "resources/TessaviewIds.h"
 
 namespace {
@@ -558,73 +557,6 @@ TEST_F(UirContent, NoShortcutIsOneTheControlWindowSwallows)
     }
     EXPECT_GT(count, 0);
     EXPECT_TRUE(seen.count("CTRL+O"));  // the open command has its key
-}
-
-// The program's callback names, by the kind of function each row of its tables holds.
-struct CallbackNames {
-    std::set<std::string> ctrl, panel, menu;
-};
-
-CallbackNames ProgramCallbackNames()
-{
-    CallbackNames out;
-    for (const CallbackTable &table : TessaviewCallbackTables())
-        for (std::size_t i = 0; i < table.count; ++i) {
-            const CallbackEntry &row = table.rows[i];
-            if (!row.name)
-                continue;  // a fault of the tables, reported by their own test below
-            if (row.ctrl)
-                out.ctrl.insert(row.name);
-            if (row.panel)
-                out.panel.insert(row.name);
-            if (row.menu)
-                out.menu.insert(row.name);
-        }
-    return out;
-}
-
-TEST_F(UirContent, EveryCallbackNameIsOneTheProgramProvides)
-{
-    // A name counts only for its own kind: a control naming a panel callback would find
-    // nothing to call.
-    const CallbackNames known = ProgramCallbackNames();
-    auto check = [&](const Json &o, const std::set<std::string> &names) {
-        if (!o.contains("callback"))
-            return;
-        const std::string cb = Str(o, "callback");
-        EXPECT_TRUE(names.count(cb)) << cb;
-    };
-    for (const auto &p : Panels()) {
-        check(p, known.panel);
-        for (const auto &c : Controls(p.value("id").toInt()))
-            check(c, known.ctrl);
-    }
-    for (const auto &e : MenuEntries())
-        check(e, known.menu);
-}
-
-TEST(UirCallbackTables, EveryRowHasOneFunctionAndNoNameAppearsTwice)
-{
-    // Registration goes by name: a name in two rows leaves one of them unreachable, and a
-    // row's kind is the one function it holds.
-    std::map<std::string, int> seen;
-    std::size_t rows = 0, t = 0;
-    for (const CallbackTable &table : TessaviewCallbackTables()) {
-        ASSERT_TRUE(table.rows != nullptr || table.count == 0) << "table " << t;
-        for (std::size_t i = 0; i < table.count; ++i) {
-            const CallbackEntry &row = table.rows[i];
-            SCOPED_TRACE("table " + std::to_string(t) + " row " + std::to_string(i));
-            ++rows;
-            ASSERT_NE(row.name, nullptr);
-            EXPECT_NE(row.name[0], '\0');
-            EXPECT_EQ(
-                int(row.ctrl != nullptr) + int(row.panel != nullptr) + int(row.menu != nullptr), 1)
-                << row.name;
-            EXPECT_EQ(++seen[row.name], 1) << row.name << " appears in more than one row";
-        }
-        ++t;
-    }
-    EXPECT_GT(rows, 0u);
 }
 
 }  // namespace
