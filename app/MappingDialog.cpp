@@ -10,6 +10,7 @@
 
 #include "app/HelpBox.h"
 #include "app/PossibleSizes.h"
+#include "app/RawDescription.h"
 #include "display/Texts.h"
 #include "display/View.h"
 #include "display/Zoom.h"
@@ -130,6 +131,25 @@ const Help TransformHelp = {
     "columns),\nYou will probably want to use Sxx=1, Sxy=0, Syx=0, Syy=1 for scale\nand 0 for "
     "both offsets."};
 const Help InterpolateHelp = {"Interpolate colors", "Interpolate colors of the mapping."};
+
+// The mapping file's description as the dialog edits it.
+const RawDescription Description = {
+    .panel = &PnlMap,
+    .widthCtrl = MAP_WIDTH,
+    .heightCtrl = MAP_HEIGHT,
+    .sizeListCtrl = MAP_POSSIBLE_WH,
+    .width = &MapWidth,
+    .height = &MapHeight,
+    .skip = &MapSkip,
+    .fileSize = &MapSize,
+    .rowBytes = &MapRowBytes,
+    .units = &SQmap,
+    .pixDepth = &MapPixDepth,
+    .align32 = &MapAlign32,
+    .totalSize = GetMapTotSize,
+    .exactTotal = GetExactMapTotSize,
+    .show = UpdateMappingPanel,
+};
 
 // After a geometry change: the row size, then the dialog.
 void Refresh()
@@ -256,33 +276,15 @@ int cb_MappingPixDepth(int, int, int event, void *, int, int)
 
 int cb_MappingPossibleWH(int, int, int event, void *, int, int)
 {
-    if (ShowHelp(event, PossibleWHHelp) || event != EVENT_COMMIT)
-        return 0;
-    uint32_t w = 0;
-    GetCtrlVal(PnlMap, MAP_POSSIBLE_WH, &w);
-    if (SQmap == 0 || w == 0)
-        return 0;
-    // Aligned 8- and 24-bit lists count 4-byte words, not pixels.
-    MapWidth = PossibleWidthPixels(w, MapPixDepth, MapAlign32);
-    MapHeight = SQmap / w;
-    SetCtrlVal(PnlMap, MAP_WIDTH, MapWidth);
-    SetCtrlVal(PnlMap, MAP_HEIGHT, MapHeight);
-    Refresh();
+    if (!ShowHelp(event, PossibleWHHelp) && event == EVENT_COMMIT)
+        PickDescriptionSize(Description);
     return 0;
 }
 
 int cb_MappingWidth(int, int, int event, void *, int, int)
 {
-    if (ShowHelp(event, WidthHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlMap, MAP_WIDTH, &MapWidth);
-    GetMapTotSize();
-    if (MapRowBytes != 0) {
-        // No bytes remain after a header that reaches the end of the file: no rows.
-        MapHeight = MapSkip >= MapSize ? 0 : (MapSize - MapSkip) / MapRowBytes;
-        SetCtrlVal(PnlMap, MAP_HEIGHT, MapHeight);
-    }
-    UpdateMappingPanel();
+    if (!ShowHelp(event, WidthHelp) && event == EVENT_COMMIT)
+        CommitDescriptionWidth(Description);
     return 0;
 }
 
@@ -355,12 +357,8 @@ int cb_MappingOK(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    if (GetExactMapTotSize() > MapSize) {
-        MessagePopup("Warning !",
-                     "The width and height that you've set will try to read past the end of the "
-                     "file !");
+    if (!DescriptionFitsOrWarn(Description))
         return 0;
-    }
     TakeSettings(DialogProgramRows());
     TakeSettings(TransformRows);
 
