@@ -154,6 +154,19 @@ double DoubleVal(int panel, int control)
     return v;
 }
 
+// The graph's scaling mode of the axis and, for a manual one, its range.
+void ExpectScaling(int axis, int mode, double min = 0, double max = 0)
+{
+    int shown = -1;
+    double low = 0, high = 0;
+    GetAxisScalingMode(PnlPrf, PRF_GRAPH, axis, &shown, &low, &high);
+    EXPECT_EQ(shown, mode) << "axis " << axis;
+    if (mode == VAL_MANUAL) {
+        EXPECT_EQ(low, min) << "axis " << axis;
+        EXPECT_EQ(high, max) << "axis " << axis;
+    }
+}
+
 bool Dimmed(int panel, int control)
 {
     return CtrlAttr(panel, control, ATTR_DIMMED) == 1;
@@ -391,12 +404,7 @@ TEST_F(GraphPopup, AxisRulesOnTheSheets)
     Enter(y, GRAPH_YAXIS_AUTO_PRECISION, 0);
     Enter(y, GRAPH_YAXIS_PRECISION, 3);
     Ok();
-    int mode = -1;
-    double min = 0, max = 0;
-    GetAxisScalingMode(PnlPrf, PRF_GRAPH, VAL_XAXIS, &mode, &min, &max);
-    EXPECT_EQ(mode, VAL_MANUAL);
-    EXPECT_EQ(min, 10.0);
-    EXPECT_EQ(max, 11.0);
+    ExpectScaling(VAL_XAXIS, VAL_MANUAL, 10.0, 11.0);
     EXPECT_EQ(GraphAttr(ATTR_XDIVISIONS), 4);
     EXPECT_EQ(GraphAttr(ATTR_YPRECISION), 3);
 
@@ -742,14 +750,8 @@ TEST_F(GraphPopup, EveryFieldEditedInTheDialogReachesTheGraphAtOk)
     for (std::size_t i = 0; i < fields.size(); ++i)
         EXPECT_EQ(GraphValue(fields[i]), edited[i])
             << "attribute " << fields[i].attribute << " was " << Text(before[i]);
-    int mode = -1;
-    double min = 0, max = 0;
-    GetAxisScalingMode(PnlPrf, PRF_GRAPH, VAL_XAXIS, &mode, &min, &max);
-    EXPECT_EQ(mode, VAL_MANUAL);
-    EXPECT_EQ(min, 2.5);
-    EXPECT_EQ(max, 30.0);
-    GetAxisScalingMode(PnlPrf, PRF_GRAPH, VAL_LEFT_YAXIS, &mode, &min, &max);
-    EXPECT_EQ(mode, VAL_AUTOSCALE);
+    ExpectScaling(VAL_XAXIS, VAL_MANUAL, 2.5, 30.0);
+    ExpectScaling(VAL_LEFT_YAXIS, VAL_AUTOSCALE);
     for (std::size_t s = 0; s < styles.size(); ++s) {
         const GraphFontAttributes &at = styles[s].attributes;
         SCOPED_TRACE("the style of button " + std::to_string(styles[s].button));
