@@ -1,5 +1,5 @@
-// The graph-properties dialog: its snapshot of the graph, the sheets' callbacks chained in
-// code, and writing the snapshot back.
+// The graph-properties dialog: the tables of its fields, text styles and cursor attributes, its
+// snapshot of the graph read and written through them, and the sheets' callbacks chained in code.
 
 #include "app/GraphPropertiesPopup.h"
 
@@ -31,21 +31,6 @@ static_assert(
     && GRAPH_XAXIS_AUTO_PRECISION == GRAPH_YAXIS_AUTO_PRECISION
     && GRAPH_XAXIS_LOG == GRAPH_YAXIS_LOG && GRAPH_XAXIS_ENG_UNITS == GRAPH_YAXIS_ENG_UNITS);
 static_assert(GRAPH_XAXIS_NAME == 2 && GRAPH_XAXIS_ENG_UNITS == 18);
-
-// The graph attributes of one axis, and the axis its scaling calls name.
-struct AxisAttributes {
-    int gain, offset, divisions, reverse, format, log, engUnits, name, precision, origin, labels,
-        grid;
-    int scalingAxis;
-};
-constexpr AxisAttributes XAttributes{
-    ATTR_XAXIS_GAIN,     ATTR_XAXIS_OFFSET,  ATTR_XDIVISIONS, ATTR_XREVERSE,   ATTR_XFORMAT,
-    ATTR_XMAP_MODE,      ATTR_XENG_UNITS,    ATTR_XNAME,      ATTR_XPRECISION, ATTR_XMARK_ORIGIN,
-    ATTR_XLABEL_VISIBLE, ATTR_XGRID_VISIBLE, VAL_XAXIS};
-constexpr AxisAttributes YAttributes{
-    ATTR_YAXIS_GAIN,     ATTR_YAXIS_OFFSET,  ATTR_YDIVISIONS, ATTR_YREVERSE,   ATTR_YFORMAT,
-    ATTR_YMAP_MODE,      ATTR_YENG_UNITS,    ATTR_YNAME,      ATTR_YPRECISION, ATTR_YMARK_ORIGIN,
-    ATTR_YLABEL_VISIBLE, ATTR_YGRID_VISIBLE, VAL_LEFT_YAXIS};
 
 int IntVal(int panel, int control)
 {
@@ -81,46 +66,183 @@ void Dim(int panel, int control, bool dimmed)
 }
 
 // ---------------------------------------------------------------------------------------
-// Reading the graph
+// The tables
 
-void ReadFontSet(GraphFontSet &f, int bold, int underline, int strikeOut, int italic, int color,
-                 int pointSize)
+// The graph attributes of one axis's fields.
+struct AxisAttributes {
+    int gain, offset, divisions, reverse, format, log, engUnits, name, precision, origin, labels,
+        grid;
+};
+constexpr AxisAttributes XAttributes{ATTR_XAXIS_GAIN,   ATTR_XAXIS_OFFSET,   ATTR_XDIVISIONS,
+                                     ATTR_XREVERSE,     ATTR_XFORMAT,        ATTR_XMAP_MODE,
+                                     ATTR_XENG_UNITS,   ATTR_XNAME,          ATTR_XPRECISION,
+                                     ATTR_XMARK_ORIGIN, ATTR_XLABEL_VISIBLE, ATTR_XGRID_VISIBLE};
+constexpr AxisAttributes YAttributes{ATTR_YAXIS_GAIN,   ATTR_YAXIS_OFFSET,   ATTR_YDIVISIONS,
+                                     ATTR_YREVERSE,     ATTR_YFORMAT,        ATTR_YMAP_MODE,
+                                     ATTR_YENG_UNITS,   ATTR_YNAME,          ATTR_YPRECISION,
+                                     ATTR_YMARK_ORIGIN, ATTR_YLABEL_VISIBLE, ATTR_YGRID_VISIBLE};
+
+// The fields of one axis sheet, as its axis's attributes name them.
+std::vector<GraphField> AxisFields(const AxisAttributes &at, const int *sheet, GraphAxisState &a)
 {
-    f.bold = GraphInt(bold);
-    f.underline = GraphInt(underline);
-    f.strikeOut = GraphInt(strikeOut);
-    f.italic = GraphInt(italic);
-    f.color = GraphInt(color);
-    f.pointSize = GraphInt(pointSize);
+    return {
+        {at.gain, sheet, GRAPH_XAXIS_GAIN, &a.gain},
+        {at.offset, sheet, GRAPH_XAXIS_OFFSET, &a.offset},
+        {at.divisions, sheet, GRAPH_XAXIS_DIVISIONS, &a.divisions, GRAPH_XAXIS_AUTO_DIVISIONS},
+        {at.reverse, sheet, GRAPH_XAXIS_REVERSE, &a.reverse},
+        {at.format, sheet, GRAPH_XAXIS_FORMAT, &a.format},
+        {at.log, sheet, GRAPH_XAXIS_LOG, &a.logarithmic},
+        {at.engUnits, sheet, GRAPH_XAXIS_ENG_UNITS, &a.engUnits},
+        {at.name, sheet, GRAPH_XAXIS_NAME, &a.name},
+        {at.precision, sheet, GRAPH_XAXIS_PRECISION, &a.precision, GRAPH_XAXIS_AUTO_PRECISION},
+        {at.origin, sheet, GRAPH_XAXIS_ORIGIN, &a.markOrigin},
+        {at.labels, sheet, GRAPH_XAXIS_LABELS, &a.labelVisible},
+        {at.grid, sheet, GRAPH_XAXIS_GRID, &a.grid},
+    };
 }
 
-void ReadAxis(GraphAxisState &a, const AxisAttributes &at)
+const std::vector<GraphField> Fields = [] {
+    GraphStateRecord &s = GraphState;
+    const int *general = &GraphTabGeneral;
+    std::vector<GraphField> rows = {
+        {ATTR_HEIGHT, general, GRAPH_GENERAL_HEIGHT, &s.height},
+        {ATTR_WIDTH, general, GRAPH_GENERAL_WIDTH, &s.width},
+        {ATTR_BORDER_VISIBLE, general, GRAPH_GENERAL_BORDER, &s.border},
+        {ATTR_REFRESH_GRAPH, general, GRAPH_GENERAL_REFRESH, &s.refresh},
+        {ATTR_GRAPH_BGCOLOR, general, GRAPH_GENERAL_GRAPH_COLOR, &s.graphColor},
+        {ATTR_SMOOTH_LINES, general, GRAPH_GENERAL_SMOOTH, &s.smooth},
+        {ATTR_PLOT_BGCOLOR, general, GRAPH_GENERAL_PLOT_COLOR, &s.plotColor},
+        {ATTR_INNER_MARKERS_VISIBLE, general, GRAPH_GENERAL_INNER_MARKERS, &s.innerMarkers},
+        {ATTR_LABEL_TEXT, general, GRAPH_GENERAL_LABEL, &s.label},
+    };
+    for (const GraphField &f : AxisFields(XAttributes, &GraphTabXAxis, s.x))
+        rows.push_back(f);
+    for (const GraphField &f : AxisFields(YAttributes, &GraphTabYAxis, s.y))
+        rows.push_back(f);
+    return rows;
+}();
+
+// An axis sheet, its axis in the snapshot and the axis its scaling calls name (the Y sheet's
+// fields are those of the active Y axis, its range the left Y axis's).
+struct AxisSheet {
+    const int *sheet;
+    GraphAxisState *axis;
+    int scalingAxis;
+};
+const AxisSheet AxisSheets[] = {
+    {&GraphTabXAxis, &GraphState.x, VAL_XAXIS},
+    {&GraphTabYAxis, &GraphState.y, VAL_LEFT_YAXIS},
+};
+
+constexpr GraphFontAttributes LabelFont{ATTR_LABEL_BOLD,      ATTR_LABEL_UNDERLINE,
+                                        ATTR_LABEL_STRIKEOUT, ATTR_LABEL_ITALIC,
+                                        ATTR_LABEL_COLOR,     ATTR_LABEL_POINT_SIZE};
+constexpr GraphFontAttributes NamesFont{ATTR_XYNAME_BOLD,      ATTR_XYNAME_UNDERLINE,
+                                        ATTR_XYNAME_STRIKEOUT, ATTR_XYNAME_ITALIC,
+                                        ATTR_XYNAME_COLOR,     ATTR_XYNAME_POINT_SIZE};
+constexpr GraphFontAttributes NumbersFont{ATTR_XYLABEL_BOLD,      ATTR_XYLABEL_UNDERLINE,
+                                          ATTR_XYLABEL_STRIKEOUT, ATTR_XYLABEL_ITALIC,
+                                          ATTR_XYLABEL_COLOR,     ATTR_XYLABEL_POINT_SIZE};
+const GraphFontStyle FontStyles[] = {
+    {LabelFont, &GraphState.labelFont, GRAPH_GENERAL_LABEL_FONT},
+    {NamesFont, &GraphState.namesFont, GRAPH_GENERAL_NAMES_FONT},
+    {NumbersFont, &GraphState.numbersFont, GRAPH_GENERAL_NUMBERS_FONT},
+};
+
+const GraphCursorField CursorFields[] = {
+    {ATTR_CURSOR_COLOR, GRAPH_CURSORS_COLOR, &GraphCursor::color},
+    {ATTR_CURSOR_MODE, GRAPH_CURSORS_MODE, &GraphCursor::mode},
+    {ATTR_CROSS_HAIR_STYLE, GRAPH_CURSORS_CROSS_HAIR, &GraphCursor::crossHair},
+    {ATTR_CURSOR_POINT_STYLE, GRAPH_CURSORS_POINT_STYLE, &GraphCursor::pointStyle},
+};
+
+// ---------------------------------------------------------------------------------------
+// The rows walked
+
+template <class... F> struct Overload : F... {
+    using F::operator()...;
+};
+
+void ReadField(const GraphField &f)
 {
-    a.gain = GraphDouble(at.gain);
-    a.offset = GraphDouble(at.offset);
-    a.divisions = GraphInt(at.divisions);
-    a.reverse = GraphInt(at.reverse);
-    a.format = GraphInt(at.format);
-    a.logarithmic = GraphInt(at.log);
-    a.engUnits = GraphInt(at.engUnits);
-    a.name.clear();
-    GetCtrlAttribute(GraphState.panel, GraphState.graph, at.name, &a.name);
-    a.precision = GraphInt(at.precision);
-    a.markOrigin = GraphInt(at.origin);
-    GetAxisScalingMode(GraphState.panel, GraphState.graph, at.scalingAxis, &a.scalingMode,
-                       &a.minimum, &a.maximum);
-    a.grid = GraphInt(at.grid);
-    a.labelVisible = GraphInt(at.labels);
+    std::visit(Overload{
+                   [&](int *v) { *v = GraphInt(f.attribute); },
+                   [&](double *v) { *v = GraphDouble(f.attribute); },
+                   [&](std::string *v) {
+                       v->clear();
+                       GetCtrlAttribute(GraphState.panel, GraphState.graph, f.attribute, v);
+                   },
+               },
+               f.variable);
+}
+
+void WriteField(const GraphField &f)
+{
+    std::visit(
+        [&](auto *v) { SetCtrlAttribute(GraphState.panel, GraphState.graph, f.attribute, *v); },
+        f.variable);
+}
+
+// The field in its control; one with an automatic box ticks the box for VAL_AUTO, dims the
+// control then and leaves it showing what it showed.
+void ShowField(const GraphField &f)
+{
+    const int sheet = *f.sheet;
+    if (f.autoBox) {
+        const int v = *std::get<int *>(f.variable);
+        const bool automatic = v == VAL_AUTO;
+        SetCtrlVal(sheet, f.autoBox, automatic ? 1 : 0);
+        Dim(sheet, f.control, automatic);
+        if (!automatic)
+            SetCtrlVal(sheet, f.control, v);
+        return;
+    }
+    std::visit([&](auto *v) { SetCtrlVal(sheet, f.control, *v); }, f.variable);
+}
+
+void TakeField(const GraphField &f)
+{
+    const int sheet = *f.sheet;
+    std::visit(Overload{
+                   [&](int *v) { *v = IntVal(sheet, f.control); },
+                   [&](double *v) { *v = DoubleVal(sheet, f.control); },
+                   [&](std::string *v) { *v = GetCtrlString(sheet, f.control); },
+               },
+               f.variable);
+    if (f.autoBox && IntVal(sheet, f.autoBox))
+        *std::get<int *>(f.variable) = VAL_AUTO;
+}
+
+void ReadFontSet(const GraphFontStyle &style)
+{
+    const GraphFontAttributes &at = style.attributes;
+    GraphFontSet &f = *style.set;
+    f.bold = GraphInt(at.bold);
+    f.underline = GraphInt(at.underline);
+    f.strikeOut = GraphInt(at.strikeOut);
+    f.italic = GraphInt(at.italic);
+    f.color = GraphInt(at.color);
+    f.pointSize = GraphInt(at.pointSize);
+}
+
+void WriteFontSet(const GraphFontStyle &style)
+{
+    const GraphFontAttributes &at = style.attributes;
+    const GraphFontSet &f = *style.set;
+    const int p = GraphState.panel, g = GraphState.graph;
+    SetCtrlAttribute(p, g, at.bold, f.bold);
+    SetCtrlAttribute(p, g, at.underline, f.underline);
+    SetCtrlAttribute(p, g, at.strikeOut, f.strikeOut);
+    SetCtrlAttribute(p, g, at.italic, f.italic);
+    SetCtrlAttribute(p, g, at.color, f.color);
+    SetCtrlAttribute(p, g, at.pointSize, f.pointSize);
 }
 
 GraphCursor CursorOfGraph(int cursor)
 {
     GraphCursor c;
-    const int p = GraphState.panel, g = GraphState.graph;
-    GetCursorAttribute(p, g, cursor, ATTR_CURSOR_COLOR, &c.color);
-    GetCursorAttribute(p, g, cursor, ATTR_CROSS_HAIR_STYLE, &c.crossHair);
-    GetCursorAttribute(p, g, cursor, ATTR_CURSOR_MODE, &c.mode);
-    GetCursorAttribute(p, g, cursor, ATTR_CURSOR_POINT_STYLE, &c.pointStyle);
+    for (const GraphCursorField &f : CursorFields)
+        GetCursorAttribute(GraphState.panel, GraphState.graph, cursor, f.attribute, &(c.*f.member));
     return c;
 }
 
@@ -146,19 +268,15 @@ void SetCursorIndex(int low, int high, int value)
 
 void ShowCursor(const GraphCursor &c)
 {
-    SetCtrlVal(GraphTabCursors, GRAPH_CURSORS_COLOR, c.color);
-    SetCtrlVal(GraphTabCursors, GRAPH_CURSORS_CROSS_HAIR, c.crossHair);
-    SetCtrlVal(GraphTabCursors, GRAPH_CURSORS_MODE, c.mode);
-    SetCtrlVal(GraphTabCursors, GRAPH_CURSORS_POINT_STYLE, c.pointStyle);
+    for (const GraphCursorField &f : CursorFields)
+        SetCtrlVal(GraphTabCursors, f.control, c.*f.member);
 }
 
 GraphCursor ShownCursor()
 {
     GraphCursor c;
-    c.color = IntVal(GraphTabCursors, GRAPH_CURSORS_COLOR);
-    c.crossHair = IntVal(GraphTabCursors, GRAPH_CURSORS_CROSS_HAIR);
-    c.mode = IntVal(GraphTabCursors, GRAPH_CURSORS_MODE);
-    c.pointStyle = IntVal(GraphTabCursors, GRAPH_CURSORS_POINT_STYLE);
+    for (const GraphCursorField &f : CursorFields)
+        c.*f.member = IntVal(GraphTabCursors, f.control);
     return c;
 }
 
@@ -171,33 +289,9 @@ GraphCursor *IndexedCursor()
     return &GraphState.cursors[static_cast<size_t>(index) - 1];
 }
 
-void ShowGeneral()
-{
-    const GraphStateRecord &s = GraphState;
-    const int p = GraphTabGeneral;
-    SetCtrlVal(p, GRAPH_GENERAL_REFRESH, s.refresh);
-    SetCtrlVal(p, GRAPH_GENERAL_GRAPH_COLOR, s.graphColor);
-    SetCtrlVal(p, GRAPH_GENERAL_PLOT_COLOR, s.plotColor);
-    SetCtrlVal(p, GRAPH_GENERAL_SMOOTH, s.smooth);
-    SetCtrlVal(p, GRAPH_GENERAL_INNER_MARKERS, s.innerMarkers);
-    SetCtrlVal(p, GRAPH_GENERAL_BORDER, s.border);
-    SetCtrlVal(p, GRAPH_GENERAL_HEIGHT, s.height);
-    SetCtrlVal(p, GRAPH_GENERAL_WIDTH, s.width);
-    SetCtrlVal(p, GRAPH_GENERAL_LABEL, s.label);
-}
-
+// What an axis sheet shows beyond its fields: its range, and the rules between its controls.
 void ShowAxis(int sheet, const GraphAxisState &a)
 {
-    SetCtrlVal(sheet, GRAPH_XAXIS_OFFSET, a.offset);
-    SetCtrlVal(sheet, GRAPH_XAXIS_GAIN, a.gain);
-    SetCtrlVal(sheet, GRAPH_XAXIS_FORMAT, a.format);
-    SetCtrlVal(sheet, GRAPH_XAXIS_NAME, a.name);
-    SetCtrlVal(sheet, GRAPH_XAXIS_REVERSE, a.reverse);
-    SetCtrlVal(sheet, GRAPH_XAXIS_LOG, a.logarithmic);
-    SetCtrlVal(sheet, GRAPH_XAXIS_ENG_UNITS, a.engUnits);
-    SetCtrlVal(sheet, GRAPH_XAXIS_ORIGIN, a.markOrigin);
-    SetCtrlVal(sheet, GRAPH_XAXIS_LABELS, a.labelVisible);
-    SetCtrlVal(sheet, GRAPH_XAXIS_GRID, a.grid);
     // Engineering units mean nothing on a logarithmic axis.
     if (a.logarithmic) {
         SetCtrlVal(sheet, GRAPH_XAXIS_ENG_UNITS, 0);
@@ -205,16 +299,6 @@ void ShowAxis(int sheet, const GraphAxisState &a)
     } else {
         Dim(sheet, GRAPH_XAXIS_ENG_UNITS, false);
     }
-    const bool autoDivisions = a.divisions == VAL_AUTO;
-    SetCtrlVal(sheet, GRAPH_XAXIS_AUTO_DIVISIONS, autoDivisions ? 1 : 0);
-    Dim(sheet, GRAPH_XAXIS_DIVISIONS, autoDivisions);
-    if (!autoDivisions)
-        SetCtrlVal(sheet, GRAPH_XAXIS_DIVISIONS, a.divisions);
-    const bool autoPrecision = a.precision == VAL_AUTO;
-    SetCtrlVal(sheet, GRAPH_XAXIS_AUTO_PRECISION, autoPrecision ? 1 : 0);
-    Dim(sheet, GRAPH_XAXIS_PRECISION, autoPrecision);
-    if (!autoPrecision)
-        SetCtrlVal(sheet, GRAPH_XAXIS_PRECISION, a.precision);
     const bool autoScale = a.scalingMode == VAL_AUTOSCALE;
     SetCtrlVal(sheet, GRAPH_XAXIS_AUTOSCALE, autoScale ? 1 : 0);
     Dim(sheet, GRAPH_XAXIS_MIN, autoScale);
@@ -232,28 +316,17 @@ void ShowAxis(int sheet, const GraphAxisState &a)
     }
 }
 
-// The axis rules, on a commit of any control of an axis sheet.
-void ChangeAxis(int sheet, GraphAxisState &a)
+// The axis rules, on a commit of any control of an axis sheet: the whole sheet taken.
+void ChangeAxis(const AxisSheet &axis)
 {
-    a.offset = DoubleVal(sheet, GRAPH_XAXIS_OFFSET);
-    a.gain = DoubleVal(sheet, GRAPH_XAXIS_GAIN);
-    a.format = IntVal(sheet, GRAPH_XAXIS_FORMAT);
-    a.name = GetCtrlString(sheet, GRAPH_XAXIS_NAME);
-    a.reverse = IntVal(sheet, GRAPH_XAXIS_REVERSE);
-    a.logarithmic = IntVal(sheet, GRAPH_XAXIS_LOG);
-    a.engUnits = IntVal(sheet, GRAPH_XAXIS_ENG_UNITS);
-    a.markOrigin = IntVal(sheet, GRAPH_XAXIS_ORIGIN);
-    a.labelVisible = IntVal(sheet, GRAPH_XAXIS_LABELS);
-    a.grid = IntVal(sheet, GRAPH_XAXIS_GRID);
-    a.divisions = IntVal(sheet, GRAPH_XAXIS_DIVISIONS);
-    a.precision = IntVal(sheet, GRAPH_XAXIS_PRECISION);
+    const int sheet = *axis.sheet;
+    GraphAxisState &a = *axis.axis;
+    for (const GraphField &f : Fields)
+        if (f.sheet == axis.sheet)
+            TakeField(f);
     a.minimum = DoubleVal(sheet, GRAPH_XAXIS_MIN);
     a.maximum = DoubleVal(sheet, GRAPH_XAXIS_MAX);
     a.scalingMode = IntVal(sheet, GRAPH_XAXIS_AUTOSCALE) ? VAL_AUTOSCALE : VAL_MANUAL;
-    if (IntVal(sheet, GRAPH_XAXIS_AUTO_DIVISIONS))
-        a.divisions = VAL_AUTO;
-    if (IntVal(sheet, GRAPH_XAXIS_AUTO_PRECISION))
-        a.precision = VAL_AUTO;
 
     const bool autoScale = a.scalingMode == VAL_AUTOSCALE;
     Dim(sheet, GRAPH_XAXIS_ENG_UNITS, a.logarithmic != 0);
@@ -269,38 +342,6 @@ void ChangeAxis(int sheet, GraphAxisState &a)
     }
 }
 
-// ---------------------------------------------------------------------------------------
-// Writing the graph
-
-void WriteFontSet(const GraphFontSet &f, int bold, int color, int italic, int pointSize,
-                  int strikeOut, int underline)
-{
-    const int p = GraphState.panel, g = GraphState.graph;
-    SetCtrlAttribute(p, g, bold, f.bold);
-    SetCtrlAttribute(p, g, color, f.color);
-    SetCtrlAttribute(p, g, italic, f.italic);
-    SetCtrlAttribute(p, g, pointSize, f.pointSize);
-    SetCtrlAttribute(p, g, strikeOut, f.strikeOut);
-    SetCtrlAttribute(p, g, underline, f.underline);
-}
-
-void WriteAxis(const GraphAxisState &a, const AxisAttributes &at)
-{
-    const int p = GraphState.panel, g = GraphState.graph;
-    SetCtrlAttribute(p, g, at.gain, a.gain);
-    SetCtrlAttribute(p, g, at.offset, a.offset);
-    SetCtrlAttribute(p, g, at.divisions, a.divisions);
-    SetCtrlAttribute(p, g, at.reverse, a.reverse);
-    SetCtrlAttribute(p, g, at.format, a.format);
-    SetCtrlAttribute(p, g, at.log, a.logarithmic);
-    SetCtrlAttribute(p, g, at.engUnits, a.engUnits);
-    SetCtrlAttribute(p, g, at.name, a.name);
-    SetCtrlAttribute(p, g, at.precision, a.precision);
-    SetCtrlAttribute(p, g, at.origin, a.markOrigin);
-    SetCtrlAttribute(p, g, at.labels, a.labelVisible);
-    SetCtrlAttribute(p, g, at.grid, a.grid);
-}
-
 // Discards the dialog and forgets its handles and its cursor list.
 void CloseGraphPopup()
 {
@@ -314,84 +355,39 @@ void CloseGraphPopup()
 // ---------------------------------------------------------------------------------------
 // The chained callbacks: each acts on the commit only and lets the control's own callback run.
 
+// A General sheet control's value into its field.
 int CopyValueGraph(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    GraphStateRecord &s = GraphState;
-    switch (control) {
-    case GRAPH_GENERAL_LABEL:
-        s.label = GetCtrlString(panel, control);
-        break;
-    case GRAPH_GENERAL_HEIGHT:
-        s.height = IntVal(panel, control);
-        break;
-    case GRAPH_GENERAL_WIDTH:
-        s.width = IntVal(panel, control);
-        break;
-    case GRAPH_GENERAL_REFRESH:
-        s.refresh = IntVal(panel, control);
-        break;
-    case GRAPH_GENERAL_PLOT_COLOR:
-        s.plotColor = IntVal(panel, control);
-        break;
-    case GRAPH_GENERAL_GRAPH_COLOR:
-        s.graphColor = IntVal(panel, control);
-        break;
-    case GRAPH_GENERAL_BORDER:
-        s.border = IntVal(panel, control);
-        break;
-    case GRAPH_GENERAL_INNER_MARKERS:
-        s.innerMarkers = IntVal(panel, control);
-        break;
-    case GRAPH_GENERAL_SMOOTH:
-        s.smooth = IntVal(panel, control);
-        break;
-    default:
-        break;
+    for (const GraphField &f : Fields)
+        if (*f.sheet == panel && f.control == control)
+            TakeField(f);
+    return 0;
+}
+
+// The font dialog on the text style whose button was pressed.
+int FontGraph(int, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    for (const GraphFontStyle &style : FontStyles) {
+        if (style.button != control)
+            continue;
+        GraphFontSet &f = *style.set;
+        FontSelectPopup("Select Tab Font", "Sample Text", 0, nullptr, &f.bold, &f.underline,
+                        &f.strikeOut, &f.italic, nullptr, &f.color, &f.pointSize, 2, 48, 1, 1);
     }
     return 0;
 }
 
-// The font dialog on one text style of the graph.
-void EditFontSet(GraphFontSet &f)
+int ChangeAxisGraph(int panel, int, int event, void *, int, int)
 {
-    FontSelectPopup("Select Tab Font", "Sample Text", 0, nullptr, &f.bold, &f.underline,
-                    &f.strikeOut, &f.italic, nullptr, &f.color, &f.pointSize, 2, 48, 1, 1);
-}
-
-int FontLabelGraph(int, int, int event, void *, int, int)
-{
-    if (event == EVENT_COMMIT)
-        EditFontSet(GraphState.labelFont);
-    return 0;
-}
-
-int FontSet2Graph(int, int, int event, void *, int, int)
-{
-    if (event == EVENT_COMMIT)
-        EditFontSet(GraphState.namesFont);
-    return 0;
-}
-
-int FontSet3Graph(int, int, int event, void *, int, int)
-{
-    if (event == EVENT_COMMIT)
-        EditFontSet(GraphState.numbersFont);
-    return 0;
-}
-
-int ChangeXAxisGraph(int, int, int event, void *, int, int)
-{
-    if (event == EVENT_COMMIT)
-        ChangeAxis(GraphTabXAxis, GraphState.x);
-    return 0;
-}
-
-int ChangeYAxisGraph(int, int, int event, void *, int, int)
-{
-    if (event == EVENT_COMMIT)
-        ChangeAxis(GraphTabYAxis, GraphState.y);
+    if (event != EVENT_COMMIT)
+        return 0;
+    for (const AxisSheet &axis : AxisSheets)
+        if (*axis.sheet == panel)
+            ChangeAxis(axis);
     return 0;
 }
 
@@ -459,51 +455,53 @@ void Chain(int panel, int control, CtrlCallbackPtr fn)
 
 void ChainCallbacks()
 {
-    for (int control : {GRAPH_GENERAL_LABEL, GRAPH_GENERAL_HEIGHT, GRAPH_GENERAL_WIDTH,
-                        GRAPH_GENERAL_REFRESH, GRAPH_GENERAL_PLOT_COLOR, GRAPH_GENERAL_GRAPH_COLOR,
-                        GRAPH_GENERAL_BORDER, GRAPH_GENERAL_INNER_MARKERS, GRAPH_GENERAL_SMOOTH})
-        Chain(GraphTabGeneral, control, CopyValueGraph);
-    Chain(GraphTabGeneral, GRAPH_GENERAL_LABEL_FONT, FontLabelGraph);
-    Chain(GraphTabGeneral, GRAPH_GENERAL_NAMES_FONT, FontSet2Graph);
-    Chain(GraphTabGeneral, GRAPH_GENERAL_NUMBERS_FONT, FontSet3Graph);
-    for (int control = GRAPH_XAXIS_NAME; control <= GRAPH_XAXIS_ENG_UNITS; ++control) {
-        Chain(GraphTabXAxis, control, ChangeXAxisGraph);
-        Chain(GraphTabYAxis, control, ChangeYAxisGraph);
-    }
+    for (const GraphField &f : Fields)
+        if (f.sheet == &GraphTabGeneral)
+            Chain(GraphTabGeneral, f.control, CopyValueGraph);
+    for (const GraphFontStyle &style : FontStyles)
+        Chain(GraphTabGeneral, style.button, FontGraph);
+    for (int control = GRAPH_XAXIS_NAME; control <= GRAPH_XAXIS_ENG_UNITS; ++control)
+        for (const AxisSheet &axis : AxisSheets)
+            Chain(*axis.sheet, control, ChangeAxisGraph);
     Chain(GraphTabCursors, GRAPH_CURSORS_COUNT, CountCursorsGraph);
     Chain(GraphTabCursors, GRAPH_CURSORS_INDEX, SelectCursorGraph);
-    for (int control : {GRAPH_CURSORS_POINT_STYLE, GRAPH_CURSORS_MODE, GRAPH_CURSORS_CROSS_HAIR,
-                        GRAPH_CURSORS_COLOR})
-        Chain(GraphTabCursors, control, EditCursorGraph);
+    for (const GraphCursorField &f : CursorFields)
+        Chain(GraphTabCursors, f.control, EditCursorGraph);
     Chain(GraphPopupPanel, GRAPH_APPLY, ApplyGraph);
     Chain(GraphPopupPanel, GRAPH_OK, OkGraph);
 }
 
 }  // namespace
 
+std::span<const GraphField> GraphFields()
+{
+    return Fields;
+}
+
+std::span<const GraphFontStyle> GraphFontStyles()
+{
+    return FontStyles;
+}
+
+std::span<const GraphCursorField> GraphCursorFields()
+{
+    return CursorFields;
+}
+
 void ReadGraphAttributes(int panel, int control)
 {
     GraphStateRecord &s = GraphState;
     s.panel = panel;
     s.graph = control;
-    s.height = GraphInt(ATTR_HEIGHT);
-    s.width = GraphInt(ATTR_WIDTH);
-    s.refresh = GraphInt(ATTR_REFRESH_GRAPH);
-    s.graphColor = GraphInt(ATTR_GRAPH_BGCOLOR);
-    s.plotColor = GraphInt(ATTR_PLOT_BGCOLOR);
-    s.smooth = GraphInt(ATTR_SMOOTH_LINES);
-    s.innerMarkers = GraphInt(ATTR_INNER_MARKERS_VISIBLE);
-    s.label.clear();
-    GetCtrlAttribute(panel, control, ATTR_LABEL_TEXT, &s.label);
-    s.border = GraphInt(ATTR_BORDER_VISIBLE);
-    ReadFontSet(s.labelFont, ATTR_LABEL_BOLD, ATTR_LABEL_UNDERLINE, ATTR_LABEL_STRIKEOUT,
-                ATTR_LABEL_ITALIC, ATTR_LABEL_COLOR, ATTR_LABEL_POINT_SIZE);
-    ReadFontSet(s.namesFont, ATTR_XYNAME_BOLD, ATTR_XYNAME_UNDERLINE, ATTR_XYNAME_STRIKEOUT,
-                ATTR_XYNAME_ITALIC, ATTR_XYNAME_COLOR, ATTR_XYNAME_POINT_SIZE);
-    ReadFontSet(s.numbersFont, ATTR_XYLABEL_BOLD, ATTR_XYLABEL_UNDERLINE, ATTR_XYLABEL_STRIKEOUT,
-                ATTR_XYLABEL_ITALIC, ATTR_XYLABEL_COLOR, ATTR_XYLABEL_POINT_SIZE);
-    ReadAxis(s.x, XAttributes);
-    ReadAxis(s.y, YAttributes);
+    for (const GraphField &f : Fields)
+        ReadField(f);
+    for (const GraphFontStyle &style : FontStyles)
+        ReadFontSet(style);
+    for (const AxisSheet &axis : AxisSheets) {
+        GraphAxisState &a = *axis.axis;
+        GetAxisScalingMode(panel, control, axis.scalingAxis, &a.scalingMode, &a.minimum,
+                           &a.maximum);
+    }
 
     s.cursors.clear();
     const int cursors = GraphInt(ATTR_NUM_CURSORS);
@@ -512,7 +510,8 @@ void ReadGraphAttributes(int panel, int control)
 
     ChainCallbacks();
 
-    ShowGeneral();
+    for (const GraphField &f : Fields)
+        ShowField(f);
     if (s.cursors.empty()) {
         SetCursorIndex(0, 0, 0);
     } else {
@@ -521,41 +520,29 @@ void ReadGraphAttributes(int panel, int control)
         SetCursorIndex(1, static_cast<int>(s.cursors.size()), 1);
         ShowCursor(s.cursors.front());
     }
-    ShowAxis(GraphTabXAxis, s.x);
-    ShowAxis(GraphTabYAxis, s.y);
+    for (const AxisSheet &axis : AxisSheets)
+        ShowAxis(*axis.sheet, *axis.axis);
 }
 
+// The ranges go last: the graph takes or refuses a logarithmic mapping against the range it
+// holds until then.
 void WriteGraphAttributes()
 {
     const GraphStateRecord &s = GraphState;
     const int p = s.panel, g = s.graph;
-    SetCtrlAttribute(p, g, ATTR_HEIGHT, s.height);
-    SetCtrlAttribute(p, g, ATTR_WIDTH, s.width);
-    SetCtrlAttribute(p, g, ATTR_BORDER_VISIBLE, s.border);
-    SetCtrlAttribute(p, g, ATTR_REFRESH_GRAPH, s.refresh);
-    SetCtrlAttribute(p, g, ATTR_GRAPH_BGCOLOR, s.graphColor);
-    SetCtrlAttribute(p, g, ATTR_SMOOTH_LINES, s.smooth);
-    SetCtrlAttribute(p, g, ATTR_PLOT_BGCOLOR, s.plotColor);
-    SetCtrlAttribute(p, g, ATTR_INNER_MARKERS_VISIBLE, s.innerMarkers);
-    SetCtrlAttribute(p, g, ATTR_LABEL_TEXT, s.label);
-    WriteFontSet(s.labelFont, ATTR_LABEL_BOLD, ATTR_LABEL_COLOR, ATTR_LABEL_ITALIC,
-                 ATTR_LABEL_POINT_SIZE, ATTR_LABEL_STRIKEOUT, ATTR_LABEL_UNDERLINE);
-    WriteFontSet(s.namesFont, ATTR_XYNAME_BOLD, ATTR_XYNAME_COLOR, ATTR_XYNAME_ITALIC,
-                 ATTR_XYNAME_POINT_SIZE, ATTR_XYNAME_STRIKEOUT, ATTR_XYNAME_UNDERLINE);
-    WriteFontSet(s.numbersFont, ATTR_XYLABEL_BOLD, ATTR_XYLABEL_COLOR, ATTR_XYLABEL_ITALIC,
-                 ATTR_XYLABEL_POINT_SIZE, ATTR_XYLABEL_STRIKEOUT, ATTR_XYLABEL_UNDERLINE);
-    WriteAxis(s.x, XAttributes);
-    WriteAxis(s.y, YAttributes);
-    SetAxisScalingMode(p, g, VAL_XAXIS, s.x.scalingMode, s.x.minimum, s.x.maximum);
-    SetAxisScalingMode(p, g, VAL_LEFT_YAXIS, s.y.scalingMode, s.y.minimum, s.y.maximum);
+    for (const GraphFontStyle &style : FontStyles)
+        WriteFontSet(style);
+    for (const GraphField &f : Fields)
+        WriteField(f);
+    for (const AxisSheet &axis : AxisSheets) {
+        const GraphAxisState &a = *axis.axis;
+        SetAxisScalingMode(p, g, axis.scalingAxis, a.scalingMode, a.minimum, a.maximum);
+    }
     SetCtrlAttribute(p, g, ATTR_NUM_CURSORS, static_cast<int>(s.cursors.size()));
     for (size_t i = 0; i < s.cursors.size(); ++i) {
         const int cursor = static_cast<int>(i) + 1;
-        const GraphCursor &c = s.cursors[i];
-        SetCursorAttribute(p, g, cursor, ATTR_CURSOR_COLOR, c.color);
-        SetCursorAttribute(p, g, cursor, ATTR_CURSOR_MODE, c.mode);
-        SetCursorAttribute(p, g, cursor, ATTR_CROSS_HAIR_STYLE, c.crossHair);
-        SetCursorAttribute(p, g, cursor, ATTR_CURSOR_POINT_STYLE, c.pointStyle);
+        for (const GraphCursorField &f : CursorFields)
+            SetCursorAttribute(p, g, cursor, f.attribute, s.cursors[i].*f.member);
     }
 }
 

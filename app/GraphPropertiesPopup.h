@@ -7,7 +7,9 @@
 // the graph before Apply or OK. The dialog is loaded anew at every opening and discarded when
 // it closes. The profile window's properties button opens it on the profile graph.
 
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/UserInterface.h"
@@ -64,6 +66,45 @@ extern int GraphTabGeneral;
 extern int GraphTabXAxis;
 extern int GraphTabYAxis;
 extern int GraphTabCursors;
+
+// One field of the snapshot that a sheet edits: the graph attribute it is read from and written
+// to, the sheet (its handle variable) and the control that show and take it, and its variable in
+// GraphState. Reading, showing, taking and writing the snapshot all walk these rows.
+struct GraphField {
+    int attribute;
+    const int *sheet;
+    int control;
+    std::variant<int *, double *, std::string *> variable;
+    // A check box of the sheet that, ticked, stands for VAL_AUTO and dims the control; 0: none.
+    int autoBox = 0;
+};
+// The fields of the General sheet, then those of the X and the Y axis sheet, in the order they
+// are written. An axis's range (its scaling mode, minimum and maximum) is no attribute of its
+// own: it is read and written with the axis's scaling, after the axis's fields.
+std::span<const GraphField> GraphFields();
+
+// The six graph attributes of one text style.
+struct GraphFontAttributes {
+    int bold, underline, strikeOut, italic, color, pointSize;
+};
+// A text style: its attributes, its variable in GraphState and the General sheet's button that
+// opens the font dialog on it.
+struct GraphFontStyle {
+    GraphFontAttributes attributes;
+    GraphFontSet *set;
+    int button;
+};
+// The graph's label, the axis names and the axis numbers.
+std::span<const GraphFontStyle> GraphFontStyles();
+
+// One attribute of every cursor, the Cursors sheet's control that edits it for the cursor that
+// the index control names, and its member.
+struct GraphCursorField {
+    int attribute;
+    int control;
+    int GraphCursor::*member;
+};
+std::span<const GraphCursorField> GraphCursorFields();
 
 // Opens the dialog on graph `control` of `panel` and returns 0 at once; the dialog works
 // through its callbacks. minCursors is the fewest cursors the user may leave on the graph.

@@ -44,17 +44,6 @@ const SettingRow CornerControls[] = {
     {"LowRightY", &LowRightY, &PnlGrid, GRID_LOW_RIGHT_Y},
 };
 
-// Takes every row's control into its variable.
-void TakeControls(std::span<const SettingRow> rows)
-{
-    for (const SettingRow &row : rows) {
-        if (auto *v = std::get_if<int *>(&row.variable))
-            GetCtrlVal(*row.panel, row.control, *v);
-        else if (auto *d = std::get_if<double *>(&row.variable))
-            GetCtrlVal(*row.panel, row.control, *d);
-    }
-}
-
 // The two switches as the boxes show them, dimmed while no projection is loaded.
 void ShowSwitches(int lines, int labels)
 {
@@ -167,10 +156,10 @@ int cb_GridOK(int, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     RemovePopup(0);
-    TakeControls(ColorControls);
-    TakeControls(SwitchControls);
-    TakeControls(GridRows);
-    TakeControls(CornerControls);
+    TakeSettings(ColorControls);
+    TakeSettings(SwitchControls);
+    TakeSettings(GridRows);
+    TakeSettings(CornerControls);
     if (!GridFileName.empty())
         WriteSettings(GridSettingsKey(GridFileName), GridRows);
     if (!FileName.empty())

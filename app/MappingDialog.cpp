@@ -4,10 +4,13 @@
 #include "app/MappingDialog.h"
 
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 #include "app/HelpBox.h"
 #include "app/PossibleSizes.h"
+#include "app/RawDescription.h"
 #include "display/Texts.h"
 #include "display/View.h"
 #include "display/Zoom.h"
@@ -35,24 +38,50 @@ namespace {
 int StoredDepth = 0;
 int StoredChoice = 0;
 
-const SettingRow PairRows[] = {
-    {"MapAlign32", &MapAlign32},
-    {"MapSwapped", &MapSwapped},
-    {"MapEffect", &MapEffect},
-    {"MapXXScale", &MapXXScale},
-    {"MapXYScale", &MapXYScale},
-    {"MapYYScale", &MapYYScale},
-    {"MapYXScale", &MapYXScale},
-    {"MapXOffset", &MapXOffset},
-    {"MapYOffset", &MapYOffset},
+// Every row but the ring's and the list's is shown from its variable; of those, the transform is
+// taken by OK, the others at their controls' commits.
+constexpr SettingRow PairRows[] = {
+    {"MapAlign32", &MapAlign32, &PnlMap, MAP_ALIGN32},
+    {"MapSwapped", &MapSwapped, &PnlMap, MAP_SWAPPED},
+    {"MapEffect", &MapEffect, &PnlMap, MAP_EFFECT},
+    {"MapXXScale", &MapXXScale, &PnlMap, MAP_XX_SCALE},
+    {"MapXYScale", &MapXYScale, &PnlMap, MAP_XY_SCALE},
+    {"MapYYScale", &MapYYScale, &PnlMap, MAP_YY_SCALE},
+    {"MapYXScale", &MapYXScale, &PnlMap, MAP_YX_SCALE},
+    {"MapXOffset", &MapXOffset, &PnlMap, MAP_X_OFFSET},
+    {"MapYOffset", &MapYOffset, &PnlMap, MAP_Y_OFFSET},
     // A value that the ring or the list does not hold leaves it as it was; the commit runs on
     // what it shows.
     {"MapPixDepth", &StoredDepth, &PnlMap, MAP_PIX_DEPTH, cb_MappingPixDepth},
     {"MapPossibleWH", &StoredChoice, &PnlMap, MAP_POSSIBLE_WH, cb_MappingPossibleWH},
-    {"MapWidth", &MapWidth},
-    {"MapHeight", &MapHeight},
-    {"MapSkip", &MapSkip},
+    {"MapWidth", &MapWidth, &PnlMap, MAP_WIDTH},
+    {"MapHeight", &MapHeight, &PnlMap, MAP_HEIGHT},
+    {"MapSkip", &MapSkip, &PnlMap, MAP_SKIP},
 };
+constexpr std::span<const SettingRow> TransformRows = std::span(PairRows).subspan<3, 6>();
+static_assert(std::string_view(TransformRows.front().name) == "MapXXScale"
+              && std::string_view(TransformRows.back().name) == "MapYOffset");
+
+// The program settings the dialog edits: the missing colour and the interpolation.
+std::vector<SettingRow> DialogProgramRows()
+{
+    std::vector<SettingRow> rows;
+    for (const SettingRow &row : ProgramSettings())
+        if (row.panel == &PnlMap)
+            rows.push_back(row);
+    return rows;
+}
+
+// The pair's rows that the dialog shows from their variables: all but the ring's and the
+// list's, whose controls keep their own choice.
+std::vector<SettingRow> ShownPairRows()
+{
+    std::vector<SettingRow> rows;
+    for (const SettingRow &row : PairRows)
+        if (!row.commit)
+            rows.push_back(row);
+    return rows;
+}
 
 const Help PixDepthHelp = {
     "Pixel Depth of mapping file",
@@ -102,6 +131,25 @@ const Help TransformHelp = {
     "columns),\nYou will probably want to use Sxx=1, Sxy=0, Syx=0, Syy=1 for scale\nand 0 for "
     "both offsets."};
 const Help InterpolateHelp = {"Interpolate colors", "Interpolate colors of the mapping."};
+
+// The mapping file's description as the dialog edits it.
+const RawDescription Description = {
+    .panel = &PnlMap,
+    .widthCtrl = MAP_WIDTH,
+    .heightCtrl = MAP_HEIGHT,
+    .sizeListCtrl = MAP_POSSIBLE_WH,
+    .width = &MapWidth,
+    .height = &MapHeight,
+    .skip = &MapSkip,
+    .fileSize = &MapSize,
+    .rowBytes = &MapRowBytes,
+    .units = &SQmap,
+    .pixDepth = &MapPixDepth,
+    .align32 = &MapAlign32,
+    .totalSize = GetMapTotSize,
+    .exactTotal = GetExactMapTotSize,
+    .show = UpdateMappingPanel,
+};
 
 // After a geometry change: the row size, then the dialog.
 void Refresh()
@@ -160,27 +208,13 @@ void WriteMappingPairSettings(int mapPixDepth, int possibleWH)
 
 void UpdateMappingPanel()
 {
-    SetCtrlVal(PnlMap, MAP_MISSING_COLOR, MissingColor);
-    SetCtrlVal(PnlMap, MAP_INTERPOLATE_COLORS, InterpolateColors);
-    SetCtrlVal(PnlMap, MAP_ALIGN32, MapAlign32);
-    SetCtrlVal(PnlMap, MAP_SWAPPED, MapSwapped);
-    SetCtrlVal(PnlMap, MAP_EFFECT, MapEffect);
-    SetCtrlVal(PnlMap, MAP_XX_SCALE, MapXXScale);
-    SetCtrlVal(PnlMap, MAP_XY_SCALE, MapXYScale);
-    SetCtrlVal(PnlMap, MAP_YY_SCALE, MapYYScale);
-    SetCtrlVal(PnlMap, MAP_YX_SCALE, MapYXScale);
-    SetCtrlVal(PnlMap, MAP_X_OFFSET, MapXOffset);
-    SetCtrlVal(PnlMap, MAP_Y_OFFSET, MapYOffset);
-
+    ShowSettings(DialogProgramRows());
+    ShowSettings(ShownPairRows());
     // The footer from the exact total: past the end it is negative, never wrapped round 4 GiB.
     SetCtrlVal(PnlMap, MAP_FILE_SIZE, static_cast<double>(MapSize));
     SetCtrlVal(PnlMap, MAP_FOOTER, static_cast<double>(MapFooterBytes()));
 
     GenerateWHmap(static_cast<int64_t>(MapSize) - static_cast<int64_t>(MapSkip));
-
-    SetCtrlVal(PnlMap, MAP_WIDTH, MapWidth);
-    SetCtrlVal(PnlMap, MAP_HEIGHT, MapHeight);
-    SetCtrlVal(PnlMap, MAP_SKIP, MapSkip);
 }
 
 void cbm_ApplyMapping(int, int, void *, int)
@@ -242,33 +276,15 @@ int cb_MappingPixDepth(int, int, int event, void *, int, int)
 
 int cb_MappingPossibleWH(int, int, int event, void *, int, int)
 {
-    if (ShowHelp(event, PossibleWHHelp) || event != EVENT_COMMIT)
-        return 0;
-    uint32_t w = 0;
-    GetCtrlVal(PnlMap, MAP_POSSIBLE_WH, &w);
-    if (SQmap == 0 || w == 0)
-        return 0;
-    // Aligned 8- and 24-bit lists count 4-byte words, not pixels.
-    MapWidth = PossibleWidthPixels(w, MapPixDepth, MapAlign32);
-    MapHeight = SQmap / w;
-    SetCtrlVal(PnlMap, MAP_WIDTH, MapWidth);
-    SetCtrlVal(PnlMap, MAP_HEIGHT, MapHeight);
-    Refresh();
+    if (!ShowHelp(event, PossibleWHHelp) && event == EVENT_COMMIT)
+        PickDescriptionSize(Description);
     return 0;
 }
 
 int cb_MappingWidth(int, int, int event, void *, int, int)
 {
-    if (ShowHelp(event, WidthHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlMap, MAP_WIDTH, &MapWidth);
-    GetMapTotSize();
-    if (MapRowBytes != 0) {
-        // No bytes remain after a header that reaches the end of the file: no rows.
-        MapHeight = MapSkip >= MapSize ? 0 : (MapSize - MapSkip) / MapRowBytes;
-        SetCtrlVal(PnlMap, MAP_HEIGHT, MapHeight);
-    }
-    UpdateMappingPanel();
+    if (!ShowHelp(event, WidthHelp) && event == EVENT_COMMIT)
+        CommitDescriptionWidth(Description);
     return 0;
 }
 
@@ -341,20 +357,10 @@ int cb_MappingOK(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    if (GetExactMapTotSize() > MapSize) {
-        MessagePopup("Warning !",
-                     "The width and height that you've set will try to read past the end of the "
-                     "file !");
+    if (!DescriptionFitsOrWarn(Description))
         return 0;
-    }
-    GetCtrlVal(PnlMap, MAP_MISSING_COLOR, &MissingColor);
-    GetCtrlVal(PnlMap, MAP_INTERPOLATE_COLORS, &InterpolateColors);
-    GetCtrlVal(PnlMap, MAP_XX_SCALE, &MapXXScale);
-    GetCtrlVal(PnlMap, MAP_XY_SCALE, &MapXYScale);
-    GetCtrlVal(PnlMap, MAP_YY_SCALE, &MapYYScale);
-    GetCtrlVal(PnlMap, MAP_YX_SCALE, &MapYXScale);
-    GetCtrlVal(PnlMap, MAP_X_OFFSET, &MapXOffset);
-    GetCtrlVal(PnlMap, MAP_Y_OFFSET, &MapYOffset);
+    TakeSettings(DialogProgramRows());
+    TakeSettings(TransformRows);
 
     if (!MapFileName.empty()) {
         int depth = 0, choice = 0;

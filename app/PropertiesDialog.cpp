@@ -11,6 +11,7 @@
 #include "app/HistogramWindow.h"
 #include "app/OglWindow.h"
 #include "app/PossibleSizes.h"
+#include "app/RawDescription.h"
 #include "app/ViewWindow.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
@@ -101,6 +102,25 @@ const Help UnitHelp = {
     "Measurement unit of the values in the file (for instance vertical).\nArrow To          --  "
     "Coordinates where to point an arrow (for instance 'South' to 150-150)."};
 
+// The open file's description as the dialog edits it.
+const RawDescription Description = {
+    .panel = &PnlProp,
+    .widthCtrl = PROP_WIDTH,
+    .heightCtrl = PROP_HEIGHT,
+    .sizeListCtrl = PROP_POSSIBLE_WH,
+    .width = &Width,
+    .height = &Height,
+    .skip = &Skip,
+    .fileSize = &FileSize,
+    .rowBytes = &FileRowBytes,
+    .units = &SQ,
+    .pixDepth = &FilePixDepth,
+    .align32 = &Align32,
+    .totalSize = GetTotSize,
+    .exactTotal = GetExactTotSize,
+    .show = UpdateProperties,
+};
+
 // The view window comes back when the dialog is cancelled.
 bool ViewBackOnCancel = false;
 
@@ -154,16 +174,8 @@ void UpdateProperties()
 
 int cb_Width(int, int, int event, void *, int, int)
 {
-    if (ShowHelp(event, WidthHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlProp, PROP_WIDTH, &Width);
-    GetTotSize();
-    if (FileRowBytes != 0) {
-        // No bytes remain after a header that reaches the end of the file: no rows.
-        Height = Skip >= FileSize ? 0 : (FileSize - Skip) / FileRowBytes;
-        SetCtrlVal(PnlProp, PROP_HEIGHT, Height);
-    }
-    UpdateProperties();
+    if (!ShowHelp(event, WidthHelp) && event == EVENT_COMMIT)
+        CommitDescriptionWidth(Description);
     return 0;
 }
 
@@ -233,19 +245,8 @@ int cb_Effect(int, int, int event, void *, int, int)
 
 int cb_PossibleWH(int, int, int event, void *, int, int)
 {
-    if (ShowHelp(event, PossibleWHHelp) || event != EVENT_COMMIT)
-        return 0;
-    uint32_t w = 0;
-    GetCtrlVal(PnlProp, PROP_POSSIBLE_WH, &w);
-    if (SQ == 0 || w == 0)
-        return 0;
-    // Aligned 8- and 24-bit lists count 4-byte words, not pixels.
-    Width = PossibleWidthPixels(w, FilePixDepth, Align32);
-    Height = SQ / w;
-    SetCtrlVal(PnlProp, PROP_WIDTH, Width);
-    SetCtrlVal(PnlProp, PROP_HEIGHT, Height);
-    GetTotSize();
-    UpdateProperties();
+    if (!ShowHelp(event, PossibleWHHelp) && event == EVENT_COMMIT)
+        PickDescriptionSize(Description);
     return 0;
 }
 
@@ -311,12 +312,8 @@ int cb_PropOK(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    if (!DescriptionFitsFile()) {
-        MessagePopup("Warning !",
-                     "The width and height that you've set will try to read past the end of the "
-                     "file !");
+    if (!DescriptionFitsOrWarn(Description))
         return 0;
-    }
     RemovePopup(0);
     ViewBackOnCancel = false;
     GetCtrlVal(PnlProp, PROP_ARROW_X, &ArrowX);

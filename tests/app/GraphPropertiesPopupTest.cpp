@@ -2,7 +2,9 @@
 // shows of the graph, what Apply, OK and Cancel write, the axis rules, the cursor list, the
 // font buttons, and a fresh dialog at every opening.
 
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -150,6 +152,19 @@ double DoubleVal(int panel, int control)
     double v = -999;
     GetCtrlVal(panel, control, &v);
     return v;
+}
+
+// The graph's scaling mode of the axis and, for a manual one, its range.
+void ExpectScaling(int axis, int mode, double min = 0, double max = 0)
+{
+    int shown = -1;
+    double low = 0, high = 0;
+    GetAxisScalingMode(PnlPrf, PRF_GRAPH, axis, &shown, &low, &high);
+    EXPECT_EQ(shown, mode) << "axis " << axis;
+    if (mode == VAL_MANUAL) {
+        EXPECT_EQ(low, min) << "axis " << axis;
+        EXPECT_EQ(high, max) << "axis " << axis;
+    }
 }
 
 bool Dimmed(int panel, int control)
@@ -389,12 +404,7 @@ TEST_F(GraphPopup, AxisRulesOnTheSheets)
     Enter(y, GRAPH_YAXIS_AUTO_PRECISION, 0);
     Enter(y, GRAPH_YAXIS_PRECISION, 3);
     Ok();
-    int mode = -1;
-    double min = 0, max = 0;
-    GetAxisScalingMode(PnlPrf, PRF_GRAPH, VAL_XAXIS, &mode, &min, &max);
-    EXPECT_EQ(mode, VAL_MANUAL);
-    EXPECT_EQ(min, 10.0);
-    EXPECT_EQ(max, 11.0);
+    ExpectScaling(VAL_XAXIS, VAL_MANUAL, 10.0, 11.0);
     EXPECT_EQ(GraphAttr(ATTR_XDIVISIONS), 4);
     EXPECT_EQ(GraphAttr(ATTR_YPRECISION), 3);
 
@@ -563,6 +573,203 @@ TEST_F(GraphPopup, FontButtonsEditTheirTextStyle)
     EXPECT_EQ(GraphAttr(ATTR_XYLABEL_POINT_SIZE), 9);
     EXPECT_EQ(GraphAttr(ATTR_XYLABEL_COLOR), 0x0D0E0F);
     EXPECT_EQ(UnusedPopupAnswers(), 0);
+}
+
+// A field's value, in the graph or in its control: a number, or a text.
+using FieldValue = std::variant<double, std::string>;
+
+std::string Text(const FieldValue &v)
+{
+    if (const std::string *s = std::get_if<std::string>(&v))
+        return "\"" + *s + "\"";
+    return std::to_string(std::get<double>(v));
+}
+
+FieldValue GraphValue(const GraphField &f)
+{
+    if (std::holds_alternative<std::string *>(f.variable))
+        return GraphText(f.attribute);
+    return GraphDouble(f.attribute);
+}
+
+FieldValue ShownValue(int panel, int control, bool text)
+{
+    if (text)
+        return GetCtrlString(panel, control);
+    return DoubleVal(panel, control);
+}
+
+// A value for the control other than the graph's `old` and other than what it shows: a text
+// longer by a word, the other state of a check box, the next item of a ring, another colour,
+// or a number a step away within the control's range (for a whole number, the nearest such).
+FieldValue OtherValue(int panel, int control, const FieldValue &old, bool whole)
+{
+    const FieldValue shown = ShownValue(panel, control, std::holds_alternative<std::string>(old));
+    if (const std::string *s = std::get_if<std::string>(&shown))
+        return *s + " edited";
+    const double now = std::get<double>(shown), before = std::get<double>(old);
+    switch (CtrlAttr(panel, control, ATTR_CTRL_STYLE)) {
+    case CTRL_TOGGLE:
+        return now != 0 ? 0.0 : 1.0;
+    case CTRL_COLOR:
+        return static_cast<double>(static_cast<int>(before) ^ 0x5A5A5A);
+    case CTRL_RING: {
+        int count = 0, index = -1;
+        GetNumListItems(panel, control, &count);
+        GetIndexFromValue(panel, control, &index, static_cast<int>(now));
+        for (int step = 1; step < count; ++step) {
+            int value = -1;
+            GetValueFromIndex(panel, control, (index + step) % count, &value);
+            if (value != before)
+                return static_cast<double>(value);
+        }
+        return now;
+    }
+    default: {
+        double low = 0, high = 0;
+        GetCtrlAttribute(panel, control, ATTR_MIN_VALUE, &low);
+        GetCtrlAttribute(panel, control, ATTR_MAX_VALUE, &high);
+        const double step = whole ? 1.0 : 1.25;
+        for (double v = now + step; v <= high; v += step)
+            if (v != before)
+                return v;
+        for (double v = now - step; v >= low; v -= step)
+            if (v != before)
+                return v;
+        return now;
+    }
+    }
+}
+
+// Gives the control the value as a person does: a colour through the colour box, anything
+// else typed, clicked or picked.
+void EditControl(int sheet, int control, const FieldValue &value)
+{
+    ASSERT_EQ(ClickTabSheet(GraphPopupPanel, GraphPopupTabs, sheet), 0);
+    if (CtrlAttr(sheet, control, ATTR_CTRL_STYLE) == CTRL_COLOR) {
+        QueueColorChoice(1, static_cast<int>(std::get<double>(value)));
+        ASSERT_EQ(ClickCtrl(sheet, control), 0);
+    } else if (const std::string *s = std::get_if<std::string>(&value)) {
+        ASSERT_EQ(OperateCtrl(sheet, control, *s), 0);
+    } else {
+        ASSERT_EQ(OperateCtrl(sheet, control, std::get<double>(value)), 0);
+    }
+}
+
+// Every field of every sheet, every text style and every attribute of every cursor edited
+// through the dialog, then OK: each reaches the graph, so that a field that OK does not write
+// shows.
+TEST_F(GraphPopup, EveryFieldEditedInTheDialogReachesTheGraphAtOk)
+{
+    MakeDistinctGraph();
+    // Both shown axes logarithmic: their engineering units start dimmed, and come free when
+    // the logarithmic box is cleared.
+    SetGraph(ATTR_XMAP_MODE, VAL_LOG);
+    SetGraph(ATTR_YMAP_MODE, VAL_LOG);  // the right axis, the active one
+    const std::span<const GraphField> fields = GraphFields();
+    std::vector<FieldValue> before;
+    for (const GraphField &f : fields)
+        before.push_back(GraphValue(f));
+    Open();
+
+    // The fields in the table's order; one whose control is dimmed waits for a later round,
+    // after the control that frees it.
+    std::vector<FieldValue> edited(fields.size());
+    std::vector<bool> done(fields.size(), false);
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const GraphField &f = fields[i];
+            const int sheet = *f.sheet;
+            if (done[i] || Dimmed(sheet, f.control))
+                continue;
+            SCOPED_TRACE("attribute " + std::to_string(f.attribute));
+            if (f.autoBox && Val(sheet, f.autoBox) != 0) {
+                EditControl(sheet, f.autoBox, 0.0);
+                ASSERT_FALSE(Dimmed(sheet, f.control));
+            }
+            edited[i] = OtherValue(sheet, f.control, before[i],
+                                   !std::holds_alternative<double *>(f.variable));
+            ASSERT_NE(edited[i], before[i]) << "no other value for control " << f.control;
+            EditControl(sheet, f.control, edited[i]);
+            ASSERT_EQ(ShownValue(sheet, f.control, std::holds_alternative<std::string>(edited[i])),
+                      edited[i])
+                << "control " << f.control << " refused " << Text(edited[i]);
+            done[i] = progress = true;
+        }
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_TRUE(done[i]) << "control " << fields[i].control << " of sheet " << *fields[i].sheet
+                             << " stayed dimmed";
+
+    // The ranges: the X axis's moved, the left Y axis's made automatic.
+    Enter(GraphTabXAxis, GRAPH_XAXIS_MIN, 2.5);
+    Enter(GraphTabXAxis, GRAPH_XAXIS_MAX, 30.0);
+    Enter(GraphTabYAxis, GRAPH_YAXIS_AUTOSCALE, 1);
+
+    // Every attribute of every text style.
+    const std::span<const GraphFontStyle> styles = GraphFontStyles();
+    std::vector<FontChoice> fonts;
+    for (const GraphFontStyle &style : styles) {
+        const GraphFontAttributes &at = style.attributes;
+        FontChoice font;
+        font.bold = !GraphAttr(at.bold);
+        font.underline = !GraphAttr(at.underline);
+        font.strikeOut = !GraphAttr(at.strikeOut);
+        font.italic = !GraphAttr(at.italic);
+        font.color = GraphAttr(at.color) ^ 0x5A5A5A;
+        font.pointSize = GraphAttr(at.pointSize) + 3;
+        fonts.push_back(font);
+        QueueFontChoice(1, font);
+        Click(GraphTabGeneral, style.button);
+    }
+
+    // A third cursor, and every attribute of each of the three.
+    const std::span<const GraphCursorField> cursorFields = GraphCursorFields();
+    Enter(GraphTabCursors, GRAPH_CURSORS_COUNT, 3);
+    std::vector<std::vector<int>> cursors;
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE("cursor " + std::to_string(c));
+        Enter(GraphTabCursors, GRAPH_CURSORS_INDEX, c);
+        std::vector<int> values;
+        for (const GraphCursorField &f : cursorFields) {
+            int old = Val(GraphTabCursors, f.control);
+            if (c <= 2)
+                GetCursorAttribute(PnlPrf, PRF_GRAPH, c, f.attribute, &old);
+            const FieldValue v = OtherValue(GraphTabCursors, f.control, double(old), true);
+            ASSERT_NE(v, FieldValue(double(old))) << "control " << f.control;
+            EditControl(GraphTabCursors, f.control, v);
+            values.push_back(static_cast<int>(std::get<double>(v)));
+        }
+        cursors.push_back(values);
+    }
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+
+    Ok();
+    ASSERT_EQ(GraphPopupPanel, 0);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(GraphValue(fields[i]), edited[i])
+            << "attribute " << fields[i].attribute << " was " << Text(before[i]);
+    ExpectScaling(VAL_XAXIS, VAL_MANUAL, 2.5, 30.0);
+    ExpectScaling(VAL_LEFT_YAXIS, VAL_AUTOSCALE);
+    for (std::size_t s = 0; s < styles.size(); ++s) {
+        const GraphFontAttributes &at = styles[s].attributes;
+        SCOPED_TRACE("the style of button " + std::to_string(styles[s].button));
+        EXPECT_EQ(GraphAttr(at.bold), fonts[s].bold);
+        EXPECT_EQ(GraphAttr(at.underline), fonts[s].underline);
+        EXPECT_EQ(GraphAttr(at.strikeOut), fonts[s].strikeOut);
+        EXPECT_EQ(GraphAttr(at.italic), fonts[s].italic);
+        EXPECT_EQ(GraphAttr(at.color), fonts[s].color);
+        EXPECT_EQ(GraphAttr(at.pointSize), fonts[s].pointSize);
+    }
+    ASSERT_EQ(GraphAttr(ATTR_NUM_CURSORS), 3);
+    for (int c = 1; c <= 3; ++c)
+        for (std::size_t k = 0; k < cursorFields.size(); ++k) {
+            int v = -1;
+            GetCursorAttribute(PnlPrf, PRF_GRAPH, c, cursorFields[k].attribute, &v);
+            EXPECT_EQ(v, cursors[c - 1][k])
+                << "cursor " << c << " attribute " << cursorFields[k].attribute;
+        }
 }
 
 TEST_F(GraphPopup, EveryOpeningLoadsAFreshDialogAndClosingDiscardsIt)

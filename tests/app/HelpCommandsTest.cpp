@@ -13,6 +13,9 @@
 
 namespace {
 
+// The program's web page, written out here so that a changed address shows.
+const std::string Website = "https://www.tessaview.org/";
+
 class HelpCommandsTest : public ProgramPanelsTest {
 protected:
     void TearDown() override
@@ -49,7 +52,7 @@ TEST_F(HelpCommandsTest, TheWebPageGoesToTheBrowserCall)
     });
     ASSERT_EQ(ClickMenuItem(Menu, MENU_WEBSITE), 0);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], WebsiteAddress);
+    EXPECT_EQ(opened[0], Website);
     EXPECT_TRUE(ShownPopups().empty()) << "no box";
 }
 
@@ -62,7 +65,7 @@ TEST_F(HelpCommandsTest, AWebPageNoBrowserTakesIsShownInABoxWithItsAddress)
     ASSERT_EQ(ShownPopups().size(), 1u);
     EXPECT_EQ(ShownPopups()[0].title, "Web Page");
     EXPECT_NE(ShownPopups()[0].message.find("No web browser"), std::string::npos);
-    EXPECT_NE(ShownPopups()[0].message.find(WebsiteAddress), std::string::npos)
+    EXPECT_NE(ShownPopups()[0].message.find(Website), std::string::npos)
         << ShownPopups()[0].message;
 }
 
@@ -81,7 +84,7 @@ TEST_F(HelpCommandsTest, TheAboutBoxGivesNameVersionPurposeBuildDateAndAddress)
     EXPECT_GT(lines[0].size(), std::string("Tessaview.exe version ").size());
     EXPECT_EQ(lines[1].rfind("Tessaview ", 0), 0u) << "the product's own name and purpose";
     EXPECT_EQ(lines[2], std::string("Last compiled on ") + __DATE__);
-    EXPECT_EQ(lines[3], std::string("More information and tutorial at ") + WebsiteAddress);
+    EXPECT_EQ(lines[3], "More information and tutorial at " + Website);
 }
 
 }  // namespace

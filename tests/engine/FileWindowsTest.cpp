@@ -59,6 +59,11 @@ TEST_F(FileWindows, BytesAsTheFileHoldsThemUpAndDownTheFile)
         {n - 10, 10, 4},                    // the file's last bytes
         {1000, WindowBytes + 1, 5},         // more than a window: mapped as asked
         {WindowBytes * 2 + 12000, 345, 6},  // up to the end of the file
+        // Back down far from the start: a window that ends with the bytes asked, so that bytes
+        // almost a window below them are inside it, and bytes just above them are not.
+        {WindowBytes + 100000, 100, 7},
+        {200000, 1000, 7},
+        {WindowBytes + 100100, 10, 8},
     };
     for (const Request &r : requests) {
         SCOPED_TRACE(testing::Message() << r.count << " bytes at " << r.position);
