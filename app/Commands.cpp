@@ -10,7 +10,7 @@
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
-#include "display/View.h"
+#include "display/ViewActions.h"
 #include "display/ViewState.h"
 #include "display/Texts.h"
 #include "display/Zoom.h"
@@ -130,9 +130,7 @@ void ChooseReduction(int resample)
     Resample = resample;
     SetMenuBarAttribute(Menu, MENU_SKIP, ATTR_CHECKED, resample ? 0 : 1);
     SetMenuBarAttribute(Menu, MENU_RESAMPLE, ATTR_CHECKED, resample ? 1 : 0);
-    NeedViewUpdate = 1;
-    if (AutoUpdate)
-        CreateView();
+    RefreshViewInPlace();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/PictureCommands.h"
 #include "app/WindowRing.h"
 #include "display/View.h"
-#include "display/ViewState.h"
+#include "display/ViewActions.h"
 #include "platform/OglPlot.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -95,8 +95,7 @@ void ActivateOGL(int on)
     }
     ShowOglState();
     if (DoOgl) {
-        NeedViewUpdate = 1;
-        CreateView();
+        RebuildView();
         // The build shows the view window in front: the window just asked for comes first.
         if (DoOgl)
             SetActivePanel(PnlOgl);

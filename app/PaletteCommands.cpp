@@ -12,8 +12,7 @@
 
 #include "display/Buffers.h"
 #include "display/Palette.h"
-#include "display/View.h"
-#include "display/ViewState.h"
+#include "display/ViewActions.h"
 #include "engine/Geometry.h"
 #include "platform/ProcessExit.h"
 #include "resources/Panels.h"
@@ -57,13 +56,6 @@ bool ReadPaletteFile(const std::string &path, std::string &bytes)
     return true;
 }
 
-void RefreshView()
-{
-    NeedViewUpdate = 1;
-    if (AutoUpdate)
-        CreateView();
-}
-
 }  // namespace
 
 void cbm_LoadPalette(int, int, void *, int)
@@ -95,14 +87,14 @@ void cbm_LoadPalette(int, int, void *, int)
     std::memcpy(table, palette->data(), palette->size() * sizeof(int));
     ColorTable = table;
     CheckPalette(false);
-    RefreshView();
+    RefreshViewInPlace();
 }
 
 void cbm_GreyPalette(int, int, void *, int)
 {
     ReleaseBuffer(ColorTable);
     CheckPalette(true);
-    RefreshView();
+    RefreshViewInPlace();
 }
 
 namespace {
