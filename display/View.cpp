@@ -23,6 +23,7 @@
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
 #include "platform/ProcessExit.h"
+#include "platform/ProgressSink.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -85,11 +86,6 @@ void MatchFilteredBits(size_t bytes)
     }
 }
 
-void ShowProgress(int percent, void *dialog)
-{
-    UpdateProgressDialog(*static_cast<int *>(dialog), percent, 0);
-}
-
 void KeepElevation(const void *sample, int x, int y)
 {
     AddToOgl(sample, x, y);
@@ -119,7 +115,7 @@ void SetMenuItems()
         SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 0);
 }
 
-void ReadView(int &dialog)
+void ReadView(ProgressSink &progress)
 {
     ValueRange range;
     ViewMin = range.low;
@@ -135,7 +131,7 @@ void ReadView(int &dialog)
     if (DoOgl)
         SetOglViewFrame({ViewWidth, ViewHeight, Xmin, Ymin, Zoom});
     try {
-        ReadViewRegion(region, ViewBits, range, KeepElevation, ShowProgress, &dialog);
+        ReadViewRegion(region, ViewBits, range, KeepElevation, ShowProgress, &progress);
     } catch (const std::bad_alloc &) {
         OutOfMemoryExit();
     }
@@ -356,15 +352,16 @@ void CreateView()
     SetWaitCursor(1);
     DisplayPanel(PnlView);
     SetMenuItems();
-    int dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
+    ProgressSink progress;
+    progress.dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
     if (NeedViewUpdate)
-        ReadView(dialog);
+        ReadView(progress);
     SetMinMaxText();
     RenewTitles();  // the 3D title gives the range just found
     Filter(bytes);
     if (DoOgl)
         ReplotOgl();  // the 3D window's title shows the range just found
-    DiscardProgressDialog(dialog);
+    DiscardProgressDialog(progress.dialog);
     MakePicture(bytes);
 
     const ViewPlacement place = CurrentViewPlacement();
