@@ -14,6 +14,7 @@
 #include "display/ViewActions.h"
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
+#include "platform/IntValues.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/Mapping.h"
@@ -36,13 +37,6 @@ const char CanvasHelp[] =
     "Panels\n\n[Left-Click] to get coordinates and pixel properties\n[Double-left-click] to "
     "recenter and redraw\n[Ctrl][double-click] to zoom in\n[Shift][double-click] to zoom "
     "out\n[Alt][left-Click] and [Alt][right-click] to select start and end profile points";
-
-int CtrlInt(int panel, int control, int attribute)
-{
-    int value = 0;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
 
 // "M": without a mapping file the picture canvas comes to the front; with one the two swap.
 void SwapCanvases()

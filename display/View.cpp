@@ -22,6 +22,7 @@
 #include "filters/GraphicFilter.h"
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
+#include "platform/IntValues.h"
 #include "platform/ProcessExit.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserInterface.h"
@@ -214,20 +215,6 @@ void AllocateViewBits()
 
 namespace {
 
-int CtrlInt(int panel, int control, int attribute)
-{
-    int value = 0;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
-int ViewWindowInt(int attribute)
-{
-    int value = 0;
-    GetPanelAttribute(PnlView, attribute, &value);
-    return value;
-}
-
 // One axis of the view window: the view size asked for (the window's own size less the canvas
 // offset), and, while a cut to the image keeps the window smaller than that, the window size the
 // cut left. A cut belongs to the description: once the image allows, the window gets its asked
@@ -263,7 +250,7 @@ uint32_t FitAxis(uint32_t view, int offset, uint32_t imageSize, int sizeAttribut
         view = imageSize / zoom;
         SetPanelAttribute(PnlView, sizeAttribute, static_cast<int>(view) + offset);
         axis.cut = true;
-        axis.cutWindow = ViewWindowInt(sizeAttribute);
+        axis.cutWindow = PanelInt(PnlView, sizeAttribute);
     }
     return view;
 }
@@ -302,8 +289,8 @@ void ResizeView()
     const int left = CtrlInt(PnlView, VIEW_CANVAS, ATTR_LEFT);
     const int top = CtrlInt(PnlView, VIEW_CANVAS, ATTR_TOP);
     WindowSize &asked = AskedOfViewWindow();
-    SizeView(AskedSize(asked.across, ViewWindowInt(ATTR_WIDTH), left),
-             AskedSize(asked.down, ViewWindowInt(ATTR_HEIGHT), top));
+    SizeView(AskedSize(asked.across, PanelInt(PnlView, ATTR_WIDTH), left),
+             AskedSize(asked.down, PanelInt(PnlView, ATTR_HEIGHT), top));
     EndCut(asked.across, ViewWidth, left, ATTR_WIDTH);
     EndCut(asked.down, ViewHeight, top, ATTR_HEIGHT);
 }
