@@ -18,6 +18,7 @@
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "platform/ProcessExit.h"
+#include "platform/Saturation.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 
@@ -27,11 +28,6 @@ namespace {
 
 // The file dropped last, which ArgvFile points into until the open command takes it.
 std::string DroppedFile;
-
-int SaturatedInt(int64_t v)
-{
-    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
 
 // A product of a click position and a ratio as a centre: truncated toward zero, held within
 // int, 0 for not-a-number.

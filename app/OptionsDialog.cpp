@@ -13,6 +13,7 @@
 #include "engine/Geometry.h"
 #include "platform/IntValues.h"
 #include "platform/OglPlot.h"
+#include "platform/Saturation.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
@@ -25,11 +26,6 @@ int64_t Held(int control, int64_t value)
     const int64_t low = CtrlInt(PnlOpt, control, ATTR_MIN_VALUE);
     const int64_t high = CtrlInt(PnlOpt, control, ATTR_MAX_VALUE);
     return value < low ? low : (value > high ? high : value);
-}
-
-int IntOf(int64_t v)
-{
-    return static_cast<int>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
 }
 
 // One picture whose size the dialog edits: the control that shows it and the two controls.
@@ -72,8 +68,8 @@ void ResizeWindow(const PictureSize &s, PanelCallbackPtr resized)
 {
     const int64_t left = CtrlInt(*s.panel, s.control, ATTR_LEFT);
     const int64_t top = CtrlInt(*s.panel, s.control, ATTR_TOP);
-    SetPanelAttribute(*s.panel, ATTR_WIDTH, IntOf(CtrlValInt(PnlOpt, s.widthCtrl) + left));
-    SetPanelAttribute(*s.panel, ATTR_HEIGHT, IntOf(CtrlValInt(PnlOpt, s.heightCtrl) + top));
+    SetPanelAttribute(*s.panel, ATTR_WIDTH, SaturatedInt(CtrlValInt(PnlOpt, s.widthCtrl) + left));
+    SetPanelAttribute(*s.panel, ATTR_HEIGHT, SaturatedInt(CtrlValInt(PnlOpt, s.heightCtrl) + top));
     resized(*s.panel, EVENT_PANEL_SIZE, nullptr, 0, 0);
 }
 
