@@ -11,6 +11,7 @@
 #include "app/FileSettings.h"
 #include "display/ViewActions.h"
 #include "engine/Geometry.h"
+#include "engine/Text.h"
 #include "geo/Grid.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -89,10 +90,7 @@ void HoldStoredGridValues()
 
 std::string BareGridName(const std::string &path)
 {
-    std::string name = std::filesystem::path(path).filename().string();
-    if (name.size() > 255)
-        name.resize(255);
-    return name;
+    return CutText(std::filesystem::path(path).filename().string());
 }
 
 constexpr const char *IntervalHelp =
