@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <iterator>
 #include <string_view>
 
 #include "app/FileSettings.h"
 #include "display/ViewActions.h"
+#include "engine/Files.h"
 #include "engine/Geometry.h"
-#include "engine/Text.h"
 #include "geo/Grid.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -86,11 +85,6 @@ void HoldStoredGridValues()
         if (lowest <= highest)
             v = std::clamp(v, lowest, highest);
     }
-}
-
-std::string BareGridName(const std::string &path)
-{
-    return CutText(std::filesystem::path(path).filename().string());
 }
 
 constexpr const char *IntervalHelp =
@@ -216,7 +210,7 @@ int cb_LoadGrid(int, int, int event, void *, int, int)
     DoGrid = loaded;
     DoGridLabel = loaded;
     ShowSwitches(DoGrid, DoGridLabel);
-    GridFileName = BareGridName(GridPathName);
+    GridFileName = BareName(GridPathName);
     SetCtrlVal(PnlGrid, GRID_FILE_NAME, GridFileName);
     if (!GridFileName.empty()) {
         ReadSettings(GridSettingsKey(GridFileName), GridRows);
