@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "app/PictureCommands.h"
+#include "app/WindowKeys.h"
 #include "app/WindowRing.h"
 #include "display/Box.h"
 #include "display/Thumbnail.h"
@@ -120,6 +121,18 @@ void SizeThumbnail(int panel)
     LastThumbWidth = ThumbWidth;
 }
 
+// The thumbnail's picture keys.
+const PictureKeys ThumbnailKeys = {
+    .copy = [] { CopyCanvasToClipboard(PnlCtrl, CTRL_THUMBNAIL); },
+    .print =
+        [] {
+            SetWaitCursor(1);
+            PrintCtrl(PnlCtrl, CTRL_THUMBNAIL, "", 1, 1);
+            SetWaitCursor(0);
+        },
+    .save = [] { SaveAs(PnlCtrl, CTRL_THUMBNAIL, "Save Thumbnail as..."); },
+};
+
 // The keys of the control window; 1 for a key handled here.
 int HandleKey(int panel, int key)
 {
@@ -130,21 +143,9 @@ int HandleKey(int panel, int key)
     case '-':
         ZoomOut();
         return 1;
-    case VAL_MENUKEY_MODIFIER | 'C':
-    case VAL_MENUKEY_MODIFIER | 'c':
-        CopyCanvasToClipboard(PnlCtrl, CTRL_THUMBNAIL);
-        return 1;
-    case VAL_MENUKEY_MODIFIER | 'P':
-    case VAL_MENUKEY_MODIFIER | 'p':
-        SetWaitCursor(1);
-        PrintCtrl(PnlCtrl, CTRL_THUMBNAIL, "", 1, 1);
-        SetWaitCursor(0);
-        return 1;
-    case VAL_MENUKEY_MODIFIER | 'S':
-    case VAL_MENUKEY_MODIFIER | 's':
-        SaveAs(PnlCtrl, CTRL_THUMBNAIL, "Save Thumbnail as...");
-        return 1;
     default:
+        if (HandlePictureKey(key, ThumbnailKeys))
+            return 1;
         return HandleRingKey(panel, key);
     }
 }

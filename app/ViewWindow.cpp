@@ -7,7 +7,7 @@
 #include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
 #include "app/WaypointWindow.h"
-#include "app/WindowRing.h"
+#include "app/WindowKeys.h"
 #include "display/Annotations.h"
 #include "display/Readout.h"
 #include "display/View.h"
@@ -47,6 +47,13 @@ void SwapCanvases()
     SetCtrlAttribute(PnlView, canvas, ATTR_ZPLANE_POSITION, 0);
 }
 
+// The view's picture keys: those of the view's menu commands.
+const PictureKeys ViewKeys = {
+    .copy = [] { cbm_CopyView(0, 0, nullptr, 0); },
+    .print = [] { cbm_PrintView(0, 0, nullptr, 0); },
+    .save = [] { cbm_SaveViewAs(0, 0, nullptr, 0); },
+};
+
 void HandleKey(int panel, int key)
 {
     // The arrows, the paging keys and the keypad around "5": where the centre moves.
@@ -82,24 +89,9 @@ void HandleKey(int panel, int key)
     case VAL_F1_VKEY:
         MessagePopup("View Window Help", ViewWindowHelp);
         return;
-    case VAL_MENUKEY_MODIFIER | 'C':
-    case VAL_MENUKEY_MODIFIER | 'c':
-        CopyCanvasToClipboard(PnlView, FrontViewCanvas());
-        return;
-    case VAL_MENUKEY_MODIFIER | 'P':
-    case VAL_MENUKEY_MODIFIER | 'p':
-        PrintCtrl(PnlView, VIEW_CANVAS, "", 1, 1);
-        return;
-    case VAL_MENUKEY_MODIFIER | 'S':
-    case VAL_MENUKEY_MODIFIER | 's':
-        cbm_SaveViewAs(0, 0, nullptr, 0);
-        return;
     default:
-        if (HandleRingKey(panel, key))
-            return;
-        // The control window's keys and its menu bar's shortcuts work from here too.
-        SetActivePanel(PnlCtrl);
-        FakeKeystroke(key);
+        if (!HandlePictureKey(key, ViewKeys))
+            PassKeyOn(panel, key);
         return;
     }
 }
