@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/FileSettings.h"
+#include "app/HelpBox.h"
 #include "display/ViewActions.h"
 #include "engine/Files.h"
 #include "engine/Geometry.h"
@@ -151,11 +152,9 @@ void cbm_Grid(int, int, void *, int)
 
 int cb_GridOK(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Grid Help", "Right click on the various controls to get help on the Grid "
-                                  "parameters");
+    if (ShowHelp(event, {"Grid Help", "Right click on the various controls to get help on the "
+                                      "Grid parameters"}))
         return 0;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     RemovePopup(0);
@@ -181,11 +180,10 @@ int cb_GridCancel(int, int, int event, void *, int, int)
 
 int cb_LoadGrid(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Help Grid", "Select a Map Projection Parameters (.mpp) or\nGrid Parameter "
-                                  "Definition (.gpd) file.\n(see mapx documentation)");
+    if (ShowHelp(event,
+                 {"Help Grid", "Select a Map Projection Parameters (.mpp) or\nGrid "
+                               "Parameter Definition (.gpd) file.\n(see mapx documentation)"}))
         return 0;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     UnloadGridMap();
@@ -223,10 +221,8 @@ int cb_LoadGrid(int, int, int event, void *, int, int)
 
 int cb_Grid(int, int control, int event, void *, int, int)
 {
-    if (event != EVENT_RIGHT_CLICK)
-        return 0;
     if (const char *help = ControlHelp(control))
-        MessagePopup("Help Grid", help);
+        ShowHelp(event, {"Help Grid", help});
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ControlWindow.h"
+#include "app/HelpBox.h"
 #include "app/OglWindow.h"
 #include "app/Settings.h"
 #include "app/ViewWindow.h"
@@ -165,10 +166,8 @@ int cb_OptionsCancel(int, int, int event, void *, int, int)
 
 int cb_OptionsHelp(int panel, int control, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Advanced Options Help", HelpText);
+    if (ShowHelp(event, {"Advanced Options Help", HelpText}))
         return 0;
-    }
     if (event != EVENT_VAL_CHANGED || (control != OPT_THUMB_WIDTH && control != OPT_THUMB_HEIGHT))
         return 0;
     const bool byWidth = control == OPT_THUMB_WIDTH;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/GraphPropertiesPopup.h"
+#include "app/HelpBox.h"
 #include "app/WindowRing.h"
 #include "display/Annotations.h"
 #include "display/Units.h"
@@ -139,17 +140,11 @@ int cb_ProfileClose(int, int, int event, void *, int, int)
 
 int cb_ProfileProperties(int, int, int event, void *, int, int)
 {
-    switch (event) {
-    case EVENT_COMMIT:
+    if (ShowHelp(event, {"Help", "This opens up a popup that enables you to change the graph "
+                                 "parameters"}))
+        return 0;
+    if (event == EVENT_COMMIT)
         GraphPropertiesPopup(PnlPrf, PRF_GRAPH, 0);
-        break;
-    case EVENT_RIGHT_CLICK:
-        MessagePopup("Help", "This opens up a popup that enables you to change the graph "
-                             "parameters");
-        break;
-    default:
-        break;
-    }
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/HelpBox.h"
 #include "app/Settings.h"
 #include "app/WindowRing.h"
 #include "codecs/SafeFile.h"
@@ -89,10 +90,8 @@ constexpr const char *TableHelp =
 // A colour control: the colour taken and stored at once.
 int ColorControl(int panel, int control, int event, const SettingRow &row, const char *help)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Help Color", help);
+    if (ShowHelp(event, {"Help Color", help}))
         return 0;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     GetCtrlVal(panel, control, std::get<int *>(row.variable));
@@ -164,10 +163,8 @@ int cbp_Waypoints(int panel, int event, void *, int eventData1, int)
 
 int cb_Table(int panel, int control, int event, void *, int eventData1, int eventData2)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Waypoint List", TableHelp);
+    if (ShowHelp(event, {"Waypoint List", TableHelp}))
         return 1;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     const int row = eventData1, column = eventData2;
