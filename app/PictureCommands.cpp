@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "app/ViewWindow.h"
+#include "display/ViewActions.h"
 #include "codecs/Jpg.h"
 #include "codecs/Png.h"
 #include "engine/Files.h"

@@ -14,10 +14,8 @@
 #include "display/ViewActions.h"
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
-#include "platform/IntValues.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
-#include "view3d/Mapping.h"
 
 int ClickX = 0;
 int ClickY = 0;
@@ -37,15 +35,6 @@ const char CanvasHelp[] =
     "Panels\n\n[Left-Click] to get coordinates and pixel properties\n[Double-left-click] to "
     "recenter and redraw\n[Ctrl][double-click] to zoom in\n[Shift][double-click] to zoom "
     "out\n[Alt][left-Click] and [Alt][right-click] to select start and end profile points";
-
-// "M": without a mapping file the picture canvas comes to the front; with one the two swap.
-void SwapCanvases()
-{
-    int canvas = VIEW_CANVAS;
-    if (MapFile != NoMapFile)
-        canvas = FrontViewCanvas() == VIEW_CANVAS ? VIEW_MAPPED_CANVAS : VIEW_CANVAS;
-    SetCtrlAttribute(PnlView, canvas, ATTR_ZPLANE_POSITION, 0);
-}
 
 // The view's picture keys: those of the view's menu commands.
 const PictureKeys ViewKeys = {
@@ -107,13 +96,6 @@ void ShowPosition(FilePoint point)
 }
 
 }  // namespace
-
-int FrontViewCanvas()
-{
-    const int picture = CtrlInt(PnlView, VIEW_CANVAS, ATTR_ZPLANE_POSITION);
-    const int mapped = CtrlInt(PnlView, VIEW_MAPPED_CANVAS, ATTR_ZPLANE_POSITION);
-    return mapped < picture ? VIEW_MAPPED_CANVAS : VIEW_CANVAS;
-}
 
 int cbp_View(int panel, int event, void *, int eventData1, int)
 {

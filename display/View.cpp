@@ -33,7 +33,6 @@
 int AutoUpdate = 0;
 double ViewMin = 1e30;
 double ViewMax = -1e30;
-std::string ViewMinMaxText;
 ViewAllocator ViewRealloc = std::realloc;
 
 namespace {
