@@ -2,18 +2,16 @@
 
 #include "app/Commands.h"
 
-#include <filesystem>
-
 #include "app/FileSettings.h"
 #include "app/MappingDialog.h"
 #include "app/OglWindow.h"
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
-#include "display/View.h"
+#include "display/ViewActions.h"
 #include "display/ViewState.h"
-#include "display/Texts.h"
 #include "display/Zoom.h"
+#include "engine/Files.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
 #include "resources/Panels.h"
@@ -40,21 +38,6 @@ void ReadStoredDescription()
     EnforcePixelMode(shown);
 }
 
-// The folder of the last opened file, where the next file dialog starts ("" for the dialog's
-// own default).
-std::string StartFolder()
-{
-    if (PathName.empty())
-        return std::string();
-    return std::filesystem::path(PathName).parent_path().string();
-}
-
-// The bare name of a path, at most 255 bytes.
-std::string BareName(const std::string &path)
-{
-    return CutText(std::filesystem::path(path).filename().string());
-}
-
 }  // namespace
 
 void cbm_Open(int, int, void *, int)
@@ -64,7 +47,7 @@ void cbm_Open(int, int, void *, int)
     } else {
         std::string chosen;
         const int result =
-            FileSelectPopup(StartFolder(), "*.raw;*.bin", "*.raw;*.bin",
+            FileSelectPopup(PathFolder(PathName), "*.raw;*.bin", "*.raw;*.bin",
                             "Select the image file to view", VAL_LOAD_BUTTON, 0, 0, 1, 0, chosen);
         // Anything but an existing file leaves everything as it was, PathName included.
         if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
@@ -130,9 +113,7 @@ void ChooseReduction(int resample)
     Resample = resample;
     SetMenuBarAttribute(Menu, MENU_SKIP, ATTR_CHECKED, resample ? 0 : 1);
     SetMenuBarAttribute(Menu, MENU_RESAMPLE, ATTR_CHECKED, resample ? 1 : 0);
-    NeedViewUpdate = 1;
-    if (AutoUpdate)
-        CreateView();
+    RefreshViewInPlace();
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/HelpBox.h"
 #include "app/PictureCommands.h"
+#include "app/WindowKeys.h"
 #include "app/WindowRing.h"
 #include "display/Box.h"
 #include "display/Thumbnail.h"
@@ -18,6 +20,7 @@
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "platform/ProcessExit.h"
+#include "platform/Saturation.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 
@@ -28,10 +31,34 @@ namespace {
 // The file dropped last, which ArgvFile points into until the open command takes it.
 std::string DroppedFile;
 
-int SaturatedInt(int64_t v)
-{
-    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
+// The help of the controls, shown on a right click.
+const Help MoveHelp = {"Move view window Help",
+                       "Moves the view window by half its size within the thumbnail."};
+const Help ZoomHelp = {
+    "View reduction Help",
+    "This is the reduction factor for the view window.\nFor instance a reduction of 3 "
+    "will display only one pixel out of 9\nof the source image, thus reducing it.\nThe "
+    "reduction can happen two ways, as controled by the Skip/Resample menu:\n - Skip "
+    "will only use one pixel out of those possible (1 out of 9 is reduction is 3)\n - "
+    "Resample will average all 9 pixels to produce the final pixel (much slower).\n\n"
+    "Note that you cannot zoom-in / enlarge the source image.\nThe view window is shown "
+    "as a red box on the thumbnail view."};
+const Help MinMaxHelp = {"Min/Max Coordinates Help",
+                         "Those are the coordinates of the View Window\ninside the large file."};
+const Help ThumbnailHelp = {
+    "Thumbnail View Help",
+    "This is a thumbnail view of the entire file.\nThe red box shows the "
+    "location of the View Window.\nDouble-click to center and redraw.\n[+]/[-] "
+    "to zoom in/out.\nIf this displays only garbage, then you have to try other "
+    "values\nin the Properties box."};
+const Help UpdateViewHelp = {"Redraw View Window Help",
+                             "Click this if you want to automatically redraw the view window."};
+const Help ExtremaHelp = {
+    "Extrema Help", "Those are the highest and lowest values encountered in the file\nwhile "
+                    "elaborating the Thumbnail.\nThose indications are displayed only if you use "
+                    "the [Scaling] option\nfrom the [Properties] menu."};
+const Help ClickHelp = {"Position Help",
+                        "Position and value of the point\nwhen you right-click in the View panel."};
 
 // A product of a click position and a ratio as a centre: truncated toward zero, held within
 // int, 0 for not-a-number.
@@ -124,6 +151,18 @@ void SizeThumbnail(int panel)
     LastThumbWidth = ThumbWidth;
 }
 
+// The thumbnail's picture keys.
+const PictureKeys ThumbnailKeys = {
+    .copy = [] { CopyCanvasToClipboard(PnlCtrl, CTRL_THUMBNAIL); },
+    .print =
+        [] {
+            SetWaitCursor(1);
+            PrintCtrl(PnlCtrl, CTRL_THUMBNAIL, "", 1, 1);
+            SetWaitCursor(0);
+        },
+    .save = [] { SaveAs(PnlCtrl, CTRL_THUMBNAIL, "Save Thumbnail as..."); },
+};
+
 // The keys of the control window; 1 for a key handled here.
 int HandleKey(int panel, int key)
 {
@@ -134,21 +173,9 @@ int HandleKey(int panel, int key)
     case '-':
         ZoomOut();
         return 1;
-    case VAL_MENUKEY_MODIFIER | 'C':
-    case VAL_MENUKEY_MODIFIER | 'c':
-        CopyCanvasToClipboard(PnlCtrl, CTRL_THUMBNAIL);
-        return 1;
-    case VAL_MENUKEY_MODIFIER | 'P':
-    case VAL_MENUKEY_MODIFIER | 'p':
-        SetWaitCursor(1);
-        PrintCtrl(PnlCtrl, CTRL_THUMBNAIL, "", 1, 1);
-        SetWaitCursor(0);
-        return 1;
-    case VAL_MENUKEY_MODIFIER | 'S':
-    case VAL_MENUKEY_MODIFIER | 's':
-        SaveAs(PnlCtrl, CTRL_THUMBNAIL, "Save Thumbnail as...");
-        return 1;
     default:
+        if (HandlePictureKey(key, ThumbnailKeys))
+            return 1;
         return HandleRingKey(panel, key);
     }
 }
@@ -193,11 +220,8 @@ int cbp_Ctrl(int panel, int event, void *, int eventData1, int)
 
 int cb_Move(int, int control, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Move view window Help",
-                     "Moves the view window by half its size within the thumbnail.");
+    if (ShowHelp(event, MoveHelp))
         return 0;
-    }
     if (event != EVENT_COMMIT || control < CTRL_MOVE_UP_LEFT || control > CTRL_MOVE_DOWN_RIGHT)
         return 0;
     // The buttons lie in a 3 x 3 grid, row by row: up, level, down; left, still, right.
@@ -209,18 +233,8 @@ int cb_Move(int, int control, int event, void *, int, int)
 
 int cb_Zoom(int panel, int control, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup(
-            "View reduction Help",
-            "This is the reduction factor for the view window.\nFor instance a reduction of 3 "
-            "will display only one pixel out of 9\nof the source image, thus reducing it.\nThe "
-            "reduction can happen two ways, as controled by the Skip/Resample menu:\n - Skip "
-            "will only use one pixel out of those possible (1 out of 9 is reduction is 3)\n - "
-            "Resample will average all 9 pixels to produce the final pixel (much slower).\n\n"
-            "Note that you cannot zoom-in / enlarge the source image.\nThe view window is shown "
-            "as a red box on the thumbnail view.");
+    if (ShowHelp(event, ZoomHelp))
         return 0;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     int zoom = 1;
@@ -232,11 +246,8 @@ int cb_Zoom(int panel, int control, int event, void *, int, int)
 
 int cb_MinMax(int panel, int control, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Min/Max Coordinates Help",
-                     "Those are the coordinates of the View Window\ninside the large file.");
+    if (ShowHelp(event, MinMaxHelp))
         return 0;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     int value = 0;
@@ -259,6 +270,8 @@ int cb_MinMax(int panel, int control, int event, void *, int, int)
 
 int cb_Thumbnail(int, int, int event, void *, int eventData1, int eventData2)
 {
+    if (ShowHelp(event, ThumbnailHelp))
+        return 0;
     switch (event) {
     case EVENT_LEFT_CLICK: {
         if (ThumbWidth == 0)
@@ -273,13 +286,6 @@ int cb_Thumbnail(int, int, int event, void *, int eventData1, int eventData2)
     case EVENT_LEFT_DOUBLE_CLICK:
         CreateView();
         return 0;
-    case EVENT_RIGHT_CLICK:
-        MessagePopup("Thumbnail View Help",
-                     "This is a thumbnail view of the entire file.\nThe red box shows the "
-                     "location of the View Window.\nDouble-click to center and redraw.\n[+]/[-] "
-                     "to zoom in/out.\nIf this displays only garbage, then you have to try other "
-                     "values\nin the Properties box.");
-        return 0;
     default:
         return 0;
     }
@@ -287,29 +293,22 @@ int cb_Thumbnail(int, int, int event, void *, int eventData1, int eventData2)
 
 int cb_UpdateView(int, int, int event, void *, int, int)
 {
+    if (ShowHelp(event, UpdateViewHelp))
+        return 0;
     if (event == EVENT_COMMIT)
         CreateView();
-    else if (event == EVENT_RIGHT_CLICK)
-        MessagePopup("Redraw View Window Help",
-                     "Click this if you want to automatically redraw the view window.");
     return 0;
 }
 
 int cb_Extrema(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK)
-        MessagePopup("Extrema Help",
-                     "Those are the highest and lowest values encountered in the file\nwhile "
-                     "elaborating the Thumbnail.\nThose indications are displayed only if you use "
-                     "the [Scaling] option\nfrom the [Properties] menu.");
+    ShowHelp(event, ExtremaHelp);
     return 0;
 }
 
 int cb_Click(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK)
-        MessagePopup("Position Help",
-                     "Position and value of the point\nwhen you right-click in the View panel.");
+    ShowHelp(event, ClickHelp);
     return 0;
 }
 

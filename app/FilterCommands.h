@@ -9,8 +9,11 @@
 
 #include "platform/UserInterface.h"
 
+// The first item of each filter submenu, checked at start (CreateFilterMenus).
+extern int Filter1x1FirstItem, Filter1CFirstItem, Filter3x3FirstItem, Filter5x5FirstItem;
+
 // The item last chosen in each submenu, 0 before the first choice (the submenu's first item,
-// Filter1x1FirstItem and the like of app/Tessaview.h, holds the check mark until then).
+// Filter1x1FirstItem and the like, holds the check mark until then).
 extern int Filter1x1Item;
 extern int Filter1CItem;
 extern int Filter3x3Item;
@@ -22,5 +25,9 @@ void cbm_Filter1x1(int menuBar, int menuItem, void *callbackData, int panel);
 void cbm_Filter1C(int menuBar, int menuItem, void *callbackData, int panel);
 void cbm_Filter3x3(int menuBar, int menuItem, void *callbackData, int panel);
 void cbm_Filter5x5(int menuBar, int menuItem, void *callbackData, int panel);
+
+// Appends the four filter submenus to the Filters menu, each listing its table of records
+// (filters/GraphicFilter.h) with the record as its item's callback data, the first one checked.
+void CreateFilterMenus();
 
 extern const CallbackTable FilterCommandCallbacks;

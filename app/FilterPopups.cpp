@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HelpBox.h"
 #include "display/Texts.h"
 #include "resources/CustomFilterIds.h"
 
@@ -109,9 +110,10 @@ void Take(Dialog &d)
 
 int OkCallback(Dialog &d, int event)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Confirm Custom Filter values", "Apply the custom values of your filter.");
-    } else if (event == EVENT_COMMIT && d.running) {
+    if (ShowHelp(event,
+                 {"Confirm Custom Filter values", "Apply the custom values of your filter."}))
+        return 0;
+    if (event == EVENT_COMMIT && d.running) {
         Take(d);
         End(d);
     }
@@ -124,13 +126,6 @@ Dialog *DialogOf(int panel)
         if (panel > 0 && *d->panel == panel)
             return d;
     return nullptr;
-}
-
-int Help(int event, const char *title, const char *text)
-{
-    if (event == EVENT_RIGHT_CLICK)
-        MessagePopup(title, text);
-    return 0;
 }
 
 }  // namespace
@@ -247,59 +242,66 @@ int cbp_FilterPopup(int panel, int event, void *, int, int)
 // titled for the 3x3 filter and the 3x3 dialog's for no size.
 int cb_Filter1x1Help(int, int, int event, void *, int, int)
 {
-    return Help(
-        event, "Custom 3x3 Filter Help",
-        "A custom filter takes the values of a pixel and its 8 surrounding pixels\nand computes a "
-        "new color based on some parameters.\nThe global formula is:\nNewPixelValue = ( "
-        "OldPixelValue * Mult ) / Div + Bias\n\nExamples: (M D B)\n 1 1    0  Changes nothing\n-1 "
-        "1  255  Negative\n 1 1   32  Lighter\n 2 1 -128 Contrast More\n\nWhen you write a filter "
-        "bear in mind that:\n- Div must be >0\n- The values of all parameters should be better "
-        "kept between -128 and 127.\n- The Bias should be >0 for a lighter image but more "
-        "generally...\n- if you want the average brightness to stay constant\n  you should have "
-        "the Mult/Div + Bias = 1\n- 1x1 filters are equivalent to 3x3 filters with all Matrix "
-        "values to 0 except the center one which is Mult.\n\nPlay around with it, it's very "
-        "powerful to enhance pictures. All the predefined filters use this method.");
+    ShowHelp(
+        event,
+        {"Custom 3x3 Filter Help",
+         "A custom filter takes the values of a pixel and its 8 surrounding pixels\nand computes a "
+         "new color based on some parameters.\nThe global formula is:\nNewPixelValue = ( "
+         "OldPixelValue * Mult ) / Div + Bias\n\nExamples: (M D B)\n 1 1    0  Changes nothing\n-1 "
+         "1  255  Negative\n 1 1   32  Lighter\n 2 1 -128 Contrast More\n\nWhen you write a filter "
+         "bear in mind that:\n- Div must be >0\n- The values of all parameters should be better "
+         "kept between -128 and 127.\n- The Bias should be >0 for a lighter image but more "
+         "generally...\n- if you want the average brightness to stay constant\n  you should have "
+         "the Mult/Div + Bias = 1\n- 1x1 filters are equivalent to 3x3 filters with all Matrix "
+         "values to 0 except the center one which is Mult.\n\nPlay around with it, it's very "
+         "powerful to enhance pictures. All the predefined filters use this method."});
+    return 0;
 }
 
 int cb_Filter3x3Help(int, int, int event, void *, int, int)
 {
-    return Help(
-        event, "Custom Filter Help",
-        "A custom filter takes the values of a pixel and computes a new color based on some "
-        "parameters.\nThe global formula is:\nNewPixelCC=\n  (MatUL*PosUL + MatUC*PosUC + "
-        "MatUR*PosUR +\n   MatCL*PosCL + MatCC*PosCC + MatCR*PosCR +\n   MatDL*PosDL + "
-        "MatDC*PosDC + MatDR*PosDR )\n  / Div + Bias\nWhere L is the left pixel, U the upper "
-        "pixel, C the center one...\n\nExamples:\n0 0 0  Changes nothing\n0 1 0  Div=1 "
-        "Bias=0\n0 0 0  \n\n0 0 0  Contrast More\n0 2 0  Div=1 Bias=-128\n0 0 0  \n\n-1 -1 -1  "
-        "Sharpen\n-1 16 -1  Div=8 Bias=0\n-1 -1 -1  \n\nWhen you write a filter bear in mind "
-        "that:\n- Div must be >0\n- MatCC is the current pixel value, so it's often weighted "
-        "more.\n- The values of all parameters should be better kept between -128 and 127.\n- "
-        "The Bias should be >0 for a lighter image but more generally...\n- if you want the "
-        "average brightness to stay constant\n  you should have the (sum of matrix "
-        "coeficiant)/Div + Bias = 1\n- if you only want to act on colors, put all Mat to 0 "
-        "except the center one.\n\nPlay around with it, it's very powerful to enhance pictures. "
-        "All the predefined filters use this method.");
+    ShowHelp(
+        event,
+        {"Custom Filter Help",
+         "A custom filter takes the values of a pixel and computes a new color based on some "
+         "parameters.\nThe global formula is:\nNewPixelCC=\n  (MatUL*PosUL + MatUC*PosUC + "
+         "MatUR*PosUR +\n   MatCL*PosCL + MatCC*PosCC + MatCR*PosCR +\n   MatDL*PosDL + "
+         "MatDC*PosDC + MatDR*PosDR )\n  / Div + Bias\nWhere L is the left pixel, U the upper "
+         "pixel, C the center one...\n\nExamples:\n0 0 0  Changes nothing\n0 1 0  Div=1 "
+         "Bias=0\n0 0 0  \n\n0 0 0  Contrast More\n0 2 0  Div=1 Bias=-128\n0 0 0  \n\n-1 -1 -1  "
+         "Sharpen\n-1 16 -1  Div=8 Bias=0\n-1 -1 -1  \n\nWhen you write a filter bear in mind "
+         "that:\n- Div must be >0\n- MatCC is the current pixel value, so it's often weighted "
+         "more.\n- The values of all parameters should be better kept between -128 and 127.\n- "
+         "The Bias should be >0 for a lighter image but more generally...\n- if you want the "
+         "average brightness to stay constant\n  you should have the (sum of matrix "
+         "coeficiant)/Div + Bias = 1\n- if you only want to act on colors, put all Mat to 0 "
+         "except the center one.\n\nPlay around with it, it's very powerful to enhance pictures. "
+         "All the predefined filters use this method."});
+    return 0;
 }
 
 int cb_Filter5x5Help(int, int, int event, void *, int, int)
 {
-    return Help(event, "Custom 5x5 Filter Help",
-                "This is very similar to 3x3 filters but it uses the 25 surrounding pixels.");
+    ShowHelp(event, {"Custom 5x5 Filter Help",
+                     "This is very similar to 3x3 filters but it uses the 25 surrounding pixels."});
+    return 0;
 }
 
 int cb_Filter1CHelp(int, int, int event, void *, int, int)
 {
-    return Help(
-        event, "Custom Inter-Channel Filter Help",
-        "This filter allows you to mix the color channels of each pixel.\nThis filter works only "
-        "on RGB or RGBA images (24 or 32 bits).\nEach new color is computed this way:\nR = ( "
-        "Mrr.R+Mrg.G+Mrb.B+Mra.A ) / Dr + Br\nG = ( Mgr.R+Mgg.G+Mgb.B+Mga.A ) / Dg + Bg\nB = ( "
-        "Mbr.R+Mbg.G+Mbb.B+Mba.A ) / Db + Bb\nA = ( Mar.R+Mag.G+Mab.B+Maa.A ) / Da + Ba\n(If the "
-        "image is 24 bits, ignore anything with A in it)\nExample: \nMrr=0, Mrg=1, Mrb=0, Dr=1, "
-        "Br=0\nMrr=0, Mrg=0, Mrb=1, Dr=1, Br=0\nMrr=1, Mrg=0, Mrb=0, Dr=1, Br=0\nWill transform "
-        "Green to red, Blue to Green and Red to Blue\n\nMrr=1, Mrg=1, Mrb=1, Dr=3, Br=0\nMrr=1, "
-        "Mrg=1, Mrb=1, Dr=3, Br=0\nMrr=1, Mrg=1, Mrb=1, Dr=3, Br=0\nWill produce a greyscale "
-        "image from a color one.");
+    ShowHelp(
+        event,
+        {"Custom Inter-Channel Filter Help",
+         "This filter allows you to mix the color channels of each pixel.\nThis filter works only "
+         "on RGB or RGBA images (24 or 32 bits).\nEach new color is computed this way:\nR = ( "
+         "Mrr.R+Mrg.G+Mrb.B+Mra.A ) / Dr + Br\nG = ( Mgr.R+Mgg.G+Mgb.B+Mga.A ) / Dg + Bg\nB = ( "
+         "Mbr.R+Mbg.G+Mbb.B+Mba.A ) / Db + Bb\nA = ( Mar.R+Mag.G+Mab.B+Maa.A ) / Da + Ba\n(If the "
+         "image is 24 bits, ignore anything with A in it)\nExample: \nMrr=0, Mrg=1, Mrb=0, Dr=1, "
+         "Br=0\nMrr=0, Mrg=0, Mrb=1, Dr=1, Br=0\nMrr=1, Mrg=0, Mrb=0, Dr=1, Br=0\nWill transform "
+         "Green to red, Blue to Green and Red to Blue\n\nMrr=1, Mrg=1, Mrb=1, Dr=3, Br=0\nMrr=1, "
+         "Mrg=1, Mrb=1, Dr=3, Br=0\nMrr=1, Mrg=1, Mrb=1, Dr=3, Br=0\nWill produce a greyscale "
+         "image from a color one."});
+    return 0;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "app/GraphPropertiesPopup.h"
 
+#include "platform/IntValues.h"
 #include "resources/GraphPropertiesPopupUIRIds.h"
 
 GraphStateRecord GraphState;
@@ -32,13 +33,6 @@ static_assert(
     && GRAPH_XAXIS_LOG == GRAPH_YAXIS_LOG && GRAPH_XAXIS_ENG_UNITS == GRAPH_YAXIS_ENG_UNITS);
 static_assert(GRAPH_XAXIS_NAME == 2 && GRAPH_XAXIS_ENG_UNITS == 18);
 
-int IntVal(int panel, int control)
-{
-    int v = 0;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-
 double DoubleVal(int panel, int control)
 {
     double v = 0;
@@ -48,9 +42,7 @@ double DoubleVal(int panel, int control)
 
 int GraphInt(int attribute)
 {
-    int v = 0;
-    GetCtrlAttribute(GraphState.panel, GraphState.graph, attribute, &v);
-    return v;
+    return CtrlInt(GraphState.panel, GraphState.graph, attribute);
 }
 
 double GraphDouble(int attribute)
@@ -204,12 +196,12 @@ void TakeField(const GraphField &f)
 {
     const int sheet = *f.sheet;
     std::visit(Overload{
-                   [&](int *v) { *v = IntVal(sheet, f.control); },
+                   [&](int *v) { *v = CtrlValInt(sheet, f.control); },
                    [&](double *v) { *v = DoubleVal(sheet, f.control); },
                    [&](std::string *v) { *v = GetCtrlString(sheet, f.control); },
                },
                f.variable);
-    if (f.autoBox && IntVal(sheet, f.autoBox))
+    if (f.autoBox && CtrlValInt(sheet, f.autoBox))
         *std::get<int *>(f.variable) = VAL_AUTO;
 }
 
@@ -276,14 +268,14 @@ GraphCursor ShownCursor()
 {
     GraphCursor c;
     for (const GraphCursorField &f : CursorFields)
-        c.*f.member = IntVal(GraphTabCursors, f.control);
+        c.*f.member = CtrlValInt(GraphTabCursors, f.control);
     return c;
 }
 
 // The cursor whose number the index control holds, or null when it names none.
 GraphCursor *IndexedCursor()
 {
-    const int index = IntVal(GraphTabCursors, GRAPH_CURSORS_INDEX);
+    const int index = CtrlValInt(GraphTabCursors, GRAPH_CURSORS_INDEX);
     if (index < 1 || static_cast<size_t>(index) > GraphState.cursors.size())
         return nullptr;
     return &GraphState.cursors[static_cast<size_t>(index) - 1];
@@ -326,7 +318,7 @@ void ChangeAxis(const AxisSheet &axis)
             TakeField(f);
     a.minimum = DoubleVal(sheet, GRAPH_XAXIS_MIN);
     a.maximum = DoubleVal(sheet, GRAPH_XAXIS_MAX);
-    a.scalingMode = IntVal(sheet, GRAPH_XAXIS_AUTOSCALE) ? VAL_AUTOSCALE : VAL_MANUAL;
+    a.scalingMode = CtrlValInt(sheet, GRAPH_XAXIS_AUTOSCALE) ? VAL_AUTOSCALE : VAL_MANUAL;
 
     const bool autoScale = a.scalingMode == VAL_AUTOSCALE;
     Dim(sheet, GRAPH_XAXIS_ENG_UNITS, a.logarithmic != 0);
@@ -397,7 +389,7 @@ int CountCursorsGraph(int, int, int event, void *, int, int)
         return 0;
     std::vector<GraphCursor> &list = GraphState.cursors;
     const size_t old = list.size();
-    const int count = IntVal(GraphTabCursors, GRAPH_CURSORS_COUNT);
+    const int count = CtrlValInt(GraphTabCursors, GRAPH_CURSORS_COUNT);
     const size_t wanted = count > 0 ? static_cast<size_t>(count) : 0u;
     if (old == 0 && wanted > 0)
         DimCursorControls(false);

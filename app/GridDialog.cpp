@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <iterator>
 #include <string_view>
 
 #include "app/FileSettings.h"
+#include "app/HelpBox.h"
 #include "display/ViewActions.h"
+#include "engine/Files.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
 #include "resources/Panels.h"
@@ -76,14 +77,6 @@ void HoldStoredGridValues()
     }
 }
 
-std::string BareGridName(const std::string &path)
-{
-    std::string name = std::filesystem::path(path).filename().string();
-    if (name.size() > 255)
-        name.resize(255);
-    return name;
-}
-
 constexpr const char *IntervalHelp =
     "The interval and Min/Max boxes\ncontrol the drawing of the grid.\nInterval is the instance in "
     "\xC2\xB0 between each line\nMin/Max are the limits to draw: +-90 for lat, +-180 for lon";
@@ -148,11 +141,9 @@ void cbm_Grid(int, int, void *, int)
 
 int cb_GridOK(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Grid Help", "Right click on the various controls to get help on the Grid "
-                                  "parameters");
+    if (ShowHelp(event, {"Grid Help", "Right click on the various controls to get help on the "
+                                      "Grid parameters"}))
         return 0;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     RemovePopup(0);
@@ -178,11 +169,10 @@ int cb_GridCancel(int, int, int event, void *, int, int)
 
 int cb_LoadGrid(int, int, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Help Grid", "Select a Map Projection Parameters (.mpp) or\nGrid Parameter "
-                                  "Definition (.gpd) file.\n(see mapx documentation)");
+    if (ShowHelp(event,
+                 {"Help Grid", "Select a Map Projection Parameters (.mpp) or\nGrid "
+                               "Parameter Definition (.gpd) file.\n(see mapx documentation)"}))
         return 0;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     UnloadGridMap();
@@ -207,7 +197,7 @@ int cb_LoadGrid(int, int, int event, void *, int, int)
     DoGrid = loaded;
     DoGridLabel = loaded;
     ShowSwitches(DoGrid, DoGridLabel);
-    GridFileName = BareGridName(GridPathName);
+    GridFileName = BareName(GridPathName);
     SetCtrlVal(PnlGrid, GRID_FILE_NAME, GridFileName);
     if (!GridFileName.empty()) {
         ReadSettings(GridSettingsKey(GridFileName), GridRows);
@@ -220,10 +210,8 @@ int cb_LoadGrid(int, int, int event, void *, int, int)
 
 int cb_Grid(int, int control, int event, void *, int, int)
 {
-    if (event != EVENT_RIGHT_CLICK)
-        return 0;
     if (const char *help = ControlHelp(control))
-        MessagePopup("Help Grid", help);
+        ShowHelp(event, {"Help Grid", help});
     return 0;
 }
 

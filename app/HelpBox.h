@@ -1,5 +1,6 @@
 #pragma once
-// The help of a dialog's control: a message box on a right click.
+// The help of a control, in a window or a dialog: a message box on a right click, the one way
+// every control of the program explains itself.
 
 #include "platform/UserInterface.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/HistogramWindow.h"
 
+#include "app/HelpBox.h"
 #include "app/WindowRing.h"
 #include "display/Histograms.h"
 #include "display/Thumbnail.h"
@@ -44,6 +45,9 @@ const HistGraph HistGraphs[3] = {
 // on the view graphs only.
 int GraphEvent(int mode, int event, bool helpOnCommit)
 {
+    const Help help = {HistGraphs[mode].helpTitle, HistGraphs[mode].help};
+    if (ShowHelp(event, help))
+        return 0;
     switch (event) {
     case EVENT_LEFT_CLICK:
     case EVENT_LEFT_DOUBLE_CLICK:
@@ -51,10 +55,7 @@ int GraphEvent(int mode, int event, bool helpOnCommit)
         break;
     case EVENT_COMMIT:
         if (helpOnCommit)
-            MessagePopup(HistGraphs[mode].helpTitle, HistGraphs[mode].help);
-        break;
-    case EVENT_RIGHT_CLICK:
-        MessagePopup(HistGraphs[mode].helpTitle, HistGraphs[mode].help);
+            MessagePopup(help.title, help.text);
         break;
     default:
         break;

@@ -3,7 +3,6 @@
 
 #include "app/MappingDialog.h"
 
-#include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
@@ -11,9 +10,9 @@
 #include "app/HelpBox.h"
 #include "app/PossibleSizes.h"
 #include "app/RawDescription.h"
-#include "display/Texts.h"
 #include "display/View.h"
 #include "display/Zoom.h"
+#include "engine/Files.h"
 #include "engine/Geometry.h"
 #include "engine/Primes.h"
 #include "resources/Panels.h"
@@ -158,14 +157,6 @@ void Refresh()
     UpdateMappingPanel();
 }
 
-// Where the file dialog starts: the folder of the last mapping file, or the dialog's default.
-std::string StartFolder()
-{
-    if (MapPathName.empty())
-        return std::string();
-    return std::filesystem::path(MapPathName).parent_path().string();
-}
-
 // The file system's size of the file at path; false when it cannot be had.
 bool FileSizeOf(const std::string &path, uint64_t *size)
 {
@@ -235,13 +226,13 @@ void cbm_ApplyMapping(int, int, void *, int)
 
     SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 0);
     std::string chosen;
-    const int result = FileSelectPopup(StartFolder(), "*.raw;*.bin", "*.raw;*.bin",
+    const int result = FileSelectPopup(PathFolder(MapPathName), "*.raw;*.bin", "*.raw;*.bin",
                                        "Select mapping file to apply to 3D view", VAL_SELECT_BUTTON,
                                        0, 0, 1, 0, chosen);
     if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
         return;
     MapPathName = chosen;
-    MapFileName = CutText(std::filesystem::path(MapPathName).filename().string());
+    MapFileName = BareName(MapPathName);
     SetCtrlVal(PnlMap, MAP_FILE_NAME, MapFileName);
 
     uint64_t size = 0;

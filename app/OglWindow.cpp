@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/PictureCommands.h"
-#include "app/WindowRing.h"
+#include "app/WindowKeys.h"
 #include "display/View.h"
-#include "display/ViewState.h"
+#include "display/ViewActions.h"
 #include "platform/OglPlot.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -95,8 +95,7 @@ void ActivateOGL(int on)
     }
     ShowOglState();
     if (DoOgl) {
-        NeedViewUpdate = 1;
-        CreateView();
+        RebuildView();
         // The build shows the view window in front: the window just asked for comes first.
         if (DoOgl)
             SetActivePanel(PnlOgl);
@@ -153,14 +152,6 @@ int cbp_OGL(int panel, int event, void *, int eventData1, int)
     }
     const int key = eventData1;
     switch (key) {
-    case VAL_MENUKEY_MODIFIER | 'C':
-    case VAL_MENUKEY_MODIFIER | 'c':
-        CopyOgl();
-        return 1;
-    case VAL_MENUKEY_MODIFIER | 'P':
-    case VAL_MENUKEY_MODIFIER | 'p':
-        PrintOgl();
-        return 1;
     case VAL_MENUKEY_MODIFIER | 'R':
     case VAL_MENUKEY_MODIFIER | 'r':
         // The reset: the fixed look again, and a surface that starts from a first surface's
@@ -172,20 +163,14 @@ int cbp_OGL(int panel, int event, void *, int eventData1, int)
         if (DoOgl)
             ReplotOgl();
         return 1;
-    case VAL_MENUKEY_MODIFIER | 'S':
-    case VAL_MENUKEY_MODIFIER | 's':
-        SaveOgl();
-        return 1;
     case VAL_F1_VKEY:
         MessagePopup("OpenGL 3D View Help", OglHelpText);
         return 1;
     default:
         break;
     }
-    if (HandleRingKey(panel, key))
-        return 1;
-    SetActivePanel(PnlCtrl);
-    FakeKeystroke(key);
+    if (!HandlePictureKey(key, {.copy = CopyOgl, .print = PrintOgl, .save = SaveOgl}))
+        PassKeyOn(panel, key);
     return 1;
 }
 

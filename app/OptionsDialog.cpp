@@ -7,42 +7,26 @@
 #include <vector>
 
 #include "app/ControlWindow.h"
+#include "app/HelpBox.h"
 #include "app/OglWindow.h"
 #include "app/Settings.h"
 #include "app/ViewWindow.h"
 #include "engine/Geometry.h"
+#include "platform/IntValues.h"
 #include "platform/OglPlot.h"
+#include "platform/Saturation.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
 
 namespace {
 
-int IntAttr(int panel, int control, int attribute)
-{
-    int value = 0;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
-int IntVal(int control)
-{
-    int value = 0;
-    GetCtrlVal(PnlOpt, control, &value);
-    return value;
-}
-
 // A size as its control can show it: within the control's range.
 int64_t Held(int control, int64_t value)
 {
-    const int64_t low = IntAttr(PnlOpt, control, ATTR_MIN_VALUE);
-    const int64_t high = IntAttr(PnlOpt, control, ATTR_MAX_VALUE);
+    const int64_t low = CtrlInt(PnlOpt, control, ATTR_MIN_VALUE);
+    const int64_t high = CtrlInt(PnlOpt, control, ATTR_MAX_VALUE);
     return value < low ? low : (value > high ? high : value);
-}
-
-int IntOf(int64_t v)
-{
-    return static_cast<int>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
 }
 
 // One picture whose size the dialog edits: the control that shows it and the two controls.
@@ -61,11 +45,11 @@ const PictureSize Sizes[] = {
 // window holds its picture within what the 3D view draws (OGLBoundedRenderSize).
 bool SizeGiven(const PictureSize &s)
 {
-    int width = IntVal(s.widthCtrl), height = IntVal(s.heightCtrl);
+    int width = CtrlValInt(PnlOpt, s.widthCtrl), height = CtrlValInt(PnlOpt, s.heightCtrl);
     if (s.panel == &PnlOgl)
         OGLBoundedRenderSize(width, height, &width, &height);
-    return IntAttr(*s.panel, s.control, ATTR_WIDTH) == width
-           && IntAttr(*s.panel, s.control, ATTR_HEIGHT) == height;
+    return CtrlInt(*s.panel, s.control, ATTR_WIDTH) == width
+           && CtrlInt(*s.panel, s.control, ATTR_HEIGHT) == height;
 }
 
 // Whether the picture's present size differs from what its controls hold.
@@ -73,18 +57,20 @@ bool SizeChanged(const PictureSize &s)
 {
     if (SizeGiven(s))
         return false;
-    return Held(s.widthCtrl, IntAttr(*s.panel, s.control, ATTR_WIDTH)) != IntVal(s.widthCtrl)
-           || Held(s.heightCtrl, IntAttr(*s.panel, s.control, ATTR_HEIGHT)) != IntVal(s.heightCtrl);
+    const int width = CtrlInt(*s.panel, s.control, ATTR_WIDTH);
+    const int height = CtrlInt(*s.panel, s.control, ATTR_HEIGHT);
+    return Held(s.widthCtrl, width) != CtrlValInt(PnlOpt, s.widthCtrl)
+           || Held(s.heightCtrl, height) != CtrlValInt(PnlOpt, s.heightCtrl);
 }
 
 // A window sized so that its picture control gets the controls' size, then laid out by its
 // resize handler.
 void ResizeWindow(const PictureSize &s, PanelCallbackPtr resized)
 {
-    const int64_t left = IntAttr(*s.panel, s.control, ATTR_LEFT);
-    const int64_t top = IntAttr(*s.panel, s.control, ATTR_TOP);
-    SetPanelAttribute(*s.panel, ATTR_WIDTH, IntOf(IntVal(s.widthCtrl) + left));
-    SetPanelAttribute(*s.panel, ATTR_HEIGHT, IntOf(IntVal(s.heightCtrl) + top));
+    const int64_t left = CtrlInt(*s.panel, s.control, ATTR_LEFT);
+    const int64_t top = CtrlInt(*s.panel, s.control, ATTR_TOP);
+    SetPanelAttribute(*s.panel, ATTR_WIDTH, SaturatedInt(CtrlValInt(PnlOpt, s.widthCtrl) + left));
+    SetPanelAttribute(*s.panel, ATTR_HEIGHT, SaturatedInt(CtrlValInt(PnlOpt, s.heightCtrl) + top));
     resized(*s.panel, EVENT_PANEL_SIZE, nullptr, 0, 0);
 }
 
@@ -142,8 +128,8 @@ void cbm_Options(int, int, void *, int)
     for (const PictureSize &s : Sizes) {
         if (SizeGiven(s))
             continue;
-        SetCtrlVal(PnlOpt, s.widthCtrl, IntAttr(*s.panel, s.control, ATTR_WIDTH));
-        SetCtrlVal(PnlOpt, s.heightCtrl, IntAttr(*s.panel, s.control, ATTR_HEIGHT));
+        SetCtrlVal(PnlOpt, s.widthCtrl, CtrlInt(*s.panel, s.control, ATTR_WIDTH));
+        SetCtrlVal(PnlOpt, s.heightCtrl, CtrlInt(*s.panel, s.control, ATTR_HEIGHT));
     }
     const std::vector<SettingRow> shown =
         OptionRows({OPT_SCALE_WIDTH, OPT_BOX_COLOR, OPT_ARROW_COLOR, OPT_ARROW_TEXT_COLOR,
@@ -161,7 +147,7 @@ int cb_OptionsOK(int, int, int event, void *, int, int)
     TakeSettings(rows);
     SetZBox();
     if (SizeChanged(Sizes[0])) {
-        SetPanelAttribute(PnlCtrl, ATTR_WIDTH, IntVal(OPT_THUMB_WIDTH));
+        SetPanelAttribute(PnlCtrl, ATTR_WIDTH, CtrlValInt(PnlOpt, OPT_THUMB_WIDTH));
         cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);
     }
     if (SizeChanged(Sizes[1]))
@@ -180,10 +166,8 @@ int cb_OptionsCancel(int, int, int event, void *, int, int)
 
 int cb_OptionsHelp(int panel, int control, int event, void *, int, int)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Advanced Options Help", HelpText);
+    if (ShowHelp(event, {"Advanced Options Help", HelpText}))
         return 0;
-    }
     if (event != EVENT_VAL_CHANGED || (control != OPT_THUMB_WIDTH && control != OPT_THUMB_HEIGHT))
         return 0;
     const bool byWidth = control == OPT_THUMB_WIDTH;
@@ -191,7 +175,7 @@ int cb_OptionsHelp(int panel, int control, int event, void *, int, int)
     if (divisor == 0)
         return 0;
     const int partner = byWidth ? OPT_THUMB_HEIGHT : OPT_THUMB_WIDTH;
-    const int64_t edited = IntVal(control);
+    const int64_t edited = CtrlValInt(PnlOpt, control);
     const uint64_t product =
         static_cast<uint64_t>(edited > 0 ? edited : 0) * (byWidth ? Height : Width);
     SetCtrlVal(panel, partner,

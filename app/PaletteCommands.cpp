@@ -2,19 +2,15 @@
 
 #include "app/PaletteCommands.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "display/Buffers.h"
 #include "display/Palette.h"
-#include "display/View.h"
-#include "display/ViewState.h"
-#include "engine/Geometry.h"
+#include "display/ViewActions.h"
+#include "engine/Files.h"
 #include "platform/ProcessExit.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -22,46 +18,15 @@
 namespace {
 
 // What is read of a palette file at most: 256 entries and three header lines with room to spare
-// for any white space between them.
-constexpr std::size_t MaxPaletteBytes = 16u << 20;
+// for any white space between them. Only the first bytes of a larger file are read; a block
+// device is read as a file.
+constexpr SmallFileRule PaletteFile = {
+    .bound = 16u << 20, .refuseLarger = false, .devicesToo = true};
 
 void CheckPalette(bool grey)
 {
     SetMenuBarAttribute(Menu, MENU_GREY_PALETTE, ATTR_CHECKED, grey ? 1 : 0);
     SetMenuBarAttribute(Menu, MENU_LOAD_PALETTE, ATTR_CHECKED, grey ? 0 : 1);
-}
-
-// The first MaxPaletteBytes of a regular file (a FIFO or a device is refused at once, never
-// waited on); false when it cannot be opened or read.
-bool ReadPaletteFile(const std::string &path, std::string &bytes)
-{
-    const int fd = OpenReadOnly(path.c_str(), nullptr);
-    if (fd < 0)
-        return false;
-    bytes.assign(MaxPaletteBytes, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return true;
-}
-
-void RefreshView()
-{
-    NeedViewUpdate = 1;
-    if (AutoUpdate)
-        CreateView();
 }
 
 }  // namespace
@@ -75,7 +40,7 @@ void cbm_LoadPalette(int, int, void *, int)
         return;
     // A palette is a few kilobytes; a file chosen by mistake is not read whole into memory.
     std::string bytes;
-    if (!ReadPaletteFile(chosen, bytes)) {
+    if (ReadSmallFile(chosen, PaletteFile, bytes) != SmallFileRead::Read) {
         MessagePopup("Error", "Could not open Palette file, sorry");
         return;
     }
@@ -95,14 +60,14 @@ void cbm_LoadPalette(int, int, void *, int)
     std::memcpy(table, palette->data(), palette->size() * sizeof(int));
     ColorTable = table;
     CheckPalette(false);
-    RefreshView();
+    RefreshViewInPlace();
 }
 
 void cbm_GreyPalette(int, int, void *, int)
 {
     ReleaseBuffer(ColorTable);
     CheckPalette(true);
-    RefreshView();
+    RefreshViewInPlace();
 }
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <string_view>
 
-#include "app/ViewWindow.h"
+#include "display/ViewActions.h"
 #include "codecs/Jpg.h"
 #include "codecs/Png.h"
+#include "engine/Files.h"
 #include "engine/Geometry.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -55,7 +55,7 @@ PictureKind KindOf(std::string_view path)
 int SavePng(int panel, int control, const std::string &path)
 {
     Png_SetParameters(PngGamma, PngInterlace, PngResolution, PngComp, PngAlpha32);
-    const std::string title = std::filesystem::path(path).filename().string();
+    const std::string title = BareName(path, std::string::npos);
     Png_SetTextTitle(title.c_str(), 0);
     Png_SetTextAuthor(TxtAuthor.c_str(), 0);
     const std::string comment = "Image extracted from file " + FileName;
@@ -68,8 +68,7 @@ int SavePng(int panel, int control, const std::string &path)
 
 void SaveAs(int panel, int control, const char *title)
 {
-    const std::string folder =
-        SavePath.empty() ? std::string() : std::filesystem::path(SavePath).parent_path().string();
+    const std::string folder = PathFolder(SavePath);
     std::string chosen;
     const int answer = FileSelectPopup(folder, "*.jpg;*.png", "*.png;*.jpg", title ? title : "",
                                        VAL_SAVE_BUTTON, 0, 0, 1, 1, chosen);

@@ -8,12 +8,14 @@
 #include <cstdlib>
 
 #include "app/GraphPropertiesPopup.h"
+#include "app/HelpBox.h"
 #include "app/WindowRing.h"
 #include "display/Annotations.h"
 #include "display/Units.h"
 #include "engine/Geometry.h"
 #include "engine/Profile.h"
 #include "platform/ProcessExit.h"
+#include "platform/ProgressSink.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/Mapping.h"
@@ -31,21 +33,6 @@ template <typename T> struct Curve {
     Curve(const Curve &) = delete;
     Curve &operator=(const Curve &) = delete;
 };
-
-// The progress dialog moves only when its percentage changes.
-struct Progress {
-    int dialog = 0;
-    int shown = -1;
-};
-
-void ShowProgress(int percent, void *data)
-{
-    auto *p = static_cast<Progress *>(data);
-    if (percent == p->shown)
-        return;
-    p->shown = percent;
-    UpdateProgressDialog(p->dialog, percent, 0);
-}
 
 // The mapping value of a point: its 8-bit mapping pixel, 0 where it has none.
 void ReadMappingValue(size_t i, int64_t x, int64_t y, void *data)
@@ -77,7 +64,9 @@ void ComputeProfile()
         FatalError("Out of Memory, exiting program");
     const bool mapped = MapFile != NoMapFile && MapPixDepth == 8;
 
-    Progress progress;
+    // The progress dialog moves only when its percentage changes.
+    ProgressSink progress;
+    progress.changesOnly = true;
     progress.dialog = CreateProgressDialog("Computing profile", "Percent Complete", 1, 1, "");
     SampleProfile(segment, values.data, mapped ? ReadMappingValue : nullptr, mapping.data,
                   ShowProgress, &progress);
@@ -151,17 +140,11 @@ int cb_ProfileClose(int, int, int event, void *, int, int)
 
 int cb_ProfileProperties(int, int, int event, void *, int, int)
 {
-    switch (event) {
-    case EVENT_COMMIT:
+    if (ShowHelp(event, {"Help", "This opens up a popup that enables you to change the graph "
+                                 "parameters"}))
+        return 0;
+    if (event == EVENT_COMMIT)
         GraphPropertiesPopup(PnlPrf, PRF_GRAPH, 0);
-        break;
-    case EVENT_RIGHT_CLICK:
-        MessagePopup("Help", "This opens up a popup that enables you to change the graph "
-                             "parameters");
-        break;
-    default:
-        break;
-    }
     return 0;
 }
 

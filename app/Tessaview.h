@@ -3,15 +3,9 @@
 
 #include "platform/UserInterface.h"
 
-// The first item of each filter submenu, checked at start.
-extern int Filter1x1FirstItem, Filter1CFirstItem, Filter3x3FirstItem, Filter5x5FirstItem;
-
 // The program's entry point: loads the panels, runs the event loop, stores the settings.
 // 0 after a normal end, -1 when the user interface cannot start or a panel cannot be loaded.
 int TessaviewMain(int argc, char *argv[]);
-
-// Appends the four filter submenus to the Filters menu.
-void CreateFilterMenus();
 
 // The start-up timer's callback: its first tick runs the open command.
 int cb_Argv(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -7,7 +7,7 @@
 #include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
 #include "app/WaypointWindow.h"
-#include "app/WindowRing.h"
+#include "app/WindowKeys.h"
 #include "display/Annotations.h"
 #include "display/Readout.h"
 #include "display/View.h"
@@ -16,7 +16,6 @@
 #include "geo/Waypoints.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
-#include "view3d/Mapping.h"
 
 int ClickX = 0;
 int ClickY = 0;
@@ -37,21 +36,12 @@ const char CanvasHelp[] =
     "recenter and redraw\n[Ctrl][double-click] to zoom in\n[Shift][double-click] to zoom "
     "out\n[Alt][left-Click] and [Alt][right-click] to select start and end profile points";
 
-int CtrlInt(int panel, int control, int attribute)
-{
-    int value = 0;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
-// "M": without a mapping file the picture canvas comes to the front; with one the two swap.
-void SwapCanvases()
-{
-    int canvas = VIEW_CANVAS;
-    if (MapFile != NoMapFile)
-        canvas = FrontViewCanvas() == VIEW_CANVAS ? VIEW_MAPPED_CANVAS : VIEW_CANVAS;
-    SetCtrlAttribute(PnlView, canvas, ATTR_ZPLANE_POSITION, 0);
-}
+// The view's picture keys: those of the view's menu commands.
+const PictureKeys ViewKeys = {
+    .copy = [] { cbm_CopyView(0, 0, nullptr, 0); },
+    .print = [] { cbm_PrintView(0, 0, nullptr, 0); },
+    .save = [] { cbm_SaveViewAs(0, 0, nullptr, 0); },
+};
 
 void HandleKey(int panel, int key)
 {
@@ -88,24 +78,9 @@ void HandleKey(int panel, int key)
     case VAL_F1_VKEY:
         MessagePopup("View Window Help", ViewWindowHelp);
         return;
-    case VAL_MENUKEY_MODIFIER | 'C':
-    case VAL_MENUKEY_MODIFIER | 'c':
-        CopyCanvasToClipboard(PnlView, FrontViewCanvas());
-        return;
-    case VAL_MENUKEY_MODIFIER | 'P':
-    case VAL_MENUKEY_MODIFIER | 'p':
-        PrintCtrl(PnlView, VIEW_CANVAS, "", 1, 1);
-        return;
-    case VAL_MENUKEY_MODIFIER | 'S':
-    case VAL_MENUKEY_MODIFIER | 's':
-        cbm_SaveViewAs(0, 0, nullptr, 0);
-        return;
     default:
-        if (HandleRingKey(panel, key))
-            return;
-        // The control window's keys and its menu bar's shortcuts work from here too.
-        SetActivePanel(PnlCtrl);
-        FakeKeystroke(key);
+        if (!HandlePictureKey(key, ViewKeys))
+            PassKeyOn(panel, key);
         return;
     }
 }
@@ -121,13 +96,6 @@ void ShowPosition(FilePoint point)
 }
 
 }  // namespace
-
-int FrontViewCanvas()
-{
-    const int picture = CtrlInt(PnlView, VIEW_CANVAS, ATTR_ZPLANE_POSITION);
-    const int mapped = CtrlInt(PnlView, VIEW_MAPPED_CANVAS, ATTR_ZPLANE_POSITION);
-    return mapped < picture ? VIEW_MAPPED_CANVAS : VIEW_CANVAS;
-}
 
 int cbp_View(int panel, int event, void *, int eventData1, int)
 {

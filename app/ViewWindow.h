@@ -18,8 +18,4 @@ int cbp_View(int panel, int event, void *callbackData, int eventData1, int event
 // the profile points with Alt, a waypoint with Alt+Shift+Ctrl, help on a right click.
 int cb_View(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 
-// The canvas of the view window that is shown (and saved and copied): the one nearer the front,
-// the picture canvas on a tie.
-int FrontViewCanvas();
-
 extern const CallbackTable ViewWindowCallbacks;

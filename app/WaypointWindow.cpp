@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "app/HelpBox.h"
 #include "app/Settings.h"
 #include "app/WindowRing.h"
 #include "codecs/SafeFile.h"
 #include "display/ViewActions.h"
+#include "engine/Files.h"
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
 #include "resources/Panels.h"
@@ -62,48 +61,11 @@ void LayOut(int panel)
 }
 
 // The largest list file that is read: lines are short (a list of 100,000 waypoints takes about
-// 3 MB), and each waypoint read takes a few hundred bytes in the list and its table.
-constexpr std::size_t MaxListFileBytes = std::size_t{16} << 20;
-
-enum class ListFileRead { Read, CannotRead, TooLarge };
-
-// The whole of a regular file of at most MaxListFileBytes.
-ListFileRead ReadListFile(const std::string &path, std::string &text)
-{
-    // Never blocks: a FIFO without a writer is no list file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return ListFileRead::CannotRead;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return ListFileRead::CannotRead;
-    }
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > MaxListFileBytes) {
-        ::close(fd);
-        return ListFileRead::TooLarge;
-    }
-    text.clear();
-    text.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            ::close(fd);
-            return ListFileRead::CannotRead;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > MaxListFileBytes) {  // it grew while it was read
-            ::close(fd);
-            text.clear();
-            return ListFileRead::TooLarge;
-        }
-    }
-    ::close(fd);
-    return ListFileRead::Read;
-}
+// 3 MB), and each waypoint read takes a few hundred bytes in the list and its table. A larger
+// file, or one that grows past it while it is read, is refused whole; only a regular file is a
+// list file (a FIFO without a writer is none, and never blocks the read).
+constexpr SmallFileRule ListFile = {
+    .bound = std::size_t{16} << 20, .refuseLarger = true, .devicesToo = false};
 
 // Writes the list as a list file; the old file stays whole unless everything was written.
 bool WriteListFile(const std::string &path)
@@ -128,10 +90,8 @@ constexpr const char *TableHelp =
 // A colour control: the colour taken and stored at once.
 int ColorControl(int panel, int control, int event, const SettingRow &row, const char *help)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Help Color", help);
+    if (ShowHelp(event, {"Help Color", help}))
         return 0;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     GetCtrlVal(panel, control, std::get<int *>(row.variable));
@@ -203,10 +163,8 @@ int cbp_Waypoints(int panel, int event, void *, int eventData1, int)
 
 int cb_Table(int panel, int control, int event, void *, int eventData1, int eventData2)
 {
-    if (event == EVENT_RIGHT_CLICK) {
-        MessagePopup("Waypoint List", TableHelp);
+    if (ShowHelp(event, {"Waypoint List", TableHelp}))
         return 1;
-    }
     if (event != EVENT_COMMIT)
         return 0;
     const int row = eventData1, column = eventData2;
@@ -276,13 +234,13 @@ int cb_LoadWaypoints(int, int, int event, void *, int, int)
     WaypointPathName = path;
     WaypointList.clear();
     std::string text;
-    switch (ReadListFile(path, text)) {
-    case ListFileRead::Read:
+    switch (ReadSmallFile(path, ListFile, text)) {
+    case SmallFileRead::Read:
         break;
-    case ListFileRead::CannotRead:
+    case SmallFileRead::CannotRead:
         MessagePopup("Error", "Could not read file");
         return 0;
-    case ListFileRead::TooLarge:
+    case SmallFileRead::TooLarge:
         MessagePopup("Error", "Could not read file: it holds more than 16 MiB, which is more than "
                               "any waypoint list.");
         return 0;

@@ -12,6 +12,7 @@
 
 #include "display/Units.h"
 #include "display/ViewState.h"
+#include "platform/Saturation.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -44,11 +45,7 @@ constexpr int Canvases[] = {VIEW_CANVAS, VIEW_MAPPED_CANVAS};
 // A canvas coordinate from a wider one, held within the int range (the canvas clips it).
 int Coord(long long v)
 {
-    if (v < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    if (v > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
+    return SaturatedInt(v);
 }
 int Coord(double v)
 {

@@ -11,6 +11,7 @@
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
+#include "platform/Saturation.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -69,15 +70,10 @@ void ShrinkView()
     SetZoom(Zoom);
 }
 
-// A 64-bit position stored into one of the int globals. Positions inside the image always fit,
-// except columns past 2^31 - 1, which only a single-row file of more than 2 GiB has.
-int ToInt(int64_t v)
-{
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // One axis of the region: the centre clamped so that span file pixels from centre - span / 2
 // lie within 0 .. size - 1; returns the first and the last of them (the first for an empty span).
+// The int globals hold every position inside the image, except columns past 2^31 - 1, which
+// only a single-row file of more than 2 GiB has: those are held at INT_MAX.
 struct Bounds {
     int first, last;
 };
@@ -87,8 +83,8 @@ Bounds Place(int &center, int64_t span, uint32_t size)
     const int64_t cover = std::max<int64_t>(span, 1);
     const int64_t room = std::max<int64_t>(static_cast<int64_t>(size) - cover, 0);
     const int64_t c = std::clamp<int64_t>(center, half, half + room);
-    center = ToInt(c);
-    return {ToInt(c - half), ToInt(c - half + cover - 1)};
+    center = SaturatedInt(c);
+    return {SaturatedInt(c - half), SaturatedInt(c - half + cover - 1)};
 }
 
 void DrawThumbnail()
@@ -164,7 +160,7 @@ void ShowBoundRanges()
 {
     const bool image = Width != 0 && Height != 0;
     const auto last = [image](uint32_t size) {
-        return image ? ToInt(static_cast<int64_t>(size) - 1) : 0;
+        return image ? SaturatedInt(static_cast<int64_t>(size) - 1) : 0;
     };
     for (int control : {CTRL_XMIN, CTRL_XMAX})
         SetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, last(Width));
@@ -179,5 +175,5 @@ int64_t HalfRegion(uint32_t viewSize)
 
 int MovedCentre(int centre, int halves, uint32_t viewSize)
 {
-    return ToInt(static_cast<int64_t>(centre) + halves * HalfRegion(viewSize));
+    return SaturatedInt(static_cast<int64_t>(centre) + halves * HalfRegion(viewSize));
 }

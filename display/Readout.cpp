@@ -9,18 +9,12 @@
 #include "display/Units.h"
 #include "display/ViewState.h"
 #include "engine/Decoder.h"
+#include "platform/IntValues.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 
 namespace {
-
-int CtrlInt(int panel, int control, int attribute)
-{
-    int value = 0;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
 
 // A signed 32-bit sum of a bound and an offset times the zoom, wrapping as such.
 int Wrapped(long long bound, long long offset, long long zoom)

@@ -22,6 +22,7 @@
 #include "engine/PixelMode.h"
 #include "engine/Sampling.h"
 #include "platform/ProcessExit.h"
+#include "platform/ProgressSink.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -40,11 +41,6 @@ std::string ThumbnailLabel()
     char ratio[400];
     std::snprintf(ratio, sizeof ratio, "%.0f", ThumbRatioX);
     return CutText(FileName + " - 1:" + ratio);
-}
-
-void ShowProgress(int percent, void *dialog)
-{
-    UpdateProgressDialog(*static_cast<int *>(dialog), percent, 0);
 }
 
 // The gathering pass: lowest and highest finite value.
@@ -160,7 +156,8 @@ void CreateThumbnail()
 
     SetWaitCursor(1);
     SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, ThumbnailLabel().c_str());
-    int dialog = CreateProgressDialog("Preparing thumbnail", "Percent Complete", 1, 1, "");
+    ProgressSink progress;
+    progress.dialog = CreateProgressDialog("Preparing thumbnail", "Percent Complete", 1, 1, "");
 
     try {
         const SamplingGrid grid =
@@ -168,7 +165,7 @@ void CreateThumbnail()
         if (ScalingPossible || UseScaling) {
             Range range;
             range.values.resize(grid.columns);
-            SampleGridPass(grid, GatherRow, &range, ShowProgress, &dialog);
+            SampleGridPass(grid, GatherRow, &range, ShowProgress, &progress);
             ScaleMin = range.found ? range.low : 0.0;
             ScaleMax = range.found ? range.high : 0.0;
             SetCtrlVal(PnlCtrl, CTRL_THUMB_MINMAX, MinMaxText("Thumbnail", ScaleMin, ScaleMax).c_str());
@@ -180,12 +177,12 @@ void CreateThumbnail()
         drawing.columns = grid.columns;
         drawing.pixels.resize(static_cast<size_t>(grid.columns) * sizeof(double));
         // The first pass has fetched the rows already: no hints in a second one.
-        SampleGridPass(grid, DrawRow, &drawing, ShowProgress, &dialog,
+        SampleGridPass(grid, DrawRow, &drawing, ShowProgress, &progress,
                        !(ScalingPossible || UseScaling));
     } catch (const std::bad_alloc &) {
         OutOfMemoryExit();
     }
-    DiscardProgressDialog(dialog);
+    DiscardProgressDialog(progress.dialog);
 
     if (ThumbBitmap) {
         DiscardBitmap(ThumbBitmap);

@@ -22,7 +22,9 @@
 #include "filters/GraphicFilter.h"
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
+#include "platform/IntValues.h"
 #include "platform/ProcessExit.h"
+#include "platform/ProgressSink.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -31,7 +33,6 @@
 int AutoUpdate = 0;
 double ViewMin = 1e30;
 double ViewMax = -1e30;
-std::string ViewMinMaxText;
 ViewAllocator ViewRealloc = std::realloc;
 
 namespace {
@@ -85,11 +86,6 @@ void MatchFilteredBits(size_t bytes)
     }
 }
 
-void ShowProgress(int percent, void *dialog)
-{
-    UpdateProgressDialog(*static_cast<int *>(dialog), percent, 0);
-}
-
 void KeepElevation(const void *sample, int x, int y)
 {
     AddToOgl(sample, x, y);
@@ -119,7 +115,7 @@ void SetMenuItems()
         SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 0);
 }
 
-void ReadView(int &dialog)
+void ReadView(ProgressSink &progress)
 {
     ValueRange range;
     ViewMin = range.low;
@@ -135,7 +131,7 @@ void ReadView(int &dialog)
     if (DoOgl)
         SetOglViewFrame({ViewWidth, ViewHeight, Xmin, Ymin, Zoom});
     try {
-        ReadViewRegion(region, ViewBits, range, KeepElevation, ShowProgress, &dialog);
+        ReadViewRegion(region, ViewBits, range, KeepElevation, ShowProgress, &progress);
     } catch (const std::bad_alloc &) {
         OutOfMemoryExit();
     }
@@ -218,20 +214,6 @@ void AllocateViewBits()
 
 namespace {
 
-int CtrlInt(int panel, int control, int attribute)
-{
-    int value = 0;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
-int ViewWindowInt(int attribute)
-{
-    int value = 0;
-    GetPanelAttribute(PnlView, attribute, &value);
-    return value;
-}
-
 // One axis of the view window: the view size asked for (the window's own size less the canvas
 // offset), and, while a cut to the image keeps the window smaller than that, the window size the
 // cut left. A cut belongs to the description: once the image allows, the window gets its asked
@@ -267,7 +249,7 @@ uint32_t FitAxis(uint32_t view, int offset, uint32_t imageSize, int sizeAttribut
         view = imageSize / zoom;
         SetPanelAttribute(PnlView, sizeAttribute, static_cast<int>(view) + offset);
         axis.cut = true;
-        axis.cutWindow = ViewWindowInt(sizeAttribute);
+        axis.cutWindow = PanelInt(PnlView, sizeAttribute);
     }
     return view;
 }
@@ -306,8 +288,8 @@ void ResizeView()
     const int left = CtrlInt(PnlView, VIEW_CANVAS, ATTR_LEFT);
     const int top = CtrlInt(PnlView, VIEW_CANVAS, ATTR_TOP);
     WindowSize &asked = AskedOfViewWindow();
-    SizeView(AskedSize(asked.across, ViewWindowInt(ATTR_WIDTH), left),
-             AskedSize(asked.down, ViewWindowInt(ATTR_HEIGHT), top));
+    SizeView(AskedSize(asked.across, PanelInt(PnlView, ATTR_WIDTH), left),
+             AskedSize(asked.down, PanelInt(PnlView, ATTR_HEIGHT), top));
     EndCut(asked.across, ViewWidth, left, ATTR_WIDTH);
     EndCut(asked.down, ViewHeight, top, ATTR_HEIGHT);
 }
@@ -356,15 +338,16 @@ void CreateView()
     SetWaitCursor(1);
     DisplayPanel(PnlView);
     SetMenuItems();
-    int dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
+    ProgressSink progress;
+    progress.dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
     if (NeedViewUpdate)
-        ReadView(dialog);
+        ReadView(progress);
     SetMinMaxText();
     RenewTitles();  // the 3D title gives the range just found
     Filter(bytes);
     if (DoOgl)
         ReplotOgl();  // the 3D window's title shows the range just found
-    DiscardProgressDialog(dialog);
+    DiscardProgressDialog(progress.dialog);
     MakePicture(bytes);
 
     const ViewPlacement place = CurrentViewPlacement();

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "geo/Grid.h"
 
@@ -15,10 +14,6 @@ extern int
 // when a read begins).
 extern double ViewMin;
 extern double ViewMax;
-
-// "View Min/Max: " and the last view read's lowest and highest values, each followed by
-// VertUnit, or "" (RGB, RGBA); set at every build; at most 255 bytes.
-extern std::string ViewMinMaxText;
 
 // How the view's buffers are allocated (realloc's shape); tests put a failing one here.
 using ViewAllocator = void *(*)(void *block, std::size_t size);

@@ -6,6 +6,10 @@
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
+#include "platform/IntValues.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/Mapping.h"
 
 namespace {
 
@@ -76,4 +80,19 @@ void CentreView(int x, int y, bool zoomIn, bool zoomOut)
     }
     DisplayBox();
     NeedViewUpdate = 1;
+}
+
+int FrontViewCanvas()
+{
+    const int picture = CtrlInt(PnlView, VIEW_CANVAS, ATTR_ZPLANE_POSITION);
+    const int mapped = CtrlInt(PnlView, VIEW_MAPPED_CANVAS, ATTR_ZPLANE_POSITION);
+    return mapped < picture ? VIEW_MAPPED_CANVAS : VIEW_CANVAS;
+}
+
+void SwapCanvases()
+{
+    int canvas = VIEW_CANVAS;
+    if (MapFile != NoMapFile)
+        canvas = FrontViewCanvas() == VIEW_CANVAS ? VIEW_MAPPED_CANVAS : VIEW_CANVAS;
+    SetCtrlAttribute(PnlView, canvas, ATTR_ZPLANE_POSITION, 0);
 }

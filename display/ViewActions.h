@@ -1,7 +1,8 @@
 #pragma once
 // The view's actions that more than one window triggers (the control window, the view window,
 // the menu commands): the refresh after a change, the zoom steps, the moves by half the viewed
-// region and the recentring on a point. The windows only turn their input into these calls.
+// region, the recentring on a point and which of the view window's two canvases is in front.
+// The windows only turn their input into these calls.
 
 #include "geo/Grid.h"
 
@@ -38,3 +39,10 @@ void MoveView(int across, int down);
 // region is placed there and the zoom halved; otherwise with zoomOut (Shift held) it is placed
 // and the zoom doubled. Then the region is placed and the view marked stale; nothing is built.
 void CentreView(int x, int y, bool zoomIn, bool zoomOut);
+
+// The canvas of the view window that is shown (and saved and copied): the one nearer the front,
+// the picture canvas on a tie.
+int FrontViewCanvas();
+
+// "M": without a mapping file the picture canvas comes to the front; with one the two swap.
+void SwapCanvases();

@@ -15,3 +15,4 @@ uint32_t ViewHeight = 0;
 uint32_t ViewRowBytes = 0;
 int NeedViewUpdate = 1;
 int NeedThumbUpdate = 1;
+std::string ViewMinMaxText;

@@ -3,6 +3,7 @@
 // must be rebuilt. Process-wide, from start-up to shut-down.
 
 #include <cstdint>
+#include <string>
 
 extern int Zoom;      // file pixels per view pixel in each direction, 1..4096 (1 at start);
                       // written only by SetZoom (display/Zoom.h)
@@ -18,3 +19,8 @@ extern uint32_t ViewHeight;
 extern uint32_t ViewRowBytes;  // (ViewWidth x ImgPixDepth) >> 3: view rows are never padded
 extern int NeedViewUpdate;     // the view must be read from the file again (1 at start)
 extern int NeedThumbUpdate;    // the thumbnail must be built again (1 at start)
+
+// "View Min/Max: " and the last view read's lowest and highest values, each followed by
+// VertUnit, or "" (RGB, RGBA); set at every build (display/View.h), read by the 3D window's
+// title (display/Zoom.h); at most 255 bytes.
+extern std::string ViewMinMaxText;

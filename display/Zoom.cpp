@@ -8,7 +8,6 @@
 #include "codecs/Png.h"
 #include "display/Annotations.h"
 #include "display/Units.h"
-#include "display/View.h"
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
 #include "platform/UserInterface.h"

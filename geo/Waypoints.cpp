@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/Geometry.h"
+#include "engine/Text.h"
 #include "geo/Cover.h"
 #include "projection/cnum.h"
 #include "resources/Panels.h"
@@ -486,20 +487,6 @@ std::string ShownWaypointLabel(std::string_view label)
 
 std::string CutWaypointLabel(std::string_view label)
 {
-    if (label.size() <= MaxWaypointLabel)
-        return std::string(label);
-    std::size_t cut = MaxWaypointLabel;
-    // The start of the character the last kept byte belongs to.
-    std::size_t start = cut - 1;
-    for (int back = 0; back < 3 && start > 0 && (Byte(label[start]) & 0xC0) == 0x80; ++back)
-        --start;
-    const unsigned char lead = Byte(label[start]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     // Only a true UTF-8 character is kept whole; other bytes are cut where the size says.
-    bool character = lead >= 0xC0 && start + length <= label.size();
-    for (std::size_t j = 1; character && j < length; ++j)
-        character = (Byte(label[start + j]) & 0xC0) == 0x80;
-    if (character && start + length > cut)
-        cut = start;
-    return std::string(label.substr(0, cut));
+    return CutText(label, MaxWaypointLabel, Utf8Cut::WellFormed);
 }

@@ -10,10 +10,11 @@
 #include <QPaintEvent>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "platform/Saturation.h"
 
 namespace tvui {
 
@@ -701,11 +702,8 @@ int GetTextRectAtPoint(const char *text, const char *, Point anchor, int alignme
         return UIEBadAttributeValue;
     const QSize box = TextBox(FromLocal(text));
     const auto [x, y] = PlacedText(box, anchor, alignment);
-    const auto held = [](long long v) {
-        return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-    };
     if (rect)
-        *rect = MakeRect(held(y), held(x), box.height(), box.width());
+        *rect = MakeRect(SaturatedInt(y), SaturatedInt(x), box.height(), box.width());
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
 #include "platform/ProcessExit.h"
+#include "platform/ProgressSink.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -176,28 +177,20 @@ void ComputeMappingColors(const MappingGrid &grid, std::vector<uint32_t> &colors
 
 int MapBitmap = 0;
 
-namespace {
-
-void ShowPassProgress(int percent, void *dialog)
-{
-    UpdateProgressDialog(*static_cast<int *>(dialog), percent, 0);
-}
-
-}  // namespace
-
 std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, int ymin, int zoom)
 {
     std::vector<uint32_t> colors;
     if (MapFile == NoMapFile || width == 0 || height == 0)
         return colors;
-    int dialog = CreateProgressDialog("Preparing 3D mapping", "Percent Complete", 1, 1, "");
+    ProgressSink progress;
+    progress.dialog = CreateProgressDialog("Preparing 3D mapping", "Percent Complete", 1, 1, "");
     MappingGrid grid;
     grid.width = width;
     grid.height = height;
     grid.xmin = xmin;
     grid.ymin = ymin;
     grid.zoom = zoom;
-    ComputeMappingColors(grid, colors, ShowPassProgress, &dialog);
+    ComputeMappingColors(grid, colors, ShowProgress, &progress);
 
     if (MapBitmap != 0) {
         DiscardBitmap(MapBitmap);
@@ -212,6 +205,6 @@ std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, i
     if (MapBitmap != 0)
         CanvasDrawBitmap(PnlView, VIEW_MAPPED_CANVAS, MapBitmap, VAL_ENTIRE_OBJECT,
                          VAL_ENTIRE_OBJECT);
-    DiscardProgressDialog(dialog);
+    DiscardProgressDialog(progress.dialog);
     return colors;
 }

@@ -10,7 +10,6 @@
 #include "app/Commands.h"
 #include "app/FilterCommands.h"
 #include "app/FilterPopups.h"
-#include "app/Tessaview.h"
 #include "display/Buffers.h"
 #include "display/Histograms.h"
 #include "display/Thumbnail.h"

@@ -198,6 +198,36 @@ TEST_F(GridDialogTest, AnUnreadableOrCancelledLoadLeavesNoProjection)
     EXPECT_EQ(CtrlAttr(PnlGrid, GRID_DRAW_LINES, ATTR_DIMMED), 1);
 }
 
+// The file name kept and shown is cut to 255 bytes between two characters: a character that the
+// 255th byte falls inside goes whole. (No such file can exist, for a name holds 255 bytes at
+// most: the load fails, and the name is taken all the same.)
+TEST_F(GridDialogTest, ALongFileNameIsCutBeforeTheCharacterItsLastByteFallsIn)
+{
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";
+    const struct {
+        const char *what;
+        std::string name, kept;
+    } cases[] = {
+        {"a 2-byte character at bytes 255 and 256", std::string(254, 'a') + e + ".mpp",
+         std::string(254, 'a')},
+        {"a 3-byte character at bytes 254 to 256", std::string(253, 'a') + euro + ".gpd",
+         std::string(253, 'a')},
+        {"a 2-byte character ending at byte 255", std::string(253, 'a') + e + ".mpp",
+         std::string(253, 'a') + e},
+    };
+    const std::string folder = std::filesystem::path(mapPath).parent_path().string();
+    OpenDialog();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        Load(VAL_EXISTING_FILE_SELECTED, folder + "/" + c.name);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GridLoaded(), 0);
+        EXPECT_EQ(GridFileName, c.kept);
+        EXPECT_EQ(GetCtrlString(PnlGrid, GRID_FILE_NAME), c.kept);
+    }
+}
+
 TEST_F(GridDialogTest, OkStoresGridValuesOnlyWithAProjectionFileAndCornersOnlyWithADataFile)
 {
     // Neither chosen: everything is taken in memory, nothing stored.

@@ -18,6 +18,7 @@
 #include "app/ViewWindow.h"
 #include "display/Annotations.h"
 #include "display/View.h"
+#include "display/ViewActions.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Decoder.h"

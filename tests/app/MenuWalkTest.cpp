@@ -6,7 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "app/Callbacks.h"
-#include "app/Tessaview.h"
+#include "app/FilterCommands.h"
 #include "resources/Panels.h"
 
 namespace {

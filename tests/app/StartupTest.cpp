@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Commands.h"
+#include "app/FilterCommands.h"
 #include "app/PictureCommands.h"
 #include "app/HistogramWindow.h"
 #include "app/Settings.h"

@@ -16,6 +16,7 @@
 #include "display/Buffers.h"
 #include "display/Units.h"
 #include "display/View.h"
+#include "display/ViewActions.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"

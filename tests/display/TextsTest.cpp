@@ -1,4 +1,4 @@
-// The texts the pictures and dialogs keep: the UTF-8-safe cut to 255 bytes and the Min/Max text.
+// The texts the pictures and dialogs keep: the Min/Max text, cut at a character.
 
 #include <gtest/gtest.h>
 
@@ -8,60 +8,9 @@
 #include "display/Units.h"
 #include "engine/Decoder.h"
 #include "engine/PixelMode.h"
+#include "support/WholeUtf8.h"
 
 namespace {
-
-// Whether the text is whole UTF-8: every lead byte followed by all its continuation bytes.
-bool WholeUtf8(const std::string &text)
-{
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
-TEST(CutText, KeepsWholeCharactersWithinTheLimit)
-{
-    const std::string e = "\xC3\xA9";            // 2 bytes
-    const std::string euro = "\xE2\x82\xAC";     // 3 bytes
-    const std::string clef = "\xF0\x9D\x84\x9E";  // 4 bytes
-    struct Case {
-        const char *what;
-        std::string text;
-        size_t limit;
-        std::string cut;
-    } cases[] = {
-        {"short", "abc", 255, "abc"},
-        {"exactly the limit", std::string(255, 'a'), 255, std::string(255, 'a')},
-        {"plain text past the limit", std::string(300, 'a'), 255, std::string(255, 'a')},
-        {"a 2-byte character across the limit", std::string(254, 'a') + e + "b", 255,
-         std::string(254, 'a')},
-        {"a 2-byte character ending at the limit", std::string(253, 'a') + e + "b", 255,
-         std::string(253, 'a') + e},
-        {"a 3-byte character across the limit", std::string(253, 'a') + euro, 255,
-         std::string(253, 'a')},
-        {"a 4-byte character across the limit", std::string(252, 'a') + clef + "x", 255,
-         std::string(252, 'a')},
-        {"a 4-byte character ending at the limit", std::string(251, 'a') + clef + "x", 255,
-         std::string(251, 'a') + clef},
-        {"another limit", e + e + e, 3, e},
-        {"no room", e, 1, ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string cut = CutText(c.text, c.limit);
-        EXPECT_EQ(cut, c.cut);
-        EXPECT_TRUE(WholeUtf8(cut));
-    }
-    EXPECT_EQ(CutText(std::string(400, 'z')).size(), TextLimit) << "255 bytes unless told";
-}
 
 TEST(MinMaxText, GivesTheRangeInTheVerticalUnitCutAtACharacter)
 {

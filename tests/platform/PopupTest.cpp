@@ -2,6 +2,7 @@
 
 #include "PlatformTestSupport.h"
 
+#include "platform/ProgressSink.h"
 #include "platform/testing/TestResponder.h"
 
 #include <QAbstractButton>
@@ -262,6 +263,34 @@ TEST_F(PopupTest, AProgressDialogIsDrawnWhenItAppearsAndAtEachNewValue)
     EXPECT_LT(Distance(full.pixel(right), filled), 60) << "at 99 the right end is filled too";
     EXPECT_GT(Distance(full.pixel(right), empty), 60);
     EXPECT_EQ(DiscardProgressDialog(dialog), 0);
+}
+
+// The sink of long work passes each percentage on to its dialog; one that passes on changes
+// only drops a repeat, so that the waiting window appears only at a new value.
+TEST_F(PopupTest, AProgressSinkFeedsItsDialogAndCanDropRepeats)
+{
+    for (const bool changesOnly : {false, true}) {
+        SCOPED_TRACE(changesOnly ? "changes only" : "every value");
+        ProgressSink sink;
+        sink.dialog = CreateProgressDialog("Preparing View", "Percent Complete", 1, 1, "");
+        sink.changesOnly = changesOnly;
+        ASSERT_GT(sink.dialog, 0);
+        auto *w = static_cast<QWidget *>(ProgressDialogWidgetForTesting(sink.dialog));
+        ASSERT_NE(w, nullptr);
+        auto *bar = w->findChild<QProgressBar *>();
+        ASSERT_NE(bar, nullptr);
+
+        ShowProgress(40, &sink);
+        EXPECT_EQ(bar->value(), 40);
+        EXPECT_EQ(sink.shown, 40);
+        QThread::msleep(350);  // past the delay
+        ShowProgress(40, &sink);
+        EXPECT_EQ(w->isVisible(), !changesOnly) << "a repeat after the delay";
+        ShowProgress(41, &sink);
+        EXPECT_TRUE(w->isVisible()) << "a new value after the delay";
+        EXPECT_EQ(bar->value(), 41);
+        EXPECT_EQ(DiscardProgressDialog(sink.dialog), 0);
+    }
 }
 
 TEST_F(PopupTest, ErrorStrings)

@@ -17,6 +17,7 @@
 #include "app/ViewWindow.h"
 #include "display/Annotations.h"
 #include "display/View.h"
+#include "display/ViewActions.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
