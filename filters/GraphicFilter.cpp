@@ -391,193 +391,231 @@ template <int P> void MixPixelsNarrow(unsigned char *pixels, int64_t nbPixels, c
 
 // 16-bit sums, for records whose every sum lies within -(2^15 - 1) .. 2^15 - 1 (Signed) or,
 // with no negative coefficient, within 0 .. 2^16 - 1: the same planes in 16-bit numbers,
-// summed modulo 2^16, which is exact for sums known to lie in such a range.
-template <int P, bool Signed>
-void MixPixels16(unsigned char *pixels, int64_t nbPixels, const Filter1CDef &f)
+// summed modulo 2^16, which is exact for sums known to lie in such a range. The steps: each new
+// channel planned once (Plan16), the pixels summed a run at a time (MixInterleaved16 or
+// MixPlanes16), and each run's sums divided, biased and limited into bytes (Finish16).
+
+// Runs of pixels the 16-bit mixes take at a time.
+constexpr int Run16 = 256;
+
+// One new channel of a 16-bit mix. A quotient q (within 0 .. 2^16 - 1, or its negative for a
+// negative divisor when not Signed; within +-(2^15 - 1) when Signed) matters only within
+// [Low, High], where Bias + q lies in [-1, 256]; Bias + q is then exact modulo 2^16.
+template <int P> struct Channel16 {
+    uint16_t Coef[P];
+    int Kind;  // 0: quotients all give Fill; 1: no division (divisor 1 or -1); 2: division
+    unsigned char Fill;
+    uint16_t Magic;  // division
+    int Rest;        // shift after the upper 16 bits (Signed), or l - 1 (unsigned)
+    bool Negative;   // the divisor is negative
+    int32_t Low, High;
+    uint16_t Bias;
+};
+
+// New channel i of the record: its coefficients as 16-bit numbers, how its sums are divided
+// (the magic number of the divisor), and the range of quotients that matter, or the one byte
+// every pixel takes.
+template <int P, bool Signed> Channel16<P> Plan16(const Filter1CDef &f, int i)
 {
-    constexpr int Run = 256;
-    uint16_t old[P][Run];
-    uint16_t sum[Run];
-    uint16_t high[3 * Run];
-    unsigned char out[P][Run];
-
-    // Per new channel: a quotient q (within 0 .. 2^16 - 1, or its negative for a negative
-    // divisor when not Signed; within +-(2^15 - 1) when Signed) matters only within
-    // [Low, High], where Bias + q lies in [-1, 256]; Bias + q is then exact modulo 2^16.
-    struct Channel {
-        uint16_t Coef[P];
-        int Kind;  // 0: quotients all give Fill; 1: no division (divisor 1 or -1); 2: division
-        unsigned char Fill;
-        uint16_t Magic;  // division
-        int Rest;        // shift after the upper 16 bits (Signed), or l - 1 (unsigned)
-        bool Negative;   // the divisor is negative
-        int32_t Low, High;
-        uint16_t Bias;
-    } ch[P];
-    for (int i = 0; i < P; ++i) {
-        Channel &c = ch[i];
-        for (int j = 0; j < P; ++j)
-            c.Coef[j] = uint16_t(uint32_t(f.Mat[i][j]));
-        const int32_t div = f.Div[i];
-        c.Negative = div < 0;
-        const uint64_t ad = div < 0 ? uint64_t(-int64_t(div)) : uint64_t(div);
-        c.Kind = ad == 1 ? 1 : 2;
-        c.Magic = 0;
-        c.Rest = 0;
-        if (Signed && ad != 1) {
-            const filter_arith::SmallDivisor d = filter_arith::MakeSmallDivisor(div);
-            if (d.Magic == 0)
-                c.Kind = 0;
-            c.Magic = uint16_t(d.Magic);
-            c.Rest = d.Shift - 16;
-        } else if (ad != 1) {
-            if (ad > 0xFFFF) {
-                c.Kind = 0;
-            } else {
-                const int l = 64 - std::countl_zero(ad - 1);
-                c.Magic = uint16_t((((uint64_t(1) << l) - ad) << 16) / ad + 1);
-                c.Rest = l - 1;
-            }
+    Channel16<P> c;
+    for (int j = 0; j < P; ++j)
+        c.Coef[j] = uint16_t(uint32_t(f.Mat[i][j]));
+    const int32_t div = f.Div[i];
+    c.Negative = div < 0;
+    const uint64_t ad = div < 0 ? uint64_t(-int64_t(div)) : uint64_t(div);
+    c.Kind = ad == 1 ? 1 : 2;
+    c.Fill = 0;
+    c.Magic = 0;
+    c.Rest = 0;
+    if (Signed && ad != 1) {
+        const filter_arith::SmallDivisor d = filter_arith::MakeSmallDivisor(div);
+        if (d.Magic == 0)
+            c.Kind = 0;
+        c.Magic = uint16_t(d.Magic);
+        c.Rest = d.Shift - 16;
+    } else if (ad != 1) {
+        if (ad > 0xFFFF) {
+            c.Kind = 0;
+        } else {
+            const int l = 64 - std::countl_zero(ad - 1);
+            c.Magic = uint16_t((((uint64_t(1) << l) - ad) << 16) / ad + 1);
+            c.Rest = l - 1;
         }
-        // Range of the signed quotient that matters, within what the quotients can be.
-        const int64_t qmin = Signed ? -INT16_MAX : c.Negative ? -0xFFFF : 0;
-        const int64_t qmax = Signed ? INT16_MAX : c.Negative ? 0 : 0xFFFF;
-        int64_t lo = -int64_t(f.Bias[i]) - 1, hi = 256 - int64_t(f.Bias[i]);
-        if (c.Kind == 0) {  // every quotient is 0
-            c.Fill = filter_arith::Limit(f.Bias[i]);
-        } else if (lo > qmax) {
-            c.Kind = 0, c.Fill = 0;
-        } else if (hi < qmin) {
-            c.Kind = 0, c.Fill = 255;
-        }
-        if (lo < qmin)
-            lo = qmin;
-        if (hi > qmax)
-            hi = qmax;
-        c.Low = int32_t(lo);
-        c.High = int32_t(hi);
-        c.Bias = uint16_t(uint32_t(f.Bias[i]));
     }
+    // Range of the signed quotient that matters, within what the quotients can be.
+    const int64_t qmin = Signed ? -INT16_MAX : c.Negative ? -0xFFFF : 0;
+    const int64_t qmax = Signed ? INT16_MAX : c.Negative ? 0 : 0xFFFF;
+    int64_t lo = -int64_t(f.Bias[i]) - 1, hi = 256 - int64_t(f.Bias[i]);
+    if (c.Kind == 0) {  // every quotient is 0
+        c.Fill = filter_arith::Limit(f.Bias[i]);
+    } else if (lo > qmax) {
+        c.Kind = 0, c.Fill = 0;
+    } else if (hi < qmin) {
+        c.Kind = 0, c.Fill = 255;
+    }
+    if (lo < qmin)
+        lo = qmin;
+    if (hi > qmax)
+        hi = qmax;
+    c.Low = int32_t(lo);
+    c.High = int32_t(hi);
+    c.Bias = uint16_t(uint32_t(f.Bias[i]));
+    return c;
+}
 
-    // Quotient, bias and limit of `count` sums of one new channel, into dst; `sum` is overwritten.
-    auto finish = [&high](const Channel &c, uint16_t *__restrict sum, unsigned char *__restrict dst,
-                          int count) {
-        if (c.Kind == 2) {
-            // The quotient's magnitude in place of the sum; the upper 16 bits of the
-            // product first, in a loop of their own.
-            if (Signed) {
-                for (int k = 0; k < count; ++k) {
-                    const uint16_t sign = uint16_t(-(sum[k] >> 15));
-                    high[k] = uint16_t((sum[k] ^ sign) - sign);
-                }
-                MulHigh16(high, count, c.Magic);
-                const uint16_t ds = c.Negative ? 0xFFFF : 0;
-                for (int k = 0; k < count; ++k) {
-                    const uint16_t sign = uint16_t(-(sum[k] >> 15));
-                    const uint16_t q = uint16_t(high[k] >> c.Rest);
-                    const uint16_t qs = uint16_t(sign ^ ds);
-                    sum[k] = uint16_t((q ^ qs) - qs);
-                }
-            } else {
-                for (int k = 0; k < count; ++k)
-                    high[k] = sum[k];
-                MulHigh16(high, count, c.Magic);
-                for (int k = 0; k < count; ++k) {
-                    const uint16_t half = uint16_t(uint16_t(sum[k] - high[k]) >> 1);  // high <= sum
-                    sum[k] = uint16_t(uint16_t(high[k] + half) >> c.Rest);
-                }
-            }
-        } else if (Signed && c.Negative) {
-            // A divisor of -1: the quotient is the sum with its sign changed, which stays
-            // within +-(2^15 - 1). (Unsigned sums are magnitudes with the divisor's sign
-            // already, so they need nothing here.)
-            for (int k = 0; k < count; ++k)
-                sum[k] = uint16_t(-sum[k]);
-        }
-        // sum[k] now holds the quotient: as a signed 16-bit number when Signed, else its
-        // magnitude (the sign being the divisor's).
+// The quotients of `count` sums of one new channel, in place of the sums: as signed 16-bit
+// numbers when Signed, else their magnitudes (the sign being the divisor's). high is room for
+// `count` numbers.
+template <int P, bool Signed>
+void Divide16(const Channel16<P> &c, uint16_t *__restrict sum, uint16_t *__restrict high, int count)
+{
+    if (c.Kind == 2) {
+        // The quotient's magnitude in place of the sum; the upper 16 bits of the product
+        // first, in a loop of their own.
         if (Signed) {
-            const int16_t low = int16_t(c.Low), high16 = int16_t(c.High);
             for (int k = 0; k < count; ++k) {
-                const int16_t q = int16_t(sum[k]);
-                const int16_t held = q < low ? low : q > high16 ? high16 : q;
-                const int16_t v = int16_t(uint16_t(uint16_t(held) + c.Bias));
-                dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+                const uint16_t sign = uint16_t(-(sum[k] >> 15));
+                high[k] = uint16_t((sum[k] ^ sign) - sign);
             }
-        } else if (!c.Negative) {
-            const uint16_t low = uint16_t(c.Low), high16 = uint16_t(c.High);
+            MulHigh16(high, count, c.Magic);
+            const uint16_t ds = c.Negative ? 0xFFFF : 0;
             for (int k = 0; k < count; ++k) {
-                const uint16_t q = sum[k];
-                const uint16_t held = q < low ? low : q > high16 ? high16 : q;
-                const int16_t v = int16_t(uint16_t(held + c.Bias));
-                dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+                const uint16_t sign = uint16_t(-(sum[k] >> 15));
+                const uint16_t q = uint16_t(high[k] >> c.Rest);
+                const uint16_t qs = uint16_t(sign ^ ds);
+                sum[k] = uint16_t((q ^ qs) - qs);
             }
         } else {
-            const uint16_t low = uint16_t(-c.High), high16 = uint16_t(-c.Low);  // magnitudes
+            for (int k = 0; k < count; ++k)
+                high[k] = sum[k];
+            MulHigh16(high, count, c.Magic);
             for (int k = 0; k < count; ++k) {
-                const uint16_t q = sum[k];
-                const uint16_t held = q < low ? low : q > high16 ? high16 : q;
-                const int16_t v = int16_t(uint16_t(c.Bias - held));
-                dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+                const uint16_t half = uint16_t(uint16_t(sum[k] - high[k]) >> 1);  // high <= sum
+                sum[k] = uint16_t(uint16_t(high[k] + half) >> c.Rest);
             }
         }
-    };
+    } else if (Signed && c.Negative) {
+        // A divisor of -1: the quotient is the sum with its sign changed, which stays within
+        // +-(2^15 - 1). (Unsigned sums are magnitudes with the divisor's sign already, so they
+        // need nothing here.)
+        for (int k = 0; k < count; ++k)
+            sum[k] = uint16_t(-sum[k]);
+    }
+}
 
-    // Three channels with one divisor and one bias: the bytes are taken as they lie, each
-    // new byte being the sum over the offsets o = -2 .. 2 of a coefficient (one per place
-    // in the pixel) times the byte o places away; no splitting into planes is needed.
-    if constexpr (P == 3) {
-        if (f.Div[0] == f.Div[1] && f.Div[1] == f.Div[2] && f.Bias[0] == f.Bias[1]
-            && f.Bias[1] == f.Bias[2]) {
-            constexpr int Bytes = 3 * Run;
-            uint16_t coef[5][Bytes];
-            int taps[5], nbTaps = 0;
-            for (int o = -2; o <= 2; ++o) {
-                bool any = false;
-                for (int k = 0; k < Bytes; ++k) {
-                    const int i = k % 3, j = i + o;
-                    coef[o + 2][k] = j >= 0 && j < 3 ? ch[i].Coef[j] : 0;
-                    if (coef[o + 2][k] != 0)
-                        any = true;
-                }
-                if (any)
-                    taps[nbTaps++] = o + 2;
-            }
-            uint16_t sums[Bytes];
-            unsigned char bytes[Bytes + 4];  // two zero bytes on each side
-            for (int64_t start = 0; start < nbPixels; start += Run) {
-                const int n = 3 * int(nbPixels - start < Run ? nbPixels - start : Run);
-                unsigned char *px = pixels + start * 3;
-                if (ch[0].Kind == 0) {
-                    std::memset(px, ch[0].Fill, size_t(n));
-                    continue;
-                }
-                bytes[0] = bytes[1] = 0;
-                std::memcpy(bytes + 2, px, size_t(n));
-                bytes[n + 2] = bytes[n + 3] = 0;
-                for (int k = 0; k < n; ++k)
-                    sums[k] = 0;
-                for (int t = 0; t < nbTaps; ++t) {
-                    const uint16_t *__restrict cf = coef[taps[t]];
-                    const unsigned char *__restrict src = bytes + taps[t];  // byte k + o
-                    // Each product is below 2^24 (a byte times a coefficient): no overflow in int.
-                    for (int k = 0; k < n; ++k)
-                        sums[k] = uint16_t(sums[k] + cf[k] * src[k]);
-                }
-                finish(ch[0], sums, px, n);
-            }
-            return;
+// The bytes of `count` quotients of one new channel (as Divide16 leaves them): each held to
+// [Low, High], the bias added, the result limited to 0 .. 255.
+template <int P, bool Signed>
+void BiasAndLimit16(const Channel16<P> &c, const uint16_t *__restrict sum,
+                    unsigned char *__restrict dst, int count)
+{
+    if (Signed) {
+        const int16_t low = int16_t(c.Low), high16 = int16_t(c.High);
+        for (int k = 0; k < count; ++k) {
+            const int16_t q = int16_t(sum[k]);
+            const int16_t held = q < low ? low : q > high16 ? high16 : q;
+            const int16_t v = int16_t(uint16_t(uint16_t(held) + c.Bias));
+            dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
+    } else if (!c.Negative) {
+        const uint16_t low = uint16_t(c.Low), high16 = uint16_t(c.High);
+        for (int k = 0; k < count; ++k) {
+            const uint16_t q = sum[k];
+            const uint16_t held = q < low ? low : q > high16 ? high16 : q;
+            const int16_t v = int16_t(uint16_t(held + c.Bias));
+            dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
+    } else {
+        const uint16_t low = uint16_t(-c.High), high16 = uint16_t(-c.Low);  // magnitudes
+        for (int k = 0; k < count; ++k) {
+            const uint16_t q = sum[k];
+            const uint16_t held = q < low ? low : q > high16 ? high16 : q;
+            const int16_t v = int16_t(uint16_t(c.Bias - held));
+            dst[k] = (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
         }
     }
+}
 
-    for (int64_t start = 0; start < nbPixels; start += Run) {
-        const int n = int(nbPixels - start < Run ? nbPixels - start : Run);
+// Quotient, bias and limit of `count` sums of one new channel, into dst; `sum` is overwritten
+// and high is room for `count` numbers.
+template <int P, bool Signed>
+void Finish16(const Channel16<P> &c, uint16_t *__restrict sum, uint16_t *__restrict high,
+              unsigned char *__restrict dst, int count)
+{
+    Divide16<P, Signed>(c, sum, high, count);
+    BiasAndLimit16<P, Signed>(c, sum, dst, count);
+}
+
+// Whether the three new channels share one divisor and one bias (MixInterleaved16 applies).
+bool OneDivisorAndBias3(const Filter1CDef &f)
+{
+    return f.Div[0] == f.Div[1] && f.Div[1] == f.Div[2] && f.Bias[0] == f.Bias[1]
+           && f.Bias[1] == f.Bias[2];
+}
+
+// Three channels with one divisor and one bias: the bytes are taken as they lie, each new byte
+// being the sum over the offsets o = -2 .. 2 of a coefficient (one per place in the pixel)
+// times the byte o places away; no splitting into planes is needed.
+template <bool Signed>
+void MixInterleaved16(unsigned char *pixels, int64_t nbPixels, const Channel16<3> (&ch)[3])
+{
+    constexpr int Bytes = 3 * Run16;
+    uint16_t coef[5][Bytes];
+    int taps[5], nbTaps = 0;
+    for (int o = -2; o <= 2; ++o) {
+        bool any = false;
+        for (int k = 0; k < Bytes; ++k) {
+            const int i = k % 3, j = i + o;
+            coef[o + 2][k] = j >= 0 && j < 3 ? ch[i].Coef[j] : 0;
+            if (coef[o + 2][k] != 0)
+                any = true;
+        }
+        if (any)
+            taps[nbTaps++] = o + 2;
+    }
+    uint16_t sums[Bytes];
+    uint16_t high[Bytes];
+    unsigned char bytes[Bytes + 4];  // two zero bytes on each side
+    for (int64_t start = 0; start < nbPixels; start += Run16) {
+        const int n = 3 * int(nbPixels - start < Run16 ? nbPixels - start : Run16);
+        unsigned char *px = pixels + start * 3;
+        if (ch[0].Kind == 0) {
+            std::memset(px, ch[0].Fill, size_t(n));
+            continue;
+        }
+        bytes[0] = bytes[1] = 0;
+        std::memcpy(bytes + 2, px, size_t(n));
+        bytes[n + 2] = bytes[n + 3] = 0;
+        for (int k = 0; k < n; ++k)
+            sums[k] = 0;
+        for (int t = 0; t < nbTaps; ++t) {
+            const uint16_t *__restrict cf = coef[taps[t]];
+            const unsigned char *__restrict src = bytes + taps[t];  // byte k + o
+            // Each product is below 2^24 (a byte times a coefficient): no overflow in int.
+            for (int k = 0; k < n; ++k)
+                sums[k] = uint16_t(sums[k] + cf[k] * src[k]);
+        }
+        Finish16<3, Signed>(ch[0], sums, high, px, n);
+    }
+}
+
+// Any P channels: a run of pixels split into one plane per old channel, each new channel
+// summed over the whole run at once, the planes of the new channels put back into pixels.
+template <int P, bool Signed>
+void MixPlanes16(unsigned char *pixels, int64_t nbPixels, const Channel16<P> (&ch)[P])
+{
+    uint16_t old[P][Run16];
+    uint16_t sum[Run16];
+    uint16_t high[Run16];
+    unsigned char out[P][Run16];
+    for (int64_t start = 0; start < nbPixels; start += Run16) {
+        const int n = int(nbPixels - start < Run16 ? nbPixels - start : Run16);
         unsigned char *px = pixels + start * P;
         for (int k = 0; k < n; ++k)
             for (int j = 0; j < P; ++j)
                 old[j][k] = px[k * P + j];
         for (int i = 0; i < P; ++i) {
-            const Channel &c = ch[i];
+            const Channel16<P> &c = ch[i];
             if (c.Kind == 0) {
                 std::memset(out[i], c.Fill, size_t(n));
                 continue;
@@ -592,12 +630,27 @@ void MixPixels16(unsigned char *pixels, int64_t nbPixels, const Filter1CDef &f)
                 for (int k = 0; k < n; ++k)
                     sum[k] = uint16_t(sum[k] + uint16_t(m * old[j][k]));
             }
-            finish(c, sum, out[i], n);
+            Finish16<P, Signed>(c, sum, high, out[i], n);
         }
         for (int k = 0; k < n; ++k)
             for (int i = 0; i < P; ++i)
                 px[k * P + i] = out[i][k];
     }
+}
+
+template <int P, bool Signed>
+void MixPixels16(unsigned char *pixels, int64_t nbPixels, const Filter1CDef &f)
+{
+    Channel16<P> ch[P];
+    for (int i = 0; i < P; ++i)
+        ch[i] = Plan16<P, Signed>(f, i);
+    if constexpr (P == 3) {
+        if (OneDivisorAndBias3(f)) {
+            MixInterleaved16<Signed>(pixels, nbPixels, ch);
+            return;
+        }
+    }
+    MixPlanes16<P, Signed>(pixels, nbPixels, ch);
 }
 
 // Inter-channel filter over whole pixels of P bytes, P channels in and out.

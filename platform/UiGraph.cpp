@@ -251,189 +251,216 @@ bool Valid(const Axis &a)
     return a.scaling == VAL_AUTOSCALE || (a.min < a.max && (!a.log || a.min > 0));
 }
 
-int SetGraphAttribute(Control &c, int attribute, const UiValue &v)
+// ---------------------------------------------------------------------------------------
+// The graph's attributes: one table read by SetGraphAttribute and GetGraphAttribute.
+
+// Where a graph attribute's field lies: in the graph, in the font of the axis names or of the
+// axis numbers, on the X axis, or on the active Y axis.
+enum class In { Graph, Names, Labels, X, Y };
+
+template <In W> auto &Object(GraphState &g, Axis &y)
 {
-    GraphState &g = Graph(c);
-    Axis &y = YAxis(g, g.activeY);
-    if (attribute == ATTR_XNAME || attribute == ATTR_YNAME) {
-        if (v.kind != UiValue::Text)
-            return UIEWrongType;
-        (attribute == ATTR_XNAME ? g.x : y).name = FromLocal(v.text);
-        Changed(c);
-        return 0;
-    }
-    if (v.kind != UiValue::Number)
-        return UIEWrongType;
+    if constexpr (W == In::Graph)
+        return g;
+    else if constexpr (W == In::Names)
+        return g.names;
+    else if constexpr (W == In::Labels)
+        return g.labels;
+    else if constexpr (W == In::X)
+        return g.x;
+    else
+        return y;
+}
+
+// The field of a graph attribute, found in the graph and its active Y axis.
+template <typename T> using FieldOf = T &(*)(GraphState &g, Axis &y);
+template <In W, auto Member> auto &Field(GraphState &g, Axis &y)
+{
+    return Object<W>(g, y).*Member;
+}
+template <In W> Axis &AxisField(GraphState &g, Axis &y)
+{
+    return Object<W>(g, y);
+}
+
+// How a graph attribute's value is taken and given back.
+enum class Takes {
+    Name,       // a text
+    Flag,       // a number, 0 or not
+    Whole,      // a whole number from low to high (or VAL_AUTO, where auto is set)
+    PointSize,  // as Whole; 0 reads as the application font's size
+    Mapping,    // VAL_LINEAR or VAL_LOG, where the axis's range allows it
+    Real,       // a finite number
+    Gain,       // a finite number other than 0
+    Refresh,    // a flag: when set, the graph is redrawn at once
+    ActiveY,    // VAL_LEFT_YAXIS or VAL_RIGHT_YAXIS; nothing is redrawn
+    Cursors,    // 0 .. kMaxCursors cursors: new ones in the middle of the ranges in use
+};
+
+struct GraphAttribute {
+    int attribute;
+    Takes takes;
+    FieldOf<QString> text = nullptr;  // Name
+    FieldOf<bool> flag = nullptr;     // Flag, Refresh
+    FieldOf<int> whole = nullptr;     // Whole, PointSize, ActiveY
+    FieldOf<double> real = nullptr;   // Real, Gain
+    FieldOf<Axis> axis = nullptr;     // Mapping
+    int low = 0, high = 0;            // Whole, PointSize
+    bool orAuto = false;              // Whole
+};
+
+constexpr GraphAttribute Name(int attribute, FieldOf<QString> f)
+{
+    return {.attribute = attribute, .takes = Takes::Name, .text = f};
+}
+constexpr GraphAttribute Flag(int attribute, FieldOf<bool> f, Takes takes = Takes::Flag)
+{
+    return {.attribute = attribute, .takes = takes, .flag = f};
+}
+constexpr GraphAttribute Whole(int attribute, FieldOf<int> f, int low, int high,
+                               bool orAuto = false, Takes takes = Takes::Whole)
+{
+    return {.attribute = attribute,
+            .takes = takes,
+            .whole = f,
+            .low = low,
+            .high = high,
+            .orAuto = orAuto};
+}
+constexpr GraphAttribute Colour(int attribute, FieldOf<int> f)
+{
+    return Whole(attribute, f, 0, 0xFFFFFF);
+}
+constexpr GraphAttribute PointSize(int attribute, FieldOf<int> f)
+{
+    return Whole(attribute, f, 1, 200, false, Takes::PointSize);
+}
+constexpr GraphAttribute Divisions(int attribute, FieldOf<int> f)
+{
+    return Whole(attribute, f, 1, 100, true);
+}
+constexpr GraphAttribute Precision(int attribute, FieldOf<int> f)
+{
+    return Whole(attribute, f, 0, 15, true);
+}
+constexpr GraphAttribute Format(int attribute, FieldOf<int> f)
+{
+    return Whole(attribute, f, VAL_DECIMAL_FORMAT, VAL_ENGINEERING_FORMAT);
+}
+constexpr GraphAttribute EngUnits(int attribute, FieldOf<int> f)
+{
+    return Whole(attribute, f, -30, 30);
+}
+constexpr GraphAttribute Mapping(int attribute, FieldOf<Axis> f)
+{
+    return {.attribute = attribute, .takes = Takes::Mapping, .axis = f};
+}
+constexpr GraphAttribute Real(int attribute, FieldOf<double> f, Takes takes = Takes::Real)
+{
+    return {.attribute = attribute, .takes = takes, .real = f};
+}
+
+// Every attribute of the graph. The Y rows act on the active Y axis.
+constexpr GraphAttribute GraphAttributes[] = {
+    Name(ATTR_XNAME, Field<In::X, &Axis::name>),
+    Name(ATTR_YNAME, Field<In::Y, &Axis::name>),
+    Colour(ATTR_GRAPH_BGCOLOR, Field<In::Graph, &GraphState::graphBg>),
+    Colour(ATTR_PLOT_BGCOLOR, Field<In::Graph, &GraphState::plotBg>),
+    Colour(ATTR_GRID_COLOR, Field<In::Graph, &GraphState::gridColor>),
+    Colour(ATTR_XYNAME_COLOR, Field<In::Names, &Font::color>),
+    Colour(ATTR_XYLABEL_COLOR, Field<In::Labels, &Font::color>),
+    Flag(ATTR_XGRID_VISIBLE, Field<In::X, &Axis::grid>),
+    Flag(ATTR_XLABEL_VISIBLE, Field<In::X, &Axis::labelVisible>),
+    Format(ATTR_XFORMAT, Field<In::X, &Axis::format>),
+    Divisions(ATTR_XDIVISIONS, Field<In::X, &Axis::divisions>),
+    Precision(ATTR_XPRECISION, Field<In::X, &Axis::precision>),
+    Flag(ATTR_XREVERSE, Field<In::X, &Axis::reverse>),
+    Flag(ATTR_YGRID_VISIBLE, Field<In::Y, &Axis::grid>),
+    Flag(ATTR_YLABEL_VISIBLE, Field<In::Y, &Axis::labelVisible>),
+    Mapping(ATTR_YMAP_MODE, AxisField<In::Y>),
+    Format(ATTR_YFORMAT, Field<In::Y, &Axis::format>),
+    Divisions(ATTR_YDIVISIONS, Field<In::Y, &Axis::divisions>),
+    Precision(ATTR_YPRECISION, Field<In::Y, &Axis::precision>),
+    Flag(ATTR_YREVERSE, Field<In::Y, &Axis::reverse>),
+    Flag(ATTR_BORDER_VISIBLE, Field<In::Graph, &GraphState::border>),
+    Flag(ATTR_INNER_MARKERS_VISIBLE, Field<In::Graph, &GraphState::innerMarkers>),
+    Flag(ATTR_XYNAME_BOLD, Field<In::Names, &Font::bold>),
+    Flag(ATTR_XYNAME_ITALIC, Field<In::Names, &Font::italic>),
+    Flag(ATTR_XYNAME_UNDERLINE, Field<In::Names, &Font::underline>),
+    Flag(ATTR_XYNAME_STRIKEOUT, Field<In::Names, &Font::strikeOut>),
+    PointSize(ATTR_XYNAME_POINT_SIZE, Field<In::Names, &Font::pointSize>),
+    Flag(ATTR_XYLABEL_BOLD, Field<In::Labels, &Font::bold>),
+    Flag(ATTR_XYLABEL_ITALIC, Field<In::Labels, &Font::italic>),
+    Flag(ATTR_XYLABEL_UNDERLINE, Field<In::Labels, &Font::underline>),
+    Flag(ATTR_XYLABEL_STRIKEOUT, Field<In::Labels, &Font::strikeOut>),
+    PointSize(ATTR_XYLABEL_POINT_SIZE, Field<In::Labels, &Font::pointSize>),
+    Flag(ATTR_REFRESH_GRAPH, Field<In::Graph, &GraphState::refresh>, Takes::Refresh),
+    Whole(ATTR_ACTIVE_YAXIS, Field<In::Graph, &GraphState::activeY>, VAL_LEFT_YAXIS,
+          VAL_RIGHT_YAXIS, false, Takes::ActiveY),
+    Flag(ATTR_SMOOTH_LINES, Field<In::Graph, &GraphState::smooth>),
+    Flag(ATTR_YMARK_ORIGIN, Field<In::Y, &Axis::markOrigin>),
+    Flag(ATTR_XMARK_ORIGIN, Field<In::X, &Axis::markOrigin>),
+    Real(ATTR_XAXIS_GAIN, Field<In::X, &Axis::gain>, Takes::Gain),
+    Real(ATTR_YAXIS_GAIN, Field<In::Y, &Axis::gain>, Takes::Gain),
+    Real(ATTR_XAXIS_OFFSET, Field<In::X, &Axis::offset>),
+    Real(ATTR_YAXIS_OFFSET, Field<In::Y, &Axis::offset>),
+    Mapping(ATTR_XMAP_MODE, AxisField<In::X>),
+    EngUnits(ATTR_XENG_UNITS, Field<In::X, &Axis::engUnits>),
+    EngUnits(ATTR_YENG_UNITS, Field<In::Y, &Axis::engUnits>),
+    {.attribute = ATTR_NUM_CURSORS, .takes = Takes::Cursors},
+};
+
+const GraphAttribute *FindGraphAttribute(int attribute)
+{
+    for (const GraphAttribute &a : GraphAttributes)
+        if (a.attribute == attribute)
+            return &a;
+    return nullptr;
+}
+
+// Stores a value of the attribute's kind (a number, or the text of a Name) into its field;
+// 0, or the value refused with nothing changed.
+int Store(const GraphAttribute &a, GraphState &g, Axis &y, const UiValue &v, Control &c)
+{
     const int n = Int(v);
     const double d = v.number;
-    auto flag = [&](bool &field) {
-        field = n != 0;
+    switch (a.takes) {
+    case Takes::Name:
+        a.text(g, y) = FromLocal(v.text);
         return 0;
-    };
-    // A whole number from lo to hi, or VAL_AUTO where the field takes it.
-    auto ranged = [&](int &field, int lo, int hi, bool orAuto = false) {
-        if (!(orAuto && n == VAL_AUTO) && (n < lo || n > hi))
+    case Takes::Flag:
+        a.flag(g, y) = n != 0;
+        return 0;
+    case Takes::Refresh:
+        a.flag(g, y) = n != 0;
+        if (g.refresh && c.widget)
+            c.widget->update();
+        return 0;
+    case Takes::Whole:
+    case Takes::PointSize:
+    case Takes::ActiveY:
+        if (!(a.orAuto && n == VAL_AUTO) && (n < a.low || n > a.high))
             return UIEBadAttributeValue;
-        field = n;
+        a.whole(g, y) = n;
         return 0;
-    };
-    auto colour = [&](int &field) { return ranged(field, 0, 0xFFFFFF); };
-    auto size = [&](int &field) { return ranged(field, 1, 200); };
-    auto divisions = [&](int &field) { return ranged(field, 1, 100, true); };
-    auto precision = [&](int &field) { return ranged(field, 0, 15, true); };
-    auto format = [&](int &field) {
-        return ranged(field, VAL_DECIMAL_FORMAT, VAL_ENGINEERING_FORMAT);
-    };
-    auto mapping = [&](Axis &a) {
+    case Takes::Mapping: {
         if (n != VAL_LINEAR && n != VAL_LOG)
             return UIEBadAttributeValue;
-        Axis test = a;
+        Axis &axis = a.axis(g, y);
+        Axis test = axis;
         test.log = n == VAL_LOG;
         if (!Valid(test))
             return UIEBadAttributeValue;
-        a.log = test.log;
+        axis.log = test.log;
         return 0;
-    };
-    auto real = [&](double &field) {
-        if (!Finite(d))
+    }
+    case Takes::Gain:
+    case Takes::Real:
+        if ((a.takes == Takes::Gain && d == 0) || !Finite(d))
             return UIEBadAttributeValue;
-        field = d;
+        a.real(g, y) = d;
         return 0;
-    };
-    auto engUnits = [&](int &field) { return ranged(field, -30, 30); };
-    int rc = UIEInvalidAttribute;
-    switch (attribute) {
-    case ATTR_GRAPH_BGCOLOR:
-        rc = colour(g.graphBg);
-        break;
-    case ATTR_PLOT_BGCOLOR:
-        rc = colour(g.plotBg);
-        break;
-    case ATTR_GRID_COLOR:
-        rc = colour(g.gridColor);
-        break;
-    case ATTR_XYNAME_COLOR:
-        rc = colour(g.names.color);
-        break;
-    case ATTR_XYLABEL_COLOR:
-        rc = colour(g.labels.color);
-        break;
-    case ATTR_XGRID_VISIBLE:
-        rc = flag(g.x.grid);
-        break;
-    case ATTR_XLABEL_VISIBLE:
-        rc = flag(g.x.labelVisible);
-        break;
-    case ATTR_XFORMAT:
-        rc = format(g.x.format);
-        break;
-    case ATTR_XDIVISIONS:
-        rc = divisions(g.x.divisions);
-        break;
-    case ATTR_XPRECISION:
-        rc = precision(g.x.precision);
-        break;
-    case ATTR_XREVERSE:
-        rc = flag(g.x.reverse);
-        break;
-    case ATTR_YGRID_VISIBLE:
-        rc = flag(y.grid);
-        break;
-    case ATTR_YLABEL_VISIBLE:
-        rc = flag(y.labelVisible);
-        break;
-    case ATTR_YMAP_MODE:
-        rc = mapping(y);
-        break;
-    case ATTR_YFORMAT:
-        rc = format(y.format);
-        break;
-    case ATTR_YDIVISIONS:
-        rc = divisions(y.divisions);
-        break;
-    case ATTR_YPRECISION:
-        rc = precision(y.precision);
-        break;
-    case ATTR_YREVERSE:
-        rc = flag(y.reverse);
-        break;
-    case ATTR_BORDER_VISIBLE:
-        rc = flag(g.border);
-        break;
-    case ATTR_INNER_MARKERS_VISIBLE:
-        rc = flag(g.innerMarkers);
-        break;
-    case ATTR_XYNAME_BOLD:
-        rc = flag(g.names.bold);
-        break;
-    case ATTR_XYNAME_ITALIC:
-        rc = flag(g.names.italic);
-        break;
-    case ATTR_XYNAME_UNDERLINE:
-        rc = flag(g.names.underline);
-        break;
-    case ATTR_XYNAME_STRIKEOUT:
-        rc = flag(g.names.strikeOut);
-        break;
-    case ATTR_XYNAME_POINT_SIZE:
-        rc = size(g.names.pointSize);
-        break;
-    case ATTR_XYLABEL_BOLD:
-        rc = flag(g.labels.bold);
-        break;
-    case ATTR_XYLABEL_ITALIC:
-        rc = flag(g.labels.italic);
-        break;
-    case ATTR_XYLABEL_UNDERLINE:
-        rc = flag(g.labels.underline);
-        break;
-    case ATTR_XYLABEL_STRIKEOUT:
-        rc = flag(g.labels.strikeOut);
-        break;
-    case ATTR_XYLABEL_POINT_SIZE:
-        rc = size(g.labels.pointSize);
-        break;
-    case ATTR_REFRESH_GRAPH:
-        rc = flag(g.refresh);
-        if (g.refresh && c.widget)
-            c.widget->update();
-        break;
-    case ATTR_ACTIVE_YAXIS:
-        if (n != VAL_LEFT_YAXIS && n != VAL_RIGHT_YAXIS)
-            return UIEBadAttributeValue;
-        g.activeY = n;
-        return 0;
-    case ATTR_SMOOTH_LINES:
-        rc = flag(g.smooth);
-        break;
-    case ATTR_YMARK_ORIGIN:
-        rc = flag(y.markOrigin);
-        break;
-    case ATTR_XMARK_ORIGIN:
-        rc = flag(g.x.markOrigin);
-        break;
-    case ATTR_XAXIS_GAIN:
-        rc = d == 0 ? UIEBadAttributeValue : real(g.x.gain);
-        break;
-    case ATTR_YAXIS_GAIN:
-        rc = d == 0 ? UIEBadAttributeValue : real(y.gain);
-        break;
-    case ATTR_XAXIS_OFFSET:
-        rc = real(g.x.offset);
-        break;
-    case ATTR_YAXIS_OFFSET:
-        rc = real(y.offset);
-        break;
-    case ATTR_XMAP_MODE:
-        rc = mapping(g.x);
-        break;
-    case ATTR_XENG_UNITS:
-        rc = engUnits(g.x.engUnits);
-        break;
-    case ATTR_YENG_UNITS:
-        rc = engUnits(y.engUnits);
-        break;
-    case ATTR_NUM_CURSORS: {
+    case Takes::Cursors:
         if (n < 0 || n > kMaxCursors)
             return UIEBadAttributeValue;
         ComputeRanges(g);
@@ -445,122 +472,62 @@ int SetGraphAttribute(Control &c, int attribute, const UiValue &v)
         }
         g.cursors.resize(static_cast<size_t>(n));
         g.dragging = 0;
-        rc = 0;
-        break;
+        return 0;
     }
-    default:
+    return UIEInvalidAttribute;
+}
+
+int SetGraphAttribute(Control &c, int attribute, const UiValue &v)
+{
+    const GraphAttribute *a = FindGraphAttribute(attribute);
+    // A number is asked of every attribute but the names, known or not.
+    if (v.kind != (a && a->takes == Takes::Name ? UiValue::Text : UiValue::Number))
+        return UIEWrongType;
+    if (!a)
         return UIEInvalidAttribute;
-    }
-    if (rc == 0)
+    GraphState &g = Graph(c);
+    const int rc = Store(*a, g, YAxis(g, g.activeY), v, c);
+    if (rc == 0 && a->takes != Takes::ActiveY)
         Changed(c);
     return rc;
 }
 
 int GetGraphAttribute(Control &c, int attribute, UiValue &v)
 {
-    GraphState &g = Graph(c);
-    const Axis &y = YAxis(g, g.activeY);
-    auto num = [&](double n) {
-        v = UiValue::Of(n);
-        return 0;
-    };
-    auto flag = [&](bool b) { return num(b ? 1 : 0); };
-    switch (attribute) {
-    case ATTR_XNAME:
-        v = UiValue::Of(ToLocal(g.x.name));
-        return 0;
-    case ATTR_YNAME:
-        v = UiValue::Of(ToLocal(y.name));
-        return 0;
-    case ATTR_GRAPH_BGCOLOR:
-        return num(g.graphBg);
-    case ATTR_PLOT_BGCOLOR:
-        return num(g.plotBg);
-    case ATTR_GRID_COLOR:
-        return num(g.gridColor);
-    case ATTR_XYNAME_COLOR:
-        return num(g.names.color);
-    case ATTR_XYLABEL_COLOR:
-        return num(g.labels.color);
-    case ATTR_XGRID_VISIBLE:
-        return flag(g.x.grid);
-    case ATTR_XLABEL_VISIBLE:
-        return flag(g.x.labelVisible);
-    case ATTR_XFORMAT:
-        return num(g.x.format);
-    case ATTR_XDIVISIONS:
-        return num(g.x.divisions);
-    case ATTR_XPRECISION:
-        return num(g.x.precision);
-    case ATTR_XREVERSE:
-        return flag(g.x.reverse);
-    case ATTR_YGRID_VISIBLE:
-        return flag(y.grid);
-    case ATTR_YLABEL_VISIBLE:
-        return flag(y.labelVisible);
-    case ATTR_YMAP_MODE:
-        return num(y.log ? VAL_LOG : VAL_LINEAR);
-    case ATTR_YFORMAT:
-        return num(y.format);
-    case ATTR_YDIVISIONS:
-        return num(y.divisions);
-    case ATTR_YPRECISION:
-        return num(y.precision);
-    case ATTR_YREVERSE:
-        return flag(y.reverse);
-    case ATTR_BORDER_VISIBLE:
-        return flag(g.border);
-    case ATTR_INNER_MARKERS_VISIBLE:
-        return flag(g.innerMarkers);
-    case ATTR_XYNAME_BOLD:
-        return flag(g.names.bold);
-    case ATTR_XYNAME_ITALIC:
-        return flag(g.names.italic);
-    case ATTR_XYNAME_UNDERLINE:
-        return flag(g.names.underline);
-    case ATTR_XYNAME_STRIKEOUT:
-        return flag(g.names.strikeOut);
-    case ATTR_XYNAME_POINT_SIZE:
-        return num(g.names.pointSize > 0 ? g.names.pointSize : QApplication::font().pointSize());
-    case ATTR_XYLABEL_BOLD:
-        return flag(g.labels.bold);
-    case ATTR_XYLABEL_ITALIC:
-        return flag(g.labels.italic);
-    case ATTR_XYLABEL_UNDERLINE:
-        return flag(g.labels.underline);
-    case ATTR_XYLABEL_STRIKEOUT:
-        return flag(g.labels.strikeOut);
-    case ATTR_XYLABEL_POINT_SIZE:
-        return num(g.labels.pointSize > 0 ? g.labels.pointSize : QApplication::font().pointSize());
-    case ATTR_REFRESH_GRAPH:
-        return flag(g.refresh);
-    case ATTR_ACTIVE_YAXIS:
-        return num(g.activeY);
-    case ATTR_SMOOTH_LINES:
-        return flag(g.smooth);
-    case ATTR_YMARK_ORIGIN:
-        return flag(y.markOrigin);
-    case ATTR_XMARK_ORIGIN:
-        return flag(g.x.markOrigin);
-    case ATTR_XAXIS_GAIN:
-        return num(g.x.gain);
-    case ATTR_YAXIS_GAIN:
-        return num(y.gain);
-    case ATTR_XAXIS_OFFSET:
-        return num(g.x.offset);
-    case ATTR_YAXIS_OFFSET:
-        return num(y.offset);
-    case ATTR_XMAP_MODE:
-        return num(g.x.log ? VAL_LOG : VAL_LINEAR);
-    case ATTR_XENG_UNITS:
-        return num(g.x.engUnits);
-    case ATTR_YENG_UNITS:
-        return num(y.engUnits);
-    case ATTR_NUM_CURSORS:
-        return num(static_cast<double>(g.cursors.size()));
-    default:
+    const GraphAttribute *a = FindGraphAttribute(attribute);
+    if (!a)
         return UIEInvalidAttribute;
+    GraphState &g = Graph(c);
+    Axis &y = YAxis(g, g.activeY);
+    switch (a->takes) {
+    case Takes::Name:
+        v = UiValue::Of(ToLocal(a->text(g, y)));
+        break;
+    case Takes::Flag:
+    case Takes::Refresh:
+        v = UiValue::Of(a->flag(g, y) ? 1 : 0);
+        break;
+    case Takes::Whole:
+    case Takes::ActiveY:
+        v = UiValue::Of(a->whole(g, y));
+        break;
+    case Takes::PointSize: {
+        const int size = a->whole(g, y);
+        v = UiValue::Of(size > 0 ? size : QApplication::font().pointSize());
+        break;
     }
+    case Takes::Mapping:
+        v = UiValue::Of(a->axis(g, y).log ? VAL_LOG : VAL_LINEAR);
+        break;
+    case Takes::Real:
+    case Takes::Gain:
+        v = UiValue::Of(a->real(g, y));
+        break;
+    case Takes::Cursors:
+        v = UiValue::Of(static_cast<double>(g.cursors.size()));
+        break;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -421,6 +424,155 @@ TEST_F(GraphTest, EveryAttributeThePropertiesDialogCopiesWritesBackAsRead)
     EXPECT_EQ(w, 290);
     EXPECT_EQ(h, 200);
     DiscardBitmap(copy);
+}
+
+// Every attribute of the graph, each set on its own to a value it takes (at an edge of its
+// range where it has one) and to one it refuses: each keeps its own value and no other changes
+// with it, so that an attribute that is not stored or that lands on another's field fails. The Y
+// attributes act on the active Y axis, each of the two on its own.
+TEST_F(GraphTest, EveryAttributeKeepsItsOwnValue)
+{
+    struct Attribute {
+        int attribute;
+        double value;                   // taken, other than what a new graph holds (-1: a flag)
+        std::optional<double> refused;  // refused (none: a flag takes every number)
+        bool onY;                       // acts on the active Y axis
+    };
+    const std::optional<double> any;
+    const Attribute numbers[] = {
+        {ATTR_GRAPH_BGCOLOR, 0x123456, 0x1000000, false},
+        {ATTR_PLOT_BGCOLOR, 0, -1, false},
+        {ATTR_GRID_COLOR, 0xFFFFFF, 0x1000000, false},
+        {ATTR_XYNAME_COLOR, 0x00A0B0, -1, false},
+        {ATTR_XYLABEL_COLOR, 0x405060, 0x1000000, false},
+        {ATTR_XGRID_VISIBLE, -1, any, false},  // filled in from what the graph holds
+        {ATTR_XLABEL_VISIBLE, -1, any, false},
+        {ATTR_XFORMAT, VAL_ENGINEERING_FORMAT, VAL_ENGINEERING_FORMAT + 1, false},
+        {ATTR_XDIVISIONS, 100, 101, false},
+        {ATTR_XPRECISION, 15, 16, false},
+        {ATTR_XREVERSE, -1, any, false},
+        {ATTR_YGRID_VISIBLE, -1, any, true},
+        {ATTR_YLABEL_VISIBLE, -1, any, true},
+        {ATTR_YMAP_MODE, VAL_LOG, 2, true},
+        {ATTR_YFORMAT, VAL_SCIENTIFIC_FORMAT, VAL_DECIMAL_FORMAT - 1, true},
+        {ATTR_YDIVISIONS, 1, 0, true},
+        {ATTR_YPRECISION, 0, -2, true},
+        {ATTR_YREVERSE, -1, any, true},
+        {ATTR_BORDER_VISIBLE, -1, any, false},
+        {ATTR_INNER_MARKERS_VISIBLE, -1, any, false},
+        {ATTR_XYNAME_BOLD, -1, any, false},
+        {ATTR_XYNAME_ITALIC, -1, any, false},
+        {ATTR_XYNAME_UNDERLINE, -1, any, false},
+        {ATTR_XYNAME_STRIKEOUT, -1, any, false},
+        {ATTR_XYNAME_POINT_SIZE, 200, 201, false},
+        {ATTR_XYLABEL_BOLD, -1, any, false},
+        {ATTR_XYLABEL_ITALIC, -1, any, false},
+        {ATTR_XYLABEL_UNDERLINE, -1, any, false},
+        {ATTR_XYLABEL_STRIKEOUT, -1, any, false},
+        {ATTR_XYLABEL_POINT_SIZE, 1, 0, false},
+        {ATTR_REFRESH_GRAPH, -1, any, false},
+        {ATTR_SMOOTH_LINES, -1, any, false},
+        {ATTR_YMARK_ORIGIN, -1, any, true},
+        {ATTR_XMARK_ORIGIN, -1, any, false},
+        {ATTR_XAXIS_GAIN, 2.5, 0, false},
+        {ATTR_YAXIS_GAIN, -0.75, 0, true},
+        {ATTR_XAXIS_OFFSET, 4.25, INFINITY, false},
+        {ATTR_YAXIS_OFFSET, -3.5, NAN, true},
+        {ATTR_XMAP_MODE, VAL_LOG, VAL_LINEAR - 1, false},
+        {ATTR_XENG_UNITS, 30, 31, false},
+        {ATTR_YENG_UNITS, -30, -31, true},
+        {ATTR_NUM_CURSORS, 10, 11, false},
+    };
+    const int names[] = {ATTR_XNAME, ATTR_YNAME};
+
+    std::map<int, double> expected;
+    std::map<int, std::string> expectedNames;
+    const auto readAll = [&](const char *when) {
+        SCOPED_TRACE(when);
+        for (const Attribute &a : numbers) {
+            double v = -12345;
+            EXPECT_EQ(GetCtrlAttribute(panel, kGraph, a.attribute, &v), 0) << a.attribute;
+            EXPECT_EQ(v, expected[a.attribute]) << a.attribute;
+        }
+        for (int attribute : names) {
+            std::string text = "?";
+            EXPECT_EQ(GetCtrlAttribute(panel, kGraph, attribute, &text), 0) << attribute;
+            EXPECT_EQ(text, expectedNames[attribute]) << attribute;
+        }
+    };
+    const auto readNow = [&] {
+        for (const Attribute &a : numbers)
+            ASSERT_EQ(GetCtrlAttribute(panel, kGraph, a.attribute, &expected[a.attribute]), 0)
+                << a.attribute;
+        for (int attribute : names)
+            ASSERT_EQ(GetCtrlAttribute(panel, kGraph, attribute, &expectedNames[attribute]), 0)
+                << attribute;
+    };
+    // What the right Y axis of a new graph holds.
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_RIGHT_YAXIS), 0);
+    readNow();
+    const std::map<int, double> right = expected;
+    const std::map<int, std::string> rightNames = expectedNames;
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_LEFT_YAXIS), 0);
+    readNow();
+
+    for (const Attribute &a : numbers) {
+        SCOPED_TRACE(a.attribute);
+        // A flag is turned to what it is not.
+        const double value = a.value == -1 ? double(expected[a.attribute] == 0) : a.value;
+        ASSERT_NE(value, expected[a.attribute]);
+        EXPECT_EQ(SetCtrlAttribute(panel, kGraph, a.attribute, "text"), UIEWrongType);
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, a.attribute, value), 0);
+        expected[a.attribute] = value;
+        if (a.refused) {
+            EXPECT_EQ(SetCtrlAttribute(panel, kGraph, a.attribute, *a.refused),
+                      UIEBadAttributeValue);
+        }
+        readAll("after the set");
+    }
+    for (int attribute : names) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(SetCtrlAttribute(panel, kGraph, attribute, 5), UIEWrongType);
+        const std::string text = attribute == ATTR_XNAME ? "Distance (km)" : "Height \xC3\xA9";
+        ASSERT_EQ(SetCtrlAttribute(panel, kGraph, attribute, text), 0);
+        expectedNames[attribute] = text;
+        readAll("after the name");
+    }
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, 1084, 0), UIEInvalidAttribute);
+    EXPECT_EQ(SetCtrlAttribute(panel, kGraph, 1084, "text"), UIEWrongType);
+    double none = 0;
+    EXPECT_EQ(GetCtrlAttribute(panel, kGraph, 1084, &none), UIEInvalidAttribute);
+
+    // The right Y axis still holds what it held; what is set on it stays on it.
+    for (double refused : {0.0, 3.0})
+        EXPECT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, refused),
+                  UIEBadAttributeValue);
+    int active = 0;
+    ASSERT_EQ(GetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, &active), 0);
+    EXPECT_EQ(active, VAL_LEFT_YAXIS);
+    const std::map<int, double> left = expected;
+    const std::string leftName = expectedNames[ATTR_YNAME];
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_RIGHT_YAXIS), 0);
+    for (const Attribute &a : numbers)
+        if (a.onY)
+            expected[a.attribute] = right.at(a.attribute);
+    expectedNames[ATTR_YNAME] = rightNames.at(ATTR_YNAME);
+    readAll("on the right axis");
+    for (const Attribute &a : numbers) {
+        if (a.onY) {
+            EXPECT_NE(expected[a.attribute], left.at(a.attribute)) << a.attribute;
+        }
+    }
+    EXPECT_NE(expectedNames[ATTR_YNAME], leftName);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YDIVISIONS, 7), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YNAME, "Right"), 0);
+    expected[ATTR_YDIVISIONS] = 7;
+    expectedNames[ATTR_YNAME] = "Right";
+    readAll("set on the right axis");
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_ACTIVE_YAXIS, VAL_LEFT_YAXIS), 0);
+    expected = left;
+    expectedNames[ATTR_YNAME] = leftName;
+    readAll("back on the left axis");
 }
 
 TEST_F(GraphTest, TheGraphsLabelIsDrawnAboveItsPlotArea)
