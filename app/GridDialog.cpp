@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/FileSettings.h"
+#include "display/Overlays.h"
 #include "display/ViewActions.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"

@@ -9,10 +9,10 @@
 #include <new>
 #include <vector>
 
-#include "display/Annotations.h"
 #include "display/Buffers.h"
 #include "display/HistogramStretch.h"
 #include "display/Histograms.h"
+#include "display/Overlays.h"
 #include "display/Texts.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
@@ -21,7 +21,6 @@
 #include "engine/Reduction.h"
 #include "filters/GraphicFilter.h"
 #include "geo/Grid.h"
-#include "geo/Waypoints.h"
 #include "platform/ProcessExit.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
@@ -367,12 +366,7 @@ void CreateView()
     DiscardProgressDialog(dialog);
     MakePicture(bytes);
 
-    const ViewPlacement place = CurrentViewPlacement();
-    DrawGridOverlay(place);
-    DrawProfileLine();
-    DisplayWaypoints(place);
-    DrawScale();
-    DrawArrow();
+    DrawOverlays(CurrentViewPlacement());
 
     CanvasUpdate(PnlView, VIEW_CANVAS, VAL_ENTIRE_OBJECT);
     NeedViewUpdate = 0;

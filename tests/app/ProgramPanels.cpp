@@ -157,7 +157,8 @@ void ProgramPanelsTest::SetUp()
 {
     AppTest::SetUp();
     ResetFileDescription();
-    ResetGridAndWaypoints();
+    ResetGrid();
+    ResetWaypoints();
     ReadsSeen = 0;
     RegisterTessaviewCallbacks();
     LoadProgramPanels();
@@ -168,7 +169,8 @@ void ProgramPanelsTest::TearDown()
 {
     RemovePopup(1);
     // Nothing left to offer for saving when the waypoint window goes.
-    ResetGridAndWaypoints();
+    ResetGrid();
+    ResetWaypoints();
     DiscardProgramPanels();
     ResetFileDescription();
     RawPositionedRead = SystemPositionedRead;
