@@ -10,6 +10,7 @@
 #include "app/OglWindow.h"
 #include "app/Settings.h"
 #include "app/ViewWindow.h"
+#include "display/MappedPicture.h"
 #include "engine/Geometry.h"
 #include "platform/OglPlot.h"
 #include "resources/Panels.h"
@@ -159,7 +160,8 @@ int cb_OptionsOK(int, int, int event, void *, int, int)
     CloseDialog();
     const std::vector<SettingRow> rows = OptionRows();
     TakeSettings(rows);
-    SetZBox();
+    // A re-plot for a new box runs the mapping pass: its picture is shown too.
+    DrawMappedPicture(SetZBox());
     if (SizeChanged(Sizes[0])) {
         SetPanelAttribute(PnlCtrl, ATTR_WIDTH, IntVal(OPT_THUMB_WIDTH));
         cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);

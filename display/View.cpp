@@ -12,6 +12,7 @@
 #include "display/Buffers.h"
 #include "display/HistogramStretch.h"
 #include "display/Histograms.h"
+#include "display/MappedPicture.h"
 #include "display/Overlays.h"
 #include "display/Texts.h"
 #include "display/ViewState.h"
@@ -342,7 +343,9 @@ ViewPlacement CurrentViewPlacement()
 void ReplotOgl()
 {
     SetZoom(Zoom);
-    DrawOgl();
+    if (!DoOgl)
+        HidePanel(PnlOgl);
+    DrawMappedPicture(DrawOgl());
 }
 
 void CreateView()
