@@ -2,8 +2,6 @@
 // with the position or the projection's refusal, hidden and kept otherwise; also on the way of a
 // new waypoint. (The positions themselves: tests/geo/GridTest.cpp.)
 
-#include <cmath>
-#include <functional>
 #include <string>
 
 #include "PlainGridPanels.h"
@@ -34,22 +32,9 @@ using ClickReadoutTest = PlainGridPanelsTest;
 
 TEST_F(ClickReadoutTest, AnInactiveGridHidesTheReadoutKeepsItsTextAndGivesNoPosition)
 {
-    const struct {
-        const char *name;
-        std::function<void()> make;
-    } cases[] = {
-        {"no projection", [] { UnloadGridMap(); }},
-        {"equal X corners", [] { LowRightX = UpLeftX; }},
-        {"equal Y corners", [] { LowRightY = UpLeftY; }},
-        {"a NaN corner", [] { UpLeftY = std::nan(""); }},
-        {"every corner 0", [] { UpLeftX = UpLeftY = LowRightX = LowRightY = 0.0; }},
-    };
-    for (const auto &c : cases) {
+    for (const GridOff &c : GridOffCases) {
         SCOPED_TRACE(c.name);
-        SetGridMap(NewPlainMap());
-        UpLeftX = -256, LowRightX = 256, UpLeftY = -128, LowRightY = 128;
-        ASSERT_EQ(UsingGrid(), 1);
-        c.make();
+        ASSERT_TRUE(TurnGridOff(c)) << "active before";
         EXPECT_EQ(UsingGrid(), 0);
 
         SetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, 1);

@@ -29,6 +29,7 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/MappingFile.h"
 #include "view3d/Mapping.h"
 #include "view3d/OglView.h"
 
@@ -497,14 +498,8 @@ protected:
     // mapped pixel for pixel.
     void MapFileOf(const std::string &bytes, int depth, uint32_t width, uint32_t height)
     {
-        mapPath = WriteFile("map.raw", bytes);
-        ASSERT_TRUE(OpenMapFile(mapPath));
-        MapSize = static_cast<uint32_t>(bytes.size());
-        MapPixDepth = depth;
-        MapWidth = width;
-        MapHeight = height;
-        MapYXScale = 0.0;
-        GetMapTotSize();
+        mapPath = configHome + "/map.raw";
+        ASSERT_TRUE(OpenDescribedMapping(mapPath, bytes, depth, width, height));
     }
     static int Pixel(int control, int x, int y)
     {

@@ -17,26 +17,6 @@
 
 namespace {
 
-Waypoint PixelWaypoint(int x, int y, const char *label, int display = 1)
-{
-    Waypoint w;
-    w.X = x;
-    w.Y = y;
-    w.Label = label;
-    w.Display = display;
-    return w;
-}
-
-Waypoint LatLonWaypoint(double lat, double lon, const char *label)
-{
-    Waypoint w;
-    w.LatLon = 1;
-    w.Lat = lat;
-    w.Lon = lon;
-    w.Label = label;
-    return w;
-}
-
 int TableRows()
 {
     int rows = -1;

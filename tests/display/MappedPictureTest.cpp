@@ -16,6 +16,7 @@
 #include "platform/OglPlot.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/MappingFile.h"
 #include "view3d/Mapping.h"
 #include "view3d/OglView.h"
 
@@ -45,17 +46,7 @@ protected:
     void MapFileOf(const std::string &bytes, int depth, uint32_t width, uint32_t height)
     {
         mapPath = testing::TempDir() + "/mapped_" + std::to_string(::getpid()) + ".raw";
-        FILE *f = std::fopen(mapPath.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-        std::fclose(f);
-        ASSERT_TRUE(OpenMapFile(mapPath));
-        MapSize = static_cast<uint32_t>(bytes.size());
-        MapPixDepth = depth;
-        MapWidth = width;
-        MapHeight = height;
-        MapYXScale = 0.0;
-        GetMapTotSize();
+        ASSERT_TRUE(OpenDescribedMapping(mapPath, bytes, depth, width, height));
     }
     static void SizeCanvases(int width, int height)
     {

@@ -13,30 +13,6 @@
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 
-namespace {
-
-Waypoint PixelWaypoint(int x, int y, const char *label, int display = 1)
-{
-    Waypoint w;
-    w.X = x;
-    w.Y = y;
-    w.Label = label;
-    w.Display = display;
-    return w;
-}
-
-Waypoint LatLonWaypoint(double lat, double lon, const char *label)
-{
-    Waypoint w;
-    w.LatLon = 1;
-    w.Lat = lat;
-    w.Lon = lon;
-    w.Label = label;
-    return w;
-}
-
-}  // namespace
-
 TEST_F(OverlayTest, MarkersAreDrawnForShownPlacedWaypointsOnBothCanvases)
 {
     WaypointColor = 0x0000FF;

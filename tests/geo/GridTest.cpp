@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "GeoTestSupport.h"
@@ -33,22 +32,9 @@ TEST(LatLonReadout, DegreesMinutesSecondsTruncatedWithTheLetterCarryingTheSign)
 
 TEST_F(GeoTest, AnInactiveGridGivesAClickNoPositionAndALatLonNoPixel)
 {
-    const struct {
-        const char *name;
-        std::function<void()> make;
-    } cases[] = {
-        {"no projection", [] { UnloadGridMap(); }},
-        {"equal X corners", [] { LowRightX = UpLeftX; }},
-        {"equal Y corners", [] { LowRightY = UpLeftY; }},
-        {"a NaN corner", [] { UpLeftY = std::nan(""); }},
-        {"every corner 0", [] { UpLeftX = UpLeftY = LowRightX = LowRightY = 0.0; }},
-    };
-    for (const auto &c : cases) {
+    for (const GridOff &c : GridOffCases) {
         SCOPED_TRACE(c.name);
-        SetGridMap(NewPlainMap());
-        UpLeftX = -256, LowRightX = 256, UpLeftY = -128, LowRightY = 128;
-        ASSERT_EQ(UsingGrid(), 1);
-        c.make();
+        ASSERT_TRUE(TurnGridOff(c)) << "active before";
         EXPECT_EQ(UsingGrid(), 0);
 
         const GridClick click = GridClickAt(300, 100);

@@ -10,15 +10,6 @@
 
 namespace {
 
-Waypoint PixelWaypoint(int x, int y, const char *label)
-{
-    Waypoint w;
-    w.X = x;
-    w.Y = y;
-    w.Label = label;
-    return w;
-}
-
 // The waypoint a click at (x, y) makes, given the position the grid gives the click.
 Waypoint ClickAt(int x, int y)
 {
@@ -93,10 +84,7 @@ TEST(WaypointMarkers, TheViewPointIsTakenIn64BitsWithDivisionsTowardZero)
 // it, and none without a grid.
 TEST_F(GeoTest, AMarkerGoesToThePixelOrWhereTheGridPlacesIt)
 {
-    Waypoint latLon;
-    latLon.LatLon = 1;
-    latLon.Lat = -30;
-    latLon.Lon = 45;
+    const Waypoint latLon = LatLonWaypoint(-30, 45, "B");
     std::optional<Point> p = WaypointMarkerPoint(PixelWaypoint(100, 50, "A"), View(20, 10, 2));
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->x, 40);

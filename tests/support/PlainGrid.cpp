@@ -41,18 +41,59 @@ mapx_handle NewPlainMap()
     return map;
 }
 
+void ActivatePlainGrid()
+{
+    SetGridMap(NewPlainMap());
+    UpLeftX = -256;
+    LowRightX = 256;
+    UpLeftY = -128;  // the top edge at map y 128, negated
+    LowRightY = 128;
+}
+
 void UsePlainGrid()
 {
     ResetGrid();
     ResetWaypoints();
     Plain = PlainProjection{};
-    SetGridMap(NewPlainMap());
     Width = 512;
     Height = 256;
-    UpLeftX = -256;
-    LowRightX = 256;
-    UpLeftY = -128;  // the top edge at map y 128, negated
-    LowRightY = 128;
+    ActivatePlainGrid();
+}
+
+const GridOff GridOffCases[5] = {
+    {"no projection", [] { UnloadGridMap(); }},
+    {"equal X corners", [] { LowRightX = UpLeftX; }},
+    {"equal Y corners", [] { LowRightY = UpLeftY; }},
+    {"a NaN corner", [] { UpLeftY = std::nan(""); }},
+    {"every corner 0", [] { UpLeftX = UpLeftY = LowRightX = LowRightY = 0.0; }},
+};
+
+bool TurnGridOff(const GridOff &way)
+{
+    ActivatePlainGrid();
+    const bool active = UsingGrid() == 1;
+    way.make();
+    return active;
+}
+
+Waypoint PixelWaypoint(int x, int y, const char *label, int display)
+{
+    Waypoint w;
+    w.X = x;
+    w.Y = y;
+    w.Label = label;
+    w.Display = display;
+    return w;
+}
+
+Waypoint LatLonWaypoint(double lat, double lon, const char *label)
+{
+    Waypoint w;
+    w.LatLon = 1;
+    w.Lat = lat;
+    w.Lon = lon;
+    w.Label = label;
+    return w;
 }
 
 void EndPlainGrid()
