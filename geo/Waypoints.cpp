@@ -2,7 +2,6 @@
 
 #include "geo/Waypoints.h"
 
-#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
