@@ -1,5 +1,6 @@
 // The control window's callbacks: the thumbnail's sizing, the keys, the drops, the move, zoom
-// and bound controls, the clicks on the thumbnail, the redraw and quit buttons.
+// and bound controls, the clicks on the thumbnail, the latitude/longitude readout, the redraw and
+// quit buttons.
 
 #include "app/ControlWindow.h"
 
@@ -19,6 +20,7 @@
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
+#include "geo/Grid.h"
 #include "platform/ProcessExit.h"
 #include "platform/Saturation.h"
 #include "resources/Panels.h"
@@ -192,6 +194,18 @@ void OpenDroppedFile(int dropId)
 }
 
 }  // namespace
+
+void SetGridClick(int px, int py, double *lat, double *lon)
+{
+    const GridClick click = GridClickAt(px, py);
+    SetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, click.active);
+    if (lat)
+        *lat = click.lat;
+    if (lon)
+        *lon = click.lon;
+    if (click.active)
+        SetCtrlVal(PnlCtrl, CTRL_CLICK_LATLON, GridClickReadout(click));
+}
 
 void QuitTessaview()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The control window: the thumbnail with the frame of the viewed region, the move and zoom
-// controls, the bounds of the viewed region, the redraw and quit buttons.
+// controls, the bounds of the viewed region, the latitude/longitude readout of a click, the redraw
+// and quit buttons.
 
 #include <cstdint>
 
@@ -13,6 +14,12 @@ extern uint32_t LastThumbWidth;
 // drawn narrower, or sampled down its rows with a ratio of their own).
 inline constexpr uint32_t MinThumbWidth = 20;
 inline constexpr uint32_t MaxThumbHeight = 4096;
+
+// The latitude/longitude of image pixel (px, py) (geo/Grid's GridClickAt), shown in the window's
+// readout: shown exactly while the grid is active, with the position's text or "Click: Invalid
+// lat/lon" when the projection refuses it; inactive, it keeps its text, hidden. Non-null lat and
+// lon receive the position in decimal degrees, or 0.0 without one.
+void SetGridClick(int px, int py, double *lat, double *lon);
 
 // Ends the program: the waypoint window is discarded first (it asks to save a changed list),
 // then the event loop ends. Every way of quitting comes here.

@@ -9,6 +9,7 @@
 
 #include "app/FileSettings.h"
 #include "app/HelpBox.h"
+#include "display/Overlays.h"
 #include "display/ViewActions.h"
 #include "engine/Files.h"
 #include "engine/Geometry.h"

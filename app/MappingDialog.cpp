@@ -39,7 +39,8 @@ int StoredChoice = 0;
 
 // Every row but the ring's and the list's is shown from its variable; of those, the transform is
 // taken by OK, the others at their controls' commits.
-constexpr SettingRow PairRows[] = {
+// (The variables are the mapping state's references, so the table is made at start-up.)
+const SettingRow PairRows[] = {
     {"MapAlign32", &MapAlign32, &PnlMap, MAP_ALIGN32},
     {"MapSwapped", &MapSwapped, &PnlMap, MAP_SWAPPED},
     {"MapEffect", &MapEffect, &PnlMap, MAP_EFFECT},
@@ -57,9 +58,8 @@ constexpr SettingRow PairRows[] = {
     {"MapHeight", &MapHeight, &PnlMap, MAP_HEIGHT},
     {"MapSkip", &MapSkip, &PnlMap, MAP_SKIP},
 };
-constexpr std::span<const SettingRow> TransformRows = std::span(PairRows).subspan<3, 6>();
-static_assert(std::string_view(TransformRows.front().name) == "MapXXScale"
-              && std::string_view(TransformRows.back().name) == "MapYOffset");
+// The transform's six rows, MapXXScale to MapYOffset.
+const std::span<const SettingRow> TransformRows = std::span(PairRows).subspan<3, 6>();
 
 // The program settings the dialog edits: the missing colour and the interpolation.
 std::vector<SettingRow> DialogProgramRows()

@@ -90,6 +90,7 @@ void ActivateOGL(int on)
         // A control still converted (the start-up's) goes first, with its surfaces; the new
         // one is made before the window shows, so that only it makes an OpenGL window.
         DiscardOglCtrl();
+        OglPanel = PnlOgl;
         OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
         SetOglControlAttributes();
     }

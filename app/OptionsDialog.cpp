@@ -11,6 +11,7 @@
 #include "app/OglWindow.h"
 #include "app/Settings.h"
 #include "app/ViewWindow.h"
+#include "display/MappedPicture.h"
 #include "engine/Geometry.h"
 #include "platform/IntValues.h"
 #include "platform/OglPlot.h"
@@ -145,7 +146,8 @@ int cb_OptionsOK(int, int, int event, void *, int, int)
     CloseDialog();
     const std::vector<SettingRow> rows = OptionRows();
     TakeSettings(rows);
-    SetZBox();
+    // A re-plot for a new box runs the mapping pass: its picture is shown too.
+    DrawMappedPicture(SetZBox());
     if (SizeChanged(Sizes[0])) {
         SetPanelAttribute(PnlCtrl, ATTR_WIDTH, CtrlValInt(PnlOpt, OPT_THUMB_WIDTH));
         cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);

@@ -51,6 +51,7 @@ int TessaviewMain(int argc, char *argv[])
     InitFromRegistry();
     ArgvFile = argc > 1 ? argv[1] : nullptr;
 
+    OglPanel = PnlOgl;
     OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
     if (OglCtrl < 0) {
         char text[256] = "";

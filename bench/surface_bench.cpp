@@ -43,6 +43,7 @@ std::vector<int16_t> Hills(int width, int height)
 // The control as switching the 3D view on makes it, and a view build's grid and re-plot.
 void MakeSurface(int width, int height, const std::vector<int16_t> &h)
 {
+    OglPanel = PnlOgl;
     OglCtrl = OGLConvertCtrl(PnlOgl, 4);
     OglPlot = 0;
     SetOglControlAttributes();

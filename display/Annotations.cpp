@@ -10,6 +10,7 @@
 #include <numbers>
 #include <utility>
 
+#include "display/Overlays.h"
 #include "display/Units.h"
 #include "display/ViewState.h"
 #include "platform/Saturation.h"
@@ -32,15 +33,11 @@ const int ProfileColor = 0xFF0000;
 
 namespace {
 
-constexpr const char *LabelFont = "NIAppMetaFont";
 constexpr int ArrowLength = 25;
 constexpr int ArrowBox = 55;
 constexpr int ArrowTip = ArrowBox / 2;       // the tip's view column and row: 27
 constexpr int HeadLength = ArrowLength / 5;  // 5
 constexpr double HeadAngle = 30.0 * std::numbers::pi / 180.0;
-
-// Both canvases of the view window, the normal one first.
-constexpr int Canvases[] = {VIEW_CANVAS, VIEW_MAPPED_CANVAS};
 
 // A canvas coordinate from a wider one, held within the int range (the canvas clips it).
 int Coord(long long v)
@@ -56,45 +53,27 @@ int Coord(double v)
     return static_cast<int>(std::trunc(v));
 }
 
-void SetPen(int attribute, int value)
-{
-    for (int canvas : Canvases)
-        SetCtrlAttribute(PnlView, canvas, attribute, value);
-}
-
-// The fixed settings every overlay of the view draws with: a plain solid pen painting over the
-// picture.
-void SetOverlayPen(int width, int color)
-{
-    SetPen(ATTR_PEN_MODE, VAL_COPY_MODE);
-    SetPen(ATTR_PEN_STYLE, VAL_SOLID);
-    SetPen(ATTR_PEN_WIDTH, width);
-    SetPen(ATTR_PEN_COLOR, color);
-}
-
 struct Segment {
     Point from, to;
 };
 
 // The lines twice: a halo 3 pixels wide in the text background, then the lines 1 pixel wide in
 // the arrow colour; each line on both canvases before the next.
-void DrawWithHalo(std::initializer_list<Segment> lines)
+void DrawWithHalo(OverlayPainter &painter, std::initializer_list<Segment> lines)
 {
     for (const auto &[width, color] :
          {std::pair{3, ArrowTextBackground}, std::pair{1, ArrowColor}}) {
-        SetOverlayPen(width, color);
+        painter.SolidPen(width, color);
         for (const Segment &s : lines)
-            for (int canvas : Canvases)
-                CanvasDrawLine(PnlView, canvas, s.from, s.to);
+            painter.Line(s.from, s.to);
     }
 }
 
-void DrawLabel(const std::string &text, Point anchor, int alignment)
+void DrawLabel(OverlayPainter &painter, const std::string &text, Point anchor, int alignment)
 {
-    SetPen(ATTR_PEN_COLOR, ArrowTextColor);
-    SetPen(ATTR_PEN_FILL_COLOR, ArrowTextBackground);
-    for (int canvas : Canvases)
-        CanvasDrawTextAtPoint(PnlView, canvas, text.c_str(), LabelFont, anchor, alignment);
+    painter.Pen(ATTR_PEN_COLOR, ArrowTextColor);
+    painter.Pen(ATTR_PEN_FILL_COLOR, ArrowTextBackground);
+    painter.Text(text, anchor, alignment);
 }
 
 // "%.0f" of the value: every digit of it, however large.
@@ -117,12 +96,13 @@ void DrawScale()
     const int left = 2;
     const int right = Coord(static_cast<long long>(ScaleWidth) + 1);
     const int bar = Coord(b + 10), tickTop = Coord(b + 5);
-    DrawWithHalo({
+    OverlayPainter painter;
+    DrawWithHalo(painter, {
         {{left, bar}, {right, bar}},
         {{left, bar}, {left, tickTop}},
         {{right, bar}, {right, tickTop}},
     });
-    DrawLabel(ScaleLabel(), {Coord(static_cast<long long>(ScaleWidth) + 3), tickTop},
+    DrawLabel(painter, ScaleLabel(), {Coord(static_cast<long long>(ScaleWidth) + 3), tickTop},
               VAL_CENTER_LEFT);
 }
 
@@ -149,31 +129,31 @@ void DrawArrow()
         return Point{Coord(ArrowTip + HeadLength * std::cos(angle)),
                      Coord(ArrowTip + HeadLength * std::sin(angle))};
     };
-    DrawWithHalo({
+    OverlayPainter painter;
+    DrawWithHalo(painter, {
         {{ArrowTip - dx, ArrowTip - dy}, tip},
         {tip, head(theta + std::numbers::pi + HeadAngle)},
         {tip, head(theta + std::numbers::pi - HeadAngle)},
     });
 
     int h = 0, w = 0;
-    GetTextDisplaySize(ArrowText.c_str(), LabelFont, &h, &w);
+    GetTextDisplaySize(ArrowText.c_str(), OverlayFont, &h, &w);
     const int half = (h > w ? h : w) / 2;
     const int ox = static_cast<int>(std::trunc(std::cos(theta) * half));
     const int oy = static_cast<int>(std::trunc(std::sin(theta) * half));
-    DrawLabel(ArrowText, {ArrowTip + ox, ArrowTip + oy}, VAL_CENTER_CENTER);
+    DrawLabel(painter, ArrowText, {ArrowTip + ox, ArrowTip + oy}, VAL_CENTER_CENTER);
 }
 
 void DrawProfileLine()
 {
     if (ProfileX[0] == -1 || ProfileX[1] == -1 || ProfileY[0] == -1 || ProfileY[1] == -1)
         return;
-    SetOverlayPen(1, ProfileColor);
+    OverlayPainter painter;
+    painter.SolidPen(1, ProfileColor);
     const long long zoom = Zoom != 0 ? Zoom : 1;
     auto at = [&](int i) {
         return Point{Coord((static_cast<long long>(ProfileX[i]) - Xmin) / zoom),
                      Coord((static_cast<long long>(ProfileY[i]) - Ymin) / zoom)};
     };
-    const Point from = at(0), to = at(1);
-    for (int canvas : Canvases)
-        CanvasDrawLine(PnlView, canvas, from, to);
+    painter.Line(at(0), at(1));
 }

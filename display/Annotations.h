@@ -1,8 +1,8 @@
 #pragma once
 // The view's annotations: the distance scale bar, the direction arrow with its label and the line
-// of the line profile. Each is drawn over the picture the view window shows now, on both of its
-// canvases (the normal one, then the mapped one), element by element with the same pens; nothing
-// is erased first, so an annotation drawn again without a rebuild lands on top of the last one.
+// of the line profile. Each is drawn over the picture the view window shows now by the overlays'
+// painter (display/Overlays), on both of its canvases, element by element; nothing is erased
+// first, so an annotation drawn again without a rebuild lands on top of the last one.
 
 #include <string>
 

@@ -9,10 +9,11 @@
 #include <new>
 #include <vector>
 
-#include "display/Annotations.h"
 #include "display/Buffers.h"
 #include "display/HistogramStretch.h"
 #include "display/Histograms.h"
+#include "display/MappedPicture.h"
+#include "display/Overlays.h"
 #include "display/Texts.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
@@ -21,7 +22,6 @@
 #include "engine/Reduction.h"
 #include "filters/GraphicFilter.h"
 #include "geo/Grid.h"
-#include "geo/Waypoints.h"
 #include "platform/IntValues.h"
 #include "platform/ProcessExit.h"
 #include "platform/ProgressSink.h"
@@ -325,7 +325,9 @@ ViewPlacement CurrentViewPlacement()
 void ReplotOgl()
 {
     SetZoom(Zoom);
-    DrawOgl();
+    if (!DoOgl)
+        HidePanel(PnlOgl);
+    DrawMappedPicture(DrawOgl());
 }
 
 void CreateView()
@@ -350,12 +352,7 @@ void CreateView()
     DiscardProgressDialog(progress.dialog);
     MakePicture(bytes);
 
-    const ViewPlacement place = CurrentViewPlacement();
-    DrawGridOverlay(place);
-    DrawProfileLine();
-    DisplayWaypoints(place);
-    DrawScale();
-    DrawArrow();
+    DrawOverlays(CurrentViewPlacement());
 
     CanvasUpdate(PnlView, VIEW_CANVAS, VAL_ENTIRE_OBJECT);
     NeedViewUpdate = 0;

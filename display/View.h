@@ -44,5 +44,7 @@ ViewPlacement CurrentViewPlacement();
 // The view build. Needs an open file and ViewBits; without either it changes nothing.
 void CreateView();
 // Re-plots the 3D surface (DrawOgl) after renewing the window titles (SetZoom), which name the
-// mapping file and the view's range: every re-plot but the Z box's goes through here.
+// mapping file and the view's range, and draws the mapped view picture of its mapping pass
+// (DrawMappedPicture); with the 3D view off it hides the 3D window first. Every re-plot but the
+// Z box's goes through here.
 void ReplotOgl();

@@ -1,4 +1,4 @@
-// The loaded projection, the image corners, the click readout and the grid lines.
+// The loaded projection, the image corners, the click's position and the grid lines.
 
 #include "geo/Grid.h"
 
@@ -7,33 +7,53 @@
 #include <cstdio>
 
 #include "engine/Geometry.h"
-#include "geo/GridLabels.h"
-#include "resources/Panels.h"
-#include "resources/TessaviewIds.h"
-
-double UpLeftX = 0.0, UpLeftY = 0.0, LowRightX = 0.0, LowRightY = 0.0;
-double LatInterval = StartLatInterval;
-double LonInterval = StartLonInterval;
-double LatMin = StartLatMin;
-double LonMin = StartLonMin;
-double LatMax = StartLatMax;
-double LonMax = StartLonMax;
-double LatPref = StartLatPref;
-double LonPref = StartLonPref;
-int DoGrid = 0;
-int DoGridLabel = 0;
-int GridColor = 0x00FF00;
-int GridBcgColor = 0x808080;
-std::string GridFileName;
-std::string GridPathName;
 
 namespace {
+
+// The grid's state at its start values: ResetGrid puts this back whole.
+struct GridState {
+    double upLeftX = 0.0, upLeftY = 0.0, lowRightX = 0.0, lowRightY = 0.0;
+    double latInterval = StartLatInterval, lonInterval = StartLonInterval;
+    double latMin = StartLatMin, lonMin = StartLonMin;
+    double latMax = StartLatMax, lonMax = StartLonMax;
+    double latPref = StartLatPref, lonPref = StartLonPref;
+    int doGrid = 0, doGridLabel = 0;
+    int gridColor = 0x00FF00, gridBcgColor = 0x808080;
+    std::string gridFileName, gridPathName;
+    // A drawing that a bound cuts is still to say so (AnnounceGridCuts).
+    bool cutsToAnnounce = false;
+};
+GridState State;
 
 // The loaded projection, or none. Kept until it is replaced.
 mapx_handle GridMap = nullptr;
 
-// A drawing that a bound cuts is still to say so (AnnounceGridCuts).
-bool CutsToAnnounce = false;
+}  // namespace
+
+double &UpLeftX = State.upLeftX, &UpLeftY = State.upLeftY;
+double &LowRightX = State.lowRightX, &LowRightY = State.lowRightY;
+double &LatInterval = State.latInterval;
+double &LonInterval = State.lonInterval;
+double &LatMin = State.latMin;
+double &LonMin = State.lonMin;
+double &LatMax = State.latMax;
+double &LonMax = State.lonMax;
+double &LatPref = State.latPref;
+double &LonPref = State.lonPref;
+int &DoGrid = State.doGrid;
+int &DoGridLabel = State.doGridLabel;
+int &GridColor = State.gridColor;
+int &GridBcgColor = State.gridBcgColor;
+std::string &GridFileName = State.gridFileName;
+std::string &GridPathName = State.gridPathName;
+
+void ResetGrid()
+{
+    UnloadGridMap();
+    State = GridState{};
+}
+
+namespace {
 
 // The corner pairs differ (a comparison with a NaN counts as equal).
 bool CornersDiffer()
@@ -64,18 +84,6 @@ Dms Split(double angle)
     return {WholeOf(d), WholeOf(m), WholeOf(s)};
 }
 
-void SetPen(int attribute, int value)
-{
-    SetCtrlAttribute(PnlView, VIEW_CANVAS, attribute, value);
-    SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, attribute, value);
-}
-
-void DrawSegment(Point from, Point to)
-{
-    CanvasDrawLine(PnlView, VIEW_CANVAS, from, to);
-    CanvasDrawLine(PnlView, VIEW_MAPPED_CANVAS, from, to);
-}
-
 // One sample of a line: false when the projection refuses it; else *point is its view point, or
 // NoPoint when it lies beyond twice the view's size from the view's top-left corner.
 bool SamplePoint(double lat, double lon, const ViewPlacement &view, Point *point)
@@ -94,12 +102,14 @@ bool SamplePoint(double lat, double lon, const ViewPlacement &view, Point *point
     return true;
 }
 
+using SegmentSink = std::function<void(Point from, Point to)>;
+
 // One parallel (fixed latitude, longitude running) or meridian (fixed longitude, latitude
-// running) from `from` to `to`, both included, sampled every `step`. A refused sample is passed
-// over (the segment then bridges it); a sample out of range breaks the line. False when the
-// budget of samples ran out before the line's end.
-bool DrawLine(bool parallel, double fixed, double from, double to, double step,
-              const ViewPlacement &view, long &budget)
+// running) from `from` to `to`, both included, sampled every `step`, its segments handed to
+// `segment`. A refused sample is passed over (the segment then bridges it); a sample out of range
+// breaks the line. False when the budget of samples ran out before the line's end.
+bool LineSegments(bool parallel, double fixed, double from, double to, double step,
+                  const ViewPlacement &view, long &budget, const SegmentSink &segment)
 {
     auto sample = [&](double running, Point *point) {
         return parallel ? SamplePoint(fixed, running, view, point)
@@ -127,12 +137,12 @@ bool DrawLine(bool parallel, double fixed, double from, double to, double step,
         if (!sample(v, &current))
             continue;
         if (!IsNoPoint(previous) && !IsNoPoint(current))
-            DrawSegment(previous, current);
+            segment(previous, current);
         previous = current;
     }
 }
 
-// The samples of a line from `from` to `to` every `step`, as DrawLine takes them (a step that
+// The samples of a line from `from` to `to` every `step`, as LineSegments takes them (a step that
 // no longer moves along the line counts every sample it would need).
 double LineSamples(double from, double to, double step)
 {
@@ -141,59 +151,11 @@ double LineSamples(double from, double to, double step)
     return std::floor((to - from) / step) + 1;
 }
 
-// Every parallel and meridian, whole; or none when they would pass a bound.
-void DrawGridLines(const ViewPlacement &view, GridCuts &cuts)
-{
-    bool parallelsCut = false, meridiansCut = false;
-    const std::vector<double> parallels = GridLines(LatMin, LatMax, LatInterval, true,
-                                                    &parallelsCut);
-    const std::vector<double> meridians = GridLines(LonMin, LonMax, LonInterval, false,
-                                                    &meridiansCut);
-    const double samples
-        = static_cast<double>(parallels.size()) * LineSamples(LonMin, LonMax, LonInterval / 10)
-          + static_cast<double>(meridians.size()) * LineSamples(LatMin, LatMax, LatInterval / 10);
-    if (parallelsCut || meridiansCut || samples > static_cast<double>(MaxGridSamples)) {
-        cuts.lines = true;
-        cuts.latInterval |= parallelsCut || !meridiansCut;
-        cuts.lonInterval |= meridiansCut || !parallelsCut;
-        return;
-    }
-    long budget = MaxGridSamples;
-    bool whole = true;
-    // Parallels, south to north, sampled every tenth of the longitude interval.
-    for (double lat : parallels)
-        whole = DrawLine(true, lat, LonMin, LonMax, LonInterval / 10, view, budget) && whole;
-    // Meridians, west to east; the last one (180 degrees by default) is left out.
-    for (double lon : meridians)
-        whole = DrawLine(false, lon, LatMin, LatMax, LatInterval / 10, view, budget) && whole;
-    if (!whole) {
-        cuts.lines = true;
-        cuts.latInterval = cuts.lonInterval = true;
-    }
-}
-
 std::string Degrees(double v)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%g\xC2\xB0", v);
     return text;
-}
-
-// Says what the bounds left out of a drawing and which interval to raise.
-void AnnounceCuts(const GridCuts &cuts)
-{
-    std::string text = "The grid is too fine to be drawn whole: ";
-    text += cuts.lines && cuts.labels ? "lines and labels" : cuts.lines ? "lines" : "labels";
-    text += " were left out.\nRaise the ";
-    if (cuts.latInterval && cuts.lonInterval)
-        text += "latitude or the longitude interval (now " + Degrees(LatInterval) + " and "
-                + Degrees(LonInterval) + ")";
-    else if (cuts.latInterval)
-        text += "latitude interval (now " + Degrees(LatInterval) + ")";
-    else
-        text += "longitude interval (now " + Degrees(LonInterval) + ")";
-    text += " in the [File][Grid] menu.";
-    MessagePopup("Grid", text.c_str());
 }
 
 }  // namespace
@@ -259,29 +221,26 @@ std::string LatLonReadout(double lat, double lon)
     return text;
 }
 
-void SetGridClick(int px, int py, double *lat, double *lon)
+GridClick GridClickAt(int px, int py)
 {
-    const int active = UsingGrid();
-    SetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, active);
-    if (lat)
-        *lat = 0.0;
-    if (lon)
-        *lon = 0.0;
-    if (!active)
-        return;
+    GridClick click;
+    click.active = UsingGrid();
+    if (!click.active)
+        return click;
     double x = 0, y = 0, la = 0, lo = 0;
     ImageToMap(px, py, &x, &y);
-    const bool accepted = inverse_xy_mapx(GridMap, x, y, &la, &lo) == 0 && std::isfinite(la)
-                          && std::isfinite(lo);
-    if (!accepted) {
-        SetCtrlVal(PnlCtrl, CTRL_CLICK_LATLON, "Click: Invalid lat/lon");
-        return;
+    click.valid = inverse_xy_mapx(GridMap, x, y, &la, &lo) == 0 && std::isfinite(la)
+                  && std::isfinite(lo);
+    if (click.valid) {
+        click.lat = la;
+        click.lon = lo;
     }
-    if (lat)
-        *lat = la;
-    if (lon)
-        *lon = lo;
-    SetCtrlVal(PnlCtrl, CTRL_CLICK_LATLON, LatLonReadout(la, lo));
+    return click;
+}
+
+std::string GridClickReadout(const GridClick &click)
+{
+    return click.valid ? LatLonReadout(click.lat, click.lon) : "Click: Invalid lat/lon";
 }
 
 void GetGridPos(double lat, double lon, int *px, int *py)
@@ -355,38 +314,60 @@ bool GridViewPosition(double lat, double lon, const ViewPlacement &view, double 
     return true;
 }
 
-void DrawGridOverlay(const ViewPlacement &view)
+void GridLineSegments(const ViewPlacement &view, const SegmentSink &segment, GridCuts &cuts)
 {
-    if (!DoGrid && !DoGridLabel)
-        return;
-    if (!GridMap)
-        return;
-    if (!CornersDiffer()) {
-        MessagePopup("Error", "UpLeftX must be different from LowRightX\nLikewise UpLeftY and "
-                              "LowRightY.\nGo back to the [File][Grid] menu and change that.");
-        DoGridLabel = 0;
-        DoGrid = 0;
+    bool parallelsCut = false, meridiansCut = false;
+    const std::vector<double> parallels = GridLines(LatMin, LatMax, LatInterval, true,
+                                                    &parallelsCut);
+    const std::vector<double> meridians = GridLines(LonMin, LonMax, LonInterval, false,
+                                                    &meridiansCut);
+    const double samples
+        = static_cast<double>(parallels.size()) * LineSamples(LonMin, LonMax, LonInterval / 10)
+          + static_cast<double>(meridians.size()) * LineSamples(LatMin, LatMax, LatInterval / 10);
+    if (parallelsCut || meridiansCut || samples > static_cast<double>(MaxGridSamples)) {
+        cuts.lines = true;
+        cuts.latInterval |= parallelsCut || !meridiansCut;
+        cuts.lonInterval |= meridiansCut || !parallelsCut;
         return;
     }
-
-    SetPen(ATTR_PEN_WIDTH, 1);
-    SetPen(ATTR_PEN_COLOR, GridColor);
-    SetPen(ATTR_PEN_MODE, VAL_COPY_MODE);
-    SetPen(ATTR_PEN_STYLE, VAL_SOLID);
-    SetPen(ATTR_PEN_FILL_COLOR, GridBcgColor);
-
-    GridCuts cuts;
-    if (DoGrid)
-        DrawGridLines(view, cuts);
-    if (DoGridLabel)
-        DrawGridLabels(view, cuts);
-    if ((cuts.lines || cuts.labels) && CutsToAnnounce) {
-        CutsToAnnounce = false;
-        AnnounceCuts(cuts);
+    long budget = MaxGridSamples;
+    bool whole = true;
+    for (double lat : parallels)
+        whole = LineSegments(true, lat, LonMin, LonMax, LonInterval / 10, view, budget, segment)
+                && whole;
+    for (double lon : meridians)
+        whole = LineSegments(false, lon, LatMin, LatMax, LatInterval / 10, view, budget, segment)
+                && whole;
+    if (!whole) {
+        cuts.lines = true;
+        cuts.latInterval = cuts.lonInterval = true;
     }
+}
+
+std::string GridCutsText(const GridCuts &cuts)
+{
+    std::string text = "The grid is too fine to be drawn whole: ";
+    text += cuts.lines && cuts.labels ? "lines and labels" : cuts.lines ? "lines" : "labels";
+    text += " were left out.\nRaise the ";
+    if (cuts.latInterval && cuts.lonInterval)
+        text += "latitude or the longitude interval (now " + Degrees(LatInterval) + " and "
+                + Degrees(LonInterval) + ")";
+    else if (cuts.latInterval)
+        text += "latitude interval (now " + Degrees(LatInterval) + ")";
+    else
+        text += "longitude interval (now " + Degrees(LonInterval) + ")";
+    text += " in the [File][Grid] menu.";
+    return text;
 }
 
 void AnnounceGridCuts(bool due)
 {
-    CutsToAnnounce = due;
+    State.cutsToAnnounce = due;
+}
+
+bool TakeGridCutsAnnouncement()
+{
+    const bool due = State.cutsToAnnounce;
+    State.cutsToAnnounce = false;
+    return due;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The geographic grid: the loaded map projection and the image's corners, which tie image pixels
-// to latitude/longitude; the latitude/longitude readout of a click; the grid overlay of parallels
-// and meridians over the view (its labels: geo/GridLabels.h).
+// to latitude/longitude; the latitude/longitude of a click and its readout's text; what the grid
+// overlay of parallels and meridians draws over the view (its labels: geo/GridLabels.h). The
+// overlay is drawn by display/Overlays, the readout shown by the control window.
 //
 // Image pixels are columns from the image's left edge and rows from its top edge, as displayed; a
 // pixel (c, r) stands for its upper-left corner. Map x grows to the east and map y to the north,
@@ -16,39 +17,43 @@
 // counts as equal). A conversion counts only when it succeeds with both results finite.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/UserInterface.h"
 #include "projection/mapx.h"
 
+// The grid's state lives in one place in geo/Grid.cpp, where each start value is written once;
+// ResetGrid puts every one of them back. The names below are that state's parts.
+
 // The image corners in map units, Y negated (0.0 at start; the open command reads them per data
 // file, the Grid dialog's OK sets and stores them).
-extern double UpLeftX, UpLeftY, LowRightX, LowRightY;
+extern double &UpLeftX, &UpLeftY, &LowRightX, &LowRightY;
 
 // How the grid is drawn (degrees): parallels every LatInterval within LatMin..LatMax, meridians
 // every LonInterval within LonMin..LonMax; parallels are labelled near the longitude LonPref,
 // meridians near the latitude LatPref. Stored per projection file by the Grid dialog.
-extern double LatInterval;  // StartLatInterval at start, and so on
-extern double LonInterval;
-extern double LatMin;
-extern double LonMin;
-extern double LatMax;
-extern double LonMax;
-extern double LatPref;
-extern double LonPref;
+extern double &LatInterval;  // StartLatInterval at start, and so on
+extern double &LonInterval;
+extern double &LatMin;
+extern double &LonMin;
+extern double &LatMax;
+extern double &LonMax;
+extern double &LatPref;
+extern double &LonPref;
 inline constexpr double StartLatInterval = 5.0, StartLonInterval = 20.0;
 inline constexpr double StartLatMin = -89.0, StartLonMin = -180.0;
 inline constexpr double StartLatMax = 89.0, StartLonMax = 180.0;
 inline constexpr double StartLatPref = 0.0, StartLonPref = 45.0;
-extern int DoGrid;          // draw the lines (0 at start; not stored)
-extern int DoGridLabel;     // draw the labels (0 at start; not stored)
-extern int GridColor;       // lines and label text, 0x00FF00 at start (a program setting)
-extern int GridBcgColor;    // behind the label text, 0x808080 at start (a program setting)
+extern int &DoGrid;        // draw the lines (0 at start; not stored)
+extern int &DoGridLabel;   // draw the labels (0 at start; not stored)
+extern int &GridColor;     // lines and label text, 0x00FF00 at start (a program setting)
+extern int &GridBcgColor;  // behind the label text, 0x808080 at start (a program setting)
 // The bare name of the projection file chosen last ("" at start; it names the projection's
 // stored settings) and its full path.
-extern std::string GridFileName;
-extern std::string GridPathName;
+extern std::string &GridFileName;
+extern std::string &GridPathName;
 
 // No position: the image pixel or view point (-1, -1).
 inline constexpr Point NoPoint{-1, -1};
@@ -65,6 +70,10 @@ struct ViewPlacement {
     int zoom = 1;
     uint32_t width = 0, height = 0;
 };
+
+// No projection, and every part of the grid's state above (and the announcement of cuts) back
+// at its start value.
+void ResetGrid();
 
 // ---------------------------------------------------------------------------------------
 // The projection
@@ -95,11 +104,16 @@ void MapToImage(double x, double y, double *c, double *r);
 // (N only above 0, E only above 0): "Click: 45°30'00"N 73°15'00"W".
 std::string LatLonReadout(double lat, double lon);
 
-// The latitude/longitude of image pixel (px, py). The control window's readout is shown exactly
-// while the grid is active, with the position's text or "Click: Invalid lat/lon" when the
-// projection refuses it; inactive, it keeps its text, hidden. Non-null lat and lon receive the
-// position in decimal degrees, or 0.0 without one.
-void SetGridClick(int px, int py, double *lat, double *lon);
+// Where a click at an image pixel lies: `active` while the grid is; then `valid` unless the
+// projection refuses the pixel, with its position in decimal degrees (0.0 without one).
+struct GridClick {
+    bool active = false, valid = false;
+    double lat = 0.0, lon = 0.0;
+};
+GridClick GridClickAt(int px, int py);
+// The readout's text for an active click: its LatLonReadout, or "Click: Invalid lat/lon" when
+// the projection refused it. (The control window shows it: app/ControlWindow's SetGridClick.)
+std::string GridClickReadout(const GridClick &click);
 
 // The image pixel of a latitude/longitude (truncated toward zero, not clamped to the image), or
 // NoPoint when the grid is not active, the projection refuses the position, or the pixel is not
@@ -109,20 +123,21 @@ void GetGridPos(double lat, double lon, int *px, int *py);
 // ---------------------------------------------------------------------------------------
 // The overlay
 
-// Draws the grid lines (DoGrid) and their labels (DoGridLabel) over the pictures both view
-// canvases show, ViewCanvas first, in GridColor on GridBcgColor; it erases nothing. Nothing is
-// drawn without a projection or with both switches off. Corners that make the grid inactive show
-// an error box once and switch lines and labels off. An interval that is not finite or not
+// What the overlay draws (display/Overlays' DrawGridOverlay draws it on the view canvases): the
+// grid lines (DoGrid) and their labels (DoGridLabel, geo/GridLabels.h). Nothing is drawn without
+// a projection or with both switches off; corners that make the grid inactive are an error the
+// drawing reports once, switching lines and labels off. An interval that is not finite or not
 // positive draws nothing; the number of lines, samples and label candidates is bounded. The lines
 // are drawn whole or not at all: a grid whose lines would pass a bound draws none. When a bound
 // leaves lines or labels out, the first such drawing after AnnounceGridCuts says so in a message
-// box that names the interval to raise.
-void DrawGridOverlay(const ViewPlacement &view);
+// box (GridCutsText) that names the interval to raise.
 
 // Has the next drawing that a bound cuts say so, once: called when the grid settings change (the
 // Grid dialog's OK, the settings of a newly chosen projection). With false, no drawing says so
 // until the next call.
 void AnnounceGridCuts(bool due = true);
+// Whether a drawing that a bound cut is to say so; true once per AnnounceGridCuts.
+bool TakeGridCutsAnnouncement();
 
 // The bounds of one overlay drawing: far above what the default grid needs (35 + 18 lines,
 // 12,761 samples; 32 and 72 label candidates per line), and above what a grid of the whole globe
@@ -139,6 +154,18 @@ struct GridCuts {
     bool lines = false, labels = false;
     bool latInterval = false, lonInterval = false;  // the intervals to raise
 };
+// The message that says what the bounds left out and which interval to raise (now
+// LatInterval, LonInterval).
+std::string GridCutsText(const GridCuts &cuts);
+
+// The grid lines in view pixels: every parallel, south to north, sampled every tenth of the
+// longitude interval, then every meridian, west to east (the last one, 180 degrees by default,
+// left out), sampled every tenth of the latitude interval; each line handed over as its segments
+// in order, from one sample to the next. A refused sample is passed over (the segment then
+// bridges it); a sample beyond twice the view's size from its top-left corner breaks the line.
+// Whole or not at all: lines that would pass a bound are not sampled, and `cuts` says so.
+void GridLineSegments(const ViewPlacement &view,
+                      const std::function<void(Point from, Point to)> &segment, GridCuts &cuts);
 
 // For the overlay's own parts (geo/GridLabels.cpp): the view position of a latitude/longitude
 // through the projection and the corners, unrounded; false when the projection refuses it.

@@ -1,4 +1,4 @@
-// The grid's labels: their candidate positions, their texts and their drawing.
+// The grid's labels: their candidate positions, their texts and their places.
 
 #include "geo/GridLabels.h"
 
@@ -6,9 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-
-#include "resources/Panels.h"
-#include "resources/TessaviewIds.h"
 
 namespace {
 
@@ -18,15 +15,6 @@ std::string LabelText(double value, char letter)
     char text[400];
     std::snprintf(text, sizeof text, "%.0f\xC2\xB0%c", std::fabs(value), letter);
     return text;
-}
-
-void DrawLabel(const std::string &text, double vx, double vy)
-{
-    const Point anchor{static_cast<int>(vx), static_cast<int>(vy)};
-    CanvasDrawTextAtPoint(PnlView, VIEW_CANVAS, text.c_str(), "NIAppMetaFont", anchor,
-                          VAL_CENTER_CENTER);
-    CanvasDrawTextAtPoint(PnlView, VIEW_MAPPED_CANVAS, text.c_str(), "NIAppMetaFont", anchor,
-                          VAL_CENTER_CENTER);
 }
 
 // Candidate k (0, +1, -1, +2, ...) of a search about `pref` every `interval`.
@@ -57,9 +45,10 @@ template <class Test> int64_t FirstHolding(int64_t lo, int64_t hi, Test holds)
 // the other family's interval and preferred value, within `min`..`max`, until their size reaches
 // `end`. `parallel` tells which coordinate the line fixes. The candidates outside the limits are
 // stepped over at once: the ones within form one run of steps k, tried in the search's order.
-// False when a bound ended the search before its end.
+// The label found goes to `labels`. False when a bound ended the search before its end.
 bool LabelLine(bool parallel, double value, double pref, double interval, double min,
-               double max, double end, const ViewPlacement &view, long &projections)
+               double max, double end, const ViewPlacement &view, long &projections,
+               std::vector<GridLabel> &labels)
 {
     auto at = [&](int64_t k) { return CandidateAt(pref, interval, static_cast<double>(k)); };
     auto ends = [&](int64_t k) { return !(std::fabs(at(k)) < end); };
@@ -95,7 +84,8 @@ bool LabelLine(bool parallel, double value, double pref, double interval, double
             continue;
         if (!(vx >= LabelMargin && vx <= right && vy >= LabelMargin && vy <= bottom))
             continue;
-        DrawLabel(parallel ? ParallelLabel(value) : MeridianLabel(value), vx, vy);
+        labels.push_back({parallel ? ParallelLabel(value) : MeridianLabel(value),
+                          {static_cast<int>(vx), static_cast<int>(vy)}});
         return true;
     }
 }
@@ -118,11 +108,12 @@ std::string MeridianLabel(double lon)
     return LabelText(lon, lon >= 0 ? 'E' : 'W');
 }
 
-void DrawGridLabels(const ViewPlacement &view, GridCuts &cuts)
+std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, GridCuts &cuts)
 {
+    std::vector<GridLabel> labels;
     // Each family needs both intervals: its own to space its lines, the other's to place labels.
     if (!UsableInterval(LatInterval) || !UsableInterval(LonInterval))
-        return;
+        return labels;
     long projections = MaxLabelProjections;
     // A parallel's candidates lie every longitude interval, a meridian's every latitude one.
     auto cut = [&](bool lat, bool lon) {
@@ -132,14 +123,16 @@ void DrawGridLabels(const ViewPlacement &view, GridCuts &cuts)
     };
     bool linesCut = false;
     for (double lat : GridLines(LatMin, LatMax, LatInterval, true, &linesCut))
-        if (!LabelLine(true, lat, LonPref, LonInterval, LonMin, LonMax, 360.0, view, projections))
+        if (!LabelLine(true, lat, LonPref, LonInterval, LonMin, LonMax, 360.0, view, projections,
+                       labels))
             cut(false, true);
     if (linesCut)
         cut(true, false);
     for (double lon : GridLines(LonMin, LonMax, LonInterval, false, &linesCut))
         if (!LabelLine(false, lon, LatPref, LatInterval, LatMin, LatMax, 180.0, view,
-                       projections))
+                       projections, labels))
             cut(true, false);
     if (linesCut)
         cut(false, true);
+    return labels;
 }

@@ -5,6 +5,7 @@
 // lies at least LabelMargin view pixels inside the view.
 
 #include <string>
+#include <vector>
 
 #include "geo/Grid.h"
 
@@ -22,8 +23,15 @@ double LabelCandidate(double pref, double interval, int index);
 std::string ParallelLabel(double lat);
 std::string MeridianLabel(double lon);
 
-// The labels of every parallel, then of every meridian, in the pens the overlay has set. A
-// parallel's search ends at a longitude of 360 degrees or more, a meridian's at a latitude of 180
-// or more; candidates outside the line's limits are passed over without a projection and without
-// counting against the bounds. Lines whose search a bound cut are marked in `cuts`.
-void DrawGridLabels(const ViewPlacement &view, GridCuts &cuts);
+// A label as the overlay draws it: its text centred on its anchor, in view pixels.
+struct GridLabel {
+    std::string text;
+    Point anchor;
+};
+
+// The labels of every parallel, then of every meridian, in drawing order (the anchor is the
+// candidate's view position, truncated). A parallel's search ends at a longitude of 360 degrees
+// or more, a meridian's at a latitude of 180 or more; candidates outside the line's limits are
+// passed over without a projection and without counting against the bounds. Lines whose search
+// a bound cut are marked in `cuts`.
+std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, GridCuts &cuts);

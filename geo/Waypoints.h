@@ -1,9 +1,10 @@
 #pragma once
 // The waypoint list: named points of the image, each given by an image pixel or, when the grid was
 // active as it was made, by latitude/longitude (it then follows the map, placed through the
-// projection and the corners). Here: the list and its state, the waypoint a click makes, the
-// markers and the waypoint window's table, and the waypoint list file (".wpt", ".csv") as text.
-// The window's callbacks and the commands that change the list are in app/WaypointWindow.
+// projection and the corners). Here: the list and its state, the waypoint a click makes, where
+// the markers go, and the waypoint list file (".wpt", ".csv") as text. The markers are drawn by
+// display/Overlays; the window, its table, its callbacks and the commands that change the list
+// are in app/WaypointWindow.
 
 #include <cstddef>
 #include <optional>
@@ -24,23 +25,31 @@ struct Waypoint {
 // The longest label: what a cell of the waypoint table holds.
 inline constexpr std::size_t MaxWaypointLabel = 254;
 
+// The waypoints' state lives in one place in geo/Waypoints.cpp, where each start value is
+// written once; ResetWaypoints puts every one of them back. The names below are its parts.
+
 // The waypoints in the order they were added or read; row i of the waypoint table (from 1) shows
 // WaypointList[i - 1]. Records are only appended, changed in place by the table, or all replaced
-// by a load.
-extern std::vector<Waypoint> WaypointList;
-extern int WaypointsChanged;  // the list changed since it was saved, read or offered for saving
-extern int WaypointsShown;    // the waypoint window is open (from its opening to its OK)
-extern int WaypointColor;     // inner dot and label text, 0x00FF00 at start (stored at once)
-extern int WaypointBcgColor;  // dot rim and label background, 0x000000 at start (stored at once)
-extern std::string WaypointPathName;  // the path chosen in the last load or save dialog
+// by a load. Empty at start.
+extern std::vector<Waypoint> &WaypointList;
+extern int &WaypointsChanged;  // the list changed since it was saved, read or offered for saving
+extern int &WaypointsShown;    // the waypoint window is open (from its opening to its OK)
+extern int &WaypointColor;     // inner dot and label text, 0x00FF00 at start (stored at once)
+extern int &WaypointBcgColor;  // dot rim and label background, 0x000000 at start (stored at once)
+extern std::string &WaypointPathName;  // the path chosen in the last load or save dialog
+
+// An empty list with nothing unsaved, the window counted as closed, the colours and the path at
+// their start values.
+void ResetWaypoints();
 
 // The label of the waypoint numbered `number` (from 1): "WayPoint001", ..., "WayPoint1000".
 std::string WaypointLabel(std::size_t number);
 
-// The waypoint a click at image pixel (x, y) adds (the readout of the control window is refreshed
-// on the way): by latitude/longitude when the grid gives the pixel a position other than exactly
-// 0, 0, else by the pixel; shown, and labelled with the next number of the list.
-Waypoint NewWaypointAt(int x, int y);
+// The waypoint a click at image pixel (x, y) adds, given the position the grid gives the click
+// (lat, lon: 0, 0 without one; the waypoint window takes them from SetGridClick, which shows
+// them): by latitude/longitude when they are other than exactly 0, 0, else by the pixel; shown,
+// and labelled with the next number of the list.
+Waypoint NewWaypointAt(int x, int y, double lat, double lon);
 
 // The view point of image position (c, r) in 64-bit integer arithmetic, each division truncating
 // toward zero; none when it lies beyond the int range (it would fall off the canvas anyway).
@@ -48,12 +57,6 @@ std::optional<Point> MarkerViewPoint(long long c, long long r, const ViewPlaceme
 // Where the waypoint's marker goes: its pixel, or for a latitude/longitude waypoint the pixel the
 // grid gives it (none without one).
 std::optional<Point> WaypointMarkerPoint(const Waypoint &waypoint, const ViewPlacement &view);
-
-// While the waypoint window is open: rebuilds its table from the list (pixel cells as whole
-// numbers within the image, latitude/longitude cells with four decimals within +-90 and +-180)
-// and draws every shown waypoint as a dot with its label 7 pixels to its right, on both view
-// canvases. Does nothing while the window is not open.
-void DisplayWaypoints(const ViewPlacement &view);
 
 // ---------------------------------------------------------------------------------------
 // The waypoint list file: two comment lines, then one line per waypoint, "Y" or "N", its X and Y

@@ -8,7 +8,8 @@ set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 
-# What each folder may include besides itself, bottom floor first.
+# What each folder may include besides itself, bottom floor first. The services (geo/, view3d/)
+# compute and hold their state: they know no panel and no control id (nothing of resources/).
 declare -A allowed=(
   [platform]=""
   [engine]=""
@@ -16,8 +17,8 @@ declare -A allowed=(
   [projection]=""
   [codecs]="platform"
   [resources]="platform"
-  [geo]="engine filters projection codecs resources platform"
-  [view3d]="engine filters projection codecs resources platform"
+  [geo]="engine filters projection codecs platform"
+  [view3d]="engine filters projection codecs platform"
   [display]="geo view3d engine filters projection codecs resources platform"
   [app]="display geo view3d engine filters projection codecs resources platform"
 )

@@ -1,5 +1,5 @@
 // The mapping file's description and colour settings, the position rule of its pixels, and the
-// colours of the 3D surface with the mapped view picture.
+// colours of the 3D surface.
 
 #include "view3d/Mapping.h"
 
@@ -8,8 +8,6 @@
 #include "platform/ProcessExit.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserInterface.h"
-#include "resources/Panels.h"
-#include "resources/TessaviewIds.h"
 
 #include <climits>
 #include <cmath>
@@ -18,26 +16,53 @@
 #include <stdexcept>
 #include <unistd.h>
 
-int MapFile = NoMapFile;
-std::string MapPathName;
-std::string MapFileName;
-uint32_t MapSize = 0;
-uint32_t MapRowBytes = 0;
-int MapPixDepth = 8;
-uint32_t MapWidth = 0;
-uint32_t MapHeight = 0;
-uint32_t MapSkip = 0;
-int MapAlign32 = 0;
-int MapSwapped = 0;
-int InterpolateColors = 0;
-int MapEffect = 0;
-int MissingColor = 0x404040;
-double MapXXScale = 1.0;
-double MapXYScale = 0.0;
-double MapYXScale = 1.0;
-double MapYYScale = 1.0;
-double MapXOffset = 0.0;
-double MapYOffset = 0.0;
+namespace {
+
+// The mapping's state at its start values: ResetMapping puts this back whole (the file closed
+// first).
+struct MappingState {
+    int file = NoMapFile;
+    std::string pathName, fileName;
+    uint32_t size = 0, rowBytes = 0;
+    int pixDepth = 8;
+    uint32_t width = 0, height = 0, skip = 0;
+    int align32 = 0, swapped = 0;
+    int interpolateColors = 0;
+    int effect = 0;
+    int missingColor = 0x404040;
+    double xxScale = 1.0, xyScale = 0.0, yxScale = 1.0, yyScale = 1.0;
+    double xOffset = 0.0, yOffset = 0.0;
+};
+MappingState State;
+
+}  // namespace
+
+int &MapFile = State.file;
+std::string &MapPathName = State.pathName;
+std::string &MapFileName = State.fileName;
+uint32_t &MapSize = State.size;
+uint32_t &MapRowBytes = State.rowBytes;
+int &MapPixDepth = State.pixDepth;
+uint32_t &MapWidth = State.width;
+uint32_t &MapHeight = State.height;
+uint32_t &MapSkip = State.skip;
+int &MapAlign32 = State.align32;
+int &MapSwapped = State.swapped;
+int &InterpolateColors = State.interpolateColors;
+int &MapEffect = State.effect;
+int &MissingColor = State.missingColor;
+double &MapXXScale = State.xxScale;
+double &MapXYScale = State.xyScale;
+double &MapYXScale = State.yxScale;
+double &MapYYScale = State.yyScale;
+double &MapXOffset = State.xOffset;
+double &MapYOffset = State.yOffset;
+
+void ResetMapping()
+{
+    CloseMapFile();
+    State = MappingState{};
+}
 
 namespace {
 
@@ -175,8 +200,6 @@ void ComputeMappingColors(const MappingGrid &grid, std::vector<uint32_t> &colors
     }
 }
 
-int MapBitmap = 0;
-
 std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, int ymin, int zoom)
 {
     std::vector<uint32_t> colors;
@@ -191,20 +214,6 @@ std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, i
     grid.ymin = ymin;
     grid.zoom = zoom;
     ComputeMappingColors(grid, colors, ShowProgress, &progress);
-
-    if (MapBitmap != 0) {
-        DiscardBitmap(MapBitmap);
-        MapBitmap = 0;
-    }
-    // The array is the bitmap's pixel data as it stands: 0xAARRGGBB words, rows back to back.
-    const int w = static_cast<int>(width), h = static_cast<int>(height);
-    if (NewBitmap(w * 4, 32, w, h, nullptr, reinterpret_cast<const unsigned char *>(colors.data()),
-                  nullptr, &MapBitmap)
-        < 0)
-        MapBitmap = 0;
-    if (MapBitmap != 0)
-        CanvasDrawBitmap(PnlView, VIEW_MAPPED_CANVAS, MapBitmap, VAL_ENTIRE_OBJECT,
-                         VAL_ENTIRE_OBJECT);
     DiscardProgressDialog(progress.dialog);
     return colors;
 }

@@ -1,36 +1,43 @@
 #pragma once
 // The mapping file (a second raw file that colours the 3D surface and gives the line profile
 // its second curve): its description, its colour settings, the one rule that finds a mapping
-// pixel for a point of the data file, and the colours of the 3D surface's grid points with the
-// mapped view picture made from them. The mapping dialog (app/MappingDialog) opens the file and
-// edits the description.
+// pixel for a point of the data file, and the colours of the 3D surface's grid points, which are
+// also the pixels of the mapped view picture (drawn by display/MappedPicture). The mapping dialog
+// (app/MappingDialog) opens the file and edits the description.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// The mapping's state lives in one place in view3d/Mapping.cpp, where each start value is
+// written once; ResetMapping puts every one of them back. The names below are its parts.
 constexpr int NoMapFile = -1;
-extern int MapFile;            // the open mapping file, a read-only file descriptor, or NoMapFile
-extern std::string MapPathName;  // full path of the mapping file chosen last ("" at start)
-extern std::string MapFileName;  // its bare name ("" at start); names the pair's settings
-extern uint32_t MapSize;       // size in bytes (0 at start)
-extern uint32_t MapRowBytes;   // bytes per row (0 at start); written only by GetMapTotSize
-extern int MapPixDepth;        // bits per pixel: 8, 24 or 32 (8 at start)
-extern uint32_t MapWidth;      // pixels per row (0 at start)
-extern uint32_t MapHeight;     // rows (0 at start)
-extern uint32_t MapSkip;       // header bytes (0 at start)
-extern int MapAlign32;         // rows padded to 4 bytes (0 at start)
-extern int MapSwapped;         // pixel bytes reversed (0 at start)
-extern int InterpolateColors;  // 0 at start
-extern int MapEffect;          // mirroring bits as for Effect (0 at start)
-extern int MissingColor;       // 0x404040 at start
-extern double MapXXScale;      // 1.0 at start
-extern double MapXYScale;      // 0.0 at start
-extern double MapYXScale;      // 1.0 at start
-extern double MapYYScale;      // 1.0 at start
-extern double MapXOffset;      // 0.0 at start
-extern double MapYOffset;      // 0.0 at start
+// The open mapping file, a read-only file descriptor, or NoMapFile (at start).
+extern int &MapFile;
+extern std::string &MapPathName;  // full path of the mapping file chosen last ("" at start)
+extern std::string &MapFileName;  // its bare name ("" at start); names the pair's settings
+extern uint32_t &MapSize;         // size in bytes (0 at start)
+extern uint32_t &MapRowBytes;     // bytes per row (0 at start); written only by GetMapTotSize
+extern int &MapPixDepth;          // bits per pixel: 8, 24 or 32 (8 at start)
+extern uint32_t &MapWidth;        // pixels per row (0 at start)
+extern uint32_t &MapHeight;       // rows (0 at start)
+extern uint32_t &MapSkip;         // header bytes (0 at start)
+extern int &MapAlign32;           // rows padded to 4 bytes (0 at start)
+extern int &MapSwapped;           // pixel bytes reversed (0 at start)
+extern int &InterpolateColors;    // 0 at start
+extern int &MapEffect;            // mirroring bits as for Effect (0 at start)
+extern int &MissingColor;         // 0x404040 at start
+extern double &MapXXScale;        // 1.0 at start
+extern double &MapXYScale;        // 0.0 at start
+extern double &MapYXScale;        // 1.0 at start
+extern double &MapYYScale;        // 1.0 at start
+extern double &MapXOffset;        // 0.0 at start
+extern double &MapYOffset;        // 0.0 at start
+
+// Closes the mapping file (if open) and puts the description and the colour settings back at
+// their start values.
+void ResetMapping();
 
 // The mapping pixel of data-file point (x, y), column x and row y as the image shows them
 // (the data file's own mirroring does not enter). Every reader of the mapping file (the 3D
@@ -108,17 +115,19 @@ void ComputeMappingColors(const MappingGrid &grid, std::vector<uint32_t> &colors
                           void (*progress)(int percent, void *data) = nullptr,
                           void *data = nullptr);
 
+// The colours of one mapping pass and the grid they cover, width x height points row-major:
+// also the pixels of the mapped view picture. No colours when no pass ran.
+struct MappingPass {
+    std::vector<uint32_t> colors;
+    uint32_t width = 0, height = 0;
+};
+
 // The mapping pass of a re-plot of the 3D surface; the 3D view's DrawOgl calls it while a
 // mapping file is open, before it deletes the previous surface, with the view of the grid it
 // plots. Under a progress dialog ("Preparing 3D mapping", "Percent Complete") it computes the
-// colour of every grid point of width x height (ComputeMappingColors), makes MapBitmap from
-// them anew (the previous one discarded) and draws it on the view window's mapped canvas from
-// its top-left corner; which canvas is in front does not change. Returns the colours, one
+// colour of every grid point of width x height (ComputeMappingColors). Returns the colours, one
 // 0x00RRGGBB per point, row-major (the surface's scheme 5; for 32-bit pixels the top byte holds
-// the pixel's fourth byte, which the surface and the bitmap ignore). Empty, doing nothing, while
-// no mapping file is open (the surface then falls back from scheme 5 to 2), and for an empty
-// grid.
+// the pixel's fourth byte, which the surface and the mapped picture ignore). Empty, doing
+// nothing, while no mapping file is open (the surface then falls back from scheme 5 to 2), and
+// for an empty grid.
 std::vector<uint32_t> MappingColors(uint32_t width, uint32_t height, int xmin, int ymin, int zoom);
-
-// The mapped view picture of the last pass (a 32-bit bitmap of the grid's size), or 0.
-extern int MapBitmap;

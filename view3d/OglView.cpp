@@ -13,26 +13,39 @@
 #include "platform/OglPlot.h"
 #include "platform/ProcessExit.h"
 #include "platform/UserInterface.h"
-#include "resources/Panels.h"
 #include "view3d/Mapping.h"
-
-int OglCtrl = 0;
-float ZBox = 10.0f;
-int DoOgl = 0;
-int OglPossible = 1;
-int OglPlot = 0;
-double LastZBox = 0.0;
 
 namespace {
 
-OglGrid Grid;
-OglViewFrame Announced;
-// The view size and sample depth the grid was last sized for, and for each view column (row)
-// the grid column (row) it feeds, -1 for none.
-uint32_t SizedWidth = 0, SizedHeight = 0;
-std::vector<int32_t> ColumnPoint, RowPoint;
-// The reduction has been told once.
-bool ReductionTold = false;
+// The colour-scheme table read back from the previous surface; never looked into.
+using ColorTable = std::vector<OglColorEntry>;
+
+// The 3D view's state at its start values: ResetOglView puts this back whole.
+struct OglState {
+    int panel = 0, ctrl = 0;
+    int doOgl = 0;
+    int possible = 1;
+    float zBox = 10.0f;
+    int plot = 0;
+    double lastZBox = 0.0;
+    OglGrid grid;
+    OglViewFrame announced;
+    // The view size the grid was last sized for, and for each view column (row) the grid column
+    // (row) it feeds, -1 for none.
+    uint32_t sizedWidth = 0, sizedHeight = 0;
+    std::vector<int32_t> columnPoint, rowPoint;
+    // The reduction has been told once.
+    bool reductionTold = false;
+    ColorTable plotColorTable;
+};
+OglState State;
+
+OglGrid &Grid = State.grid;
+OglViewFrame &Announced = State.announced;
+uint32_t &SizedWidth = State.sizedWidth, &SizedHeight = State.sizedHeight;
+std::vector<int32_t> &ColumnPoint = State.columnPoint, &RowPoint = State.rowPoint;
+bool &ReductionTold = State.reductionTold;
+ColorTable &PlotColorTable = State.plotColorTable;
 
 // The points along one side of n pixels, `count` of them: point i at pixel round(i x spacing).
 double SideSpacing(uint32_t n, uint32_t count)
@@ -49,9 +62,6 @@ void MapSide(uint32_t n, uint32_t count, double spacing, std::vector<int32_t> &p
             point[at] = static_cast<int32_t>(i);
     }
 }
-
-// The colour-scheme table read back from the previous surface; never looked into.
-std::vector<OglColorEntry> PlotColorTable;
 
 // The plot settings carried from one surface to the next, with a first surface's values.
 struct CarriedSettings {
@@ -82,7 +92,7 @@ struct CarriedSettings {
 void ReadCarried(int plot, CarriedSettings &s)
 {
     auto get = [plot](int attribute, void *value) {
-        OGLGetPlotAttribute(PnlOgl, OglCtrl, plot, attribute, value);
+        OGLGetPlotAttribute(OglPanel, OglCtrl, plot, attribute, value);
     };
     get(OGLATTR_DRAW_STYLE, &s.drawStyle);
     get(OGLATTR_COLOR_SCHEME, &s.scheme);
@@ -118,7 +128,7 @@ void ReadCarried(int plot, CarriedSettings &s)
 void GiveCarried(int plot, const CarriedSettings &s)
 {
     auto set = [plot](int attribute, auto value) {
-        OGLSetPlotAttribute(PnlOgl, OglCtrl, plot, attribute, value);
+        OGLSetPlotAttribute(OglPanel, OglCtrl, plot, attribute, value);
     };
     set(OGLATTR_DRAW_STYLE, s.drawStyle);
     set(OGLATTR_SLICE, s.slice);
@@ -139,11 +149,24 @@ void GiveCarried(int plot, const CarriedSettings &s)
 void ApplyZBox()
 {
     const double z = static_cast<double>(ZBox);
-    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Z_START, -z / 200.0);
-    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Z_SIZE, z / 100.0);
+    OGLSetCtrlAttribute(OglPanel, OglCtrl, OGLATTR_PLOTAREA_Z_START, -z / 200.0);
+    OGLSetCtrlAttribute(OglPanel, OglCtrl, OGLATTR_PLOTAREA_Z_SIZE, z / 100.0);
 }
 
 }  // namespace
+
+int &OglPanel = State.panel;
+int &OglCtrl = State.ctrl;
+int &DoOgl = State.doOgl;
+int &OglPossible = State.possible;
+float &ZBox = State.zBox;
+int &OglPlot = State.plot;
+double &LastZBox = State.lastZBox;
+
+void ResetOglView()
+{
+    State = OglState{};
+}
 
 const OglGrid &OglElevationGrid()
 {
@@ -219,7 +242,7 @@ OglPlotArea OglProportions(uint32_t width, uint32_t height)
 void SetOglControlAttributes()
 {
     auto set = [](int attribute, auto value) {
-        OGLSetCtrlAttribute(PnlOgl, OglCtrl, attribute, value);
+        OGLSetCtrlAttribute(OglPanel, OglCtrl, attribute, value);
     };
     set(OGLATTR_GRID_VISIBLE, 1);
     set(OGLATTR_BOX_VISIBLE, 1);
@@ -244,14 +267,15 @@ void SetOglControlAttributes()
     set(OGLATTR_YAXIS + OGLAXIS_NAME_VISIBLE, 1);
 }
 
-void SetZBox()
+MappingPass SetZBox()
 {
     if (static_cast<double>(ZBox) == LastZBox)
-        return;
+        return {};
     ApplyZBox();
     LastZBox = static_cast<double>(ZBox);
     if (DoOgl)
-        DrawOgl();
+        return DrawOgl();
+    return {};
 }
 
 void AddToOgl(const void *sample, int x, int y)
@@ -301,12 +325,11 @@ void AddToOgl(const void *sample, int x, int y)
     Grid.frame = Announced;
 }
 
-void DrawOgl()
+MappingPass DrawOgl()
 {
     if (!DoOgl) {
-        HidePanel(PnlOgl);
         OglPlot = 0;
-        return;
+        return {};
     }
     SetWaitCursor(1);
     CarriedSettings s;
@@ -314,10 +337,12 @@ void DrawOgl()
         ReadCarried(OglPlot, s);
 
     // Colours: the mapping file's per point while one is open.
-    std::vector<uint32_t> colors;
+    MappingPass pass;
     if (MapFile != NoMapFile && Grid.filled)
-        colors = MappingColors(Grid.frame.width, Grid.frame.height, Grid.frame.xmin,
-                               Grid.frame.ymin, Grid.frame.zoom);
+        pass = {MappingColors(Grid.frame.width, Grid.frame.height, Grid.frame.xmin,
+                              Grid.frame.ymin, Grid.frame.zoom),
+                Grid.frame.width, Grid.frame.height};
+    const std::vector<uint32_t> &colors = pass.colors;
     if (!colors.empty()) {
         // One colour per view pixel, stretched over the grid.
         s.scheme = OGLSCHEME_COLOR_ARRAY;
@@ -330,43 +355,44 @@ void DrawOgl()
     }
 
     if (OglPlot)
-        OGLDeletePlot(PnlOgl, OglCtrl, OglPlot, 0);
+        OGLDeletePlot(OglPanel, OglCtrl, OglPlot, 0);
     OglPlot = 0;
     if (!DoOgl) {
         SetWaitCursor(0);
-        return;
+        return pass;
     }
     if (OglElementType(FilePixDepth, ImgPixDepth, FromFloat, Signed) < 0) {
         // The window stays shown, without a surface.
         DoOgl = 0;
         SetWaitCursor(0);
-        return;
+        return pass;
     }
     if (!Grid.filled) {
         SetWaitCursor(0);
-        return;
+        return pass;
     }
     // Columns and rows at their view pixels, so that a reduced grid spans the same view.
-    const int plot = OGLPlot3DUniform(PnlOgl, OglCtrl, Grid.data.data(),
+    const int plot = OGLPlot3DUniform(OglPanel, OglCtrl, Grid.data.data(),
                                       static_cast<int>(Grid.width), static_cast<int>(Grid.height),
                                       Grid.type, Grid.plan.xSpacing, 0.0, Grid.plan.ySpacing, 0.0);
     OglPlot = plot > 0 ? plot : 0;
     const OglPlotArea area = OglProportions(Grid.frame.width, Grid.frame.height);
-    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_X_START, area.xStart);
-    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_X_SIZE, area.xSize);
-    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Y_START, area.yStart);
-    OGLSetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_PLOTAREA_Y_SIZE, area.ySize);
+    OGLSetCtrlAttribute(OglPanel, OglCtrl, OGLATTR_PLOTAREA_X_START, area.xStart);
+    OGLSetCtrlAttribute(OglPanel, OglCtrl, OGLATTR_PLOTAREA_X_SIZE, area.xSize);
+    OGLSetCtrlAttribute(OglPanel, OglCtrl, OGLATTR_PLOTAREA_Y_START, area.yStart);
+    OGLSetCtrlAttribute(OglPanel, OglCtrl, OGLATTR_PLOTAREA_Y_SIZE, area.ySize);
     if (OglPlot) {
         GiveCarried(OglPlot, s);
         OGLSetPlotColorScheme(
-            PnlOgl, OglCtrl, OglPlot, s.scheme,
+            OglPanel, OglCtrl, OglPlot, s.scheme,
             PlotColorTable.empty() ? nullptr : PlotColorTable.data(), s.tableCount, s.schemeColor,
             s.interpolate, colors.empty() ? nullptr : colors.data(), s.colorWidth, s.colorHeight);
     }
-    OGLRefreshGraph(PnlOgl, OglCtrl);
+    OGLRefreshGraph(OglPanel, OglCtrl);
     SetWaitCursor(0);
     if (OglPlot && !ReductionTold && Grid.plan.Reduced(Grid.frame.width, Grid.frame.height)) {
         ReductionTold = true;
         MessagePopup("3D View", OglReducedText(Grid.frame.width, Grid.frame.height, Grid.plan));
     }
+    return pass;
 }

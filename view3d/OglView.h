@@ -1,6 +1,7 @@
 #pragma once
 // The 3D elevation view: the elevation grid that the view build fills with the file's raw
-// samples, and its surface on the 3D plot control of the 3D window.
+// samples, and its surface on the 3D plot control of the 3D window (OglPanel, OglCtrl; the
+// window itself is shown and hidden by the floors above).
 //
 // While the 3D view is on, every view build that re-reads the view region announces the view
 // it reads (SetOglViewFrame) and hands each sample to AddToOgl, which keeps the stored bytes,
@@ -19,12 +20,21 @@
 #include <string>
 #include <vector>
 
-extern int OglCtrl;      // handle of the 3D plot control of the 3D window (0: none)
-extern int DoOgl;        // the 3D elevation view is on (0 at start)
-extern int OglPossible;  // the pixel mode allows the 3D view (1 at start)
-extern float ZBox;       // height of the 3D plot box, percent (10 at start; a program setting)
-extern int OglPlot;      // handle of the surface now in the 3D control (0: none)
-extern double LastZBox;  // the ZBox that SetZBox applied last (0 at start)
+#include "view3d/Mapping.h"
+
+// The 3D view's state lives in one place in view3d/OglView.cpp, where each start value is
+// written once; ResetOglView puts every one of them back. The names below are its parts.
+extern int &OglPanel;     // the panel of the 3D plot control, given with OglCtrl (0: none)
+extern int &OglCtrl;      // handle of the 3D plot control of the 3D window (0: none)
+extern int &DoOgl;        // the 3D elevation view is on (0 at start)
+extern int &OglPossible;  // the pixel mode allows the 3D view (1 at start)
+extern float &ZBox;       // height of the 3D plot box, percent (10 at start; a program setting)
+extern int &OglPlot;      // handle of the surface now in the 3D control (0: none)
+extern double &LastZBox;  // the ZBox that SetZBox applied last (0 at start)
+
+// No 3D control, the settings above, the elevation grid and what the re-plots remember back at
+// their start values (the control itself is the caller's to discard).
+void ResetOglView();
 
 // The view a build reads: its size in view pixels and the file pixel of its top-left corner
 // with the zoom, so view pixel (i, j) stands for file pixel (xmin + zoom i, ymin + zoom j).
@@ -87,17 +97,21 @@ OglPlotArea OglProportions(uint32_t width, uint32_t height);
 
 // The control's fixed look (axis names, Z box from ZBox); LastZBox stays.
 void SetOglControlAttributes();
-// Applies ZBox when it differs from LastZBox, and then re-plots while the 3D view is on.
-void SetZBox();
+// Applies ZBox when it differs from LastZBox, and then re-plots while the 3D view is on;
+// returns that re-plot's mapping pass (none without one).
+MappingPass SetZBox();
 // Stores one sample of FilePixDepth / 8 bytes for view column x and row y of the view
 // announced last, when that pixel is a point of the grid; a 24-bit sample (or a depth of none
 // of 8, 16, 32, 64 bits) stores nothing and switches the 3D view off, an RGBA sample stores
 // nothing.
 void AddToOgl(const void *sample, int x, int y);
-// Re-plots the surface from the grid (the 3D window hidden when the 3D view is off). The window
-// titles, made on the floor above, are renewed by the caller first (display's ReplotOgl). The
+// Re-plots the surface from the grid. The window titles, made on the floor above, are renewed
+// by the caller first, which also hides the 3D window when the 3D view is off and draws the
+// mapped view picture from the pass returned (display's ReplotOgl). While a mapping file is open
+// and the grid holds a build's samples, the re-plot runs the mapping pass over the grid's view
+// (MappingColors) and colours the surface with it; the pass is returned, none without one. The
 // surface spans the view in view pixels whatever the grid's reduction; the first surface made
 // from a reduced grid says so once in a message box titled "3D View" (OglReducedText).
-void DrawOgl();
+MappingPass DrawOgl();
 // The message for a view of width x height pixels whose surface is made of the plan's points.
 std::string OglReducedText(uint32_t width, uint32_t height, const OglGridPlan &plan);

@@ -12,7 +12,8 @@
 #include "platform/UiTesting.h"
 #include "platform/testing/TestResponder.h"
 #include "platform/UserInterface.h"
-#include "support/GridState.h"
+#include "geo/Grid.h"
+#include "geo/Waypoints.h"
 #include "support/ProgramPanels.h"
 
 // A settings folder of the test's own, removed afterwards, and popups that must be scripted
@@ -56,9 +57,9 @@ protected:
 
 // All ten panels of the program loaded with its callbacks and its menu bar, every window hidden
 // but the control window, as at start-up; the open file's description back at its start values
-// and no file open; no projection and an empty waypoint list (support/GridState.h). ReadsSeen
-// (support/ProgramPanels.h) is 0 at the start of each test and the system's read is put back
-// after it. Panels are discarded afterwards.
+// and no file open; no projection and an empty waypoint list (ResetGrid, ResetWaypoints).
+// ReadsSeen (support/ProgramPanels.h) is 0 at the start of each test and the system's read is
+// put back after it. Panels are discarded afterwards.
 class ProgramPanelsTest : public AppTest {
 protected:
     void SetUp() override;

@@ -1,8 +1,9 @@
 // The mapping command and dialog driven through the menu and the dialog's real controls: the file
 // dialog cancelled, a file that cannot be read, the pair's settings read back in their order and
-// stored at OK, OK's check against the file, Cancel, the help texts; the mapped view drawn on
-// the view window's second canvas, closing the mapping, the line profile's mapping curve next
-// to the 3D colours, and the open command closing the mapping file.
+// stored at OK, OK's check against the file, Cancel, the help texts; closing the mapping, which
+// leaves the mapped view, the line profile's mapping curve next to the 3D colours, and the open
+// command closing the mapping file. (The mapped view's picture: tests/display/
+// MappedPictureTest.cpp.)
 
 #include <fcntl.h>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/ProfileWindow.h"
 #include "app/ViewWindow.h"
 #include "display/Annotations.h"
+#include "display/MappedPicture.h"
 #include "display/View.h"
 #include "display/ViewActions.h"
 #include "display/ViewState.h"
@@ -28,6 +30,7 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/MappingFile.h"
 #include "view3d/Mapping.h"
 #include "view3d/OglView.h"
 
@@ -489,22 +492,15 @@ TEST_F(MappingDialogTest, EachControlExplainsItselfOnARightClick)
     EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 1);
 }
 
-// The mapped view: the pass that a mapped re-plot runs draws the grid's colours on the view
-// window's second canvas.
+// The mapped view: a mapping file described for the pass that a mapped re-plot runs.
 class MappedViewTest : public MappingDialogTest {
 protected:
     // A mapping file of the given bytes, described as width x height pixels of depth bits and
     // mapped pixel for pixel.
     void MapFileOf(const std::string &bytes, int depth, uint32_t width, uint32_t height)
     {
-        mapPath = WriteFile("map.raw", bytes);
-        ASSERT_TRUE(OpenMapFile(mapPath));
-        MapSize = static_cast<uint32_t>(bytes.size());
-        MapPixDepth = depth;
-        MapWidth = width;
-        MapHeight = height;
-        MapYXScale = 0.0;
-        GetMapTotSize();
+        mapPath = configHome + "/map.raw";
+        ASSERT_TRUE(OpenDescribedMapping(mapPath, bytes, depth, width, height));
     }
     static int Pixel(int control, int x, int y)
     {
@@ -514,50 +510,18 @@ protected:
     }
 };
 
-TEST_F(MappedViewTest, ThePassDrawsTheColoursOnTheMappedCanvas)
+// Closing the mapping file leaves the last mapped picture (tests/display/MappedPictureTest.cpp
+// draws it); the next re-plot gets no colours.
+TEST_F(MappedViewTest, ClosingTheMappingFileLeavesTheLastPicture)
 {
-    // 3 x 2 pixels of 32 bits: the fourth byte is kept in the colour word, not drawn.
-    MapFileOf(std::string("\x10\x20\x30\x40"
-                          "\x01\x02\x03\x04"
-                          "\x05\x06\x07\x08"
-                          "\x09\x0A\x0B\x0C"
-                          "\x0D\x0E\x0F\x10"
-                          "\x11\x12\x13\x14",
-                          24),
-              32, 3, 2);
-    MissingColor = 0xABCDEF;
+    MapFileOf(std::string("\x01\x02\x03\x04", 4), 32, 1, 1);
     for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
         SetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, 4);
         SetCtrlAttribute(PnlView, canvas, ATTR_HEIGHT, 3);
     }
-    // One column and one row past the file: missing.
-    const std::vector<uint32_t> colors = MappingColors(4, 3, 0, 0, 1);
-    ASSERT_EQ(colors.size(), 12u);
-    EXPECT_EQ(colors[0], 0x40302010u);
-    EXPECT_EQ(colors[1 + 4], 0x100F0E0Du);
-    EXPECT_EQ(colors[3], 0xABCDEFu);
-    EXPECT_EQ(colors[4 * 2], 0xABCDEFu);
-    ASSERT_NE(MapBitmap, 0);
-    struct Case {
-        int x, y, color;
-    } cases[] = {{0, 0, 0x302010}, {1, 0, 0x030201}, {2, 1, 0x131211},
-                 {3, 0, 0xABCDEF}, {0, 2, 0xABCDEF}};
-    for (const Case &c : cases)
-        EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, c.x, c.y), c.color) << c.x << ", " << c.y;
-    EXPECT_TRUE(PictureInFront()) << "which canvas is in front does not change";
-    EXPECT_EQ(GetWaitCursorState(), 0);
+    DrawMappedPicture({MappingColors(1, 1, 0, 0, 1), 1, 1});
+    ASSERT_EQ(Pixel(VIEW_MAPPED_CANVAS, 0, 0), 0x030201);
 
-    // A new pass replaces the picture, and the previous bitmap is discarded.
-    const int oldBitmap = MapBitmap;
-    EXPECT_EQ(MappingColors(4, 3, 1, 0, 1)[0], 0x04030201u);
-    EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, 0, 0), 0x030201);
-    int size = 0;
-    EXPECT_LT(GetBitmapInfo(oldBitmap, nullptr, &size, nullptr), 0);
-    // An empty view has no colours and leaves the picture.
-    EXPECT_TRUE(MappingColors(0, 3, 0, 0, 1).empty());
-    EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, 0, 0), 0x030201);
-
-    // Closing the mapping file leaves the last picture; the next re-plot gets no colours.
     SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, ATTR_ZPLANE_POSITION, 0);
     MapPathName = mapPath;
     SetMenuBarAttribute(Menu, MENU_APPLY_MAPPING, ATTR_CHECKED, 1);

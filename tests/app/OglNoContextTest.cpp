@@ -17,6 +17,7 @@ TEST_F(OglNoContextTest, SwitchingOnShowsTheErrorAndUndoesTheSwitch)
 {
     ASSERT_LT(OGLCheckContext(), 0) << "the offscreen platform offers no 3D";
     // As start-up does it: the conversion succeeds and makes no OpenGL window.
+    OglPanel = PnlOgl;
     OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
     ASSERT_EQ(OglCtrl, OGL_PLOT);
     SetOglControlAttributes();

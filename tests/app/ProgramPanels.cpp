@@ -15,6 +15,7 @@
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
 #include "display/Buffers.h"
+#include "display/MappedPicture.h"
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "display/Units.h"
@@ -41,12 +42,7 @@ void ResetFileDescription()
     ScalingPossible = 0;
     SignedPossible = 1;
     SwappedPossible = 0;
-    OglPossible = 1;
-    DoOgl = 0;
-    OglCtrl = 0;
-    OglPlot = 0;
-    ZBox = 10.0f;
-    LastZBox = 0.0;
+    ResetOglView();
     UnitsPerPixel = 1.0f;
     Unit = "Pix";
     VertUnit.clear();
@@ -58,22 +54,9 @@ void ResetFileDescription()
 
 void ResetMappingState()
 {
-    CloseMapFile();
-    MapPathName.clear();
-    MapFileName.clear();
-    MapSize = MapRowBytes = MapWidth = MapHeight = MapSkip = 0;
-    MapPixDepth = 8;
-    MapAlign32 = MapSwapped = MapEffect = InterpolateColors = 0;
-    MissingColor = 0x404040;
-    MapXXScale = 1.0;
-    MapXYScale = 0.0;
-    MapYXScale = 1.0;
-    MapYYScale = 1.0;
-    MapXOffset = MapYOffset = 0.0;
+    ResetMapping();
     SQmap = LastSQmap = MinSideMap = 0;
-    if (MapBitmap != 0)
-        DiscardBitmap(MapBitmap);
-    MapBitmap = 0;
+    DiscardMappedPicture();
 }
 
 std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height)
@@ -157,7 +140,8 @@ void ProgramPanelsTest::SetUp()
 {
     AppTest::SetUp();
     ResetFileDescription();
-    ResetGridAndWaypoints();
+    ResetGrid();
+    ResetWaypoints();
     ReadsSeen = 0;
     RegisterTessaviewCallbacks();
     LoadProgramPanels();
@@ -168,7 +152,8 @@ void ProgramPanelsTest::TearDown()
 {
     RemovePopup(1);
     // Nothing left to offer for saving when the waypoint window goes.
-    ResetGridAndWaypoints();
+    ResetGrid();
+    ResetWaypoints();
     DiscardProgramPanels();
     ResetFileDescription();
     RawPositionedRead = SystemPositionedRead;

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "app/ControlWindow.h"
 #include "app/FileSettings.h"
 #include "app/GridDialog.h"
 #include "app/MappingDialog.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
+#include "geo/Waypoints.h"
 
 namespace {
 
@@ -133,7 +135,8 @@ TEST_F(SeedSettingsTest, SeedsTheSamplesCornersAndItsProjectionsGridEachOnce)
     ReadSettings(GridSettingsKey("terrain.mpp"), GridSettings());
     EXPECT_EQ(UpLeftX, -1.0);
     EXPECT_EQ(LatInterval, 2.0);
-    ResetGridAndWaypoints();
+    ResetGrid();
+    ResetWaypoints();
 }
 
 TEST_F(SeedSettingsTest, RefusesPartCornersAndGridValuesWithoutTheirFile)

@@ -1,6 +1,7 @@
-// The grid's positions: the readout's text, the grid-active test, the click readout in the control
-// window, the image pixel of a latitude/longitude, and the corner mapping with its negated Y
-// corners, also through a real projection description.
+// The grid's positions: the readout's text, the grid-active test, the position of a click, the
+// image pixel of a latitude/longitude, and the corner mapping with its negated Y corners, also
+// through a real projection description. (The readout shown in the control window:
+// tests/app/ClickReadoutTest.cpp.)
 
 #include <climits>
 #include <cmath>
@@ -8,24 +9,6 @@
 
 #include "GeoTestSupport.h"
 #include "engine/Geometry.h"
-#include "resources/Panels.h"
-#include "resources/TessaviewIds.h"
-
-namespace {
-
-std::string ReadoutShown()
-{
-    return GetCtrlString(PnlCtrl, CTRL_CLICK_LATLON);
-}
-
-int ReadoutVisible()
-{
-    int visible = -1;
-    GetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, &visible);
-    return visible;
-}
-
-}  // namespace
 
 TEST(LatLonReadout, DegreesMinutesSecondsTruncatedWithTheLetterCarryingTheSign)
 {
@@ -47,34 +30,18 @@ TEST(LatLonReadout, DegreesMinutesSecondsTruncatedWithTheLetterCarryingTheSign)
     }
 }
 
-TEST_F(GeoTest, AnInactiveGridHidesTheReadoutKeepsItsTextAndGivesNoPosition)
+TEST_F(GeoTest, AnInactiveGridGivesAClickNoPositionAndALatLonNoPixel)
 {
-    const struct {
-        const char *name;
-        std::function<void()> make;
-    } cases[] = {
-        {"no projection", [] { UnloadGridMap(); }},
-        {"equal X corners", [] { LowRightX = UpLeftX; }},
-        {"equal Y corners", [] { LowRightY = UpLeftY; }},
-        {"a NaN corner", [] { UpLeftY = std::nan(""); }},
-        {"every corner 0", [] { UpLeftX = UpLeftY = LowRightX = LowRightY = 0.0; }},
-    };
-    for (const auto &c : cases) {
+    for (const GridOff &c : GridOffCases) {
         SCOPED_TRACE(c.name);
-        SetGridMap(NewPlainMap());
-        UpLeftX = -256, LowRightX = 256, UpLeftY = -128, LowRightY = 128;
-        ASSERT_EQ(UsingGrid(), 1);
-        c.make();
+        ASSERT_TRUE(TurnGridOff(c)) << "active before";
         EXPECT_EQ(UsingGrid(), 0);
 
-        SetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, 1);
-        SetCtrlVal(PnlCtrl, CTRL_CLICK_LATLON, "earlier");
-        double lat = 7, lon = 7;
-        SetGridClick(300, 100, &lat, &lon);
-        EXPECT_EQ(ReadoutVisible(), 0);
-        EXPECT_EQ(ReadoutShown(), "earlier");
-        EXPECT_EQ(lat, 0.0);
-        EXPECT_EQ(lon, 0.0);
+        const GridClick click = GridClickAt(300, 100);
+        EXPECT_FALSE(click.active);
+        EXPECT_FALSE(click.valid);
+        EXPECT_EQ(click.lat, 0.0);
+        EXPECT_EQ(click.lon, 0.0);
 
         int px = 5, py = 5;
         GetGridPos(10.0, 20.0, &px, &py);
@@ -83,30 +50,28 @@ TEST_F(GeoTest, AnInactiveGridHidesTheReadoutKeepsItsTextAndGivesNoPosition)
     }
 }
 
-TEST_F(GeoTest, AClickShowsItsPositionOrThatTheProjectionRefusedIt)
+TEST_F(GeoTest, AClickHasItsPositionOrTheProjectionsRefusal)
 {
     // Column 301, row 83: longitude 45, latitude 45 in the fixture's mapping.
-    double lat = 0, lon = 0;
-    SetGridClick(301, 83, &lat, &lon);
-    EXPECT_EQ(ReadoutVisible(), 1);
-    EXPECT_EQ(lat, 45.0);
-    EXPECT_EQ(lon, 45.0);
-    EXPECT_EQ(ReadoutShown(), "Click: 45\xC2\xB0" "00'00\"N 45\xC2\xB0" "00'00\"E");
-
-    // The outputs are optional.
-    SetGridClick(0, 0, nullptr, nullptr);
-    EXPECT_EQ(ReadoutShown(), "Click: 128\xC2\xB0" "00'00\"N 256\xC2\xB0" "00'00\"W");
+    GridClick click = GridClickAt(301, 83);
+    EXPECT_TRUE(click.active);
+    EXPECT_TRUE(click.valid);
+    EXPECT_EQ(click.lat, 45.0);
+    EXPECT_EQ(click.lon, 45.0);
+    EXPECT_EQ(GridClickReadout(click), "Click: 45\xC2\xB0" "00'00\"N 45\xC2\xB0" "00'00\"E");
+    EXPECT_EQ(GridClickReadout(GridClickAt(0, 0)),
+              "Click: 128\xC2\xB0" "00'00\"N 256\xC2\xB0" "00'00\"W");
 
     for (bool nan : {false, true}) {
         SCOPED_TRACE(nan ? "status 0 with a NaN latitude" : "a refused conversion");
         Plain.refuseInverse = !nan;
         Plain.nanInverse = nan;
-        lat = lon = 3;
-        SetGridClick(301, 83, &lat, &lon);
-        EXPECT_EQ(ReadoutVisible(), 1);
-        EXPECT_EQ(ReadoutShown(), "Click: Invalid lat/lon");
-        EXPECT_EQ(lat, 0.0);
-        EXPECT_EQ(lon, 0.0);
+        click = GridClickAt(301, 83);
+        EXPECT_TRUE(click.active);
+        EXPECT_FALSE(click.valid);
+        EXPECT_EQ(click.lat, 0.0);
+        EXPECT_EQ(click.lon, 0.0);
+        EXPECT_EQ(GridClickReadout(click), "Click: Invalid lat/lon");
     }
 }
 
@@ -180,8 +145,9 @@ TEST_F(GeoTest, AClickedPixelComesBackThroughARealDescription)
     UpLeftY = -50, LowRightY = -20;  // from latitude 50 at the top to 20 at the bottom
     for (const auto &[px, py] : {std::pair{0, 0}, {1999, 1500}, {3999, 2999}, {123, 2345}}) {
         SCOPED_TRACE(px);
-        double lat = 0, lon = 0;
-        SetGridClick(px, py, &lat, &lon);
+        const GridClick click = GridClickAt(px, py);
+        ASSERT_TRUE(click.valid);
+        const double lat = click.lat, lon = click.lon;
         EXPECT_NEAR(lat, 50 - py * 0.01, 1e-9);
         EXPECT_NEAR(lon, -20 + px * 0.01, 1e-9);
         int cx = 0, cy = 0;

@@ -16,27 +16,11 @@
 
 namespace {
 
-void ResetMapping()
+// The mapping back at its start values, and the system's read.
+void ResetMappingAndRead()
 {
-    if (MapFile >= 0)
-        ::close(MapFile);
-    MapFile = NoMapFile;
+    ResetMapping();
     RawPositionedRead = SystemPositionedRead;
-    MapSize = 0;
-    MapRowBytes = 0;
-    MapPixDepth = 8;
-    MapWidth = 0;
-    MapHeight = 0;
-    MapSkip = 0;
-    MapAlign32 = 0;
-    MapSwapped = 0;
-    MapEffect = 0;
-    MapXXScale = 1.0;
-    MapXYScale = 0.0;
-    MapYXScale = 1.0;
-    MapYYScale = 1.0;
-    MapXOffset = 0.0;
-    MapYOffset = 0.0;
 }
 
 // A mapping description of width x height pixels of depth bits behind skip header bytes,
@@ -64,10 +48,10 @@ long long OffsetOf(int64_t x, int64_t y)
 
 class MappingPixel : public testing::Test {
 protected:
-    void SetUp() override { ResetMapping(); }
+    void SetUp() override { ResetMappingAndRead(); }
     void TearDown() override
     {
-        ResetMapping();
+        ResetMappingAndRead();
         if (!path_.empty())
             ::unlink(path_.c_str());
     }
@@ -252,7 +236,7 @@ namespace {
 // and the exact total that OK holds against the file.
 TEST(MappingSizes, RowBytesTotalsAndFooter)
 {
-    ResetMapping();
+    ResetMappingAndRead();
     struct Case {
         const char *what;
         uint32_t width;
@@ -295,7 +279,7 @@ TEST(MappingSizes, RowBytesTotalsAndFooter)
     EXPECT_EQ(MapFooterBytes(), 0);
     MapHeight = 5;
     EXPECT_EQ(MapFooterBytes(), -21);  // one row of 21 bytes too many
-    ResetMapping();
+    ResetMappingAndRead();
 }
 
 TEST(MappingColours, EachDepthsBytesAsTheBitmapWord)
@@ -414,7 +398,6 @@ TEST_F(MappingGridColours, PointsWithoutAPixelTakeTheMissingColour)
     colors = Colours(2, 1, 2, 2, 1);
     EXPECT_EQ(colors[0], Pixel(2, 2));
     EXPECT_EQ(colors[1], 0x123456u);
-    MissingColor = 0x404040;
 }
 
 TEST_F(MappingGridColours, SwappedAndWordPixelsAndTheProgress)

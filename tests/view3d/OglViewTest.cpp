@@ -9,7 +9,6 @@
 #include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 #include "platform/testing/TestResponder.h"
-#include "resources/Panels.h"
 #include "view3d/Mapping.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,7 @@ namespace {
 
 const char *const UirText = R"uir({
   "panels": [
-    { "id": 5, "name": "PnlOgl", "title": "3D", "width": 300, "height": 200,
+    { "id": 5, "name": "OglPanel", "title": "3D", "width": 300, "height": 200,
       "controls": [ { "id": 4, "type": "placeholder", "left": 0, "top": 30, "width": 300, "height": 170 } ] }
   ]
 })uir";
@@ -55,14 +54,12 @@ class OglViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PnlOgl = LoadPanel(0, UserInterface::path.c_str(), 5);
-        ASSERT_GT(PnlOgl, 0);
-        OglCtrl = OGLConvertCtrl(PnlOgl, 4);
+        ResetOglView();
+        OglPanel = LoadPanel(0, UserInterface::path.c_str(), 5);
+        ASSERT_GT(OglPanel, 0);
+        OglCtrl = OGLConvertCtrl(OglPanel, 4);
         ASSERT_EQ(OglCtrl, 4);
         DoOgl = 1;
-        OglPlot = 0;
-        ZBox = 10.0f;
-        LastZBox = 0.0;
         FilePixDepth = 16;
         ImgPixDepth = 8;
         FromFloat = Signed = Swapped = 0;
@@ -70,9 +67,8 @@ protected:
     }
     void TearDown() override
     {
-        DiscardPanel(PnlOgl);
-        PnlOgl = 0;
-        OglCtrl = OglPlot = DoOgl = 0;
+        DiscardPanel(OglPanel);
+        ResetOglView();
         ProcessSystemEvents();
     }
     // A view build: every sample of a width x height view, 16-bit values from `value`.
@@ -89,13 +85,13 @@ protected:
     double Ctrl(int attribute)
     {
         double v = 0;
-        OGLGetCtrlAttribute(PnlOgl, OglCtrl, attribute, &v);
+        OGLGetCtrlAttribute(OglPanel, OglCtrl, attribute, &v);
         return v;
     }
     int Plot(int attribute)
     {
         int v = -99;
-        OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, attribute, &v);
+        OGLGetPlotAttribute(OglPanel, OglCtrl, OglPlot, attribute, &v);
         return v;
     }
 };
@@ -277,7 +273,7 @@ TEST_F(OglViewTest, ALargeViewGivesABoundedEvenlyReducedSurface)
     QueueMessageOk();
     DrawOgl();
     ASSERT_GT(OglPlot, 0);
-    const OglSurfaceShape shape = OglSurfaceForTesting(PnlOgl, OglCtrl, OglPlot);
+    const OglSurfaceShape shape = OglSurfaceForTesting(OglPanel, OglCtrl, OglPlot);
     ASSERT_EQ(shape.columns, static_cast<int>(plan.columns));
     ASSERT_EQ(shape.rows, static_cast<int>(plan.rows));
     EXPECT_EQ(shape.xFirst, 0.0);
@@ -310,7 +306,7 @@ TEST_F(OglViewTest, ALargeViewGivesABoundedEvenlyReducedSurface)
     // Back to a view within the bound: one point per pixel again.
     Feed(40, 30, Ramp);
     DrawOgl();
-    const OglSurfaceShape small = OglSurfaceForTesting(PnlOgl, OglCtrl, OglPlot);
+    const OglSurfaceShape small = OglSurfaceForTesting(OglPanel, OglCtrl, OglPlot);
     EXPECT_EQ(small.columns, 40);
     EXPECT_EQ(small.rows, 30);
     EXPECT_EQ(small.xSpacing, 1.0);
@@ -329,7 +325,7 @@ TEST_F(OglViewTest, AReplotUsesTheGridsOwnSize)
     DrawOgl();
     EXPECT_GT(OglPlot, 0);
     EXPECT_NEAR(Ctrl(OGLATTR_PLOTAREA_Y_SIZE), 0.86603, 1e-5);
-    EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl).size(), 1u) << "the old surface went";
+    EXPECT_EQ(OglPlotsForTesting(OglPanel, OglCtrl).size(), 1u) << "the old surface went";
 }
 
 TEST_F(OglViewTest, NothingIsPlottedBeforeTheGridIsFilled)
@@ -341,7 +337,7 @@ TEST_F(OglViewTest, NothingIsPlottedBeforeTheGridIsFilled)
     DrawOgl();
     EXPECT_EQ(OglPlot, 0);
     EXPECT_EQ(DoOgl, 1);
-    EXPECT_TRUE(OglPlotsForTesting(PnlOgl, OglCtrl).empty());
+    EXPECT_TRUE(OglPlotsForTesting(OglPanel, OglCtrl).empty());
 }
 
 TEST_F(OglViewTest, AFirstSurfaceGetsTheFirstSurfaceValues)
@@ -366,7 +362,7 @@ TEST_F(OglViewTest, AFirstSurfaceGetsTheFirstSurfaceValues)
     for (const auto &f : firsts)
         EXPECT_EQ(Plot(f.attribute), f.value) << f.attribute;
     double light = 0;
-    OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_PICK_LIGHT, &light);
+    OGLGetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_PICK_LIGHT, &light);
     EXPECT_DOUBLE_EQ(light, 0.5);
 }
 
@@ -377,29 +373,29 @@ TEST_F(OglViewTest, TheUsersSettingsSurviveAReplot)
     Feed(4, 4, Ramp);
     DrawOgl();
     const OglColorEntry table[3] = {{0, 0x000080, 0}, {0.5f, 0x00FF00, 0}, {1, 0xFFFFFF, 0}};
-    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_TABLE, table, 3, 0x123456, 1, nullptr,
+    OGLSetPlotColorScheme(OglPanel, OglCtrl, OglPlot, OGLSCHEME_TABLE, table, 3, 0x123456, 1, nullptr,
                           0, 0);
-    OGLSetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_DRAW_STYLE, 3);
-    OGLSetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_HEIGHT_OFFSET, 2.5);
-    OGLSetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_MESH_COLOR, 0x0000FF);
+    OGLSetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_DRAW_STYLE, 3);
+    OGLSetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_HEIGHT_OFFSET, 2.5);
+    OGLSetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_MESH_COLOR, 0x0000FF);
     const int before = OglPlot;
     DrawOgl();
     ASSERT_NE(OglPlot, before);
     EXPECT_EQ(Plot(OGLATTR_COLOR_SCHEME), OGLSCHEME_TABLE);
     EXPECT_EQ(Plot(OGLATTR_COLOR_TABLE_COUNT), 3);
     OglColorEntry back[3] = {};
-    OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_COLOR_TABLE, back);
+    OGLGetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_COLOR_TABLE, back);
     EXPECT_EQ(back[1].color, 0x00FF00);
     EXPECT_EQ(Plot(OGLATTR_SCHEME_COLOR), 0x123456);
     EXPECT_EQ(Plot(OGLATTR_INTERPOLATE), 1);
     EXPECT_EQ(Plot(OGLATTR_DRAW_STYLE), 3);
     EXPECT_EQ(Plot(OGLATTR_MESH_COLOR), 0x0000FF);
     double offset = 0;
-    OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, OGLATTR_HEIGHT_OFFSET, &offset);
+    OGLGetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_HEIGHT_OFFSET, &offset);
     EXPECT_DOUBLE_EQ(offset, 2.5);
 
     const unsigned colors[16] = {};
-    OGLSetPlotColorScheme(PnlOgl, OglCtrl, OglPlot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0, colors,
+    OGLSetPlotColorScheme(OglPanel, OglCtrl, OglPlot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0, colors,
                           4, 4);
     ASSERT_EQ(MapFile, NoMapFile);
     DrawOgl();
@@ -419,13 +415,14 @@ TEST_F(OglViewTest, TwentyFourBitSamplesSwitchTheViewOff)
 }
 
 // RGBA samples store nothing; the re-plot switches the view off and leaves the window shown,
-// without a surface.
+// without a surface. (The re-plot after that hides the window: display's ReplotOgl,
+// tests/display/MappedPictureTest.cpp.)
 TEST_F(OglViewTest, RgbaSamplesSwitchTheViewOffAtTheReplot)
 {
     Feed(3, 3, Ramp);
     DrawOgl();
     ASSERT_GT(OglPlot, 0);
-    DisplayPanel(PnlOgl);
+    DisplayPanel(OglPanel);
     FilePixDepth = 32;
     ImgPixDepth = 32;
     SetOglViewFrame({3, 3, 0, 0, 1});
@@ -436,22 +433,24 @@ TEST_F(OglViewTest, RgbaSamplesSwitchTheViewOffAtTheReplot)
     DrawOgl();
     EXPECT_EQ(DoOgl, 0);
     EXPECT_EQ(OglPlot, 0);
-    EXPECT_TRUE(OglPlotsForTesting(PnlOgl, OglCtrl).empty());
+    EXPECT_TRUE(OglPlotsForTesting(OglPanel, OglCtrl).empty());
     int visible = 0;
-    GetPanelAttribute(PnlOgl, ATTR_VISIBLE, &visible);
+    GetPanelAttribute(OglPanel, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 1);
-    // The next re-plot with the view off hides the window.
+    // The next re-plot with the view off makes nothing; the window is its caller's to hide.
     DrawOgl();
-    GetPanelAttribute(PnlOgl, ATTR_VISIBLE, &visible);
-    EXPECT_EQ(visible, 0);
+    EXPECT_EQ(OglPlot, 0);
+    EXPECT_TRUE(OglPlotsForTesting(OglPanel, OglCtrl).empty());
+    GetPanelAttribute(OglPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
 }
 
 TEST_F(OglViewTest, TheFixedLookNamesTheAxes)
 {
     std::string name;
-    OGLGetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_ZAXIS + OGLAXIS_NAME, &name);
+    OGLGetCtrlAttribute(OglPanel, OglCtrl, OGLATTR_ZAXIS + OGLAXIS_NAME, &name);
     EXPECT_EQ(name, "File value / Elevation");
-    OGLGetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_XAXIS + OGLAXIS_NAME, &name);
+    OGLGetCtrlAttribute(OglPanel, OglCtrl, OGLATTR_XAXIS + OGLAXIS_NAME, &name);
     EXPECT_EQ(name, "X axis");
     EXPECT_EQ(Ctrl(OGLATTR_AMBIENT_LIGHT), 0.7);
     EXPECT_EQ(Ctrl(OGLATTR_VIEW_DISTANCE), 2.5);

@@ -1,7 +1,8 @@
 // The mapping file on the real 3D view, on a display with OpenGL: the mapping command and its
 // dialog driven through the menu and the dialog's controls while the 3D view is on, the
 // surface's colours read off the rendered picture, closing the mapping, the command dimmed with
-// the 3D view, the mapped view with the overlays over it, and the open command closing the file.
+// the 3D view, the mapped view with the overlays over it and drawn again by a new Z box's
+// re-plot, and the open command closing the file.
 
 #include <cstdint>
 #include <cstdlib>
@@ -119,6 +120,7 @@ protected:
         SetPanelSize(PnlView, static_cast<int>(DataHeight), static_cast<int>(DataWidth));
         cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
         // As start-up leaves it.
+        OglPanel = PnlOgl;
         OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
         SetOglControlAttributes();
         SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 0);
@@ -495,6 +497,27 @@ TEST_F(MappingGlTest, OpeningAnotherDataFileClosesTheMappingFile)
     EXPECT_EQ(Dimmed(), 1) << "the 3D view is off";
     EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1) << "the new file's description is asked for";
     RemovePopup(1);
+}
+
+// A new Z box re-plots the surface through its mapping pass, whose picture is drawn on the
+// mapped canvas again (over what the last build drew there).
+TEST_F(MappingGlTest, TheZBoxsReplotDrawsTheMappedViewAgain)
+{
+    SwitchOn();
+    ApplyMapping();
+    ASSERT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 7, 5), static_cast<int>(TopLeft));
+    SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, ATTR_PICT_BGCOLOR, VAL_WHITE);
+    CanvasClear(PnlView, VIEW_MAPPED_CANVAS, VAL_ENTIRE_OBJECT);
+    const int before = OglPlot;
+    ASSERT_EQ(ClickMenuItem(Menu, MENU_OPTIONS), 0);
+    ASSERT_EQ(OperateCtrl(PnlOpt, OPT_ZBOX, 30.0), 0);
+    ASSERT_EQ(ClickCtrl(PnlOpt, OPT_OK), 0);
+    ASSERT_EQ(ZBox, 30.0f);
+    EXPECT_NE(OglPlot, before) << "re-plotted";
+    for (const Spot &s : Spots)
+        EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, static_cast<int>(s.x), static_cast<int>(s.y)),
+                  static_cast<int>(s.color))
+            << s.x << ", " << s.y;
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ protected:
         SetPanelSize(PnlView, 40, 60);
         cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
         // As start-up leaves it.
+        OglPanel = PnlOgl;
         OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
         SetOglControlAttributes();
         SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 0);

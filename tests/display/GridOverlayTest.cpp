@@ -1,10 +1,12 @@
 // The grid lines as they land on the view canvases: which lines, where, how a refused or a far
 // sample shapes a line, the corner error, the pens, and the loops' ends on unusable intervals.
+// (The lines' values alone: tests/geo/GridLinesTest.cpp.)
 
 #include <cmath>
 #include <limits>
 
-#include "GeoTestSupport.h"
+#include "OverlayTestSupport.h"
+#include "display/Overlays.h"
 #include "geo/GridLabels.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -22,44 +24,7 @@ int CtrlAttr(int control, int attribute)
 
 }  // namespace
 
-TEST(GridLines, TheDefaultGridHasItsParallelsAndMeridiansAndEveryLoopEnds)
-{
-    const std::vector<double> parallels = GridLines(-89, 89, 5, true);
-    ASSERT_EQ(parallels.size(), 35u);
-    EXPECT_EQ(parallels.front(), -85.0);
-    EXPECT_EQ(parallels.back(), 85.0);
-    const std::vector<double> meridians = GridLines(-180, 180, 20, false);
-    ASSERT_EQ(meridians.size(), 18u);
-    EXPECT_EQ(meridians.front(), -180.0);
-    EXPECT_EQ(meridians.back(), 160.0);
-    // The last bound itself: included for parallels only.
-    EXPECT_EQ(GridLines(-10, 10, 5, true).size(), 5u);
-    EXPECT_EQ(GridLines(-10, 10, 5, false).size(), 4u);
-
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
-    const struct {
-        const char *name;
-        double min, max, interval;
-        std::size_t lines;
-    } ends[] = {
-        {"interval 0", -89, 89, 0, 0},
-        {"a negative interval", -89, 89, -5, 0},
-        {"a NaN interval", -89, 89, nan, 0},
-        {"an infinite interval", -89, 89, inf, 0},
-        {"limits the wrong way round", 89, -89, 5, 0},
-        {"a NaN limit", nan, 89, 5, 0},
-        {"an interval that no longer moves the value", -89, 89, 1e-20, 1},
-        {"an infinite lower limit", -inf, 89, 5, 1},
-        {"more lines than the bound", -89, 89, 1e-6, MaxGridLines},
-    };
-    for (const auto &c : ends) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(GridLines(c.min, c.max, c.interval, true).size(), c.lines);
-    }
-}
-
-TEST_F(GeoTest, TheDefaultGridLiesOnTheCanvasesWithTheMeridianAt180LeftOut)
+TEST_F(OverlayTest, TheDefaultGridLiesOnTheCanvasesWithTheMeridianAt180LeftOut)
 {
     DoGrid = 1;
     DrawGridOverlay(View());
@@ -95,7 +60,7 @@ TEST_F(GeoTest, TheDefaultGridLiesOnTheCanvasesWithTheMeridianAt180LeftOut)
     }
 }
 
-TEST_F(GeoTest, AFineGridOfTheWholeGlobeIsDrawnWhole)
+TEST_F(OverlayTest, AFineGridOfTheWholeGlobeIsDrawnWhole)
 {
     // Every half degree from -89 to 89 and -180 to 180: over five million samples, the
     // northernmost parallels and the easternmost meridians last. (Samples south of 84 N are sent
@@ -115,7 +80,7 @@ TEST_F(GeoTest, AFineGridOfTheWholeGlobeIsDrawnWhole)
     EXPECT_EQ(Pixel(VIEW_CANVAS, Column(180), Row(-60)), White) << "and none at 180";
 }
 
-TEST_F(GeoTest, TheViewPlacementMovesAndReducesTheGrid)
+TEST_F(OverlayTest, TheViewPlacementMovesAndReducesTheGrid)
 {
     DoGrid = 1;
     // Reduced 2 times from column 56, row 28: image (c, r) at view ((c - 56) / 2, (r - 28) / 2).
@@ -125,7 +90,7 @@ TEST_F(GeoTest, TheViewPlacementMovesAndReducesTheGrid)
     EXPECT_EQ(Pixel(VIEW_CANVAS, 155, (Row(0) - 28) / 2 + 1), White);
 }
 
-TEST_F(GeoTest, ARefusedStretchIsBridgedAndAFarSampleBreaksTheLine)
+TEST_F(OverlayTest, ARefusedStretchIsBridgedAndAFarSampleBreaksTheLine)
 {
     DoGrid = 1;
     LatMin = LatMax = 0;  // the equator alone, no meridian samples but their first
@@ -147,7 +112,7 @@ TEST_F(GeoTest, ARefusedStretchIsBridgedAndAFarSampleBreaksTheLine)
     EXPECT_EQ(Pixel(VIEW_CANVAS, Column(-24), row), Green);
 }
 
-TEST_F(GeoTest, SamplesOutOfTwiceTheViewBreakTheLineAndTheBandIsTakenAboutTheTopLeftCorner)
+TEST_F(OverlayTest, SamplesOutOfTwiceTheViewBreakTheLineAndTheBandIsTakenAboutTheTopLeftCorner)
 {
     DoGrid = 1;
     LatMin = LatMax = 0;
@@ -163,7 +128,7 @@ TEST_F(GeoTest, SamplesOutOfTwiceTheViewBreakTheLineAndTheBandIsTakenAboutTheTop
     EXPECT_EQ(Pixel(VIEW_CANVAS, 21, Row(0)), White) << "the sample at 24 lies beyond 20";
 }
 
-TEST_F(GeoTest, CornersThatMakeTheGridInactiveShowTheErrorOnceThenNothing)
+TEST_F(OverlayTest, CornersThatMakeTheGridInactiveShowTheErrorOnceThenNothing)
 {
     for (int lines : {0, 1}) {
         SCOPED_TRACE(lines);
@@ -191,7 +156,7 @@ TEST_F(GeoTest, CornersThatMakeTheGridInactiveShowTheErrorOnceThenNothing)
     EXPECT_EQ(DoGrid, 1);
 }
 
-TEST_F(GeoTest, ThePensAreSetOnBothCanvasesAlsoForLabelsAlone)
+TEST_F(OverlayTest, ThePensAreSetOnBothCanvasesAlsoForLabelsAlone)
 {
     GridColor = 0x123456;
     GridBcgColor = 0x654321;
@@ -217,7 +182,7 @@ TEST_F(GeoTest, ThePensAreSetOnBothCanvasesAlsoForLabelsAlone)
     }
 }
 
-TEST_F(GeoTest, UnusableIntervalsDrawNothingAndTinyOnesEnd)
+TEST_F(OverlayTest, UnusableIntervalsDrawNothingAndTinyOnesEnd)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -258,7 +223,7 @@ TEST_F(GeoTest, UnusableIntervalsDrawNothingAndTinyOnesEnd)
 // A grid of the whole globe every tenth of a degree takes 128 million samples, four times the
 // bound: none of its lines is drawn (not the southern half of them), and the first drawing after
 // an announcement says so once, naming the intervals to raise.
-TEST_F(GeoTest, AGridFinerThanTheBoundsDrawsNoLineAndSaysSoOncePerAnnouncement)
+TEST_F(OverlayTest, AGridFinerThanTheBoundsDrawsNoLineAndSaysSoOncePerAnnouncement)
 {
     const std::vector<int> white = CanvasPixels(VIEW_CANVAS);
     DoGrid = 1;
