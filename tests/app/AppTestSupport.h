@@ -12,6 +12,7 @@
 #include "platform/UiTesting.h"
 #include "platform/testing/TestResponder.h"
 #include "platform/UserInterface.h"
+#include "support/ControlValues.h"
 #include "support/GridState.h"
 #include "support/ProgramPanels.h"
 
@@ -79,14 +80,9 @@ protected:
     static void ResetView();
 };
 
-// An integer attribute of a control, a panel or an item of the program's menu bar (-1 when it
-// cannot be read).
-int CtrlAttr(int panel, int control, int attribute);
 // The pixels of a 32-bit bitmap as 0x00RRGGBB words, row-major, its size given back; the
 // bitmap is discarded. Empty for another depth.
 std::vector<uint32_t> BitmapWords(int bitmap, int *width = nullptr, int *height = nullptr);
-int PanelAttr(int panel, int attribute);
-int MenuItemAttr(int item, int attribute);
 
 // The geometry controls of a dialog that describes a raw file: its pixel-size ring, its row
 // alignment, header, width and height numerics and its OK button.

@@ -40,9 +40,7 @@ std::vector<PlottedSeries> Plots()
 
 std::string GraphText(int attribute)
 {
-    std::string s;
-    GetCtrlAttribute(PnlPrf, PRF_GRAPH, attribute, &s);
-    return s;
+    return CtrlAttr<std::string>(PnlPrf, PRF_GRAPH, attribute);
 }
 
 // An attribute of one Y axis of the profile graph; the active axis is left as it was.

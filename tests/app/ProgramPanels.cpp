@@ -102,36 +102,11 @@ std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height)
     return out;
 }
 
-int CtrlAttr(int panel, int control, int attribute)
-{
-    int value = -1;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
-int PanelAttr(int panel, int attribute)
-{
-    int value = -1;
-    GetPanelAttribute(panel, attribute, &value);
-    return value;
-}
-
-int MenuItemAttr(int item, int attribute)
-{
-    int value = -1;
-    GetMenuBarAttribute(Menu, item, attribute, &value);
-    return value;
-}
-
 void ExpectTheSameWidthConfirmedAgain(const GeometryControls &c, void (*show)(), uint32_t width,
                                       int before, uint32_t rowsBefore, int after,
                                       uint32_t rowsAfter)
 {
-    const auto rows = [&c] {
-        uint32_t shown = 0;
-        GetCtrlVal(c.panel, c.height, &shown);
-        return shown;
-    };
+    const auto rows = [&c] { return CtrlVal<uint32_t>(c.panel, c.height); };
     for (const char *way : {"Return", "Tab"}) {
         SCOPED_TRACE(way);
         if (PanelAttr(c.panel, ATTR_VISIBLE) == 0)

@@ -22,9 +22,7 @@ namespace {
 
 template <typename T> T Shown(int control)
 {
-    T value{};
-    GetCtrlVal(PnlProp, control, &value);
-    return value;
+    return CtrlVal<T>(PnlProp, control);
 }
 
 class PropertiesDialogTest : public ProgramPanelsTest {

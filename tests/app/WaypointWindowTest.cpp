@@ -40,9 +40,7 @@ std::string ReadFile(const std::string &path)
 
 int TableRows()
 {
-    int rows = -1;
-    GetNumTableRows(PnlWP, WP_TABLE, &rows);
-    return rows;
+    return TableRowCount(PnlWP, WP_TABLE);
 }
 
 std::string Cell(int column, int row)

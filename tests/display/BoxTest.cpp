@@ -138,12 +138,7 @@ protected:
         }
         return rows;
     }
-    static int Shown(int control)
-    {
-        int v = INT_MIN;
-        GetCtrlVal(PnlCtrl, control, &v);
-        return v;
-    }
+    static int Shown(int control) { return CtrlVal(PnlCtrl, control); }
 
     SavedState saved;
 };

@@ -10,6 +10,7 @@
 #include "engine/Geometry.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ std::string ReadoutShown()
 
 int ReadoutVisible()
 {
-    int visible = -1;
-    GetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, &visible);
-    return visible;
+    return CtrlAttr(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE);
 }
 
 }  // namespace

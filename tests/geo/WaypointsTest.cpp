@@ -11,6 +11,7 @@
 #include "geo/Waypoints.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 
 namespace {
 
@@ -36,16 +37,12 @@ Waypoint LatLonWaypoint(double lat, double lon, const char *label)
 
 int TableRows()
 {
-    int rows = -1;
-    GetNumTableRows(PnlWP, WP_TABLE, &rows);
-    return rows;
+    return TableRowCount(PnlWP, WP_TABLE);
 }
 
 template <typename T> T CellAttribute(int row, int column, int attribute)
 {
-    T value{};
-    GetTableCellAttribute(PnlWP, WP_TABLE, MakePoint(column, row), attribute, &value);
-    return value;
+    return TableCellAttr<T>(PnlWP, WP_TABLE, MakePoint(column, row), attribute);
 }
 
 }  // namespace

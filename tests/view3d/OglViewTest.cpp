@@ -10,6 +10,7 @@
 #include "platform/UserInterface.h"
 #include "platform/testing/TestResponder.h"
 #include "resources/Panels.h"
+#include "support/ControlValues.h"
 #include "view3d/Mapping.h"
 
 #include <gtest/gtest.h>
@@ -86,18 +87,8 @@ protected:
                 AddToOgl(&v, static_cast<int>(x), static_cast<int>(y));
             }
     }
-    double Ctrl(int attribute)
-    {
-        double v = 0;
-        OGLGetCtrlAttribute(PnlOgl, OglCtrl, attribute, &v);
-        return v;
-    }
-    int Plot(int attribute)
-    {
-        int v = -99;
-        OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, attribute, &v);
-        return v;
-    }
+    double Ctrl(int attribute) { return OglCtrlAttr(PnlOgl, OglCtrl, attribute); }
+    int Plot(int attribute) { return OglPlotAttr(PnlOgl, OglCtrl, OglPlot, attribute); }
 };
 
 int Ramp(int x, int y)

@@ -183,18 +183,8 @@ protected:
         ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);
         ASSERT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
     }
-    static int PlotInt(int attribute)
-    {
-        int value = -1;
-        OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, attribute, &value);
-        return value;
-    }
-    static std::string OglTitle()
-    {
-        std::string title;
-        GetPanelAttribute(PnlOgl, ATTR_TITLE, &title);
-        return title;
-    }
+    static int PlotInt(int attribute) { return OglPlotAttr(PnlOgl, OglCtrl, OglPlot, attribute); }
+    static std::string OglTitle() { return PanelTitle(PnlOgl); }
     static int Checked() { return MenuItemAttr(MENU_APPLY_MAPPING, ATTR_CHECKED); }
     static int Dimmed() { return MenuItemAttr(MENU_APPLY_MAPPING, ATTR_DIMMED); }
     // The 3D control's picture as rendered now.
