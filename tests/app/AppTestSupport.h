@@ -80,9 +80,10 @@ protected:
     static void ResetView();
 };
 
-// The pixels of a 32-bit bitmap as 0x00RRGGBB words, row-major, its size given back; the
-// bitmap is discarded. Empty for another depth.
-std::vector<uint32_t> BitmapWords(int bitmap, int *width = nullptr, int *height = nullptr);
+// The pixels of a 32-bit bitmap as 0x00RRGGBB words, row-major, its size and depth given back;
+// the bitmap is discarded. Empty for another depth.
+std::vector<uint32_t> BitmapWords(int bitmap, int *width = nullptr, int *height = nullptr,
+                                  int *depth = nullptr);
 
 // The geometry controls of a dialog that describes a raw file: its pixel-size ring, its row
 // alignment, header, width and height numerics and its OK button.

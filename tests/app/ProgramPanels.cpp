@@ -76,15 +76,15 @@ void ResetMappingState()
     MapBitmap = 0;
 }
 
-std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height)
+std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height, int *depth)
 {
-    int rowBytes = 0, depth = 0, w = 0, h = 0;
+    int rowBytes = 0, pixelDepth = 0, w = 0, h = 0;
     int *colors = nullptr;
     unsigned char *bits = nullptr, *mask = nullptr;
     AllocBitmapData(bitmap, &colors, &bits, &mask);
-    GetBitmapData(bitmap, &rowBytes, &depth, &w, &h, colors, bits, mask);
+    GetBitmapData(bitmap, &rowBytes, &pixelDepth, &w, &h, colors, bits, mask);
     std::vector<uint32_t> out;
-    if (depth == 32 && bits)
+    if (pixelDepth == 32 && bits)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 uint32_t v;
@@ -99,6 +99,8 @@ std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height)
         *width = w;
     if (height)
         *height = h;
+    if (depth)
+        *depth = pixelDepth;
     return out;
 }
 

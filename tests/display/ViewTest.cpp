@@ -53,12 +53,7 @@ protected:
         return std::vector<unsigned char>(b, b + static_cast<size_t>(ViewRowBytes) * ViewHeight);
     }
     static std::string MinMaxText() { return GetCtrlString(PnlCtrl, CTRL_VIEW_MINMAX); }
-    static int CanvasColour(int x, int y)
-    {
-        int colour = -1;
-        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &colour);
-        return colour & 0xFFFFFF;
-    }
+    static int CanvasColour(int x, int y) { return CanvasPixel(PnlView, VIEW_CANVAS, x, y); }
 };
 
 TEST_F(View, WithoutFileOrBufferNothingChanges)

@@ -118,6 +118,14 @@ inline std::vector<std::string> ListLabels(int panel, int control)
     return labels;
 }
 
+// The colour of a canvas pixel, 0xRRGGBB.
+inline int CanvasPixel(int panel, int canvas, int x, int y)
+{
+    return tv_test_detail::ReadOrFail<int>(
+        [&](int *color) { return CanvasGetPixel(panel, canvas, MakePoint(x, y), color); },
+        {{"the pixel of panel", panel}, {"canvas", canvas}, {"x", x}, {"y", y}});
+}
+
 // An attribute of a 3D control, or of one of its plots: a double, or an int for a plot, unless
 // asked for another type.
 template <typename T = double> T OglCtrlAttr(int panel, int oglCtrl, int attribute)
