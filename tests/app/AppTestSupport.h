@@ -14,6 +14,7 @@
 #include "platform/UserInterface.h"
 #include "geo/Grid.h"
 #include "geo/Waypoints.h"
+#include "support/ControlValues.h"
 #include "support/ProgramPanels.h"
 
 // A settings folder of the test's own, removed afterwards, and popups that must be scripted
@@ -80,14 +81,10 @@ protected:
     static void ResetView();
 };
 
-// An integer attribute of a control, a panel or an item of the program's menu bar (-1 when it
-// cannot be read).
-int CtrlAttr(int panel, int control, int attribute);
-// The pixels of a 32-bit bitmap as 0x00RRGGBB words, row-major, its size given back; the
-// bitmap is discarded. Empty for another depth.
-std::vector<uint32_t> BitmapWords(int bitmap, int *width = nullptr, int *height = nullptr);
-int PanelAttr(int panel, int attribute);
-int MenuItemAttr(int item, int attribute);
+// The pixels of a 32-bit bitmap as 0x00RRGGBB words, row-major, its size and depth given back;
+// the bitmap is discarded. Empty for another depth.
+std::vector<uint32_t> BitmapWords(int bitmap, int *width = nullptr, int *height = nullptr,
+                                  int *depth = nullptr);
 
 // The geometry controls of a dialog that describes a raw file: its pixel-size ring, its row
 // alignment, header, width and height numerics and its OK button.

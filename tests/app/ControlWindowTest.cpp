@@ -75,13 +75,7 @@ protected:
     {
         AppTest::SetUp();
         RegisterTessaviewCallbacks();
-        PnlCtrl = LoadPanel(0, "Tessaview.uir", RES_PNL_CTRL);
-        PnlView = LoadPanel(0, "Tessaview.uir", RES_PNL_VIEW);
-        PnlWP = LoadPanel(0, "Tessaview.uir", RES_PNL_WP);
-        ASSERT_GT(PnlCtrl, 0);
-        ASSERT_GT(PnlView, 0);
-        ASSERT_GT(PnlWP, 0);
-        Menu = GetPanelMenuBar(PnlCtrl);
+        ASSERT_NO_FATAL_FAILURE(LoadProgramPanels({RES_PNL_CTRL, RES_PNL_VIEW, RES_PNL_WP}));
         Width = Height = 0;
         ImgPixDepth = 8;
         Zoom = 1;
@@ -104,9 +98,7 @@ protected:
         SetExitHandlerForTesting({});
         SetKeyStateForTesting(-1);
         SetPrintSinkForTesting({});
-        DiscardPanel(PnlCtrl);
-        DiscardPanel(PnlView);
-        DiscardPanel(PnlWP);
+        DiscardProgramPanels();
         saved.Restore();
         ResetFileDescription();
         AppTest::TearDown();
@@ -126,18 +118,8 @@ protected:
         SetPanelSize(PnlCtrl, height, width);
         EXPECT_EQ(cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0), 0);
     }
-    static int PanelInt(int attribute)
-    {
-        int v = -1;
-        GetPanelAttribute(PnlCtrl, attribute, &v);
-        return v;
-    }
-    static int CanvasInt(int attribute)
-    {
-        int v = -1;
-        GetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, attribute, &v);
-        return v;
-    }
+    static int PanelInt(int attribute) { return PanelAttr(PnlCtrl, attribute); }
+    static int CanvasInt(int attribute) { return CtrlAttr(PnlCtrl, CTRL_THUMBNAIL, attribute); }
 
     SavedState saved;
 };
@@ -244,11 +226,7 @@ TEST_F(ControlWindowTest, OnlyANewWidthOrAStaleThumbnailRebuildsIt)
 
 TEST_F(ControlWindowTest, TheBoundNumericsReachTheImagesLastColumnAndRow)
 {
-    auto maxOf = [](int control) {
-        int max = -1;
-        GetCtrlAttribute(PnlCtrl, control, ATTR_MAX_VALUE, &max);
-        return max;
-    };
+    auto maxOf = [](int control) { return CtrlAttr(PnlCtrl, control, ATTR_MAX_VALUE); };
     for (int control : {CTRL_XMIN, CTRL_XMAX, CTRL_YMIN, CTRL_YMAX})
         EXPECT_EQ(maxOf(control), 0) << "no image at start: control " << control;
 

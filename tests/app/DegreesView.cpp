@@ -60,7 +60,5 @@ void DegreesViewTest::ActivateDegreesGrid()
 
 int DegreesViewTest::ViewPixel(int x, int y)
 {
-    int color = -1;
-    CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &color);
-    return color;
+    return CanvasPixel(PnlView, VIEW_CANVAS, x, y);
 }

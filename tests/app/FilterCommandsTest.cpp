@@ -96,12 +96,7 @@ protected:
         EXPECT_STREQ(name, expected) << "item " << i;
         return id;
     }
-    static int Pixel(int x, int y)
-    {
-        int colour = -1;
-        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &colour);
-        return colour & 0xFFFFFF;
-    }
+    static int Pixel(int x, int y) { return CanvasPixel(PnlView, VIEW_CANVAS, x, y); }
     std::string path;
 };
 

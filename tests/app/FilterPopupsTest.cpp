@@ -104,12 +104,6 @@ protected:
         Start().Restore();
         AppTest::TearDown();
     }
-    static int Val(int panel, int control)
-    {
-        int v = -12345;
-        GetCtrlVal(panel, control, &v);
-        return v;
-    }
     // Opens the dialog with the step run from inside its loop; the opening's result.
     static int OpenWith(const Kind &k, std::function<void()> step)
     {
@@ -137,7 +131,7 @@ TEST_F(FilterPopupsTest, EachControlShowsAndTakesItsFieldAndTheNameIsCut)
             EXPECT_EQ(PanelAttr(*k.panel, ATTR_VISIBLE), 1);
             shownName = GetCtrlString(*k.panel, 2);
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                shown.push_back(Val(*k.panel, 3 + static_cast<int>(i)));
+                shown.push_back(CtrlVal(*k.panel, 3 + static_cast<int>(i)));
                 ASSERT_EQ(
                     OperateCtrl(*k.panel, 3 + static_cast<int>(i), -(1000 + static_cast<int>(i))),
                     0);
@@ -190,7 +184,7 @@ TEST_F(FilterPopupsTest, CancelTheCloseBoxAndEscLeaveTheRecord)
             std::string againName;
             EXPECT_EQ(OpenWith(k,
                                [&] {
-                                   again = Val(*k.panel, 3);
+                                   again = CtrlVal(*k.panel, 3);
                                    againName = GetCtrlString(*k.panel, 2);
                                    ASSERT_EQ(ClickCtrl(*k.panel, 40), 0);
                                }),

@@ -23,16 +23,12 @@ int GraphAttr(int attribute)
 
 double GraphDouble(int attribute)
 {
-    double v = -1;
-    GetCtrlAttribute(PnlPrf, PRF_GRAPH, attribute, &v);
-    return v;
+    return CtrlAttr<double>(PnlPrf, PRF_GRAPH, attribute);
 }
 
 std::string GraphText(int attribute)
 {
-    std::string s;
-    GetCtrlAttribute(PnlPrf, PRF_GRAPH, attribute, &s);
-    return s;
+    return CtrlAttr<std::string>(PnlPrf, PRF_GRAPH, attribute);
 }
 
 void SetGraph(int attribute, double value)
@@ -138,20 +134,6 @@ void SetCursor(int cursor, int color, int crossHair, int mode, int pointStyle)
     ASSERT_EQ(SetCursorAttribute(PnlPrf, PRF_GRAPH, cursor, ATTR_CURSOR_MODE, mode), 0);
     ASSERT_EQ(SetCursorAttribute(PnlPrf, PRF_GRAPH, cursor, ATTR_CURSOR_POINT_STYLE, pointStyle),
               0);
-}
-
-int Val(int panel, int control)
-{
-    int v = -999;
-    GetCtrlVal(panel, control, &v);
-    return v;
-}
-
-double DoubleVal(int panel, int control)
-{
-    double v = -999;
-    GetCtrlVal(panel, control, &v);
-    return v;
 }
 
 // The graph's scaling mode of the axis and, for a manual one, its range.
@@ -274,38 +256,38 @@ TEST_F(GraphPopup, OpensFilledFromTheGraphAndOkOrApplyWithoutAnEditChangeNothing
     EXPECT_EQ(front, GraphTabGeneral) << "the General sheet comes first";
 
     EXPECT_EQ(GetCtrlString(GraphTabGeneral, GRAPH_GENERAL_LABEL), "Profile");
-    EXPECT_EQ(Val(GraphTabGeneral, GRAPH_GENERAL_HEIGHT), 290);
-    EXPECT_EQ(Val(GraphTabGeneral, GRAPH_GENERAL_WIDTH), 510);
-    EXPECT_EQ(Val(GraphTabGeneral, GRAPH_GENERAL_GRAPH_COLOR), 0x112233);
-    EXPECT_EQ(Val(GraphTabGeneral, GRAPH_GENERAL_PLOT_COLOR), 0x445566);
-    EXPECT_EQ(Val(GraphTabGeneral, GRAPH_GENERAL_BORDER), 0);
+    EXPECT_EQ(CtrlVal(GraphTabGeneral, GRAPH_GENERAL_HEIGHT), 290);
+    EXPECT_EQ(CtrlVal(GraphTabGeneral, GRAPH_GENERAL_WIDTH), 510);
+    EXPECT_EQ(CtrlVal(GraphTabGeneral, GRAPH_GENERAL_GRAPH_COLOR), 0x112233);
+    EXPECT_EQ(CtrlVal(GraphTabGeneral, GRAPH_GENERAL_PLOT_COLOR), 0x445566);
+    EXPECT_EQ(CtrlVal(GraphTabGeneral, GRAPH_GENERAL_BORDER), 0);
     // The X sheet: a manual range, set divisions and precision.
     EXPECT_EQ(GetCtrlString(GraphTabXAxis, GRAPH_XAXIS_NAME), "Distance");
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_AUTOSCALE), 0);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_AUTOSCALE), 0);
     EXPECT_FALSE(Dimmed(GraphTabXAxis, GRAPH_XAXIS_MIN));
     EXPECT_EQ(DoubleVal(GraphTabXAxis, GRAPH_XAXIS_MIN), 1.0);
     EXPECT_EQ(DoubleVal(GraphTabXAxis, GRAPH_XAXIS_MAX), 20.0);
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_AUTO_DIVISIONS), 0);
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_DIVISIONS), 7);
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_PRECISION), 4);
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_FORMAT), VAL_SCIENTIFIC_FORMAT);
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_ENG_UNITS), 3);
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_LABELS), 0);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_AUTO_DIVISIONS), 0);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_DIVISIONS), 7);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_PRECISION), 4);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_FORMAT), VAL_SCIENTIFIC_FORMAT);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_ENG_UNITS), 3);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_LABELS), 0);
     // The Y sheet shows the active (right) axis, its scaling the left axis's.
     EXPECT_EQ(GetCtrlString(GraphTabYAxis, GRAPH_YAXIS_NAME), "Mapping");
-    EXPECT_EQ(Val(GraphTabYAxis, GRAPH_YAXIS_DIVISIONS), 3);
-    EXPECT_EQ(Val(GraphTabYAxis, GRAPH_YAXIS_FORMAT), VAL_ENGINEERING_FORMAT);
+    EXPECT_EQ(CtrlVal(GraphTabYAxis, GRAPH_YAXIS_DIVISIONS), 3);
+    EXPECT_EQ(CtrlVal(GraphTabYAxis, GRAPH_YAXIS_FORMAT), VAL_ENGINEERING_FORMAT);
     EXPECT_EQ(DoubleVal(GraphTabYAxis, GRAPH_YAXIS_MIN), 2.0);
     EXPECT_EQ(DoubleVal(GraphTabYAxis, GRAPH_YAXIS_MAX), 400.0);
     // The cursors: the first one shown.
-    EXPECT_EQ(Val(GraphTabCursors, GRAPH_CURSORS_COUNT), 2);
-    EXPECT_EQ(Val(GraphTabCursors, GRAPH_CURSORS_INDEX), 1);
+    EXPECT_EQ(CtrlVal(GraphTabCursors, GRAPH_CURSORS_COUNT), 2);
+    EXPECT_EQ(CtrlVal(GraphTabCursors, GRAPH_CURSORS_INDEX), 1);
     EXPECT_EQ(CtrlAttr(GraphTabCursors, GRAPH_CURSORS_INDEX, ATTR_MAX_VALUE), 2);
     EXPECT_FALSE(Dimmed(GraphTabCursors, GRAPH_CURSORS_COLOR));
-    EXPECT_EQ(Val(GraphTabCursors, GRAPH_CURSORS_COLOR), 0xFF00FF);
-    EXPECT_EQ(Val(GraphTabCursors, GRAPH_CURSORS_CROSS_HAIR), VAL_HORIZONTAL_LINE);
-    EXPECT_EQ(Val(GraphTabCursors, GRAPH_CURSORS_MODE), VAL_SNAP_TO_POINT);
-    EXPECT_EQ(Val(GraphTabCursors, GRAPH_CURSORS_POINT_STYLE), VAL_SOLID_CIRCLE);
+    EXPECT_EQ(CtrlVal(GraphTabCursors, GRAPH_CURSORS_COLOR), 0xFF00FF);
+    EXPECT_EQ(CtrlVal(GraphTabCursors, GRAPH_CURSORS_CROSS_HAIR), VAL_HORIZONTAL_LINE);
+    EXPECT_EQ(CtrlVal(GraphTabCursors, GRAPH_CURSORS_MODE), VAL_SNAP_TO_POINT);
+    EXPECT_EQ(CtrlVal(GraphTabCursors, GRAPH_CURSORS_POINT_STYLE), VAL_SOLID_CIRCLE);
 
     const int dialog = GraphPopupPanel;
     Ok();
@@ -369,7 +351,7 @@ TEST_F(GraphPopup, EditsReachTheGraphAtApplyOrOkAndCancelKeepsWhatApplyWrote)
     // Reopened, the dialog shows the applied values, not the cancelled edits.
     Open();
     EXPECT_EQ(GetCtrlString(GraphTabGeneral, GRAPH_GENERAL_LABEL), "Heights");
-    EXPECT_EQ(Val(GraphTabGeneral, GRAPH_GENERAL_WIDTH), 510);
+    EXPECT_EQ(CtrlVal(GraphTabGeneral, GRAPH_GENERAL_WIDTH), 510);
     EXPECT_EQ(GetCtrlString(GraphTabXAxis, GRAPH_XAXIS_NAME), "Metres");
     Enter(GraphTabGeneral, GRAPH_GENERAL_WIDTH, 420);
     Ok();
@@ -381,10 +363,10 @@ TEST_F(GraphPopup, AxisRulesOnTheSheets)
     // A fresh graph: automatic scaling, divisions and precision on both axes.
     Open();
     const int x = GraphTabXAxis, y = GraphTabYAxis;
-    EXPECT_EQ(Val(x, GRAPH_XAXIS_AUTOSCALE), 1);
+    EXPECT_EQ(CtrlVal(x, GRAPH_XAXIS_AUTOSCALE), 1);
     EXPECT_TRUE(Dimmed(x, GRAPH_XAXIS_MIN));
     EXPECT_TRUE(Dimmed(x, GRAPH_XAXIS_MAX));
-    EXPECT_EQ(Val(x, GRAPH_XAXIS_AUTO_DIVISIONS), 1);
+    EXPECT_EQ(CtrlVal(x, GRAPH_XAXIS_AUTO_DIVISIONS), 1);
     EXPECT_TRUE(Dimmed(x, GRAPH_XAXIS_DIVISIONS));
     EXPECT_TRUE(Dimmed(y, GRAPH_YAXIS_PRECISION));
 
@@ -410,7 +392,7 @@ TEST_F(GraphPopup, AxisRulesOnTheSheets)
 
     // The automatic check boxes write -1.
     Open();
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_DIVISIONS), 4);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_DIVISIONS), 4);
     Enter(GraphTabXAxis, GRAPH_XAXIS_AUTO_DIVISIONS, 1);
     EXPECT_TRUE(Dimmed(GraphTabXAxis, GRAPH_XAXIS_DIVISIONS));
     Enter(GraphTabYAxis, GRAPH_YAXIS_AUTO_PRECISION, 1);
@@ -435,7 +417,7 @@ TEST_F(GraphPopup, AxisRulesOnTheSheets)
     SetGraph(ATTR_XMAP_MODE, VAL_LINEAR);
     ASSERT_EQ(SetAxisScalingMode(PnlPrf, PRF_GRAPH, VAL_XAXIS, VAL_MANUAL, 0.0, 5.0), 0);
     Open();
-    EXPECT_EQ(Val(GraphTabXAxis, GRAPH_XAXIS_LOG), 0);
+    EXPECT_EQ(CtrlVal(GraphTabXAxis, GRAPH_XAXIS_LOG), 0);
     EXPECT_TRUE(Dimmed(GraphTabXAxis, GRAPH_XAXIS_LOG));
     Cancel();
 }
@@ -448,7 +430,7 @@ TEST_F(GraphPopup, TheCursorList)
     for (int control : {GRAPH_CURSORS_INDEX, GRAPH_CURSORS_POINT_STYLE, GRAPH_CURSORS_MODE,
                         GRAPH_CURSORS_CROSS_HAIR, GRAPH_CURSORS_COLOR})
         EXPECT_TRUE(Dimmed(c, control)) << control;
-    EXPECT_EQ(Val(c, GRAPH_CURSORS_INDEX), 0);
+    EXPECT_EQ(CtrlVal(c, GRAPH_CURSORS_INDEX), 0);
     EXPECT_EQ(CtrlAttr(c, GRAPH_CURSORS_INDEX, ATTR_MIN_VALUE), 0);
     EXPECT_EQ(CtrlAttr(c, GRAPH_CURSORS_INDEX, ATTR_MAX_VALUE), 0);
     // Two cursors, equal, made from what the controls show.
@@ -456,12 +438,12 @@ TEST_F(GraphPopup, TheCursorList)
     for (int control : {GRAPH_CURSORS_INDEX, GRAPH_CURSORS_POINT_STYLE, GRAPH_CURSORS_MODE,
                         GRAPH_CURSORS_CROSS_HAIR, GRAPH_CURSORS_COLOR})
         EXPECT_FALSE(Dimmed(c, control)) << control;
-    EXPECT_EQ(Val(c, GRAPH_CURSORS_INDEX), 1);
+    EXPECT_EQ(CtrlVal(c, GRAPH_CURSORS_INDEX), 1);
     EXPECT_EQ(CtrlAttr(c, GRAPH_CURSORS_INDEX, ATTR_MIN_VALUE), 1);
     EXPECT_EQ(CtrlAttr(c, GRAPH_CURSORS_INDEX, ATTR_MAX_VALUE), 2);
     // The dialog's own start values, which are not those of a graph's new cursor.
-    const int shownColor = Val(c, GRAPH_CURSORS_COLOR);
-    const int shownStyle = Val(c, GRAPH_CURSORS_POINT_STYLE);
+    const int shownColor = CtrlVal(c, GRAPH_CURSORS_COLOR);
+    const int shownStyle = CtrlVal(c, GRAPH_CURSORS_POINT_STYLE);
     EXPECT_EQ(shownColor, 0xC00000);
     EXPECT_EQ(shownStyle, VAL_NO_POINT);
     Ok();
@@ -482,8 +464,8 @@ TEST_F(GraphPopup, TheCursorList)
     Open();
     c = GraphTabCursors;
     Enter(c, GRAPH_CURSORS_INDEX, 2);
-    EXPECT_EQ(Val(c, GRAPH_CURSORS_COLOR), 0x220000);
-    EXPECT_EQ(Val(c, GRAPH_CURSORS_CROSS_HAIR), VAL_NO_CROSS);
+    EXPECT_EQ(CtrlVal(c, GRAPH_CURSORS_COLOR), 0x220000);
+    EXPECT_EQ(CtrlVal(c, GRAPH_CURSORS_CROSS_HAIR), VAL_NO_CROSS);
     Enter(c, GRAPH_CURSORS_MODE, VAL_FREE_FORM);
     Apply();
     int mode = -1;
@@ -497,7 +479,7 @@ TEST_F(GraphPopup, TheCursorList)
 
     Enter(c, GRAPH_CURSORS_COUNT, 1);
     EXPECT_EQ(CtrlAttr(c, GRAPH_CURSORS_INDEX, ATTR_MAX_VALUE), 1);
-    EXPECT_EQ(Val(c, GRAPH_CURSORS_INDEX), 1);
+    EXPECT_EQ(CtrlVal(c, GRAPH_CURSORS_INDEX), 1);
     Ok();
     ASSERT_EQ(GraphAttr(ATTR_NUM_CURSORS), 1);
     GetCursorAttribute(PnlPrf, PRF_GRAPH, 1, ATTR_CURSOR_COLOR, &color);
@@ -507,7 +489,7 @@ TEST_F(GraphPopup, TheCursorList)
     Open();
     Enter(GraphTabCursors, GRAPH_CURSORS_COUNT, 0);
     EXPECT_TRUE(Dimmed(GraphTabCursors, GRAPH_CURSORS_COLOR));
-    EXPECT_EQ(Val(GraphTabCursors, GRAPH_CURSORS_INDEX), 0);
+    EXPECT_EQ(CtrlVal(GraphTabCursors, GRAPH_CURSORS_INDEX), 0);
     EXPECT_EQ(CtrlAttr(GraphTabCursors, GRAPH_CURSORS_INDEX, ATTR_MAX_VALUE), 0);
     Ok();
     EXPECT_EQ(GraphAttr(ATTR_NUM_CURSORS), 0);
@@ -684,7 +666,7 @@ TEST_F(GraphPopup, EveryFieldEditedInTheDialogReachesTheGraphAtOk)
             if (done[i] || Dimmed(sheet, f.control))
                 continue;
             SCOPED_TRACE("attribute " + std::to_string(f.attribute));
-            if (f.autoBox && Val(sheet, f.autoBox) != 0) {
+            if (f.autoBox && CtrlVal(sheet, f.autoBox) != 0) {
                 EditControl(sheet, f.autoBox, 0.0);
                 ASSERT_FALSE(Dimmed(sheet, f.control));
             }
@@ -733,7 +715,7 @@ TEST_F(GraphPopup, EveryFieldEditedInTheDialogReachesTheGraphAtOk)
         Enter(GraphTabCursors, GRAPH_CURSORS_INDEX, c);
         std::vector<int> values;
         for (const GraphCursorField &f : cursorFields) {
-            int old = Val(GraphTabCursors, f.control);
+            int old = CtrlVal(GraphTabCursors, f.control);
             if (c <= 2)
                 GetCursorAttribute(PnlPrf, PRF_GRAPH, c, f.attribute, &old);
             const FieldValue v = OtherValue(GraphTabCursors, f.control, double(old), true);

@@ -29,16 +29,12 @@ constexpr int Green = 0x00FF00;
 
 double Number(int control)
 {
-    double value = -1;
-    GetCtrlVal(PnlGrid, control, &value);
-    return value;
+    return DoubleVal(PnlGrid, control);
 }
 
 int Int(int control)
 {
-    int value = -1;
-    GetCtrlVal(PnlGrid, control, &value);
-    return value;
+    return CtrlVal(PnlGrid, control);
 }
 
 bool StoredDouble(const RegKeyPath &key, const char *name, double *value)

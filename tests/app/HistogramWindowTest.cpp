@@ -22,32 +22,14 @@
 
 namespace {
 
-int PanelAttr(int panel, int attribute)
-{
-    int value = -1;
-    GetPanelAttribute(panel, attribute, &value);
-    return value;
-}
-
-int CtrlAttr(int panel, int control, int attribute)
-{
-    int value = -1;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
 int Checked()
 {
-    int checked = -1;
-    GetMenuBarAttribute(Menu, MENU_HISTOGRAMS, ATTR_CHECKED, &checked);
-    return checked;
+    return MenuItemAttr(MENU_HISTOGRAMS, ATTR_CHECKED);
 }
 
 std::string Title()
 {
-    std::string title;
-    GetPanelAttribute(PnlHist, ATTR_TITLE, &title);
-    return title;
+    return PanelTitle(PnlHist);
 }
 
 // The graph that is visible, or 0 when not exactly one is.

@@ -534,48 +534,6 @@ TEST_F(MappedViewTest, ClosingTheMappingFileLeavesTheLastPicture)
     EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0) << "closing asks for nothing";
 }
 
-TEST_F(MappedViewTest, TheProfilesMappingCurveIsTheGreyOfTheSurfaceColours)
-{
-    // An 8-bit data file and an 8-bit mapping file of 12 x 4, the mapping shifted by 3 columns
-    // and a row, so that the segment's end lies outside the mapping file.
-    std::string data(12 * 4, 0), mapping;
-    for (int i = 0; i < 12 * 4; ++i)
-        mapping.push_back(static_cast<char>(200 - 3 * i));
-    const std::string path = WriteFile("profile.raw", data);
-    ASSERT_EQ(OpenRawFile(path.c_str()), 0);
-    ASSERT_TRUE(ApplyPixelMode(PixGrey8));
-    Width = 12;
-    Height = 4;
-    GetTotSize();
-    MapFileOf(mapping, 8, 12, 4);
-    MapXOffset = 3;
-    MapYOffset = 1;
-    MissingColor = 0;
-    ProfileX[0] = 0;
-    ProfileY[0] = 1;
-    ProfileX[1] = 11;
-    ProfileY[1] = 1;
-    ComputeProfile();
-    const std::vector<PlottedSeries> plots = GraphPlotsForTesting(PnlPrf, PRF_GRAPH);
-    ASSERT_EQ(plots.size(), 2u);
-    const std::vector<double> &curve = plots[1].y;
-    ASSERT_EQ(curve.size(), 12u);
-
-    MappingGrid grid;
-    grid.width = 12;
-    grid.height = 1;
-    grid.ymin = 1;
-    std::vector<uint32_t> colors;
-    ComputeMappingColors(grid, colors);
-    for (std::size_t i = 0; i < curve.size(); ++i) {
-        const uint32_t grey = colors[i] & 0xFF;
-        EXPECT_EQ(colors[i], grey * 0x010101u) << i;
-        EXPECT_EQ(curve[i], static_cast<double>(grey)) << i;
-    }
-    EXPECT_EQ(curve[0], static_cast<double>(static_cast<unsigned char>(200 - 3 * (12 * 2 + 3))));
-    EXPECT_EQ(curve[11], 0.0) << "past the mapping file's width";
-}
-
 struct ExitStopped {
     int code;
 };

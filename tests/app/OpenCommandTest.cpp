@@ -92,12 +92,8 @@ TEST_F(OpenCommandTest, OpeningResetsTheFilesStateAndShowsTheDialog)
         EXPECT_EQ(MenuItemAttr(item, ATTR_DIMMED), 1) << "the 3D view is off: item " << item;
     EXPECT_EQ(MenuItemAttr(MENU_PROPERTIES, ATTR_DIMMED), 0);
     EXPECT_EQ(GetCtrlString(PnlProp, PROP_FILE_NAME), "reset.raw");
-    std::string label;
-    GetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, &label);
-    EXPECT_EQ(label, "reset.raw");
-    double size = -1;
-    GetCtrlVal(PnlProp, PROP_FILE_SIZE, &size);
-    EXPECT_EQ(size, 0.0);
+    EXPECT_EQ(CtrlAttr<std::string>(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT), "reset.raw");
+    EXPECT_EQ(DoubleVal(PnlProp, PROP_FILE_SIZE), 0.0);
 }
 
 TEST_F(OpenCommandTest, TheDialogStartsInTheLastFolderAndACancelChangesNothing)
@@ -249,13 +245,9 @@ TEST_F(OpenCommandTest, OkStoresTheSixteenValuesAndAReopenReadsThemBack)
     EXPECT_EQ(VertUnit, "m");
     EXPECT_EQ(ArrowText, "North");
     EXPECT_EQ(ArrowX, 7);
-    int shown = 0;
-    GetCtrlVal(PnlProp, PROP_PIX_DEPTH, &shown);
-    EXPECT_EQ(shown, 16);
-    GetCtrlVal(PnlProp, PROP_USE_SCALING, &shown);
-    EXPECT_EQ(shown, 1);
-    GetCtrlVal(PnlProp, PROP_EFFECT, &shown);
-    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(CtrlVal(PnlProp, PROP_PIX_DEPTH), 16);
+    EXPECT_EQ(CtrlVal(PnlProp, PROP_USE_SCALING), 1);
+    EXPECT_EQ(CtrlVal(PnlProp, PROP_EFFECT), 3);
     EXPECT_EQ(GetCtrlString(PnlProp, PROP_UNIT), "km");
 }
 
@@ -333,16 +325,12 @@ TEST_F(OpenCommandTest, TheModeThenTheSizeChoiceCommitThroughTheDialogAndTheSize
         OpenNew(c.name, 4000);
         EXPECT_EQ(FilePixDepth, 16) << "the mode's commit ran";
         EXPECT_EQ(UseScaling, 1) << "read after the mode, which cleared it";
-        int choice = -1;
-        GetCtrlVal(PnlProp, PROP_POSSIBLE_WH, &choice);
-        EXPECT_EQ(choice, 40);
+        EXPECT_EQ(CtrlVal(PnlProp, PROP_POSSIBLE_WH), 40);
         EXPECT_EQ(Width, c.width);
         EXPECT_EQ(Height, c.height);
-        std::uint32_t shown = 0;
-        GetCtrlVal(PnlProp, PROP_WIDTH, &shown);
-        EXPECT_EQ(shown, c.width) << "the sizes are shown in the dialog";
-        GetCtrlVal(PnlProp, PROP_HEIGHT, &shown);
-        EXPECT_EQ(shown, c.height);
+        EXPECT_EQ(CtrlVal<uint32_t>(PnlProp, PROP_WIDTH), c.width)
+            << "the sizes are shown in the dialog";
+        EXPECT_EQ(CtrlVal<uint32_t>(PnlProp, PROP_HEIGHT), c.height);
         ClickCtrl(PnlProp, PROP_CANCEL);
     }
 }
@@ -373,13 +361,9 @@ TEST_F(OpenCommandTest, StoredSwitchesThatTheModeFixesAreForcedBack)
         EXPECT_EQ(Swapped, c.swappedAfter);
         EXPECT_EQ(UseScaling, c.useScalingAfter);
         EXPECT_EQ(Signed, c.signedAfter);
-        int shown = -1;
-        GetCtrlVal(PnlProp, PROP_SWAPPED, &shown);
-        EXPECT_EQ(shown, c.swappedAfter);
-        GetCtrlVal(PnlProp, PROP_USE_SCALING, &shown);
-        EXPECT_EQ(shown, c.useScalingAfter);
-        GetCtrlVal(PnlProp, PROP_SIGNED, &shown);
-        EXPECT_EQ(shown, c.signedAfter);
+        EXPECT_EQ(CtrlVal(PnlProp, PROP_SWAPPED), c.swappedAfter);
+        EXPECT_EQ(CtrlVal(PnlProp, PROP_USE_SCALING), c.useScalingAfter);
+        EXPECT_EQ(CtrlVal(PnlProp, PROP_SIGNED), c.signedAfter);
         ClickCtrl(PnlProp, PROP_CANCEL);
     }
 }

@@ -61,12 +61,7 @@ protected:
         ASSERT_EQ(ClickMenuItem(Menu, MENU_OPTIONS), 0);
         ASSERT_EQ(PanelAttr(PnlOpt, ATTR_VISIBLE), 1);
     }
-    static int Val(int control)
-    {
-        int v = -1;
-        GetCtrlVal(PnlOpt, control, &v);
-        return v;
-    }
+    static int Val(int control) { return CtrlVal(PnlOpt, control); }
 };
 
 TEST_F(OptionsDialogTest, OpeningShowsThePresentSizesScaleAndColours)

@@ -61,12 +61,7 @@ protected:
         ProgramPanelsTest::TearDown();
     }
     static void Redraw() { ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0); }
-    static int Pixel(int x, int y)
-    {
-        int colour = -1;
-        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &colour);
-        return colour & 0xFFFFFF;
-    }
+    static int Pixel(int x, int y) { return CanvasPixel(PnlView, VIEW_CANVAS, x, y); }
     static bool ShowsGrey()
     {
         for (int i = 0; i < 40; ++i)

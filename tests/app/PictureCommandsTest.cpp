@@ -67,11 +67,7 @@ protected:
     {
         AppTest::SetUp();
         RegisterTessaviewCallbacks();
-        PnlCtrl = LoadPanel(0, "Tessaview.uir", RES_PNL_CTRL);
-        PnlView = LoadPanel(0, "Tessaview.uir", RES_PNL_VIEW);
-        ASSERT_GT(PnlCtrl, 0);
-        ASSERT_GT(PnlView, 0);
-        Menu = GetPanelMenuBar(PnlCtrl);
+        ASSERT_NO_FATAL_FAILURE(LoadProgramPanels({RES_PNL_CTRL, RES_PNL_VIEW}));
         DisplayPanel(PnlCtrl);
         DisplayPanel(PnlView);
         // Three canvases of their own sizes and colours, so that a picture tells its source.
@@ -87,8 +83,7 @@ protected:
     void TearDown() override
     {
         SetPrintSinkForTesting({});
-        DiscardPanel(PnlCtrl);
-        DiscardPanel(PnlView);
+        DiscardProgramPanels();
         PnlCtrl = saved.ctrl;
         PnlView = saved.view;
         Menu = saved.menu;

@@ -16,19 +16,6 @@
 
 namespace {
 
-std::vector<std::string> ListLabels(int panel, int control)
-{
-    int count = 0;
-    GetNumListItems(panel, control, &count);
-    std::vector<std::string> labels;
-    for (int i = 0; i < count; i++) {
-        char label[64] = "";
-        GetLabelFromIndex(panel, control, i, label);
-        labels.push_back(label);
-    }
-    return labels;
-}
-
 class PossibleSizesTest : public AppTest {
 protected:
     void SetUp() override
@@ -36,10 +23,7 @@ protected:
         AppTest::SetUp();
         saved = {PnlProp, PnlMap, FilePixDepth, Align32, FileSize, Skip, MapPixDepth, MapAlign32};
         RegisterTessaviewCallbacks();
-        PnlProp = LoadPanel(0, "Tessaview.uir", RES_PNL_PROP);
-        PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
-        ASSERT_GT(PnlProp, 0);
-        ASSERT_GT(PnlMap, 0);
+        ASSERT_NO_FATAL_FAILURE(LoadProgramPanels({RES_PNL_PROP, RES_PNL_MAP}));
         SQ = LastSQ = SQmap = LastSQmap = 0;
         MinSide = MinSideMap = 0;
         FilePixDepth = 8;
@@ -55,8 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        DiscardPanel(PnlProp);
-        DiscardPanel(PnlMap);
+        DiscardProgramPanels();
         PnlProp = saved.prop;
         PnlMap = saved.map;
         FilePixDepth = saved.depth;

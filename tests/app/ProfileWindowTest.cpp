@@ -40,9 +40,7 @@ std::vector<PlottedSeries> Plots()
 
 std::string GraphText(int attribute)
 {
-    std::string s;
-    GetCtrlAttribute(PnlPrf, PRF_GRAPH, attribute, &s);
-    return s;
+    return CtrlAttr<std::string>(PnlPrf, PRF_GRAPH, attribute);
 }
 
 // An attribute of one Y axis of the profile graph; the active axis is left as it was.
@@ -294,6 +292,42 @@ TEST_F(ProfileWindowTest, AnEightBitMappingFileGivesTheSecondCurve)
     ComputeProfile();
     ASSERT_EQ(Plots().size(), 2u);
     EXPECT_EQ(Plots()[1].y, (std::vector<double>{201, 200}));
+}
+
+// The mapping curve is what the 3D surface shows in grey: the same pixels, read through the same
+// transform.
+TEST_F(ProfileWindowTest, TheProfilesMappingCurveIsTheGreyOfTheSurfaceColours)
+{
+    // An 8-bit data file and an 8-bit mapping file of 12 x 4, the mapping shifted by 3 columns
+    // and a row, so that the segment's end lies outside the mapping file.
+    std::string data(12 * 4, 0), mapping;
+    for (int i = 0; i < 12 * 4; ++i)
+        mapping.push_back(static_cast<char>(200 - 3 * i));
+    Describe(data, PixGrey8, 12, 4);
+    OpenMapping(mapping, 8, 12, 4);
+    MapXOffset = 3;
+    MapYOffset = 1;
+    MissingColor = 0;
+    SetPoints(0, 1, 11, 1);
+    ComputeProfile();
+    const std::vector<PlottedSeries> plots = Plots();
+    ASSERT_EQ(plots.size(), 2u);
+    const std::vector<double> &curve = plots[1].y;
+    ASSERT_EQ(curve.size(), 12u);
+
+    MappingGrid grid;
+    grid.width = 12;
+    grid.height = 1;
+    grid.ymin = 1;
+    std::vector<uint32_t> colors;
+    ComputeMappingColors(grid, colors);
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const uint32_t grey = colors[i] & 0xFF;
+        EXPECT_EQ(colors[i], grey * 0x010101u) << i;
+        EXPECT_EQ(curve[i], static_cast<double>(grey)) << i;
+    }
+    EXPECT_EQ(curve[0], static_cast<double>(static_cast<unsigned char>(200 - 3 * (12 * 2 + 3))));
+    EXPECT_EQ(curve[11], 0.0) << "past the mapping file's width";
 }
 
 TEST_F(ProfileWindowTest, AColourMappingFileGivesNoCurveAndTheDialogEditsTheRightAxis)

@@ -59,15 +59,15 @@ void ResetMappingState()
     DiscardMappedPicture();
 }
 
-std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height)
+std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height, int *depth)
 {
-    int rowBytes = 0, depth = 0, w = 0, h = 0;
+    int rowBytes = 0, pixelDepth = 0, w = 0, h = 0;
     int *colors = nullptr;
     unsigned char *bits = nullptr, *mask = nullptr;
     AllocBitmapData(bitmap, &colors, &bits, &mask);
-    GetBitmapData(bitmap, &rowBytes, &depth, &w, &h, colors, bits, mask);
+    GetBitmapData(bitmap, &rowBytes, &pixelDepth, &w, &h, colors, bits, mask);
     std::vector<uint32_t> out;
-    if (depth == 32 && bits)
+    if (pixelDepth == 32 && bits)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 uint32_t v;
@@ -82,39 +82,16 @@ std::vector<uint32_t> BitmapWords(int bitmap, int *width, int *height)
         *width = w;
     if (height)
         *height = h;
+    if (depth)
+        *depth = pixelDepth;
     return out;
-}
-
-int CtrlAttr(int panel, int control, int attribute)
-{
-    int value = -1;
-    GetCtrlAttribute(panel, control, attribute, &value);
-    return value;
-}
-
-int PanelAttr(int panel, int attribute)
-{
-    int value = -1;
-    GetPanelAttribute(panel, attribute, &value);
-    return value;
-}
-
-int MenuItemAttr(int item, int attribute)
-{
-    int value = -1;
-    GetMenuBarAttribute(Menu, item, attribute, &value);
-    return value;
 }
 
 void ExpectTheSameWidthConfirmedAgain(const GeometryControls &c, void (*show)(), uint32_t width,
                                       int before, uint32_t rowsBefore, int after,
                                       uint32_t rowsAfter)
 {
-    const auto rows = [&c] {
-        uint32_t shown = 0;
-        GetCtrlVal(c.panel, c.height, &shown);
-        return shown;
-    };
+    const auto rows = [&c] { return CtrlVal<uint32_t>(c.panel, c.height); };
     for (const char *way : {"Return", "Tab"}) {
         SCOPED_TRACE(way);
         if (PanelAttr(c.panel, ATTR_VISIBLE) == 0)

@@ -22,9 +22,7 @@ namespace {
 
 template <typename T> T Shown(int control)
 {
-    T value{};
-    GetCtrlVal(PnlProp, control, &value);
-    return value;
+    return CtrlVal<T>(PnlProp, control);
 }
 
 class PropertiesDialogTest : public ProgramPanelsTest {
@@ -141,11 +139,8 @@ TEST_F(PropertiesDialogTest, GeometryCommitsRecomputeRowsFooterAndSizes)
     EXPECT_EQ(Height, 33u);
     EXPECT_EQ(Shown<uint32_t>(PROP_HEIGHT), 33u);
     EXPECT_EQ(Shown<double>(PROP_FOOTER), 10.0);
-    int highest = -1;
-    GetCtrlAttribute(PnlCtrl, CTRL_XMAX, ATTR_MAX_VALUE, &highest);
-    EXPECT_EQ(highest, 29);
-    GetCtrlAttribute(PnlCtrl, CTRL_YMAX, ATTR_MAX_VALUE, &highest);
-    EXPECT_EQ(highest, 32);
+    EXPECT_EQ(CtrlAttr(PnlCtrl, CTRL_XMAX, ATTR_MAX_VALUE), 29);
+    EXPECT_EQ(CtrlAttr(PnlCtrl, CTRL_YMAX, ATTR_MAX_VALUE), 32);
 
     // Rows padded to 4 bytes: width 6 takes 8 bytes a row.
     OperateCtrl(PnlProp, PROP_ALIGN32, 1);
@@ -157,8 +152,7 @@ TEST_F(PropertiesDialogTest, GeometryCommitsRecomputeRowsFooterAndSizes)
     // A width of 0 has no rows to divide by: the height stays.
     OperateCtrl(PnlProp, PROP_WIDTH, 0);
     EXPECT_EQ(Height, 125u);
-    GetCtrlAttribute(PnlCtrl, CTRL_XMAX, ATTR_MAX_VALUE, &highest);
-    EXPECT_EQ(highest, 0) << "no image, no bound";
+    EXPECT_EQ(CtrlAttr(PnlCtrl, CTRL_XMAX, ATTR_MAX_VALUE), 0) << "no image, no bound";
 
     // A header reaching past the end leaves no rows, and a negative footer.
     OperateCtrl(PnlProp, PROP_ALIGN32, 0);

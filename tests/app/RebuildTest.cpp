@@ -179,24 +179,19 @@ TEST_F(RebuildTest, AnImageOfNoPixelsShowsNothingOfThePreviousFileAndLosesNoView
 TEST_F(RebuildTest, TheTitlesNameTheOpenedFileAndTheViewedSize)
 {
     ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
-    auto title = [](int panel) {
-        std::string t;
-        GetPanelAttribute(panel, ATTR_TITLE, &t);
-        return t;
-    };
-    EXPECT_EQ(title(PnlView), "Tessaview View small.raw - 1:1 - 40x20pix");
+    EXPECT_EQ(PanelTitle(PnlView), "Tessaview View small.raw - 1:1 - 40x20pix");
     OpenInDialog("other.raw", std::string(60 * 30, '\0'), 8, 60);
-    EXPECT_EQ(title(PnlView), "Tessaview View other.raw - 1:1 - 40x20pix");
-    EXPECT_EQ(title(PnlOgl).rfind("Tessaview 3D View - Elevation other.raw - 40x20pix - ", 0), 0u)
-        << title(PnlOgl);
+    EXPECT_EQ(PanelTitle(PnlView), "Tessaview View other.raw - 1:1 - 40x20pix");
+    const std::string ogl = PanelTitle(PnlOgl);
+    EXPECT_EQ(ogl.rfind("Tessaview 3D View - Elevation other.raw - 40x20pix - ", 0), 0u) << ogl;
     SetPanelSize(PnlView, 30, 50);
     cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
-    EXPECT_EQ(title(PnlView), "Tessaview View other.raw - 1:1 - 50x30pix");
+    EXPECT_EQ(PanelTitle(PnlView), "Tessaview View other.raw - 1:1 - 50x30pix");
     // A unit typed in the dialog gives the viewed size in that unit at once.
     ASSERT_EQ(OperateCtrl(PnlProp, PROP_UNIT, std::string("m")), 0);
-    EXPECT_EQ(title(PnlView), "Tessaview View other.raw - 1:1 - 50x30m");
+    EXPECT_EQ(PanelTitle(PnlView), "Tessaview View other.raw - 1:1 - 50x30m");
     ASSERT_EQ(OperateCtrl(PnlProp, PROP_UNITS_PER_PIXEL, 2.0), 0);
-    EXPECT_EQ(title(PnlView), "Tessaview View other.raw - 1:1 - 100x60m");
+    EXPECT_EQ(PanelTitle(PnlView), "Tessaview View other.raw - 1:1 - 100x60m");
 }
 
 TEST_F(RebuildTest, ANewVerticalUnitRebuildsBothPicturesOnlyWithAutoUpdate)

@@ -70,11 +70,9 @@ class SettingsTest : public AppTest {
 protected:
     void TearDown() override
     {
-        for (auto [handle, kept] : {std::pair{&PnlOpt, keptOpt}, {&PnlMap, keptMap}}) {
-            if (*handle != kept && *handle > 0)
-                DiscardPanel(*handle);
-            *handle = kept;
-        }
+        DiscardProgramPanels();
+        PnlOpt = keptOpt;
+        PnlMap = keptMap;
         AppTest::TearDown();
     }
     // The options and mapping dialogs, which show the program settings, loaded into their
@@ -82,10 +80,7 @@ protected:
     void LoadSettingPanels()
     {
         RegisterTessaviewCallbacks();
-        PnlOpt = LoadPanel(0, "Tessaview.uir", RES_PNL_OPT);
-        PnlMap = LoadPanel(0, "Tessaview.uir", RES_PNL_MAP);
-        ASSERT_GT(PnlOpt, 0);
-        ASSERT_GT(PnlMap, 0);
+        LoadProgramPanels({RES_PNL_OPT, RES_PNL_MAP});
     }
 
     SettingsSnapshot saved;

@@ -26,23 +26,17 @@ namespace {
 
 int PanelVisible(int panel)
 {
-    int visible = -1;
-    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
-    return visible;
+    return PanelAttr(panel, ATTR_VISIBLE);
 }
 
 std::string MenuItemName(int item)
 {
-    char name[256] = "";
-    GetMenuBarAttribute(Menu, item, ATTR_ITEM_NAME, name);
-    return name;
+    return MenuItemAttr<std::string>(item, ATTR_ITEM_NAME);
 }
 
 int MenuItemChecked(int item)
 {
-    int checked = -1;
-    GetMenuBarAttribute(Menu, item, ATTR_CHECKED, &checked);
-    return checked;
+    return MenuItemAttr(item, ATTR_CHECKED);
 }
 
 class StartupTest : public AppTest {

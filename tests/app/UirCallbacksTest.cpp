@@ -13,6 +13,7 @@
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ProgramPanels.h"
 #include "support/UirFile.h"
 
 namespace {
@@ -99,25 +100,16 @@ TEST(UirCallbackTables, TheGraphDialogsCancelIsProvided)
 }
 
 // The user interface is up already (the test program's main starts it). The panels go into
-// the program's own handles and are discarded afterwards, the handles set back to "not
-// loaded", so that the other tests of this program start from where start-up would.
+// the program's own handles, in the order in which start-up loads them, and are discarded
+// afterwards, the handles set back to "not loaded".
 class UirLoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         RegisterTessaviewCallbacks();
-        // Into the program's own handles, in the order in which start-up loads them.
-        for (const PanelSlot &slot : PanelLoadOrder)
-            *slot.handle = LoadPanel(0, "Tessaview.uir", slot.resource);
+        LoadProgramPanels();
     }
-    static void TearDownTestSuite()
-    {
-        for (const PanelSlot &slot : PanelLoadOrder) {
-            if (*slot.handle > 0)
-                DiscardPanel(*slot.handle);
-            *slot.handle = -1;
-        }
-    }
+    static void TearDownTestSuite() { DiscardProgramPanels(); }
 };
 
 TEST_F(UirLoad, ControlsCarryTheCallbacksTheProgramBindsByName)

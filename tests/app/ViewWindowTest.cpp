@@ -58,13 +58,6 @@ std::string Text(int panel, int control)
     return GetCtrlString(panel, control);
 }
 
-int CtrlInt(int panel, int control)
-{
-    int value = 0;
-    GetCtrlVal(panel, control, &value);
-    return value;
-}
-
 // Delivers a key press to the view window's panel callback, as the platform does.
 int Key(int code)
 {
@@ -190,8 +183,8 @@ TEST_F(ViewWindowTest, ALeftClickShowsTheStoredValueInEachModeOnItsColour)
         ASSERT_EQ(Click(EVENT_LEFT_CLICK, c.x, c.y), 0);
         EXPECT_EQ(Text(PnlCtrl, CTRL_CLICK_VALUE), c.text);
         EXPECT_EQ(CtrlAttr(PnlCtrl, CTRL_CLICK_VALUE, ATTR_TEXT_BGCOLOR), c.color);
-        EXPECT_EQ(CtrlInt(PnlCtrl, CTRL_CLICK_X), c.x) << "positions are the picture's";
-        EXPECT_EQ(CtrlInt(PnlCtrl, CTRL_CLICK_Y), c.y);
+        EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_CLICK_X), c.x) << "positions are the picture's";
+        EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_CLICK_Y), c.y);
         CloseRawFile();
     }
 }
@@ -256,8 +249,8 @@ TEST_F(ViewWindowTest, TheClickedPositionFollowsTheRegionTheZoomAndTheCanvasOffs
         Click(EVENT_LEFT_CLICK, c.x, c.y);
         EXPECT_EQ(ClickX, c.fileX);
         EXPECT_EQ(ClickY, c.fileY);
-        EXPECT_EQ(CtrlInt(PnlCtrl, CTRL_CLICK_X), c.fileX);
-        EXPECT_EQ(CtrlInt(PnlCtrl, CTRL_CLICK_Y), c.fileY);
+        EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_CLICK_X), c.fileX);
+        EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_CLICK_Y), c.fileY);
     }
 }
 
@@ -391,7 +384,7 @@ TEST_F(ViewWindowTest, DoubleClicksRecentreOnTheLastClickAndZoomByTheirModifiers
         // The region is placed about the new centre at the new zoom.
         EXPECT_EQ(Xmin, 300 - static_cast<int>(ViewWidth) * Zoom / 2);
         EXPECT_EQ(Ymin, 700 - static_cast<int>(ViewHeight) * Zoom / 2);
-        EXPECT_EQ(CtrlInt(PnlCtrl, CTRL_ZOOM), c.zoomAfter);
+        EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_ZOOM), c.zoomAfter);
     }
 }
 
@@ -458,7 +451,7 @@ TEST_F(ViewWindowTest, MoveKeysShiftTheCentreByHalfTheRegionAndPlaceTheView)
         EXPECT_EQ(Ycenter, 500 + c.dy * v);
         EXPECT_EQ(Xmin, Xcenter - h) << "the region follows at once";
         EXPECT_EQ(Ymin, Ycenter - v);
-        EXPECT_EQ(CtrlInt(PnlCtrl, CTRL_XMIN), Xmin);
+        EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_XMIN), Xmin);
         // AutoUpdate off: the view is marked stale and not read.
         EXPECT_EQ(NeedViewUpdate, 1);
         EXPECT_TRUE(Reads.empty());

@@ -40,9 +40,7 @@ std::string ReadFile(const std::string &path)
 
 int TableRows()
 {
-    int rows = -1;
-    GetNumTableRows(PnlWP, WP_TABLE, &rows);
-    return rows;
+    return TableRowCount(PnlWP, WP_TABLE);
 }
 
 std::string Cell(int column, int row)
@@ -106,11 +104,8 @@ TEST_F(WaypointWindowTest, AddingAWaypointOpensTheWindowWithTheStoredColoursAndL
     EXPECT_EQ(MenuItemAttr(MENU_WAYPOINTS, ATTR_CHECKED), 1);
     EXPECT_EQ(WaypointColor, 0x0000FF);
     EXPECT_EQ(WaypointBcgColor, 0xFF0000);
-    int shown = 0;
-    GetCtrlVal(PnlWP, WP_COLOR, &shown);
-    EXPECT_EQ(shown, 0x0000FF);
-    GetCtrlVal(PnlWP, WP_BCG_COLOR, &shown);
-    EXPECT_EQ(shown, 0xFF0000);
+    EXPECT_EQ(CtrlVal(PnlWP, WP_COLOR), 0x0000FF);
+    EXPECT_EQ(CtrlVal(PnlWP, WP_BCG_COLOR), 0xFF0000);
     ASSERT_EQ(TableRows(), 1);
     EXPECT_EQ(Cell(4, 1), "WayPoint001");
     Point active{0, 0};

@@ -33,6 +33,23 @@ ReadResult ReadPicture(PictureFileReader read, const std::string &path, bool wit
     return r;
 }
 
+std::vector<std::string> ExpectFailedReads(PictureFileReader read, const std::string &path,
+                                           FakePictures &fake)
+{
+    std::vector<std::string> errors;
+    for (bool withBitmap : {false, true}) {
+        SCOPED_TRACE(withBitmap);
+        fake.made.clear();
+        fake.discarded.clear();
+        ::testing::internal::CaptureStderr();
+        const ReadResult r = ReadPicture(read, path, withBitmap);
+        errors.push_back(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(fake.made.size(), fake.discarded.size()) << "a bitmap outlived the failed read";
+    }
+    return errors;
+}
+
 ScratchDir::ScratchDir()
 {
     char tmpl[] = "/tmp/tv_codecs_XXXXXX";

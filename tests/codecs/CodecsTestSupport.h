@@ -33,6 +33,12 @@ struct ReadResult {
 };
 // Runs `read` on `path` (with a bitmap when asked); a failed read must hand back no buffer.
 ReadResult ReadPicture(PictureFileReader read, const std::string &path, bool withBitmap);
+struct FakePictures;
+// Runs `read` on `path`, without and then with a bitmap, as a read that fails: status 1 each
+// time, and every bitmap it made (`fake` sees them) discarded again. Gives what was written on
+// the error stream in each round.
+std::vector<std::string> ExpectFailedReads(PictureFileReader read, const std::string &path,
+                                           FakePictures &fake);
 
 Bytes ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const Bytes &data);

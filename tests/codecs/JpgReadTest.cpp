@@ -158,17 +158,9 @@ TEST_F(JpgRead, DamageAfterTheImageLeavesNoBitmap)
     std::string path = dir.path("two_scans.jpg");
     WriteFile(path, damaged);
 
-    for (bool withBitmap : {false, true}) {
-        SCOPED_TRACE(withBitmap);
-        fake.made.clear();
-        fake.discarded.clear();
-        ::testing::internal::CaptureStderr();
-        Result r = Read(path, withBitmap);
-        std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(r.status, 1);
-        EXPECT_FALSE(err.empty());  // the library's own message
-        EXPECT_EQ(fake.made.size(), fake.discarded.size()) << "a bitmap outlived the failed read";
-    }
+    const std::vector<std::string> errors = ExpectFailedReads(Jpg_ReadBitmapFromFile, path, fake);
+    for (std::size_t withBitmap = 0; withBitmap < errors.size(); ++withBitmap)
+        EXPECT_FALSE(errors[withBitmap].empty()) << withBitmap;  // the library's own message
 }
 
 TEST_F(JpgRead, ReadControlPutsTheBitmapInTheControlAndDiscardsIt)

@@ -631,16 +631,7 @@ TEST_F(PngRead, DamageAfterTheImageLeavesNoBitmap)
     std::string path = dir.path("no_end.png");
     WriteFile(path, Bytes(file.begin(), file.end() - 12));  // no IEND chunk
 
-    for (bool withBitmap : {false, true}) {
-        SCOPED_TRACE(withBitmap);
-        fake.made.clear();
-        fake.discarded.clear();
-        ::testing::internal::CaptureStderr();
-        Result r = Read(path, withBitmap);
-        ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(fake.made.size(), fake.discarded.size()) << "a bitmap outlived the failed read";
-    }
+    ExpectFailedReads(Png_ReadBitmapFromFile, path, fake);
 }
 
 TEST_F(PngRead, ReadControlPutsTheBitmapInTheControlAndDiscardsIt)

@@ -56,9 +56,7 @@ protected:
     }
     static int At(int x, int y, int canvas = VIEW_CANVAS)
     {
-        int colour = -1;
-        CanvasGetPixel(PnlView, canvas, MakePoint(x, y), &colour);
-        return colour & 0xFFFFFF;
+        return CanvasPixel(PnlView, canvas, x, y);
     }
     static std::vector<int> Picture(int canvas)
     {

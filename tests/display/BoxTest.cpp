@@ -117,13 +117,7 @@ protected:
         Xcenter = xc;
         Ycenter = yc;
     }
-    static int Pixel(int x, int y)
-    {
-        int color = -1;
-        EXPECT_EQ(CanvasGetPixel(PnlCtrl, CTRL_THUMBNAIL, MakePoint(x, y), &color), 0)
-            << x << "," << y;
-        return color;
-    }
+    static int Pixel(int x, int y) { return CanvasPixel(PnlCtrl, CTRL_THUMBNAIL, x, y); }
     // The thumbnail canvas as text: F for the frame colour, . for the picture, ? else.
     static std::vector<std::string> Canvas(int w, int h)
     {
@@ -138,12 +132,7 @@ protected:
         }
         return rows;
     }
-    static int Shown(int control)
-    {
-        int v = INT_MIN;
-        GetCtrlVal(PnlCtrl, control, &v);
-        return v;
-    }
+    static int Shown(int control) { return CtrlVal(PnlCtrl, control); }
 
     SavedState saved;
 };

@@ -10,17 +10,11 @@
 #include "geo/GridLabels.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 
 namespace {
 
 constexpr int Green = 0x00FF00, White = 0xFFFFFF;
-
-int CtrlAttr(int control, int attribute)
-{
-    int value = -1;
-    GetCtrlAttribute(PnlView, control, attribute, &value);
-    return value;
-}
 
 }  // namespace
 
@@ -168,11 +162,11 @@ TEST_F(OverlayTest, ThePensAreSetOnBothCanvasesAlsoForLabelsAlone)
     }
     DrawGridOverlay(View());
     for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
-        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_WIDTH), 1);
-        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_COLOR), 0x123456);
-        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_FILL_COLOR), 0x654321);
-        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_MODE), VAL_COPY_MODE);
-        EXPECT_EQ(CtrlAttr(canvas, ATTR_PEN_STYLE), VAL_SOLID);
+        EXPECT_EQ(CtrlAttr(PnlView, canvas, ATTR_PEN_WIDTH), 1);
+        EXPECT_EQ(CtrlAttr(PnlView, canvas, ATTR_PEN_COLOR), 0x123456);
+        EXPECT_EQ(CtrlAttr(PnlView, canvas, ATTR_PEN_FILL_COLOR), 0x654321);
+        EXPECT_EQ(CtrlAttr(PnlView, canvas, ATTR_PEN_MODE), VAL_COPY_MODE);
+        EXPECT_EQ(CtrlAttr(PnlView, canvas, ATTR_PEN_STYLE), VAL_SOLID);
         // Labels, but no line: the parallel at 45 degrees is white away from its label.
         EXPECT_EQ(Pixel(canvas, Column(-170), Row(45)), White);
         std::size_t behind = 0;

@@ -50,12 +50,6 @@ protected:
         PictureTest::TearDown();
     }
     static bool Built() { return PanelAttr(PnlView, ATTR_VISIBLE) == 1; }
-    static int PanelAttr(int panel, int attribute)
-    {
-        int value = -1;
-        GetPanelAttribute(panel, attribute, &value);
-        return value;
-    }
 };
 
 TEST_F(ViewActions, RefreshesBuildOnlyWithAutoUpdateAndOnlyOnePlacesTheRegion)

@@ -53,18 +53,7 @@ protected:
         return std::vector<unsigned char>(b, b + static_cast<size_t>(ViewRowBytes) * ViewHeight);
     }
     static std::string MinMaxText() { return GetCtrlString(PnlCtrl, CTRL_VIEW_MINMAX); }
-    static int CanvasColour(int x, int y)
-    {
-        int colour = -1;
-        CanvasGetPixel(PnlView, VIEW_CANVAS, MakePoint(x, y), &colour);
-        return colour & 0xFFFFFF;
-    }
-    static int MenuAttribute(int item, int attribute)
-    {
-        int value = -1;
-        GetMenuBarAttribute(Menu, item, attribute, &value);
-        return value;
-    }
+    static int CanvasColour(int x, int y) { return CanvasPixel(PnlView, VIEW_CANVAS, x, y); }
 };
 
 TEST_F(View, WithoutFileOrBufferNothingChanges)
@@ -349,11 +338,7 @@ TEST_F(View, StretchRecordAndCursorsFollowReadsWithTheHistogramWindowShown)
     for (auto [count, level] :
          {std::pair{50, 0}, {10, 5}, {100, 10}, {600, 100}, {230, 200}, {10, 250}})
         bytes.insert(bytes.end(), static_cast<size_t>(count), static_cast<unsigned char>(level));
-    auto cursors = [] {
-        int n = -1;
-        GetCtrlAttribute(PnlHist, HIST_UNFILTERED, ATTR_NUM_CURSORS, &n);
-        return n;
-    };
+    auto cursors = [] { return CtrlAttr(PnlHist, HIST_UNFILTERED, ATTR_NUM_CURSORS); };
 
     // Hidden histogram window: nothing counted, the record keeps its identity.
     Open(bytes, PixGrey8, 10, 100, 10, 100);
@@ -420,10 +405,10 @@ TEST_F(View, MenuItemsAfterABuild)
         SetMenuBarAttribute(Menu, MENU_COPY_VIEW, ATTR_DIMMED, 1);
         SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_CHECKED, 1);
         CreateView();
-        EXPECT_EQ(MenuAttribute(MENU_SAVE_VIEW_AS, ATTR_DIMMED), 0);
-        EXPECT_EQ(MenuAttribute(MENU_COPY_VIEW, ATTR_DIMMED), 0);
-        EXPECT_EQ(MenuAttribute(MENU_OGL_VIEW, ATTR_DIMMED), c.oglDimmed);
-        EXPECT_EQ(MenuAttribute(MENU_OGL_VIEW, ATTR_CHECKED), c.oglDimmed ? 0 : 1)
+        EXPECT_EQ(MenuItemAttr(MENU_SAVE_VIEW_AS, ATTR_DIMMED), 0);
+        EXPECT_EQ(MenuItemAttr(MENU_COPY_VIEW, ATTR_DIMMED), 0);
+        EXPECT_EQ(MenuItemAttr(MENU_OGL_VIEW, ATTR_DIMMED), c.oglDimmed);
+        EXPECT_EQ(MenuItemAttr(MENU_OGL_VIEW, ATTR_CHECKED), c.oglDimmed ? 0 : 1)
             << "only the tick goes, and only when the 3D view is impossible";
         ResetPictures();
     }

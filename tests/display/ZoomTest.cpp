@@ -21,13 +21,6 @@
 
 namespace {
 
-std::string Title(int panel)
-{
-    std::string title;
-    GetPanelAttribute(panel, ATTR_TITLE, &title);
-    return title;
-}
-
 // The state SetZoom reads, set to a 500 x 400 view of dem.raw and put back afterwards.
 class ZoomTest : public DisplayTest {
 protected:
@@ -106,8 +99,8 @@ TEST_F(ZoomTest, ViewTitleGivesTheViewedSizeInPixelsOrInThePhysicalUnit)
         UnitsPerPixel = c.unitsPerPixel;
         Unit = c.unit;
         SetZoom(4);
-        EXPECT_EQ(Title(PnlView), std::string("Tessaview View dem.raw - 1:4 - ") + c.size);
-        EXPECT_EQ(Title(PnlOgl),
+        EXPECT_EQ(PanelTitle(PnlView), std::string("Tessaview View dem.raw - 1:4 - ") + c.size);
+        EXPECT_EQ(PanelTitle(PnlOgl),
                   std::string("Tessaview 3D View - Elevation dem.raw - ") + c.size + " - ");
     }
 }
@@ -130,7 +123,7 @@ TEST_F(ZoomTest, PixelSizesAreUnsigned32BitProductsPrintedAsSigned)
         ViewWidth = c.viewWidth;
         ViewHeight = c.viewHeight;
         SetZoom(c.zoom);
-        EXPECT_EQ(Title(PnlView), c.title);
+        EXPECT_EQ(PanelTitle(PnlView), c.title);
     }
 }
 
@@ -161,7 +154,7 @@ TEST_F(ZoomTest, ThreeDTitleNamesTheMappingFileAndTheViewRangeWithoutItsPrefix)
         ViewMinMaxText = c.minMax;
         Unit = c.unit;
         SetZoom(4);
-        EXPECT_EQ(Title(PnlOgl), c.title);
+        EXPECT_EQ(PanelTitle(PnlOgl), c.title);
     }
     // The 3D title is set while the window is hidden too.
     int visible = 1;
@@ -178,8 +171,8 @@ TEST_F(ZoomTest, NamesAndUnitsAreShownAsTheyAreNeverReadAsFormats)
     MapFileName = "%x%n";
     ViewMinMaxText = "View Min/Max: %s %n";
     SetZoom(1);
-    EXPECT_EQ(Title(PnlView), "Tessaview View %s%n%d.raw - 1:1 - 1000x800%n%s");
-    EXPECT_EQ(Title(PnlOgl),
+    EXPECT_EQ(PanelTitle(PnlView), "Tessaview View %s%n%d.raw - 1:1 - 1000x800%n%s");
+    EXPECT_EQ(PanelTitle(PnlOgl),
               "Tessaview 3D View - Elevation %s%n%d.raw - Mapping %x%n - 1000x800%n%s - %s %n");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/UserInterface.h"
 #include "platform/testing/DialogInput.h"
 #include "platform/testing/GlDisplay.h"
+#include "support/ControlValues.h"
 
 #include "EventWaits.h"
 
@@ -454,12 +455,7 @@ protected:
         window = static_cast<QWindow *>(OglGraphWindowForTesting(panel, 4));
         ASSERT_NE(window, nullptr) << "shown: the control made its window";
     }
-    double Attribute(int attribute)
-    {
-        double v = 0;
-        OGLGetCtrlAttribute(panel, 4, attribute, &v);
-        return v;
-    }
+    double Attribute(int attribute) { return OglCtrlAttr(panel, 4, attribute); }
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::mousePress(window, Qt::LeftButton, mods, from);

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/testing/TestResponder.h"
+#include "support/ControlValues.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -82,15 +83,11 @@ protected:
     std::vector<Recorded> Commits() { return Rec().Of('c', EVENT_COMMIT); }
     double Number(int column, int row)
     {
-        double v = -1;
-        EXPECT_EQ(GetTableCellVal(panel, kTable, MakePoint(column, row), &v), 0);
-        return v;
+        return TableCellVal<double>(panel, kTable, MakePoint(column, row));
     }
     std::string Text(int column, int row)
     {
-        std::string s;
-        EXPECT_EQ(GetTableCellVal(panel, kTable, MakePoint(column, row), &s), 0);
-        return s;
+        return TableCellVal<std::string>(panel, kTable, MakePoint(column, row));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -29,13 +30,25 @@ void RegisterInertCallbacks()
     }
 }
 
-void LoadProgramPanels()
+int LoadProgramPanel(int resource)
 {
+    const int panel = LoadPanel(0, "Tessaview.uir", resource);
+    EXPECT_GT(panel, 0) << "panel " << resource;
+    return panel;
+}
+
+void LoadProgramPanels(std::initializer_list<int> only)
+{
+    bool ctrl = false;
     for (const PanelSlot &p : PanelLoadOrder) {
+        if (only.size() != 0 && std::find(only.begin(), only.end(), p.resource) == only.end())
+            continue;
         *p.handle = LoadPanel(0, "Tessaview.uir", p.resource);
         ASSERT_GT(*p.handle, 0) << "panel " << p.resource;
+        ctrl = ctrl || p.handle == &PnlCtrl;
     }
-    Menu = GetPanelMenuBar(PnlCtrl);
+    if (ctrl)
+        Menu = GetPanelMenuBar(PnlCtrl);
 }
 
 void DiscardProgramPanels()

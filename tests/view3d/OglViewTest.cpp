@@ -9,6 +9,7 @@
 #include "platform/UiTesting.h"
 #include "platform/UserInterface.h"
 #include "platform/testing/TestResponder.h"
+#include "support/ControlValues.h"
 #include "view3d/Mapping.h"
 
 #include <gtest/gtest.h>
@@ -82,18 +83,8 @@ protected:
                 AddToOgl(&v, static_cast<int>(x), static_cast<int>(y));
             }
     }
-    double Ctrl(int attribute)
-    {
-        double v = 0;
-        OGLGetCtrlAttribute(OglPanel, OglCtrl, attribute, &v);
-        return v;
-    }
-    int Plot(int attribute)
-    {
-        int v = -99;
-        OGLGetPlotAttribute(OglPanel, OglCtrl, OglPlot, attribute, &v);
-        return v;
-    }
+    double Ctrl(int attribute) { return OglCtrlAttr(OglPanel, OglCtrl, attribute); }
+    int Plot(int attribute) { return OglPlotAttr(OglPanel, OglCtrl, OglPlot, attribute); }
 };
 
 int Ramp(int x, int y)

@@ -186,18 +186,8 @@ protected:
         ASSERT_EQ(ClickCtrl(PnlMap, MAP_OK), 0);
         ASSERT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
     }
-    static int PlotInt(int attribute)
-    {
-        int value = -1;
-        OGLGetPlotAttribute(PnlOgl, OglCtrl, OglPlot, attribute, &value);
-        return value;
-    }
-    static std::string OglTitle()
-    {
-        std::string title;
-        GetPanelAttribute(PnlOgl, ATTR_TITLE, &title);
-        return title;
-    }
+    static int PlotInt(int attribute) { return OglPlotAttr(PnlOgl, OglCtrl, OglPlot, attribute); }
+    static std::string OglTitle() { return PanelTitle(PnlOgl); }
     static int Checked() { return MenuItemAttr(MENU_APPLY_MAPPING, ATTR_CHECKED); }
     static int Dimmed() { return MenuItemAttr(MENU_APPLY_MAPPING, ATTR_DIMMED); }
     // The 3D control's picture as rendered now.
@@ -206,24 +196,10 @@ protected:
         OGLCopyScaledCtrlBitmap(PnlOgl, OglCtrl, 0, -1, -1, -1, -1);
         int bitmap = 0;
         EXPECT_EQ(GetCtrlBitmap(PnlOgl, OglCtrl, 0, &bitmap), 0);
-        int rowBytes = 0, depth = 0;
-        int *colors = nullptr;
-        unsigned char *bits = nullptr, *mask = nullptr;
         Picture p;
-        AllocBitmapData(bitmap, &colors, &bits, &mask);
-        GetBitmapData(bitmap, &rowBytes, &depth, &p.width, &p.height, colors, bits, mask);
+        int depth = 0;
+        p.words = BitmapWords(bitmap, &p.width, &p.height, &depth);
         EXPECT_EQ(depth, 32);
-        if (depth == 32 && bits)
-            for (int y = 0; y < p.height; ++y)
-                for (int x = 0; x < p.width; ++x) {
-                    uint32_t v;
-                    std::memcpy(&v, bits + static_cast<size_t>(y) * rowBytes + 4 * x, 4);
-                    p.words.push_back(v & 0xFFFFFF);
-                }
-        free(colors);
-        free(bits);
-        free(mask);
-        DiscardBitmap(bitmap);
         return p;
     }
     // The rendered colour of grid point (i, j): the surface spans the extent, point 0 on one
@@ -238,9 +214,7 @@ protected:
     }
     static int CanvasPixel(int control, int x, int y)
     {
-        int color = -1;
-        CanvasGetPixel(PnlView, control, MakePoint(x, y), &color);
-        return color;
+        return ::CanvasPixel(PnlView, control, x, y);
     }
     std::string mapPath;
 };

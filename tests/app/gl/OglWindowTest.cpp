@@ -106,8 +106,7 @@ TEST_F(OglWindowTest, Item17SwitchesTheViewOnAndOff)
     EXPECT_EQ(OglElevationGrid().width, 60u);
     EXPECT_EQ(OglElevationGrid().height, 40u);
     EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl).size(), 1u);
-    std::string title;
-    GetPanelAttribute(PnlOgl, ATTR_TITLE, &title);
+    const std::string title = PanelTitle(PnlOgl);
     EXPECT_EQ(title.rfind("Tessaview 3D View - Elevation elevation.raw", 0), 0u) << title;
 
     ASSERT_EQ(ChooseMenuItem(Menu, MENU_OGL_VIEW), 0);
@@ -130,8 +129,7 @@ TEST_F(OglWindowTest, TheThreeDWindowOpensClearOfTheOthersAndInFront)
         int left, top, width, height;
     };
     auto boxOf = [](int resource) {
-        const int panel = LoadPanel(0, "Tessaview.uir", resource);
-        EXPECT_GT(panel, 0);
+        const int panel = LoadProgramPanel(resource);
         Box b{PanelAttr(panel, ATTR_LEFT), PanelAttr(panel, ATTR_TOP), PanelAttr(panel, ATTR_WIDTH),
               PanelAttr(panel, ATTR_HEIGHT)};
         DiscardPanel(panel);
@@ -196,11 +194,8 @@ TEST_F(OglWindowTest, AResizeStretchesTheControlAndTellsTheRenderer)
                 {OGLATTR_RENDER_TOP, 30},
                 {OGLATTR_RENDER_WIDTH, 590},
                 {OGLATTR_RENDER_HEIGHT, 370}};
-    for (const auto &r : rect) {
-        int v = -1;
-        OGLGetCtrlAttribute(PnlOgl, OglCtrl, r.attribute, &v);
-        EXPECT_EQ(v, r.value) << r.attribute;
-    }
+    for (const auto &r : rect)
+        EXPECT_EQ(OglCtrlAttr<int>(PnlOgl, OglCtrl, r.attribute), r.value) << r.attribute;
     int width = 0, height = 0;
     Picture(&width, &height);
     EXPECT_EQ(width, 590) << "the picture is the rendering at that size";
@@ -214,11 +209,7 @@ TEST_F(OglWindowTest, TheOptionsSizeTheWindowUpToWhatItsPictureIsDrawnAt)
 {
     SwitchOn();
     const int left = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_LEFT), top = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_TOP);
-    auto option = [](int control) {
-        int v = -1;
-        GetCtrlVal(PnlOpt, control, &v);
-        return v;
-    };
+    auto option = [](int control) { return CtrlVal(PnlOpt, control); };
     struct {
         int width, height;
         bool held;
@@ -440,11 +431,7 @@ TEST_F(OglWindowTest, ThePropertiesDialogTakesInputAndItsChangesStay)
                 EXPECT_EQ(ClickDialogButton(d, "OK"), 0);
         },
         [](const std::string &failure) { ADD_FAILURE() << failure; });
-    auto azimuth = [] {
-        double v = 0;
-        OGLGetCtrlAttribute(PnlOgl, OglCtrl, OGLATTR_VIEW_AZIMUTH, &v);
-        return v;
-    };
+    auto azimuth = [] { return OglCtrlAttr(PnlOgl, OglCtrl, OGLATTR_VIEW_AZIMUTH); };
     typed = "45";
     cb_OglProperties(PnlOgl, OGL_PROPERTIES, EVENT_COMMIT, nullptr, 0, 0);
     EXPECT_DOUBLE_EQ(azimuth(), 45.0);
