@@ -1,8 +1,8 @@
 // The mapping command and dialog driven through the menu and the dialog's real controls: the file
 // dialog cancelled, a file that cannot be read, the pair's settings read back in their order and
 // stored at OK, OK's check against the file, Cancel, the help texts; closing the mapping, which
-// leaves the mapped view, the line profile's mapping curve next to the 3D colours, and the open
-// command closing the mapping file. (The mapped view's picture: tests/display/
+// leaves the mapped view, and the open command closing the mapping file. (The line profile's
+// mapping curve: tests/app/ProfileWindowTest.cpp.) (The mapped view's picture: tests/display/
 // MappedPictureTest.cpp.)
 
 #include <fcntl.h>
@@ -30,6 +30,7 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 #include "support/MappingFile.h"
 #include "view3d/Mapping.h"
 #include "view3d/OglView.h"
@@ -38,9 +39,7 @@ namespace {
 
 template <typename T> T Shown(int control)
 {
-    T value{};
-    GetCtrlVal(PnlMap, control, &value);
-    return value;
+    return CtrlVal<T>(PnlMap, control);
 }
 
 const RegKeyPath PairKey()

@@ -14,28 +14,23 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 
 namespace {
 
 int TableRows()
 {
-    int rows = -1;
-    GetNumTableRows(PnlWP, WP_TABLE, &rows);
-    return rows;
+    return TableRowCount(PnlWP, WP_TABLE);
 }
 
 template <typename T> T CellAttribute(int row, int column, int attribute)
 {
-    T value{};
-    GetTableCellAttribute(PnlWP, WP_TABLE, MakePoint(column, row), attribute, &value);
-    return value;
+    return TableCellAttr<T>(PnlWP, WP_TABLE, MakePoint(column, row), attribute);
 }
 
 std::string Label(int row)
 {
-    std::string label;
-    GetTableCellVal(PnlWP, WP_TABLE, MakePoint(4, row), &label);
-    return label;
+    return TableCellVal<std::string>(PnlWP, WP_TABLE, MakePoint(4, row));
 }
 
 using WaypointTableTest = PlainGridPanelsTest;
