@@ -5,7 +5,7 @@
 
 #include "platform/UserInterface.h"
 
-// The tables, one per window or command file, and the table of those still to come.
+// The tables, one per window or command file.
 std::span<const CallbackTable> TessaviewCallbackTables();
 
 // Registers every row of every table (done by TessaviewMain before the panels are loaded).

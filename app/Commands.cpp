@@ -68,7 +68,7 @@ void cbm_Open(int, int, void *, int)
     for (int item : {MENU_SAVE_VIEW_AS, MENU_COPY_VIEW, MENU_PRINT_VIEW})
         SetMenuBarAttribute(Menu, item, ATTR_DIMMED, 1);
     HidePanel(PnlPrf);
-    // The 3D view is off: its window hidden, item 17 unticked and the commands that need it
+    // The 3D view is off: its window hidden, 3D > 3D View unticked and the commands that need it
     // dimmed (the 3D control stays, for the next switch-on to replace).
     ShowOglState();
     SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 1);

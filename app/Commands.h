@@ -1,6 +1,6 @@
 #pragma once
-// The commands of the menu bar that no window owns: open, properties, the Skip and Resample
-// reductions, and (to come) the palettes; with the settings they follow.
+// The commands of the menu bar that no window owns: open, properties, and the Skip and Resample
+// reductions, with the settings they follow (the palettes: app/PaletteCommands.h).
 
 #include <string>
 

@@ -15,8 +15,8 @@ int PnlFilter1x1 = 0, PnlFilter3x3 = 0, PnlFilter5x5 = 0, PnlFilter1C = 0;
 
 namespace {
 
-// The name is control 2 of every dialog, the numbers follow it from control 3 in the order of
-// the record's fields.
+// The name comes first in every dialog, the numbers follow it in the order of the record's
+// fields.
 constexpr int NameCtrl = FILTER1X1_NAME;
 constexpr int FirstField = FILTER1X1_MULT;
 static_assert(FILTER3X3_NAME == NameCtrl && FILTER5X5_NAME == NameCtrl

@@ -17,9 +17,8 @@
 // The resource file of the dialog and its sheets.
 inline constexpr const char *GraphPopupFile = "GraphPropertiesPopupUIR.uir";
 
-// One cursor of the edited graph: its colour (ATTR_CURSOR_COLOR, Cursors control 7), cross
-// hair (ATTR_CROSS_HAIR_STYLE, 6), mode (ATTR_CURSOR_MODE, 5) and point style
-// (ATTR_CURSOR_POINT_STYLE, 4).
+// One cursor of the edited graph: its colour (ATTR_CURSOR_COLOR), cross hair
+// (ATTR_CROSS_HAIR_STYLE), mode (ATTR_CURSOR_MODE) and point style (ATTR_CURSOR_POINT_STYLE).
 struct GraphCursor {
     int color = 0, crossHair = 0, mode = 0, pointStyle = 0;
 };
@@ -32,28 +31,28 @@ struct GraphFontSet {
 // One axis as its sheet edits it. The Y axis's attributes are those of the graph's active Y
 // axis; its scaling is the left Y axis's.
 struct GraphAxisState {
-    double gain = 1, offset = 0;        // sheet controls 4, 3
-    int divisions = -1;                 // 7 with check box 15: -1 = automatic
-    int reverse = 0, format = 0;        // 10, 9
-    int logarithmic = 0, engUnits = 0;  // 17, 18
-    std::string name;                   // 2
-    int precision = -1;                 // 8 with check box 16: -1 = automatic
-    int markOrigin = 0;                 // 13
-    double minimum = 0, maximum = 10;   // 5, 6: the range of manual scaling
-    int scalingMode = VAL_AUTOSCALE;    // 14: 1 = automatic scaling
-    int grid = 0, labelVisible = 1;     // 11, 12
+    double gain = 1, offset = 0;
+    int divisions = -1;  // -1 = automatic (the sheet's check box beside it)
+    int reverse = 0, format = 0;
+    int logarithmic = 0, engUnits = 0;
+    std::string name;
+    int precision = -1;  // -1 = automatic (the sheet's check box beside it)
+    int markOrigin = 0;
+    double minimum = 0, maximum = 10;  // the range of manual scaling
+    int scalingMode = VAL_AUTOSCALE;   // 1 = automatic scaling
+    int grid = 0, labelVisible = 1;
 };
 
-// The snapshot of the edited graph.
+// The snapshot of the edited graph (which control shows each field: the tables below).
 struct GraphStateRecord {
     int panel = 0, graph = 0;
-    int height = 0, width = 0;                       // General 4, 5
-    int refresh = 0;                                 // General 6 (ATTR_REFRESH_GRAPH)
-    int graphColor = 0, plotColor = 0;               // General 8, 7
-    int smooth = 0, innerMarkers = 0;                // General 11, 10
-    std::string label;                               // General 2, the graph's label text
-    int border = 0;                                  // General 9
-    GraphFontSet labelFont, namesFont, numbersFont;  // font buttons General 3, 12, 13
+    int height = 0, width = 0;
+    int refresh = 0;  // ATTR_REFRESH_GRAPH
+    int graphColor = 0, plotColor = 0;
+    int smooth = 0, innerMarkers = 0;
+    std::string label;  // the graph's label text
+    int border = 0;
+    GraphFontSet labelFont, namesFont, numbersFont;  // edited through the General sheet's font buttons
     GraphAxisState x, y;
     std::vector<GraphCursor> cursors;  // in cursor order
 };

@@ -27,7 +27,7 @@ void GenerateWHmap(int64_t n);
 // height and header skip.
 void UpdateMappingPanel();
 
-// The mapping command (menu item 18; the open command calls it with zeros). It first brings the
+// The mapping command (3D > Apply Mapping File...; the open command calls it with zeros). It first brings the
 // view window's picture canvas to the front. With a mapping file open it closes it, removes the
 // item's check mark and, when AutoUpdate is on, re-plots the 3D surface (without mapping
 // colours). Otherwise, only while the 3D view is on: a file dialog ("*.raw;*.bin") starting in

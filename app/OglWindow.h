@@ -11,8 +11,9 @@
 // leaves the 3D view off. Switched on, the view is built and the 3D window is brought in front
 // of the others and made the active window.
 void ActivateOGL(int on);
-// The window and the menu as the 3D view's state says: the window shown and item 17 ticked
-// while on, the items that need the 3D view (20, 19, 21, 18, in this order) dimmed while off.
+// The window and the menu as the 3D view's state says: the window shown and 3D > 3D View ticked
+// while on, the items that need the 3D view (Save, Print and Copy 3D View, Apply Mapping File)
+// dimmed while off.
 void ShowOglState();
 // Prints the 3D picture as the control shows it now.
 void PrintOgl();
