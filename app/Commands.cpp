@@ -2,6 +2,8 @@
 
 #include "app/Commands.h"
 
+#include <string>
+
 #include "app/FileSettings.h"
 #include "app/MappingDialog.h"
 #include "app/OglWindow.h"
@@ -20,8 +22,6 @@
 #include "view3d/OglView.h"
 
 const char *ArgvFile = nullptr;
-
-std::string PathName;
 
 namespace {
 
