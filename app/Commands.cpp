@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/FileSettings.h"
 #include "app/MappingDialog.h"
 #include "app/OglWindow.h"
 #include "app/PictureCommands.h"
@@ -25,7 +24,7 @@ const char *ArgvFile = nullptr;
 
 namespace {
 
-// Reads the description stored for FileName (FileSettings.h gives the order, which decides the
+// Reads the description stored for FileName (PropertiesDialog.h gives the order, which decides the
 // result); the switches that the mode fixes are then forced back (a stored "Swapped" of a
 // 1-byte mode, say).
 void ReadStoredDescription()
