@@ -2,17 +2,7 @@
 // The control window: the thumbnail with the frame of the viewed region, the move and zoom
 // controls, the bounds of the viewed region, the redraw and quit buttons.
 
-#include <cstdint>
-
 #include "platform/UserInterface.h"
-
-// The thumbnail width of the last build done by the window's resize handling (0 at start).
-extern uint32_t LastThumbWidth;
-
-// The thumbnail's limits: never narrower than this, never taller than that (a taller image is
-// drawn narrower, or sampled down its rows with a ratio of their own).
-inline constexpr uint32_t MinThumbWidth = 20;
-inline constexpr uint32_t MaxThumbHeight = 4096;
 
 // Ends the program: the waypoint window is discarded first (it asks to save a changed list),
 // then the event loop ends. Every way of quitting comes here.

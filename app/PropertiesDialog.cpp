@@ -7,14 +7,13 @@
 #include <cstddef>
 #include <string>
 
-#include "app/ControlWindow.h"
 #include "app/FileSettings.h"
 #include "app/HelpBox.h"
 #include "app/HistogramWindow.h"
 #include "app/OglWindow.h"
 #include "app/PossibleSizes.h"
 #include "app/RawDescription.h"
-#include "app/ViewWindow.h"
+#include "app/WindowSizes.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
 #include "display/Texts.h"
@@ -329,8 +328,8 @@ int cb_PropOK(int, int, int event, void *, int, int)
 
     NeedThumbUpdate = 1;
     NeedViewUpdate = 1;
-    cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);
-    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    SizeThumbnail(PnlCtrl);
+    SizeView();
     cbp_Histograms(PnlHist, EVENT_PANEL_SIZE, nullptr, 0, 0);
     cbp_OGL(PnlOgl, EVENT_PANEL_SIZE, nullptr, 0, 0);
     if (AutoUpdate)
