@@ -17,7 +17,7 @@
 #include "app/PictureCommands.h"
 #include "app/ProfileWindow.h"
 #include "app/PropertiesDialog.h"
-#include "app/Tessaview.h"
+#include "app/StartupTimer.h"
 #include "app/ViewWindow.h"
 #include "app/WaypointWindow.h"
 

@@ -2,7 +2,8 @@
 
 #include "app/Commands.h"
 
-#include "app/FileSettings.h"
+#include <string>
+
 #include "app/MappingDialog.h"
 #include "app/OglWindow.h"
 #include "app/PictureCommands.h"
@@ -21,11 +22,9 @@
 
 const char *ArgvFile = nullptr;
 
-std::string PathName;
-
 namespace {
 
-// Reads the description stored for FileName (FileSettings.h gives the order, which decides the
+// Reads the description stored for FileName (PropertiesDialog.h gives the order, which decides the
 // result); the switches that the mode fixes are then forced back (a stored "Swapped" of a
 // 1-byte mode, say).
 void ReadStoredDescription()

@@ -2,15 +2,11 @@
 // The commands of the menu bar that no window owns: open, properties, and the Skip and Resample
 // reductions, with the settings they follow (the palettes: app/PaletteCommands.h).
 
-#include <string>
-
 #include "platform/UserInterface.h"
 
 // A path to open without asking: the first command-line argument or the first dropped
 // file; the open command takes it and sets it back to none (null).
 extern const char *ArgvFile;
-
-extern std::string PathName;  // full path of the last opened file (at most 259 bytes stored)
 
 // Makes a raw file the open data file: ArgvFile when set, else the one chosen in a file dialog
 // ("*.raw;*.bin"; a cancelled dialog changes nothing). Closes the previous file, resets what

@@ -3,17 +3,7 @@
 // controls, the bounds of the viewed region, the latitude/longitude readout of a click, the redraw
 // and quit buttons.
 
-#include <cstdint>
-
 #include "platform/UserInterface.h"
-
-// The thumbnail width of the last build done by the window's resize handling (0 at start).
-extern uint32_t LastThumbWidth;
-
-// The thumbnail's limits: never narrower than this, never taller than that (a taller image is
-// drawn narrower, or sampled down its rows with a ratio of their own).
-inline constexpr uint32_t MinThumbWidth = 20;
-inline constexpr uint32_t MaxThumbHeight = 4096;
 
 // The latitude/longitude of image pixel (px, py) (geo/Grid's GridClickAt), shown in the window's
 // readout: shown exactly while the grid is active, with the position's text or "Click: Invalid

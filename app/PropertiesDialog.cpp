@@ -1,18 +1,19 @@
-// The image-properties dialog: its refresh, the commit actions of its controls, OK and Cancel.
+// The image-properties dialog: its refresh, the commit actions of its controls, OK and Cancel,
+// and the description it keeps per file.
 
 #include "app/PropertiesDialog.h"
 
 #include <climits>
+#include <cstddef>
 #include <string>
 
-#include "app/ControlWindow.h"
 #include "app/FileSettings.h"
 #include "app/HelpBox.h"
 #include "app/HistogramWindow.h"
 #include "app/OglWindow.h"
 #include "app/PossibleSizes.h"
 #include "app/RawDescription.h"
-#include "app/ViewWindow.h"
+#include "app/WindowSizes.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
 #include "display/Texts.h"
@@ -327,8 +328,8 @@ int cb_PropOK(int, int, int event, void *, int, int)
 
     NeedThumbUpdate = 1;
     NeedViewUpdate = 1;
-    cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);
-    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    SizeThumbnail(PnlCtrl);
+    SizeView();
     cbp_Histograms(PnlHist, EVENT_PANEL_SIZE, nullptr, 0, 0);
     cbp_OGL(PnlOgl, EVENT_PANEL_SIZE, nullptr, 0, 0);
     if (AutoUpdate)
@@ -357,6 +358,68 @@ int cbp_Properties(int, int event, void *, int, int)
     if (event == EVENT_CLOSE)
         CancelDialog();
     return 0;
+}
+
+namespace {
+
+// Texts are read into buffers of 256 bytes, the terminator included: the dialog keeps its texts
+// to 255 bytes, and every text it stores comes back.
+constexpr std::size_t TextReadSize = 256;
+
+// The mode and the size-list choice are kept in their controls; these hold them on their way
+// between a control and the store.
+int StoredMode = 0;
+int StoredChoice = 0;
+
+const SettingRow DescriptionRows[] = {
+    {"UnitsPerPixel", &UnitsPerPixel},
+    {"Unit", TextSetting{&Unit, TextReadSize}},
+    {"VertUnit", TextSetting{&VertUnit, TextReadSize}},
+    {"ArrowText", TextSetting{&ArrowText, TextReadSize}},
+    {"ArrowX", &ArrowX},
+    {"ArrowY", &ArrowY},
+    // A stored value that is no mode leaves the ring as it was: the mode it shows is applied
+    // again.
+    {"PixDepth", &StoredMode, &PnlProp, PROP_PIX_DEPTH, cb_PixDepth},
+    {"PossibleWH", &StoredChoice, &PnlProp, PROP_POSSIBLE_WH, cb_PossibleWH},
+    {"Width", &Width, &PnlProp, PROP_WIDTH},
+    {"Height", &Height, &PnlProp, PROP_HEIGHT},
+    {"Skip", &Skip, &PnlProp, PROP_SKIP},
+    {"Align32", &Align32},
+    {"Swapped", &Swapped},
+    {"UseScaling", &UseScaling},
+    {"Signed", &Signed},
+    {"Effect", &Effect},
+};
+
+}  // namespace
+
+std::span<const SettingRow> FileDescriptionSettings()
+{
+    return DescriptionRows;
+}
+
+void ReadFileSettings()
+{
+    if (FileName.empty())
+        return;
+    const RegKeyPath key = FileSettingsKey(FileName);
+    // Without a stored value the mode ring and the size list are set to 0, which neither holds:
+    // they keep what they show, and their commits apply it again.
+    StoredMode = StoredChoice = 0;
+    ReadSettings(key, DescriptionRows);
+    ShowSettings(DescriptionRows);
+    ReadSettings(key, FileCornerSettings());
+}
+
+void WriteFileSettings(int pixDepth, int possibleWH)
+{
+    if (FileName.empty())
+        return;
+    StoredMode = pixDepth;
+    StoredChoice = possibleWH;
+    RegWriteBatch batch;  // the 16 values replace the store file once
+    WriteSettings(FileSettingsKey(FileName), DescriptionRows);
 }
 
 namespace {

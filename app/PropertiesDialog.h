@@ -4,10 +4,13 @@
 // The geometry controls commit at once and recompute the row size, the footer and the possible
 // sizes; the switches commit at once; the arrow is taken only by OK, which refuses a description
 // that reads past the end of the file, and otherwise rebuilds the pictures and stores the
-// description under the file's name. Cancel and the close box take nothing back.
+// description under the file's name (FileSettings.h gives the key), from where the open command
+// reads it back. Cancel and the close box take nothing back.
 
 #include <cstdint>
+#include <span>
 
+#include "app/Settings.h"
 #include "platform/UserInterface.h"
 
 // Count of units in the data file's bytes after the header (by the pixel mode), and the count
@@ -30,6 +33,23 @@ void InstallPropertiesDialog(bool giveBackView);
 // Shows the variables in the dialog (and the highest bounds in the control window) and
 // refreshes the possible sizes.
 void UpdateProperties();
+
+// The 16 values of a file's description, in the order the open command reads them, which
+// decides the result: the units and the arrow; "PixDepth" into the dialog's mode ring, which
+// then commits (cb_PixDepth: the mode's sizes and switches); "PossibleWH" into the size list,
+// which then commits (cb_PossibleWH: the picked width and height); then Width, Height and Skip,
+// which override what the list set and are shown in the dialog; then Align32, Swapped,
+// UseScaling, Signed and Effect. A missing value leaves its variable as it was (the previous
+// file's value). OK writes the same 16 (WriteFileSettings).
+std::span<const SettingRow> FileDescriptionSettings();
+
+// Reads the description and then the corners stored for FileName, and shows the sizes in the
+// dialog. Nothing happens while FileName is empty.
+void ReadFileSettings();
+
+// Writes the 16 values of the description under FileName's key, with the mode and the size-list
+// choice as the dialog shows them. Nothing happens while FileName is empty.
+void WriteFileSettings(int pixDepth, int possibleWH);
 
 int cb_PixDepth(int panel, int control, int event, void *callbackData, int eventData1,
                 int eventData2);

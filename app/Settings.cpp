@@ -2,7 +2,6 @@
 
 #include "app/Settings.h"
 
-#include "app/Commands.h"
 #include "app/PictureCommands.h"
 #include "display/Annotations.h"
 #include "display/Box.h"
@@ -10,6 +9,7 @@
 #include "display/Texts.h"
 #include "display/View.h"
 #include "display/Zoom.h"
+#include "engine/Geometry.h"
 #include "geo/Grid.h"
 #include "platform/UserInterface.h"
 #include "resources/Panels.h"

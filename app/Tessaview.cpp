@@ -17,15 +17,6 @@
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
 
-int cb_Argv(int panel, int control, int event, void *, int, int)
-{
-    if (event != EVENT_TIMER_TICK)
-        return 0;
-    SetCtrlAttribute(panel, control, ATTR_ENABLED, 0);
-    cbm_Open(0, 0, nullptr, 0);
-    return 0;
-}
-
 int TessaviewMain(int argc, char *argv[])
 {
     if (!InitCVIRTEEx(nullptr, argv, nullptr))
@@ -83,10 +74,3 @@ int TessaviewMain(int argc, char *argv[])
     DiscardPanel(PnlProp);
     return 0;
 }
-
-namespace {
-const CallbackEntry Rows[] = {
-    {.name = "cb_Argv", .ctrl = cb_Argv},
-};
-}  // namespace
-const CallbackTable StartupCallbacks = MakeCallbackTable(Rows);

@@ -8,6 +8,7 @@
 #include "app/ProfileWindow.h"
 #include "app/WaypointWindow.h"
 #include "app/WindowKeys.h"
+#include "app/WindowSizes.h"
 #include "display/Annotations.h"
 #include "display/Readout.h"
 #include "display/View.h"
@@ -107,8 +108,7 @@ int cbp_View(int panel, int event, void *, int eventData1, int)
         QuitTessaview();
         return 0;
     case EVENT_PANEL_SIZE:
-        ResizeView();
-        RefreshView();
+        SizeView();
         return 0;
     default:
         return 0;

@@ -10,8 +10,8 @@ extern int ClickX;
 extern int ClickY;
 
 // Key press, close and panel size of the view window. Every key press returns 1: keys that the
-// view does not use are passed on to the control window. The properties and options dialogs
-// call it with EVENT_PANEL_SIZE to size the view and its buffer again.
+// view does not use are passed on to the control window. A panel size sizes the view and its
+// buffer again (SizeView); the options dialog calls it so after sizing the window.
 int cbp_View(int panel, int event, void *callbackData, int eventData1, int eventData2);
 
 // The picture canvas: the readout of a left click, recentring (and zooming) on a double click,

@@ -59,7 +59,7 @@ int Usage()
     return 2;
 }
 
-const char *PathName(ReadingPath p)
+const char *ReadingPathName(ReadingPath p)
 {
     switch (p) {
     case ReadingPath::Row:
@@ -236,7 +236,7 @@ int main(int argc, char **argv)
     ::getrusage(RUSAGE_SELF, &use);
     const ReadSourceChoice &c = LastReadSource;
     std::printf("seconds %.4f\nbuild seconds %.4f\npath %s\n", seconds, buildSeconds,
-                PathName(ChooseReadingPath(region)));
+                ReadingPathName(ChooseReadingPath(region)));
     const bool probedOnly = c.measured && c.windowsSeconds == 0 && c.probeWindowsSeconds > 0;
     std::printf("read by %s (%s)\n", c.windows ? "windows" : "positioned reads",
                 probedOnly                              ? "the probe found copying cheaper"

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <utility>
 
-#include "display/Overlays.h"
+#include "display/OverlayPainter.h"
 #include "display/Units.h"
 #include "display/ViewState.h"
 #include "platform/Saturation.h"

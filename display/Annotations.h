@@ -1,7 +1,7 @@
 #pragma once
 // The view's annotations: the distance scale bar, the direction arrow with its label and the line
 // of the line profile. Each is drawn over the picture the view window shows now by the overlays'
-// painter (display/Overlays), on both of its canvases, element by element; nothing is erased
+// painter (display/OverlayPainter), on both of its canvases, element by element; nothing is erased
 // first, so an annotation drawn again without a rebuild lands on top of the last one.
 
 #include <string>

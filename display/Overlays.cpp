@@ -17,9 +17,6 @@ void (*AfterOverlays)() = nullptr;
 
 namespace {
 
-// Both canvases of the view window, the picture canvas first.
-constexpr int Canvases[] = {VIEW_CANVAS, VIEW_MAPPED_CANVAS};
-
 // The parts of a marker left in sight by the markers drawn after it.
 enum : unsigned char { DotsSeen = 1, LabelSeen = 2 };
 
@@ -69,7 +66,7 @@ std::vector<unsigned char> PartsInSight(const ViewPlacement &view, std::size_t n
                                         std::vector<Point> &points)
 {
     int width = 0, height = 0;
-    for (int canvas : Canvases) {
+    for (int canvas : OverlayCanvases) {
         int w = 0, h = 0;
         GetCtrlAttribute(PnlView, canvas, ATTR_WIDTH, &w);
         GetCtrlAttribute(PnlView, canvas, ATTR_HEIGHT, &h);
@@ -102,48 +99,6 @@ std::vector<unsigned char> PartsInSight(const ViewPlacement &view, std::size_t n
 }
 
 }  // namespace
-
-void OverlayPainter::Pen(int attribute, int value)
-{
-    for (Held &h : held_)
-        if (h.attribute == attribute) {
-            if (h.value == value)
-                return;
-            h.value = value;
-            for (int canvas : Canvases)
-                SetCtrlAttribute(PnlView, canvas, attribute, value);
-            return;
-        }
-    held_.push_back({attribute, value});
-    for (int canvas : Canvases)
-        SetCtrlAttribute(PnlView, canvas, attribute, value);
-}
-
-void OverlayPainter::SolidPen(int width, int color)
-{
-    Pen(ATTR_PEN_MODE, VAL_COPY_MODE);
-    Pen(ATTR_PEN_STYLE, VAL_SOLID);
-    Pen(ATTR_PEN_WIDTH, width);
-    Pen(ATTR_PEN_COLOR, color);
-}
-
-void OverlayPainter::Line(Point from, Point to)
-{
-    for (int canvas : Canvases)
-        CanvasDrawLine(PnlView, canvas, from, to);
-}
-
-void OverlayPainter::Dot(Point at)
-{
-    for (int canvas : Canvases)
-        CanvasDrawPoint(PnlView, canvas, at);
-}
-
-void OverlayPainter::Text(const std::string &text, Point anchor, int alignment)
-{
-    for (int canvas : Canvases)
-        CanvasDrawTextAtPoint(PnlView, canvas, text.c_str(), OverlayFont, anchor, alignment);
-}
 
 void DrawGridOverlay(const ViewPlacement &view)
 {

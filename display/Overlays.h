@@ -8,30 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "display/OverlayPainter.h"
 #include "geo/Grid.h"
 #include "platform/UserInterface.h"
-
-// The font of every overlay's text.
-inline constexpr const char *OverlayFont = "NIAppMetaFont";
-
-// The pens and the drawing of one overlay drawing: each pen setting and each line, dot and text
-// made on both view canvases, the picture canvas first. A pen setting this painter has already
-// made is not made again (the canvases still hold it).
-class OverlayPainter {
-public:
-    void Pen(int attribute, int value);
-    // The fixed settings every overlay draws with: a plain solid pen painting over the picture.
-    void SolidPen(int width, int color);
-    void Line(Point from, Point to);
-    void Dot(Point at);
-    void Text(const std::string &text, Point anchor, int alignment);
-
-private:
-    struct Held {
-        int attribute, value;
-    };
-    std::vector<Held> held_;
-};
 
 // Draws the grid lines (DoGrid) and their labels (DoGridLabel) over the pictures both view
 // canvases show, in GridColor on GridBcgColor, with a 1-pixel solid pen in copy mode. Nothing is

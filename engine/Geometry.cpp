@@ -10,6 +10,7 @@
 
 int FileHandle = NoFile;
 std::string FileName;
+std::string PathName;
 uint32_t FileSize = 0;
 uint32_t Skip = 0;
 uint32_t Width = 0;

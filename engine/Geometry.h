@@ -21,6 +21,9 @@ extern int FileHandle;
 // The bare name (no folder) of the open data file, at most 255 bytes (the name of the last
 // file the open command tried, "" at start). It names the per-file settings.
 extern std::string FileName;
+// The full path of the last file the open command opened or tried ("" at start; a program
+// setting, at most 259 bytes stored); the next open dialog starts in its folder.
+extern std::string PathName;
 
 extern uint32_t FileSize;      // bytes, as taken from the file system (saturated, see OpenRawFile)
 extern uint32_t Skip;          // header bytes before the first stored row

@@ -12,18 +12,19 @@
 // Texts are UTF-8. Everything here runs on the one user-interface thread.
 //
 // The calls are declared by subsystem, in the headers below; the rest of the program includes
-// this one.
+// this one. A subsystem's calls are declared in UiXxxApi.h and made in UiXxx.cpp, whose sources
+// share the library's model (UiInternal.h), which sees this whole header.
 
 #include "platform/UiBasics.h"    // callback types, events, attributes, colours, errors, geometry
-#include "platform/UiCanvas.h"    // canvases and bitmaps
-#include "platform/UiControls.h"  // controls, list items, chained callbacks
-#include "platform/UiCore.h"      // callback registration, start-up, the event loop
-#include "platform/UiDesktop.h"   // the browser and the printer
-#include "platform/UiGraph.h"     // graphs
-#include "platform/UiKeys.h"      // key codes and typed keys
-#include "platform/UiMenus.h"     // menu bars
-#include "platform/UiPanels.h"    // panels, modal popups, dropped files
-#include "platform/UiPopups.h"    // popups, the wait cursor, the progress dialog
-#include "platform/UiTable.h"     // tables
-#include "platform/UiTabs.h"      // tab sheets
+#include "platform/UiCanvasApi.h"    // canvases and bitmaps
+#include "platform/UiControlsApi.h"  // controls, list items, chained callbacks
+#include "platform/UiCoreApi.h"      // callback registration, start-up, the event loop
+#include "platform/UiDesktopApi.h"   // the browser and the printer
+#include "platform/UiGraphApi.h"     // graphs
+#include "platform/UiKeysApi.h"      // key codes and typed keys
+#include "platform/UiMenusApi.h"     // menu bars
+#include "platform/UiPanelsApi.h"    // panels, modal popups, dropped files
+#include "platform/UiPopupsApi.h"    // popups, the wait cursor, the progress dialog
+#include "platform/UiTableApi.h"     // tables
+#include "platform/UiTabsApi.h"      // tab sheets
 #include "platform/UiValue.h"     // the value of value and attribute calls

@@ -31,6 +31,7 @@
 #include "app/FileSettings.h"
 #include "app/GridDialog.h"
 #include "app/MappingDialog.h"
+#include "app/PropertiesDialog.h"
 #include "display/Units.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"

@@ -17,6 +17,7 @@
 #include "app/ControlWindow.h"
 #include "app/PictureCommands.h"
 #include "app/Tessaview.h"
+#include "app/WindowSizes.h"
 #include "display/Thumbnail.h"
 #include "display/View.h"
 #include "display/ViewState.h"

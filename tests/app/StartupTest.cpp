@@ -13,6 +13,7 @@
 #include "app/PictureCommands.h"
 #include "app/HistogramWindow.h"
 #include "app/Settings.h"
+#include "app/StartupTimer.h"
 #include "app/Tessaview.h"
 #include "engine/Geometry.h"
 #include "engine/Primes.h"
