@@ -52,7 +52,7 @@ struct GraphStateRecord {
     int smooth = 0, innerMarkers = 0;
     std::string label;  // the graph's label text
     int border = 0;
-    GraphFontSet labelFont, namesFont, numbersFont;  // edited through the General sheet's font buttons
+    GraphFontSet labelFont, namesFont, numbersFont;  // edited through the font buttons
     GraphAxisState x, y;
     std::vector<GraphCursor> cursors;  // in cursor order
 };
