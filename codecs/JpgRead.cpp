@@ -11,20 +11,36 @@
 
 namespace {
 
-// Opens the file and readies the decompression object up to jpeg_start_decompress.
-FILE *OpenJpeg(const char *path)
+// Opens the file and readies the decompression object, its errors jumping back through the
+// manager's jump buffer; null (with the reason on stderr) when the file does not open.
+FILE *OpenJpeg(const char *path, jpeg_decompress_struct *cinfo, JpgErrorManager *err)
 {
     FILE *fp = fopen(path, "rb");
-    if (!fp)
+    if (!fp) {
         fprintf(stderr, "can't open %s\n", path);
-    return fp;
-}
-
-void PrepareDecompress(jpeg_decompress_struct *cinfo, JpgErrorManager *err)
-{
+        return nullptr;
+    }
     memset(cinfo, 0, sizeof *cinfo);
     cinfo->err = jpeg_std_error(&err->pub);
     err->pub.error_exit = Jpg_ErrorExit;
+    return fp;
+}
+
+// Reads the header from the file and starts the decompression: the output sizes are known
+// after it. An error jumps to the caller's recovery point, which must be set before.
+void StartDecompress(jpeg_decompress_struct *cinfo, FILE *fp)
+{
+    jpeg_create_decompress(cinfo);
+    jpeg_stdio_src(cinfo, fp);
+    jpeg_read_header(cinfo, TRUE);
+    jpeg_start_decompress(cinfo);
+}
+
+// Lets go of the decompression object and closes its file.
+void EndDecompress(jpeg_decompress_struct *cinfo, FILE *fp)
+{
+    jpeg_destroy_decompress(cinfo);
+    fclose(fp);
 }
 
 }  // namespace
@@ -35,32 +51,25 @@ int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
     if (!bits || !rowBytes || !pixelDepth || !width || !height || !path)
         return 1;
     *bits = nullptr;
-    FILE *fp = OpenJpeg(path);
-    if (!fp)
-        return 1;
-
     JpgErrorManager err;
     jpeg_decompress_struct cinfo;
-    PrepareDecompress(&cinfo, &err);
+    FILE *fp = OpenJpeg(path, &cinfo, &err);
+    if (!fp)
+        return 1;
     unsigned char *volatile buffer = nullptr;
     if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        fclose(fp);
+        EndDecompress(&cinfo, fp);
         free(buffer);
         return 1;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, fp);
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
+    StartDecompress(&cinfo, fp);
 
     // Only grey and three-component colour fit the buffer (CMYK files have four).
     const int components = cinfo.output_components;
     const size_t w = cinfo.output_width, h = cinfo.output_height;
     const size_t rowLen = w * static_cast<size_t>(components);
     if ((components != 1 && components != 3) || w == 0 || h == 0 || 3 * w > SIZE_MAX / h) {
-        jpeg_destroy_decompress(&cinfo);
-        fclose(fp);
+        EndDecompress(&cinfo, fp);
         return 1;
     }
     *rowBytes = static_cast<int>(rowLen);
@@ -72,15 +81,13 @@ int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
                                                    JPOOL_IMAGE, static_cast<JDIMENSION>(rowLen), 1);
     buffer = static_cast<unsigned char *>(malloc(3 * w * h));
     if (!buffer) {
-        jpeg_destroy_decompress(&cinfo);
-        fclose(fp);
+        EndDecompress(&cinfo, fp);
         return 1;
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         size_t row = cinfo.output_scanline;
         if (jpeg_read_scanlines(&cinfo, sample, 1) != 1) {
-            jpeg_destroy_decompress(&cinfo);
-            fclose(fp);
+            EndDecompress(&cinfo, fp);
             free(buffer);
             return 1;
         }
@@ -89,8 +96,7 @@ int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
     // The rest of the file is read before the bitmap is made: damage found there jumps back to
     // the recovery point, which knows nothing of a bitmap.
     jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    fclose(fp);
+    EndDecompress(&cinfo, fp);
 
     int result = 0;
     if (bitmapId) {
@@ -122,28 +128,22 @@ int Jpg_GetProperties(int *rowBytes, int *pixelDepth, int *components, int *widt
 {
     if (!rowBytes || !pixelDepth || !components || !width || !height || !path)
         return 1;
-    FILE *fp = OpenJpeg(path);
-    if (!fp)
-        return 1;
     JpgErrorManager err;
     jpeg_decompress_struct cinfo;
-    PrepareDecompress(&cinfo, &err);
+    FILE *fp = OpenJpeg(path, &cinfo, &err);
+    if (!fp)
+        return 1;
     if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        fclose(fp);
+        EndDecompress(&cinfo, fp);
         return 1;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, fp);
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
+    StartDecompress(&cinfo, fp);
     *rowBytes = static_cast<int>(cinfo.output_width * cinfo.output_components);
     *height = static_cast<int>(cinfo.output_height);
     *width = static_cast<int>(cinfo.output_width);
     *pixelDepth = 8 * cinfo.output_components;
     *components = cinfo.output_components;
-    jpeg_destroy_decompress(&cinfo);
-    fclose(fp);
+    EndDecompress(&cinfo, fp);
     return 0;
 }
 
