@@ -26,21 +26,30 @@ FILE *OpenJpeg(const char *path, jpeg_decompress_struct *cinfo, JpgErrorManager 
     return fp;
 }
 
-// Reads the header from the file and starts the decompression: the output sizes are known
-// after it. An error jumps to the caller's recovery point, which must be set before.
-void StartDecompress(jpeg_decompress_struct *cinfo, FILE *fp)
+// Opens the file, reads its header and starts decompressing it, runs work(cinfo) (0, or 1 for a
+// failure), then lets go of the decompression and the file; gives what work gave, or 1 when the
+// file does not open. An error of the library, in the start or in work, jumps back here and
+// gives 1: work stops where it was, and what it had allocated is its caller's to free.
+template <typename Work> int DecompressJpeg(const char *path, Work work)
 {
-    jpeg_create_decompress(cinfo);
-    jpeg_stdio_src(cinfo, fp);
-    jpeg_read_header(cinfo, TRUE);
-    jpeg_start_decompress(cinfo);
-}
-
-// Lets go of the decompression object and closes its file.
-void EndDecompress(jpeg_decompress_struct *cinfo, FILE *fp)
-{
-    jpeg_destroy_decompress(cinfo);
+    JpgErrorManager err;
+    jpeg_decompress_struct cinfo;
+    FILE *fp = OpenJpeg(path, &cinfo, &err);
+    if (!fp)
+        return 1;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        fclose(fp);
+        return 1;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, fp);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    const int result = work(cinfo);
+    jpeg_destroy_decompress(&cinfo);
     fclose(fp);
+    return result;
 }
 
 }  // namespace
@@ -51,52 +60,44 @@ int Jpg_ReadBitmapFromFile(int *bitmapId, unsigned char **bits, int *rowBytes, i
     if (!bits || !rowBytes || !pixelDepth || !width || !height || !path)
         return 1;
     *bits = nullptr;
-    JpgErrorManager err;
-    jpeg_decompress_struct cinfo;
-    FILE *fp = OpenJpeg(path, &cinfo, &err);
-    if (!fp)
-        return 1;
+    // Kept where a jump back from the library finds it.
     unsigned char *volatile buffer = nullptr;
-    if (setjmp(err.jump)) {
-        EndDecompress(&cinfo, fp);
+    int components = 0;
+    size_t w = 0, h = 0;
+    const int read = DecompressJpeg(path, [&](jpeg_decompress_struct &cinfo) {
+        // Only grey and three-component colour fit the buffer (CMYK files have four).
+        components = cinfo.output_components;
+        w = cinfo.output_width;
+        h = cinfo.output_height;
+        const size_t rowLen = w * static_cast<size_t>(components);
+        if ((components != 1 && components != 3) || w == 0 || h == 0 || 3 * w > SIZE_MAX / h)
+            return 1;
+        *rowBytes = static_cast<int>(rowLen);
+        *height = static_cast<int>(h);
+        *width = static_cast<int>(w);
+        *pixelDepth = 8 * components;
+
+        JSAMPARRAY sample =
+            (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                       static_cast<JDIMENSION>(rowLen), 1);
+        buffer = static_cast<unsigned char *>(malloc(3 * w * h));
+        if (!buffer)
+            return 1;
+        while (cinfo.output_scanline < cinfo.output_height) {
+            size_t row = cinfo.output_scanline;
+            if (jpeg_read_scanlines(&cinfo, sample, 1) != 1)
+                return 1;
+            memcpy(buffer + row * rowLen, sample[0], rowLen);
+        }
+        // The rest of the file is read before the bitmap is made: damage found there jumps back
+        // to the recovery point, which knows nothing of a bitmap.
+        jpeg_finish_decompress(&cinfo);
+        return 0;
+    });
+    if (read != 0) {
         free(buffer);
         return 1;
     }
-    StartDecompress(&cinfo, fp);
-
-    // Only grey and three-component colour fit the buffer (CMYK files have four).
-    const int components = cinfo.output_components;
-    const size_t w = cinfo.output_width, h = cinfo.output_height;
-    const size_t rowLen = w * static_cast<size_t>(components);
-    if ((components != 1 && components != 3) || w == 0 || h == 0 || 3 * w > SIZE_MAX / h) {
-        EndDecompress(&cinfo, fp);
-        return 1;
-    }
-    *rowBytes = static_cast<int>(rowLen);
-    *height = static_cast<int>(h);
-    *width = static_cast<int>(w);
-    *pixelDepth = 8 * components;
-
-    JSAMPARRAY sample = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
-                                                   JPOOL_IMAGE, static_cast<JDIMENSION>(rowLen), 1);
-    buffer = static_cast<unsigned char *>(malloc(3 * w * h));
-    if (!buffer) {
-        EndDecompress(&cinfo, fp);
-        return 1;
-    }
-    while (cinfo.output_scanline < cinfo.output_height) {
-        size_t row = cinfo.output_scanline;
-        if (jpeg_read_scanlines(&cinfo, sample, 1) != 1) {
-            EndDecompress(&cinfo, fp);
-            free(buffer);
-            return 1;
-        }
-        memcpy(buffer + row * rowLen, sample[0], rowLen);
-    }
-    // The rest of the file is read before the bitmap is made: damage found there jumps back to
-    // the recovery point, which knows nothing of a bitmap.
-    jpeg_finish_decompress(&cinfo);
-    EndDecompress(&cinfo, fp);
 
     int result = 0;
     if (bitmapId) {
@@ -128,23 +129,14 @@ int Jpg_GetProperties(int *rowBytes, int *pixelDepth, int *components, int *widt
 {
     if (!rowBytes || !pixelDepth || !components || !width || !height || !path)
         return 1;
-    JpgErrorManager err;
-    jpeg_decompress_struct cinfo;
-    FILE *fp = OpenJpeg(path, &cinfo, &err);
-    if (!fp)
-        return 1;
-    if (setjmp(err.jump)) {
-        EndDecompress(&cinfo, fp);
-        return 1;
-    }
-    StartDecompress(&cinfo, fp);
-    *rowBytes = static_cast<int>(cinfo.output_width * cinfo.output_components);
-    *height = static_cast<int>(cinfo.output_height);
-    *width = static_cast<int>(cinfo.output_width);
-    *pixelDepth = 8 * cinfo.output_components;
-    *components = cinfo.output_components;
-    EndDecompress(&cinfo, fp);
-    return 0;
+    return DecompressJpeg(path, [&](jpeg_decompress_struct &cinfo) {
+        *rowBytes = static_cast<int>(cinfo.output_width * cinfo.output_components);
+        *height = static_cast<int>(cinfo.output_height);
+        *width = static_cast<int>(cinfo.output_width);
+        *pixelDepth = 8 * cinfo.output_components;
+        *components = cinfo.output_components;
+        return 0;
+    });
 }
 
 int Jpg_ReadControlFromFile(int panel, int control, int imageId, const char *path)
