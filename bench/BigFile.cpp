@@ -68,6 +68,14 @@ long long DropCachedPages(const char *path)
     return left;
 }
 
+bool DropCachedPagesForColdRun(const char *path)
+{
+    const long long left = DropCachedPages(path);
+    if (left != 0)
+        std::fprintf(stderr, "%s: %lld pages stay cached\n", path, left);
+    return left == 0;
+}
+
 bool TakeDescriptionOption(int argc, char **argv, int &i, BenchDescription &d)
 {
     const std::string key = argv[i];
@@ -146,7 +154,23 @@ bool SavePicture(int panel, int control, const std::string &path)
 {
     // The program's PNG settings as they stand before the options dialog changes them.
     Png_SetParameters(0.45455, 0, 28.0, 6, 1);
-    return Png_SavePanelControlToFile(panel, control, path.c_str()) == 0;
+    if (Png_SavePanelControlToFile(panel, control, path.c_str()) == 0)
+        return true;
+    std::fprintf(stderr, "%s: the picture was not written\n", path.c_str());
+    return false;
+}
+
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+unsigned long long ByteSum(const unsigned char *bytes, size_t n)
+{
+    unsigned long long sum = 0;
+    for (size_t k = 0; k < n; ++k)
+        sum += bytes[k];
+    return sum;
 }
 
 long PeakKiB()

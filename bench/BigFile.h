@@ -4,6 +4,8 @@
 // offscreen platform with its panels, so that a build runs as it runs for the user (progress
 // dialog, bitmap, histograms) and its picture is saved as the picture commands save it.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +13,9 @@
 // the next read comes from the disk. Returns the pages still cached afterwards (0 when the
 // drop worked), or -1 when the file could not be examined.
 long long DropCachedPages(const char *path);
+// The same before a cold run: false, with the count of the pages that stay on stderr, when the
+// drop did not work.
+bool DropCachedPagesForColdRun(const char *path);
 
 // The reading description of a benchmark file, as the properties dialog would set it.
 struct BenchDescription {
@@ -36,8 +41,14 @@ bool StartOffscreenProgram(const char *argv0);
 bool OpenDescribedFile(const char *path, const BenchDescription &d);
 
 // Saves the picture of a control as the picture commands do (PNG with the program's default
-// parameters); false when it could not be written.
+// parameters); false, with the reason on stderr, when it could not be written.
 bool SavePicture(int panel, int control, const std::string &path);
+
+// The seconds from start to now.
+double Since(std::chrono::steady_clock::time_point start);
+
+// The sum of n bytes, a checksum of a picture's pixels.
+unsigned long long ByteSum(const unsigned char *bytes, size_t n);
 
 // Peak resident memory of the process so far, KiB.
 long PeakKiB();

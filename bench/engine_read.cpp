@@ -60,6 +60,16 @@ bool OpenBenchFile()
     return true;
 }
 
+// The file written and opened for a benchmark; false, with the benchmark skipped, when it cannot
+// be written.
+bool BenchFileReady(benchmark::State &state)
+{
+    if (OpenBenchFile())
+        return true;
+    state.SkipWithError("cannot write the benchmark file");
+    return false;
+}
+
 // A fixed sequence of scattered sample coordinates.
 struct Scatter {
     uint32_t s = 2463534242u;
@@ -78,29 +88,34 @@ void PerSample(benchmark::State &state, double samples)
         benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_ScatteredSamples(benchmark::State &state)
+// One sample read by read(row, column, buffer) at each place of the scattered sequence, the same
+// sequence for every way of reading.
+template <typename Read> void ScatteredSamples(benchmark::State &state, Read read)
 {
-    if (!OpenBenchFile()) {
-        state.SkipWithError("cannot write the benchmark file");
-        return;
-    }
     Scatter rng;
     unsigned char sample[SampleBufferSize];
     double n = 0;
     for (auto _ : state) {
         const uint32_t r = rng.Next() % BenchHeight, c = rng.Next() % BenchWidth;
-        benchmark::DoNotOptimize(ReadSample(r, c, sample));
+        read(r, c, sample);
         n += 1;
     }
     PerSample(state, n);
 }
 
+void BM_ScatteredSamples(benchmark::State &state)
+{
+    if (!BenchFileReady(state))
+        return;
+    ScatteredSamples(state, [](uint32_t r, uint32_t c, unsigned char *sample) {
+        benchmark::DoNotOptimize(ReadSample(r, c, sample));
+    });
+}
+
 void BM_RowRuns(benchmark::State &state)
 {
-    if (!OpenBenchFile()) {
-        state.SkipWithError("cannot write the benchmark file");
+    if (!BenchFileReady(state))
         return;
-    }
     Scatter rng;
     std::vector<unsigned char> run(RunLength * 2);
     double n = 0;
@@ -114,26 +129,18 @@ void BM_RowRuns(benchmark::State &state)
 
 void BM_StdioScatteredSamples(benchmark::State &state)
 {
-    if (!OpenBenchFile()) {
-        state.SkipWithError("cannot write the benchmark file");
+    if (!BenchFileReady(state))
         return;
-    }
     FILE *f = std::fopen(BenchPath.c_str(), "rb");
     if (!f) {
         state.SkipWithError("cannot open the benchmark file");
         return;
     }
-    Scatter rng;
-    unsigned char sample[SampleBufferSize];
-    double n = 0;
-    for (auto _ : state) {
-        const uint32_t r = rng.Next() % BenchHeight, c = rng.Next() % BenchWidth;
+    ScatteredSamples(state, [f](uint32_t r, uint32_t c, unsigned char *sample) {
         if (fseeko(f, static_cast<off_t>(SamplePosition(r, c)), SEEK_SET) == 0)
             benchmark::DoNotOptimize(std::fread(sample, 2, 1, f));
-        n += 1;
-    }
+    });
     std::fclose(f);
-    PerSample(state, n);
 }
 
 BENCHMARK(BM_ScatteredSamples);

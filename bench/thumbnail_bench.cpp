@@ -40,11 +40,6 @@ int Usage()
     return 2;
 }
 
-double Since(std::chrono::steady_clock::time_point t)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -85,13 +80,8 @@ int main(int argc, char **argv)
 
     if (!StartOffscreenProgram(argv[0]))
         return 1;
-    if (cold) {
-        const long long left = DropCachedPages(path);
-        if (left != 0) {
-            std::fprintf(stderr, "%s: %lld pages stay cached\n", path, left);
-            return 1;
-        }
-    }
+    if (cold && !DropCachedPagesForColdRun(path))
+        return 1;
 
     const auto start = std::chrono::steady_clock::now();
     if (!OpenDescribedFile(path, d))
@@ -117,15 +107,11 @@ int main(int argc, char **argv)
     const bool saved = SavePicture(PnlCtrl, CTRL_THUMBNAIL, out);
     CloseRawFile();
     const double seconds = Since(start);
-    if (!saved) {
-        std::fprintf(stderr, "%s: the picture was not written\n", out.c_str());
+    if (!saved)
         return 1;
-    }
 
-    unsigned long long sum = 0;
-    const size_t bytes = static_cast<size_t>(ThumbRowBytes) * ThumbHeight;
-    for (size_t k = 0; k < bytes; ++k)
-        sum += ThumbBits[k];
+    const unsigned long long sum =
+        ByteSum(ThumbBits, static_cast<size_t>(ThumbRowBytes) * ThumbHeight);
     if (!keep)
         std::remove(out.c_str());
     std::printf("seconds %.4f\nbuild seconds %.4f\nthumbnail %ux%u\nrange %.0f..%.0f\n"

@@ -72,11 +72,6 @@ const char *ReadingPathName(ReadingPath p)
     return "?";
 }
 
-double Since(std::chrono::steady_clock::time_point t)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-
 // The thumbnail the program has built before any view: its value range is the scaling range.
 void BuildThumbnail()
 {
@@ -179,13 +174,8 @@ int main(int argc, char **argv)
         }
     }
     CloseRawFile();
-    if (cold) {
-        const long long left = DropCachedPages(path);
-        if (left != 0) {
-            std::fprintf(stderr, "%s: %lld pages stay cached\n", path, left);
-            return 1;
-        }
-    }
+    if (cold && !DropCachedPagesForColdRun(path))
+        return 1;
 
     const auto start = std::chrono::steady_clock::now();
     if (!OpenDescribedFile(path, d))
@@ -210,20 +200,16 @@ int main(int argc, char **argv)
     const bool saved = SavePicture(PnlView, VIEW_CANVAS, out);
     CloseRawFile();
     const double seconds = Since(start);
-    if (!saved) {
-        std::fprintf(stderr, "%s: the picture was not written\n", out.c_str());
+    if (!saved)
         return 1;
-    }
     if (Xmin != x || Ymin != y || Zoom != zoom) {
         std::fprintf(stderr, "tv_bench_view: the view was placed at (%d, %d) 1:%d\n", Xmin, Ymin,
                      Zoom);
         return 1;
     }
 
-    unsigned long long sum = 0;
-    const size_t bytes = static_cast<size_t>(ViewRowBytes) * ViewHeight;
-    for (size_t k = 0; k < bytes; ++k)
-        sum += ViewBits[k];
+    const unsigned long long sum =
+        ByteSum(ViewBits, static_cast<size_t>(ViewRowBytes) * ViewHeight);
     if (!keep)
         std::remove(out.c_str());
     ViewRegion region;

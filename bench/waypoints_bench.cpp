@@ -35,11 +35,6 @@ namespace {
 
 constexpr long Side = 2048;
 
-double Since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The list file: waypoints spread evenly over the image.
 void WriteList(const std::string &path, long count, bool latLon)
 {

@@ -51,6 +51,67 @@ template <typename T, bool Swap> T Stored(const unsigned char *s)
 }
 
 #if defined(TV_X86_WIDE)
+// The pieces of the 32-byte range kernels, inlined into each of them.
+#define TV_WIDE_PIECE __attribute__((target("avx2"), always_inline)) inline
+
+// The 32 bytes at p.
+TV_WIDE_PIECE __m256i Load32(const unsigned char *p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
+// The shuffle that reverses the two bytes of each 16-bit lane.
+TV_WIDE_PIECE __m256i PairReversal()
+{
+    return _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5, 4,
+                            7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+}
+
+// What lanes of 8- or 16-bit samples of type T are xored with so that they order as the samples
+// do: bytes are compared as unsigned numbers and 16-bit lanes as signed ones, so the top bit of
+// signed bytes and of unsigned 16-bit samples is flipped.
+template <typename T> TV_WIDE_PIECE __m256i RangeBias()
+{
+    const bool flip8 = sizeof(T) == 1 && std::is_signed_v<T>;
+    const bool flip16 = sizeof(T) == 2 && !std::is_signed_v<T>;
+    return sizeof(T) == 1 ? _mm256_set1_epi8(static_cast<char>(flip8 ? 0x80 : 0))
+                          : _mm256_set1_epi16(static_cast<short>(flip16 ? 0x8000 : 0));
+}
+
+// Stored samples as they are compared: reversed first when Swap, then biased.
+template <bool Swap> TV_WIDE_PIECE __m256i Ordered(__m256i v, __m256i reverse, __m256i bias)
+{
+    if constexpr (Swap)
+        v = _mm256_shuffle_epi8(v, reverse);
+    return _mm256_xor_si256(v, bias);
+}
+
+// The lanes' lowest and highest so far, with the ordered samples v taken in.
+template <typename T> TV_WIDE_PIECE void TakeLanes(__m256i &lo, __m256i &hi, __m256i v)
+{
+    if constexpr (sizeof(T) == 1) {
+        lo = _mm256_min_epu8(lo, v);
+        hi = _mm256_max_epu8(hi, v);
+    } else {
+        lo = _mm256_min_epi16(lo, v);
+        hi = _mm256_max_epi16(hi, v);
+    }
+}
+
+// The lowest and highest of the lanes, their bias taken off, taken into low and high.
+template <typename T>
+TV_WIDE_PIECE void FoldLanes(__m256i lo, __m256i hi, __m256i bias, T &low, T &high)
+{
+    constexpr size_t lanes = 32 / sizeof(T);
+    alignas(32) T los[lanes], his[lanes];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(los), _mm256_xor_si256(lo, bias));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(his), _mm256_xor_si256(hi, bias));
+    for (size_t k = 0; k < lanes; ++k) {
+        low = los[k] < low ? los[k] : low;
+        high = his[k] > high ? his[k] : high;
+    }
+}
+
 // The lowest and highest of the first n - n % lanes 8- or 16-bit samples, 32 bytes at a time
 // (reversed with one shuffle when Swap); returns how many samples it took.
 template <typename T, bool Swap>
@@ -61,39 +122,14 @@ __attribute__((target("avx2"))) size_t IntegerRangeWide(const unsigned char *s, 
     constexpr size_t lanes = 32 / sizeof(T);
     if (n < lanes)
         return 0;
-    const bool flip8 = sizeof(T) == 1 && std::is_signed_v<T>;
-    const bool flip16 = sizeof(T) == 2 && !std::is_signed_v<T>;
-    const __m256i bias = sizeof(T) == 1
-                             ? _mm256_set1_epi8(static_cast<char>(flip8 ? 0x80 : 0))
-                             : _mm256_set1_epi16(static_cast<short>(flip16 ? 0x8000 : 0));
-    const __m256i reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
-                                             1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
-    __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s));
-    if constexpr (Swap)
-        lo = _mm256_shuffle_epi8(lo, reverse);
-    lo = _mm256_xor_si256(lo, bias);
+    const __m256i bias = RangeBias<T>();
+    const __m256i reverse = PairReversal();
+    __m256i lo = Ordered<Swap>(Load32(s), reverse, bias);
     __m256i hi = lo;
     size_t i = 0;
-    for (; i + lanes <= n; i += lanes) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + i * sizeof(T)));
-        if constexpr (Swap)
-            v = _mm256_shuffle_epi8(v, reverse);
-        v = _mm256_xor_si256(v, bias);
-        if constexpr (sizeof(T) == 1) {
-            lo = _mm256_min_epu8(lo, v);
-            hi = _mm256_max_epu8(hi, v);
-        } else {
-            lo = _mm256_min_epi16(lo, v);
-            hi = _mm256_max_epi16(hi, v);
-        }
-    }
-    alignas(32) T los[lanes], his[lanes];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(los), _mm256_xor_si256(lo, bias));
-    _mm256_store_si256(reinterpret_cast<__m256i *>(his), _mm256_xor_si256(hi, bias));
-    for (size_t k = 0; k < lanes; ++k) {
-        low = los[k] < low ? los[k] : low;
-        high = his[k] > high ? his[k] : high;
-    }
+    for (; i + lanes <= n; i += lanes)
+        TakeLanes<T>(lo, hi, Ordered<Swap>(Load32(s + i * sizeof(T)), reverse, bias));
+    FoldLanes(lo, hi, bias, low, high);
     return i;
 }
 #endif
@@ -262,15 +298,9 @@ RangeAndSumRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *s
                     uint32_t *counts, ptrdiff_t step, T &low, T &high)
 {
     constexpr size_t Stride = sizeof(T);
-    constexpr size_t lanes = 32 / sizeof(T);
     const size_t runBytes = static_cast<size_t>(zoom) * Stride;
-    const bool flip8 = sizeof(T) == 1 && std::is_signed_v<T>;
-    const bool flip16 = sizeof(T) == 2 && !std::is_signed_v<T>;
-    const __m256i bias = sizeof(T) == 1
-                             ? _mm256_set1_epi8(static_cast<char>(flip8 ? 0x80 : 0))
-                             : _mm256_set1_epi16(static_cast<short>(flip16 ? 0x8000 : 0));
-    const __m256i reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
-                                             1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m256i bias = RangeBias<T>();
+    const __m256i reverse = PairReversal();
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
     // The accumulators start at the top and the bottom of the order compared.
@@ -289,18 +319,8 @@ RangeAndSumRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *s
         for (;; i += 32) {
             const bool tail = i + 32 > runBytes;
             const unsigned char *at = tail ? run + runBytes - 32 : run + i;
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
-            __m256i r = v;
-            if constexpr (Swap)
-                r = _mm256_shuffle_epi8(r, reverse);
-            r = _mm256_xor_si256(r, bias);
-            if constexpr (sizeof(T) == 1) {
-                lo = _mm256_min_epu8(lo, r);
-                hi = _mm256_max_epu8(hi, r);
-            } else {
-                lo = _mm256_min_epi16(lo, r);
-                hi = _mm256_max_epi16(hi, r);
-            }
+            const __m256i v = Load32(at);
+            TakeLanes<T>(lo, hi, Ordered<Swap>(v, reverse, bias));
             __m256i level = v;
             if constexpr (Stride == 2)
                 level = Offset ? _mm256_srli_epi16(v, 8) : _mm256_and_si256(v, lowBytes);
@@ -321,13 +341,7 @@ RangeAndSumRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *s
         sums[static_cast<ptrdiff_t>(k) * step] += static_cast<uint32_t>(total);
         counts[static_cast<ptrdiff_t>(k) * step / 4] += zoom;
     }
-    alignas(32) T los[lanes], his[lanes];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(los), _mm256_xor_si256(lo, bias));
-    _mm256_store_si256(reinterpret_cast<__m256i *>(his), _mm256_xor_si256(hi, bias));
-    for (size_t k = 0; k < lanes; ++k) {
-        low = los[k] < low ? los[k] : low;
-        high = his[k] > high ? his[k] : high;
-    }
+    FoldLanes(lo, hi, bias, low, high);
 }
 
 template <typename T, bool Swap, size_t Offset>
@@ -372,19 +386,15 @@ ScaledRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums, 
 {
     const size_t runBytes = static_cast<size_t>(zoom) * 2;
     const __m256i bias = _mm256_set1_epi16(static_cast<short>(Flip ? 0x8000 : 0));
-    const __m256i reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
-                                             1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m256i reverse = PairReversal();
     const unsigned char *level = t.level.data() + 32768;
     for (size_t k = 0; k < n; ++k) {
         const unsigned char *run = s + k * runBytes;
         __m256i lo = _mm256_set1_epi16(0x7FFF), hi = _mm256_set1_epi16(static_cast<short>(0x8000));
         for (size_t i = 0;; i += 32) {
             const bool tail = i + 32 > runBytes;
-            __m256i v = _mm256_loadu_si256(
-                reinterpret_cast<const __m256i *>(tail ? run + runBytes - 32 : run + i));
-            if constexpr (Swap)
-                v = _mm256_shuffle_epi8(v, reverse);
-            v = _mm256_xor_si256(v, bias);
+            const __m256i v =
+                Ordered<Swap>(Load32(tail ? run + runBytes - 32 : run + i), reverse, bias);
             lo = _mm256_min_epi16(lo, v);
             hi = _mm256_max_epi16(hi, v);
             if (tail || i + 32 == runBytes)
@@ -410,11 +420,8 @@ ScaledRunsWide(const unsigned char *s, size_t n, uint32_t zoom, uint32_t *sums, 
             __m256i acc = _mm256_setzero_si256();
             for (size_t i = 0;; i += 32) {
                 const bool tail = i + 32 > runBytes;
-                __m256i v = _mm256_loadu_si256(
-                    reinterpret_cast<const __m256i *>(tail ? run + runBytes - 32 : run + i));
-                if constexpr (Swap)
-                    v = _mm256_shuffle_epi8(v, reverse);
-                v = _mm256_xor_si256(v, bias);
+                const __m256i v =
+                    Ordered<Swap>(Load32(tail ? run + runBytes - 32 : run + i), reverse, bias);
                 const __m256i keep = tail ? _mm256_loadu_si256(reinterpret_cast<const __m256i *>(
                                          TailMask + (runBytes - i)))
                                           : _mm256_set1_epi8(static_cast<char>(0xFF));
@@ -507,8 +514,7 @@ template <int Depth, bool Swap, bool Sign, bool Scaled> struct ColumnLanes {
 
     __attribute__((target("avx2,fma"))) explicit ColumnLanes(const LevelSteps &t)
     {
-        reverse = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2,
-                                   5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+        reverse = PairReversal();
         lowBytes = _mm256_set1_epi16(0x00FF);
         base = _mm256_set1_epi16(static_cast<short>(t.base));
         slope = _mm256_set1_ps(t.slope);

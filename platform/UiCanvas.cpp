@@ -115,6 +115,23 @@ QRect AreaOf(long long left, long long top, long long right, long long bottom)
     return QRect(QPoint(clamp(left), clamp(top)), QPoint(clamp(right), clamp(bottom)));
 }
 
+// The area that dots of the pen's width drawn from a to b can touch.
+QRect PenArea(Point a, Point b, int width)
+{
+    const long long w = width;
+    return AreaOf(std::min<long long>(a.x, b.x) - w, std::min<long long>(a.y, b.y) - w,
+                  std::max<long long>(a.x, b.x) + w, std::max<long long>(a.y, b.y) + w);
+}
+
+// Keeps the bitmap under a new id, given in *bitmapId.
+int KeepBitmap(Bitmap &&b, int *bitmapId)
+{
+    int id = S().nextBitmap++;
+    S().bitmaps[id] = std::move(b);
+    *bitmapId = id;
+    return 0;
+}
+
 }  // namespace
 
 void ResizeCanvas(Control &c)
@@ -281,10 +298,7 @@ int ImageToBitmap(const QImage &source, int *bitmapId)
             out[4 * x + 3] = 0xFF;
         }
     }
-    int id = S().nextBitmap++;
-    S().bitmaps[id] = std::move(b);
-    *bitmapId = id;
-    return 0;
+    return KeepBitmap(std::move(b), bitmapId);
 }
 
 }  // namespace tvui
@@ -336,10 +350,7 @@ int NewBitmap(int bytesPerRow, int pixelDepth, int width, int height, const int 
     } catch (const std::bad_alloc &) {
         return UIEOutOfMemory;
     }
-    int id = S().nextBitmap++;
-    S().bitmaps[id] = std::move(b);
-    *bitmapId = id;
-    return 0;
+    return KeepBitmap(std::move(b), bitmapId);
 }
 
 int DiscardBitmap(int bitmapId)
@@ -564,6 +575,23 @@ int FindCanvasArea(int panel, int control, const Rect &area, Control **c, QRect 
     *r = Resolve(area, picture.width(), picture.height());
     return 0;
 }
+
+// A shape drawn with the pen into an area of the canvas, paint(painter, pen, area), and the
+// area painted anew; an empty area draws nothing.
+template <typename Paint>
+int PaintCanvasShape(int panel, int control, const Rect &area, Paint paint)
+{
+    Control *c;
+    QRect r;
+    if (int rc = FindCanvasArea(panel, control, area, &c, &r); rc < 0)
+        return rc;
+    if (r.isEmpty())
+        return 0;
+    QPainter painter(&Canvas(*c).picture);
+    paint(painter, Canvas(*c), r);
+    Changed(*c, r);
+    return 0;
+}
 }  // namespace
 
 int CanvasDrawLine(int panel, int control, Point start, Point end)
@@ -573,58 +601,40 @@ int CanvasDrawLine(int panel, int control, Point start, Point end)
         return rc;
     const CanvasState &s = Canvas(*c);
     DrawPixelLine(Canvas(*c).picture, start, end, s.penWidth, s.penColor);
-    const long long w = s.penWidth;
-    Changed(*c, AreaOf(static_cast<long long>(std::min(start.x, end.x)) - w,
-                       static_cast<long long>(std::min(start.y, end.y)) - w,
-                       static_cast<long long>(std::max(start.x, end.x)) + w,
-                       static_cast<long long>(std::max(start.y, end.y)) + w));
+    Changed(*c, PenArea(start, end, s.penWidth));
     return 0;
 }
 
 int CanvasDrawRect(int panel, int control, Rect rect, int drawMode)
 {
-    Control *c;
-    QRect r;
-    if (int rc = FindCanvasArea(panel, control, rect, &c, &r); rc < 0)
-        return rc;
-    const CanvasState &s = Canvas(*c);
-    if (r.isEmpty())
-        return 0;
-    QPainter painter(&Canvas(*c).picture);
-    if (drawMode & VAL_DRAW_INTERIOR)
-        painter.fillRect(r, ToQColor(s.penFillColor));
-    if (drawMode & VAL_DRAW_FRAME) {
-        const int t = std::min({s.penWidth, r.width(), r.height()});
-        const QColor color = ToQColor(s.penColor);
-        painter.fillRect(QRect(r.left(), r.top(), r.width(), t), color);
-        painter.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), color);
-        painter.fillRect(QRect(r.left(), r.top(), t, r.height()), color);
-        painter.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), color);
-    }
-    Changed(*c, r);
-    return 0;
+    return PaintCanvasShape(
+        panel, control, rect, [drawMode](QPainter &painter, const CanvasState &s, const QRect &r) {
+            if (drawMode & VAL_DRAW_INTERIOR)
+                painter.fillRect(r, ToQColor(s.penFillColor));
+            if (drawMode & VAL_DRAW_FRAME) {
+                const int t = std::min({s.penWidth, r.width(), r.height()});
+                const QColor color = ToQColor(s.penColor);
+                painter.fillRect(QRect(r.left(), r.top(), r.width(), t), color);
+                painter.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), color);
+                painter.fillRect(QRect(r.left(), r.top(), t, r.height()), color);
+                painter.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), color);
+            }
+        });
 }
 
 int CanvasDrawOval(int panel, int control, Rect rect, int drawMode)
 {
-    Control *c;
-    QRect r;
-    if (int rc = FindCanvasArea(panel, control, rect, &c, &r); rc < 0)
-        return rc;
-    const CanvasState &s = Canvas(*c);
-    if (r.isEmpty())
-        return 0;
-    QPainter painter(&Canvas(*c).picture);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush((drawMode & VAL_DRAW_INTERIOR) ? QBrush(ToQColor(s.penFillColor))
-                                                    : QBrush(Qt::NoBrush));
-    if (drawMode & VAL_DRAW_FRAME)
-        painter.setPen(QPen(ToQColor(s.penColor), s.penWidth == 1 ? 0 : s.penWidth));
-    else
-        painter.setPen(Qt::NoPen);
-    painter.drawEllipse(r.adjusted(0, 0, -1, -1));
-    Changed(*c, r);
-    return 0;
+    return PaintCanvasShape(
+        panel, control, rect, [drawMode](QPainter &painter, const CanvasState &s, const QRect &r) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setBrush((drawMode & VAL_DRAW_INTERIOR) ? QBrush(ToQColor(s.penFillColor))
+                                                            : QBrush(Qt::NoBrush));
+            if (drawMode & VAL_DRAW_FRAME)
+                painter.setPen(QPen(ToQColor(s.penColor), s.penWidth == 1 ? 0 : s.penWidth));
+            else
+                painter.setPen(Qt::NoPen);
+            painter.drawEllipse(r.adjusted(0, 0, -1, -1));
+        });
 }
 
 int CanvasDrawPoint(int panel, int control, Point point)
@@ -634,10 +644,7 @@ int CanvasDrawPoint(int panel, int control, Point point)
         return rc;
     const CanvasState &s = Canvas(*c);
     FillDot(Canvas(*c).picture, point.x, point.y, s.penWidth, s.penColor);
-    Changed(*c, AreaOf(static_cast<long long>(point.x) - s.penWidth,
-                       static_cast<long long>(point.y) - s.penWidth,
-                       static_cast<long long>(point.x) + s.penWidth,
-                       static_cast<long long>(point.y) + s.penWidth));
+    Changed(*c, PenArea(point, point, s.penWidth));
     return 0;
 }
 

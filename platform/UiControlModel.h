@@ -146,6 +146,18 @@ int FindCtrlOrError(int panel, int control, Control **out);
 // UIEWrongType for a control of another kind.
 int FindCtrlOfStyle(int panel, int control, int style, Control **out);
 int FindCtrlOfStyle(int panel, int control, std::initializer_list<int> styles, Control **out);
+// A call that reads one thing of a control of the style (a count, an index): what read(c)
+// gives goes into *out when out is given; 0, or the error of the look-up.
+template <typename T, typename Read>
+int ReadCtrlOfStyle(int panel, int control, std::initializer_list<int> styles, T *out, Read read)
+{
+    Control *c;
+    if (int rc = FindCtrlOfStyle(panel, control, styles, &c); rc < 0)
+        return rc;
+    if (out)
+        *out = read(*c);
+    return 0;
+}
 // Runs the control's chained callbacks and then its own, as an event of the control.
 int CallCtrl(int panel, int control, int event, int eventData1, int eventData2);
 bool LoopEventsAllowed(int panel);

@@ -319,12 +319,10 @@ std::string GetCtrlString(int panel, int control)
 
 int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &v)
 {
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
     Panel *p = FindPanel(panel);
-    if (!p)
-        return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c)
-        return UIEBadControlId;
     const bool isNumber = v.kind == UiValue::Number;
     const int n = isNumber ? static_cast<int>(tv_ui_detail::WholeOf(v.number)) : 0;
     switch (attribute) {
@@ -419,12 +417,10 @@ int SetCtrlAttributeValue(int panel, int control, int attribute, const UiValue &
 
 int GetCtrlAttributeValue(int panel, int control, int attribute, UiValue &v)
 {
+    Control *c;
+    if (int rc = FindCtrlOrError(panel, control, &c); rc < 0)
+        return rc;
     Panel *p = FindPanel(panel);
-    if (!p)
-        return UIEBadPanelHandle;
-    Control *c = FindCtrl(panel, control);
-    if (!c)
-        return UIEBadControlId;
     switch (attribute) {
     case ATTR_CTRL_VAL:
         return GetCtrlValue(panel, control, v);
@@ -578,143 +574,137 @@ int SetCtrlSize(int panel, int control, int height, int width)
 // Rings and list boxes
 
 namespace {
-// Rings and lists share the item calls.
-int ListCtrl(int panel, int control, Control **out)
+// Rings and lists share the item calls: the call's work, body(c), on the ring or list it names;
+// body's result, or the error of the look-up.
+template <typename Body> int OnList(int panel, int control, Body body)
 {
-    return FindCtrlOfStyle(panel, control, {CTRL_RING, CTRL_LIST}, out);
+    Control *c;
+    if (int rc = FindCtrlOfStyle(panel, control, {CTRL_RING, CTRL_LIST}, &c); rc < 0)
+        return rc;
+    return body(*c);
 }
 
 // The same for a call that names one of its items by index: UIEIndexOutOfRange for an index
 // past its items.
-int ListCtrlItem(int panel, int control, int index, Control **out)
+template <typename Body> int OnListItem(int panel, int control, int index, Body body)
 {
-    if (int rc = ListCtrl(panel, control, out); rc < 0)
-        return rc;
-    return index < 0 || index >= static_cast<int>((*out)->items.size()) ? UIEIndexOutOfRange : 0;
+    return OnList(panel, control, [&](Control &c) {
+        if (index < 0 || index >= static_cast<int>(c.items.size()))
+            return UIEIndexOutOfRange;
+        return body(c);
+    });
+}
+
+// A call that reads one thing of a ring or list into *out (when out is given).
+template <typename T, typename Read> int ReadList(int panel, int control, T *out, Read read)
+{
+    return ReadCtrlOfStyle(panel, control, {CTRL_RING, CTRL_LIST}, out, read);
 }
 }  // namespace
 
 int ClearListCtrl(int panel, int control)
 {
-    Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
-        return rc;
-    c->items.clear();
-    c->index = -1;
-    ShowValue(*c);
-    return 0;
+    return OnList(panel, control, [](Control &c) {
+        c.items.clear();
+        c.index = -1;
+        ShowValue(c);
+        return 0;
+    });
 }
 
 int GetNumListItems(int panel, int control, int *count)
 {
-    Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
-        return rc;
-    if (count)
-        *count = static_cast<int>(c->items.size());
-    return 0;
+    return ReadList(panel, control, count,
+                    [](Control &c) { return static_cast<int>(c.items.size()); });
 }
 
 int InsertListItemValue(int panel, int control, int index, const char *label, const UiValue &value)
 {
-    Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
-        return rc;
-    if (value.kind != UiValue::Number && value.kind != UiValue::Text)
-        return UIEWrongType;
-    const int n = static_cast<int>(c->items.size());
-    if (index < 0 || index > n)
-        index = n;
-    c->items.insert(c->items.begin() + index, ListItem{FromLocal(label), value});
-    if (c->index < 0)
-        c->index = 0;
-    else if (index <= c->index)
-        ++c->index;
-    ShowValue(*c);
-    return 0;
+    return OnList(panel, control, [&](Control &c) {
+        if (value.kind != UiValue::Number && value.kind != UiValue::Text)
+            return UIEWrongType;
+        const int n = static_cast<int>(c.items.size());
+        const int at = index < 0 || index > n ? n : index;
+        c.items.insert(c.items.begin() + at, ListItem{FromLocal(label), value});
+        if (c.index < 0)
+            c.index = 0;
+        else if (at <= c.index)
+            ++c.index;
+        ShowValue(c);
+        return 0;
+    });
 }
 
 int DeleteListItem(int panel, int control, int index, int count)
 {
-    Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
-        return rc;
-    const int n = static_cast<int>(c->items.size());
-    if (index < 0 || index >= n)
-        return UIEIndexOutOfRange;
-    if (count < 0 || count > n - index)
-        count = n - index;
-    c->items.erase(c->items.begin() + index, c->items.begin() + index + count);
-    const int left = n - count;
-    if (left == 0)
-        c->index = -1;
-    else if (c->index >= index + count)
-        c->index -= count;
-    else if (c->index >= index)
-        c->index = std::min(index, left - 1);
-    ShowValue(*c);
-    return 0;
+    return OnListItem(panel, control, index, [&](Control &c) {
+        const int n = static_cast<int>(c.items.size());
+        const int gone = count < 0 || count > n - index ? n - index : count;
+        c.items.erase(c.items.begin() + index, c.items.begin() + index + gone);
+        const int left = n - gone;
+        if (left == 0)
+            c.index = -1;
+        else if (c.index >= index + gone)
+            c.index -= gone;
+        else if (c.index >= index)
+            c.index = std::min(index, left - 1);
+        ShowValue(c);
+        return 0;
+    });
 }
 
 int GetCtrlIndex(int panel, int control, int *index)
 {
-    Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
-        return rc;
-    if (index)
-        *index = c->index;
-    return 0;
+    return ReadList(panel, control, index, [](Control &c) { return c.index; });
 }
 
 int SetCtrlIndex(int panel, int control, int index)
 {
-    Control *c;
-    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
-        return rc;
-    c->index = index;
-    ShowValue(*c);
-    return 0;
+    return OnListItem(panel, control, index, [&](Control &c) {
+        c.index = index;
+        ShowValue(c);
+        return 0;
+    });
 }
 
 int GetLabelFromIndex(int panel, int control, int index, char *label)
 {
-    Control *c;
-    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
-        return rc;
-    std::string s = ToLocal(c->items[index].label);
-    if (label)
-        std::memcpy(label, s.c_str(), s.size() + 1);
-    return 0;
+    return OnListItem(panel, control, index, [&](Control &c) {
+        const std::string s = ToLocal(c.items[index].label);
+        if (label)
+            std::memcpy(label, s.c_str(), s.size() + 1);
+        return 0;
+    });
 }
 
 std::string GetLabelFromIndex(int panel, int control, int index)
 {
-    Control *c;
-    if (ListCtrlItem(panel, control, index, &c) < 0)
-        return std::string();
-    return ToLocal(c->items[index].label);
+    std::string label;
+    OnListItem(panel, control, index, [&](Control &c) {
+        label = ToLocal(c.items[index].label);
+        return 0;
+    });
+    return label;
 }
 
 int GetValueFromIndexValue(int panel, int control, int index, UiValue &value)
 {
-    Control *c;
-    if (int rc = ListCtrlItem(panel, control, index, &c); rc < 0)
-        return rc;
-    value = c->items[index].value;
-    return 0;
+    return OnListItem(panel, control, index, [&](Control &c) {
+        value = c.items[index].value;
+        return 0;
+    });
 }
 
 int GetIndexFromValueOf(int panel, int control, int *index, const UiValue &value)
 {
-    Control *c;
-    if (int rc = ListCtrl(panel, control, &c); rc < 0)
-        return rc;
-    const int found = ItemIndexOf(*c, value);
-    if (found < 0)
-        return UIEValueNotInList;
-    if (index)
-        *index = found;
-    return 0;
+    return OnList(panel, control, [&](Control &c) {
+        const int found = ItemIndexOf(c, value);
+        if (found < 0)
+            return UIEValueNotInList;
+        if (index)
+            *index = found;
+        return 0;
+    });
 }
 
 // ---------------------------------------------------------------------------------------

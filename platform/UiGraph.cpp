@@ -669,12 +669,8 @@ int DeleteGraphPlot(int panel, int control, int plotHandle, int refresh)
 
 int GetNumGraphPlots(int panel, int control, int *count)
 {
-    Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_GRAPH, &c); rc < 0)
-        return rc;
-    if (count)
-        *count = static_cast<int>(Graph(*c).plots.size());
-    return 0;
+    return ReadCtrlOfStyle(panel, control, {CTRL_GRAPH}, count,
+                           [](Control &c) { return static_cast<int>(Graph(c).plots.size()); });
 }
 
 int RefreshGraph(int panel, int control)

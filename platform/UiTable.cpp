@@ -491,6 +491,15 @@ bool CellIndex(Control &c, Point cell, int *row, int *column)
     return *row >= 0 && *row < static_cast<int>(t.rows.size()) && *column >= 0
            && *column < static_cast<int>(t.columns.size());
 }
+
+// The table and the 0-based row and column of the cell a call names: 0, or the error the call
+// reports (UIEIndexOutOfRange where the table has no such cell).
+int FindTableCell(int panel, int control, Point cell, Control **c, int *row, int *column)
+{
+    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, c); rc < 0)
+        return rc;
+    return CellIndex(**c, cell, row, column) ? 0 : UIEIndexOutOfRange;
+}
 }  // namespace
 
 int InsertTableRows(int panel, int control, int index, int count, int cellType)
@@ -556,22 +565,14 @@ int DeleteTableRows(int panel, int control, int index, int count)
 
 int GetNumTableRows(int panel, int control, int *rows)
 {
-    Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0)
-        return rc;
-    if (rows)
-        *rows = static_cast<int>(Table(*c).rows.size());
-    return 0;
+    return ReadCtrlOfStyle(panel, control, {CTRL_TABLE}, rows,
+                           [](Control &c) { return static_cast<int>(Table(c).rows.size()); });
 }
 
 int GetNumTableColumns(int panel, int control, int *columns)
 {
-    Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0)
-        return rc;
-    if (columns)
-        *columns = static_cast<int>(Table(*c).columns.size());
-    return 0;
+    return ReadCtrlOfStyle(panel, control, {CTRL_TABLE}, columns,
+                           [](Control &c) { return static_cast<int>(Table(c).columns.size()); });
 }
 
 int SetTableCellValue(int panel, int control, Point cell, const UiValue &value)
@@ -651,11 +652,9 @@ int SetTableCellRangeAttributeValues(int panel, int control, Rect range, int att
 int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute, UiValue &value)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0)
-        return rc;
     int r, k;
-    if (!CellIndex(*c, cell, &r, &k))
-        return UIEIndexOutOfRange;
+    if (int rc = FindTableCell(panel, control, cell, &c, &r, &k); rc < 0)
+        return rc;
     return GetCell(Table(*c).rows[r][k], attribute, value);
 }
 
@@ -730,11 +729,9 @@ int GetTableColumnAttributeValue(int panel, int control, int column, int attribu
 int SetActiveTableCell(int panel, int control, Point cell)
 {
     Control *c;
-    if (int rc = FindCtrlOfStyle(panel, control, CTRL_TABLE, &c); rc < 0)
-        return rc;
     int r, k;
-    if (!CellIndex(*c, cell, &r, &k))
-        return UIEIndexOutOfRange;
+    if (int rc = FindTableCell(panel, control, cell, &c, &r, &k); rc < 0)
+        return rc;
     if (QTableView *w = Widget(*c))
         w->setCurrentIndex(w->model()->index(r, k));
     return 0;

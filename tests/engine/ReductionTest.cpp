@@ -6,6 +6,7 @@
 #include "engine/FileWindows.h"
 #include "engine/PixelMode.h"
 #include "engine/Reduction.h"
+#include "engine/ReductionKernels.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -1285,6 +1286,63 @@ TEST_F(Reduction, ValueRange)
     r = Kernel(Region(0, 0, 2, 0, 2, 1));
     EXPECT_TRUE(Reads.empty());
     EXPECT_EQ(r.range.low, 1e30);
+}
+
+// The range of integer grey samples, taken 32 or 16 bytes at a time where there are enough: the
+// lowest and the highest of the type planted at every place of runs around the lanes' widths,
+// among values that cross the point where the signed and the unsigned orders part.
+TEST_F(Reduction, IntegerRangesFindTheirEndsInEveryLane)
+{
+    struct Mode {
+        int mode, sign, swapped;
+    } modes[] = {
+        {PixGrey8, 0, 0},  {PixGrey8, 1, 0},  {PixGrey16, 0, 0}, {PixGrey16, 1, 0},
+        {PixGrey16, 0, 1}, {PixGrey16, 1, 1}, {PixGrey32, 0, 0}, {PixGrey32, 1, 1},
+    };
+    const bool wideKernels = ReductionUsesAvx2;
+    for (bool wide : {wideKernels, false}) {
+        ReductionUsesAvx2 = wide;
+        for (const Mode &m : modes) {
+            ASSERT_NE(ApplyPixelMode(m.mode), nullptr);
+            Signed = m.sign;
+            Swapped = m.swapped;
+            const size_t sb = static_cast<size_t>(FilePixDepth / 8);
+            const int bits = FilePixDepth;
+            const int64_t lowest = m.sign ? -(int64_t{1} << (bits - 1)) : 0;
+            const int64_t highest =
+                m.sign ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;
+            const int64_t middle = m.sign ? -1 : int64_t{1} << (bits - 1);
+            const auto put = [&](std::vector<unsigned char> &b, size_t k, int64_t v) {
+                const auto u = static_cast<uint64_t>(v);
+                for (size_t i = 0; i < sb; ++i)
+                    b[k * sb + (m.swapped ? sb - 1 - i : i)] =
+                        static_cast<unsigned char>(u >> (8 * i));
+            };
+            for (size_t n : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 64u, 99u}) {
+                for (size_t at = 0; at < n; ++at) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "wide " << wide << " mode " << m.mode << " signed " << m.sign
+                                 << " swapped " << m.swapped << " n " << n << " at " << at);
+                    std::vector<unsigned char> b(n * sb);
+                    for (size_t k = 0; k < n; ++k)
+                        put(b, k, middle + static_cast<int64_t>((k * 37) % 9) - 4);
+                    put(b, at, lowest);
+                    put(b, (at + n / 2 + 1) % n, n > 1 ? highest : lowest);
+                    ValueRange want, got;
+                    for (size_t k = 0; k < n; ++k) {
+                        double v = 0;
+                        FromTo(&b[k * sb], &v, 1);
+                        reduction::Take(want, v);
+                    }
+                    reduction::GatherRange(b.data(), n, got);
+                    ASSERT_EQ(got.low, want.low);
+                    ASSERT_EQ(got.high, want.high);
+                    ASSERT_EQ(want.low, static_cast<double>(lowest));
+                }
+            }
+        }
+    }
+    ReductionUsesAvx2 = wideKernels;
 }
 
 TEST_F(Reduction, ProgressBeforeEveryViewRow)

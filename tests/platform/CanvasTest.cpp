@@ -56,6 +56,30 @@ TEST_F(CanvasTest, RectangleFramesAndInteriors)
     EXPECT_EQ(Pixel(31, 31), VAL_BLACK);
 }
 
+TEST_F(CanvasTest, OvalsFillTheBoxTheyAreGiven)
+{
+    SetCtrlAttribute(panel, 19, ATTR_PEN_COLOR, VAL_BLUE);
+    SetCtrlAttribute(panel, 19, ATTR_PEN_FILL_COLOR, VAL_GREEN);
+    // The box from (20, 10) to (49, 29): the frame touches its sides, its corners stay out.
+    ASSERT_EQ(CanvasDrawOval(panel, 19, MakeRect(10, 20, 20, 30), VAL_DRAW_FRAME), 0);
+    EXPECT_EQ(Pixel(20, 20), VAL_BLUE);
+    EXPECT_EQ(Pixel(49, 20), VAL_BLUE);
+    EXPECT_EQ(Pixel(35, 10), VAL_BLUE);
+    EXPECT_EQ(Pixel(35, 20), VAL_WHITE);  // frame only
+    EXPECT_EQ(Pixel(20, 10), VAL_WHITE);
+    EXPECT_EQ(Pixel(19, 20), VAL_WHITE);
+    ASSERT_EQ(CanvasDrawOval(panel, 19, MakeRect(10, 20, 20, 30), VAL_DRAW_INTERIOR), 0);
+    EXPECT_EQ(Pixel(35, 20), VAL_GREEN);
+    EXPECT_EQ(Pixel(20, 10), VAL_WHITE);
+    // An empty box draws nothing; a control that is no canvas is refused.
+    ASSERT_EQ(CanvasDrawOval(panel, 19, MakeRect(40, 60, 0, 10), VAL_DRAW_FRAME_AND_INTERIOR), 0);
+    ASSERT_EQ(CanvasDrawRect(panel, 19, MakeRect(40, 60, 10, 0), VAL_DRAW_FRAME_AND_INTERIOR), 0);
+    for (int x = 58; x <= 72; ++x)
+        EXPECT_EQ(Pixel(x, 40), VAL_WHITE) << x;
+    EXPECT_EQ(CanvasDrawOval(panel, 11, MakeRect(0, 0, 5, 5), VAL_DRAW_FRAME), UIEWrongType);
+    EXPECT_EQ(CanvasDrawRect(panel, 11, MakeRect(0, 0, 5, 5), VAL_DRAW_FRAME), UIEWrongType);
+}
+
 TEST_F(CanvasTest, PointsHaveThePensWidth)
 {
     SetCtrlAttribute(panel, 19, ATTR_PEN_COLOR, VAL_RED);

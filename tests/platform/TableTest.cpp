@@ -97,6 +97,9 @@ TEST_F(TableTest, RowsComeAndGoByNumber)
     int rows = 0;
     GetNumTableRows(panel, kTable, &rows);
     EXPECT_EQ(rows, 2);
+    int columns = 0;
+    ASSERT_EQ(GetNumTableColumns(panel, kTable, &columns), 0);
+    EXPECT_EQ(columns, 4);
     // At the end (-1), then before row 1.
     ASSERT_EQ(InsertTableRows(panel, kTable, -1, 1, VAL_USE_MASTER_CELL_TYPE), 0);
     ASSERT_EQ(InsertTableRows(panel, kTable, 1, 2, VAL_USE_MASTER_CELL_TYPE), 0);

@@ -240,6 +240,61 @@ TEST_F(ValueTest, ListsCanBeRefilled)
     EXPECT_EQ(n, 0);
 }
 
+// Every item call refuses a panel, a control or an item it does not have, and a control that is
+// no ring or list, and leaves the ring as it was.
+TEST_F(ValueTest, ItemCallsRefuseWhatTheyCannotReach)
+{
+    constexpr int ring = 18, numeric = 11;  // the ring holds 8, 16, 24 with 16 chosen
+    const int n = 3;
+    char label[32] = "";
+    UiValue value;
+    int out = 0;
+    const struct {
+        const char *call;
+        std::function<int(int panel, int control)> run;
+        bool namesAnItem;  // by an index past the items
+    } calls[] = {
+        {"ClearListCtrl", [](int p, int c) { return ClearListCtrl(p, c); }, false},
+        {"GetNumListItems", [&](int p, int c) { return GetNumListItems(p, c, &out); }, false},
+        {"InsertListItemValue",
+         [](int p, int c) { return InsertListItemValue(p, c, 0, "x", UiValue::Of(1.0)); }, false},
+        {"GetCtrlIndex", [&](int p, int c) { return GetCtrlIndex(p, c, &out); }, false},
+        {"GetIndexFromValue", [&](int p, int c) { return GetIndexFromValue(p, c, &out, 16); },
+         false},
+        {"DeleteListItem", [](int p, int c) { return DeleteListItem(p, c, n, 1); }, true},
+        {"DeleteListItem -1", [](int p, int c) { return DeleteListItem(p, c, -1, 1); }, true},
+        {"SetCtrlIndex", [](int p, int c) { return SetCtrlIndex(p, c, n); }, true},
+        {"SetCtrlIndex -1", [](int p, int c) { return SetCtrlIndex(p, c, -1); }, true},
+        {"GetLabelFromIndex", [&](int p, int c) { return GetLabelFromIndex(p, c, n, label); },
+         true},
+        {"GetValueFromIndexValue",
+         [&](int p, int c) { return GetValueFromIndexValue(p, c, -1, value); }, true},
+    };
+    for (const auto &t : calls) {
+        SCOPED_TRACE(t.call);
+        EXPECT_EQ(t.run(panel + 1000, ring), UIEBadPanelHandle);
+        EXPECT_EQ(t.run(panel, 999), UIEBadControlId);
+        EXPECT_EQ(t.run(panel, numeric), UIEWrongType);
+        if (t.namesAnItem) {
+            EXPECT_EQ(t.run(panel, ring), UIEIndexOutOfRange);
+        }
+        int count = 0, index = -1;
+        GetNumListItems(panel, ring, &count);
+        GetCtrlIndex(panel, ring, &index);
+        EXPECT_EQ(count, n);
+        EXPECT_EQ(index, 1);
+    }
+    EXPECT_EQ(GetLabelFromIndex(panel, ring, n), "");
+    EXPECT_EQ(GetLabelFromIndex(panel, ring, 2), "RGB 24");
+    EXPECT_EQ(GetIndexFromValue(panel, ring, &out, 30), UIEValueNotInList);
+    // A value of neither kind is no item.
+    EXPECT_EQ(InsertListItemValue(panel, ring, 0, "x", UiValue::Ptr(nullptr)), UIEWrongType);
+    EXPECT_EQ(InsertListItemValue(panel, ring, 0, "x", UiValue()), UIEWrongType);
+    int count = 0;
+    GetNumListItems(panel, ring, &count);
+    EXPECT_EQ(count, n);
+}
+
 TEST_F(ValueTest, CommonAttributes)
 {
     int v = 0;
