@@ -24,12 +24,24 @@
 std::span<const CallbackTable> TessaviewCallbackTables()
 {
     static const CallbackTable tables[] = {
-        StartupCallbacks,         ControlWindowCallbacks,  ViewWindowCallbacks,
-        CommandCallbacks,         PictureCommandCallbacks, ProfileWindowCallbacks,
-        WaypointWindowCallbacks,  OglWindowCallbacks,      PropertiesDialogCallbacks,
-        HistogramWindowCallbacks, FilterCommandCallbacks, GridDialogCallbacks,
-        GraphPropertiesPopupCallbacks, PaletteCommandCallbacks, HelpCommandCallbacks,
-        OptionsDialogCallbacks,        FilterPopupCallbacks,    MappingDialogCallbacks,
+        StartupCallbacks,
+        ControlWindowCallbacks,
+        ViewWindowCallbacks,
+        CommandCallbacks,
+        PictureCommandCallbacks,
+        ProfileWindowCallbacks,
+        WaypointWindowCallbacks,
+        OglWindowCallbacks,
+        PropertiesDialogCallbacks,
+        HistogramWindowCallbacks,
+        FilterCommandCallbacks,
+        GridDialogCallbacks,
+        GraphPropertiesPopupCallbacks,
+        PaletteCommandCallbacks,
+        HelpCommandCallbacks,
+        OptionsDialogCallbacks,
+        FilterPopupCallbacks,
+        MappingDialogCallbacks,
     };
     return tables;
 }

@@ -61,13 +61,13 @@ void ShowSwitches(int lines, int labels)
 // or a value that is not a number, is read as its start value.
 void HoldStoredGridValues()
 {
-    const double start[] = {StartLatInterval, StartLonInterval, StartLatMin, StartLonMin,
+    const double start[] = {StartLatInterval, StartLonInterval, StartLatMin,  StartLonMin,
                             StartLatMax,      StartLonMax,      StartLatPref, StartLonPref};
     static_assert(std::size(start) == std::size(GridRows));
     for (std::size_t i = 0; i < std::size(GridRows); ++i) {
         double &v = **std::get_if<double *>(&GridRows[i].variable);
-        const bool interval = GridRows[i].control == GRID_LAT_INTERVAL
-                              || GridRows[i].control == GRID_LON_INTERVAL;
+        const bool interval =
+            GridRows[i].control == GRID_LAT_INTERVAL || GridRows[i].control == GRID_LON_INTERVAL;
         if (!std::isfinite(v) || (interval && !(v > 0)))
             v = start[i];
         double lowest = 0, highest = 0;
@@ -218,10 +218,8 @@ int cb_Grid(int, int control, int event, void *, int, int)
 
 namespace {
 const CallbackEntry Rows[] = {
-    {.name = "cbm_Grid", .menu = cbm_Grid},
-    {.name = "cb_Grid", .ctrl = cb_Grid},
-    {.name = "cb_GridOK", .ctrl = cb_GridOK},
-    {.name = "cb_GridCancel", .ctrl = cb_GridCancel},
+    {.name = "cbm_Grid", .menu = cbm_Grid},       {.name = "cb_Grid", .ctrl = cb_Grid},
+    {.name = "cb_GridOK", .ctrl = cb_GridOK},     {.name = "cb_GridCancel", .ctrl = cb_GridCancel},
     {.name = "cb_LoadGrid", .ctrl = cb_LoadGrid},
 };
 }  // namespace

@@ -28,7 +28,6 @@ extern const char *const CreditText;
 // dialog saves nothing and leaves SavePath as it was.
 void SaveAs(int panel, int control, const char *title);
 
-
 // Copies the canvas's picture to the clipboard, under the wait cursor.
 void CopyCanvasToClipboard(int panel, int control);
 

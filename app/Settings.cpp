@@ -61,20 +61,19 @@ const SettingRow ProgramRows[] = {
 void ReadSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
 {
     for (const SettingRow &row : rows) {
-        std::visit(Overload{
-                       [&](int *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
-                       [&](uint32_t *v) {
-                           WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1);
-                       },
-                       [&](float *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
-                       [&](double *v) {
-                           WT_RegReadBinary(HKEY_CURRENT_USER, key, row.name, v, sizeof *v);
-                       },
-                       [&](TextSetting t) {
-                           WT_RegReadString(HKEY_CURRENT_USER, key, row.name, *t.text, t.size);
-                       },
-                   },
-                   row.variable);
+        std::visit(
+            Overload{
+                [&](int *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
+                [&](uint32_t *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
+                [&](float *v) { WT_RegReadULong(HKEY_CURRENT_USER, key, row.name, v, 1); },
+                [&](double *v) {
+                    WT_RegReadBinary(HKEY_CURRENT_USER, key, row.name, v, sizeof *v);
+                },
+                [&](TextSetting t) {
+                    WT_RegReadString(HKEY_CURRENT_USER, key, row.name, *t.text, t.size);
+                },
+            },
+            row.variable);
         if (row.commit && row.panel) {
             ShowSettings({&row, 1});
             row.commit(*row.panel, row.control, EVENT_COMMIT, nullptr, 0, 0);
@@ -85,20 +84,19 @@ void ReadSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
 void WriteSettings(const RegKeyPath &key, std::span<const SettingRow> rows)
 {
     for (const SettingRow &row : rows) {
-        std::visit(Overload{
-                       [&](int *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
-                       [&](uint32_t *v) {
-                           WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1);
-                       },
-                       [&](float *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
-                       [&](double *v) {
-                           WT_RegWriteBinary(HKEY_CURRENT_USER, key, row.name, v, sizeof *v);
-                       },
-                       [&](TextSetting t) {
-                           WT_RegWriteString(HKEY_CURRENT_USER, key, row.name, *t.text);
-                       },
-                   },
-                   row.variable);
+        std::visit(
+            Overload{
+                [&](int *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
+                [&](uint32_t *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
+                [&](float *v) { WT_RegWriteULong(HKEY_CURRENT_USER, key, row.name, *v, 1); },
+                [&](double *v) {
+                    WT_RegWriteBinary(HKEY_CURRENT_USER, key, row.name, v, sizeof *v);
+                },
+                [&](TextSetting t) {
+                    WT_RegWriteString(HKEY_CURRENT_USER, key, row.name, *t.text);
+                },
+            },
+            row.variable);
     }
 }
 

@@ -112,8 +112,8 @@ void ShowRows(std::size_t first, std::size_t count)
         }
         SetTableCellRangeAttributeValues(PnlWP, WP_TABLE, coordinates, attribute, cells);
     };
-    set(ATTR_DATA_TYPE, UiValue::Of(VAL_INTEGER), UiValue::Of(VAL_INTEGER),
-        UiValue::Of(VAL_DOUBLE), UiValue::Of(VAL_DOUBLE));
+    set(ATTR_DATA_TYPE, UiValue::Of(VAL_INTEGER), UiValue::Of(VAL_INTEGER), UiValue::Of(VAL_DOUBLE),
+        UiValue::Of(VAL_DOUBLE));
 
     std::vector<UiValue> values(4 * count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -133,8 +133,8 @@ void ShowRows(std::size_t first, std::size_t count)
     set(ATTR_MIN_VALUE, UiValue::Of(0), UiValue::Of(0), UiValue::Of(-90.0), UiValue::Of(-180.0));
     set(ATTR_MAX_VALUE, UiValue::Of(static_cast<double>(Width)),
         UiValue::Of(static_cast<double>(Height)), UiValue::Of(90.0), UiValue::Of(180.0));
-    set(ATTR_CHECK_RANGE, UiValue::Of(VAL_COERCE), UiValue::Of(VAL_COERCE),
-        UiValue::Of(VAL_IGNORE), UiValue::Of(VAL_IGNORE));
+    set(ATTR_CHECK_RANGE, UiValue::Of(VAL_COERCE), UiValue::Of(VAL_COERCE), UiValue::Of(VAL_IGNORE),
+        UiValue::Of(VAL_IGNORE));
 }
 
 // While the window is open: the table rebuilt from the list, in steps under a progress window
@@ -148,9 +148,9 @@ void ShowTable()
     const std::size_t n = std::min<std::size_t>(WaypointList.size(), INT_MAX);
     if (n == 0)
         return;
-    const int dialog = n > ProgressFrom
-                           ? CreateProgressDialog("Preparing waypoints", "Percent Complete", 1, 1, "")
-                           : -1;
+    const int dialog =
+        n > ProgressFrom ? CreateProgressDialog("Preparing waypoints", "Percent Complete", 1, 1, "")
+                         : -1;
     InsertTableRows(PnlWP, WP_TABLE, 1, static_cast<int>(n), VAL_USE_MASTER_CELL_TYPE);
     for (std::size_t first = 0; first < n; first += RowsPerStep) {
         const std::size_t count = std::min(RowsPerStep, n - first);

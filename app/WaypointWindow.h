@@ -26,8 +26,7 @@ void SetWaypoint(int x, int y);
 
 void cbm_Waypoints(int menuBar, int menuItem, void *callbackData, int panel);
 int cbp_Waypoints(int panel, int event, void *callbackData, int eventData1, int eventData2);
-int cb_Table(int panel, int control, int event, void *callbackData, int eventData1,
-             int eventData2);
+int cb_Table(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int cb_LoadWaypoints(int panel, int control, int event, void *callbackData, int eventData1,
                      int eventData2);
 int cb_SaveWaypoints(int panel, int control, int event, void *callbackData, int eventData1,

@@ -98,7 +98,11 @@ void BM_Replot(benchmark::State &state)
     }
     Release();
 }
-BENCHMARK(BM_Replot)->Args({400, 300})->Args({1000, 800})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Replot)
+    ->Args({400, 300})
+    ->Args({1000, 800})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void Turn(benchmark::State &state, bool reduced)
 {

@@ -192,7 +192,7 @@ int main(int argc, char **argv)
     Ycenter = static_cast<int>(y + HalfRegion(ViewHeight));
     DisplayBox();
     NeedViewUpdate = 1;
-    rusage before {};
+    rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     const auto build = std::chrono::steady_clock::now();
     CreateView();
@@ -218,7 +218,7 @@ int main(int argc, char **argv)
     const double covered = 100.0 * (static_cast<double>(ViewWidth) * Zoom)
                            * (static_cast<double>(ViewHeight) * Zoom)
                            / (static_cast<double>(d.width) * static_cast<double>(d.height));
-    rusage use {};
+    rusage use{};
     ::getrusage(RUSAGE_SELF, &use);
     const ReadSourceChoice &c = LastReadSource;
     std::printf("seconds %.4f\nbuild seconds %.4f\npath %s\n", seconds, buildSeconds,
@@ -239,11 +239,13 @@ int main(int argc, char **argv)
         std::printf("probe of the windows: positioned read %.5f s, pages touched %.5f s\n",
                     c.probePositionedSeconds, c.probeWindowsSeconds);
     std::printf("threads %u\n", c.threads > 1 ? c.threads : 1u);
-    std::printf("view %ux%u at 1:%d (%.1f%% of the file)\nrange %.0f..%.0f\npixel sum %llu\n"
-                "page faults of the build %ld minor, %ld major\npeak KiB %ld\nmapped MiB %.1f in %llu "
-                "windows\n",
-                ViewWidth, ViewHeight, Zoom, covered, ViewMin, ViewMax, sum, use.ru_minflt - before.ru_minflt,
-                use.ru_majflt - before.ru_majflt, PeakKiB(), static_cast<double>(WindowCounts.bytes) / (1 << 20),
-                static_cast<unsigned long long>(WindowCounts.windows));
+    std::printf(
+        "view %ux%u at 1:%d (%.1f%% of the file)\nrange %.0f..%.0f\npixel sum %llu\n"
+        "page faults of the build %ld minor, %ld major\npeak KiB %ld\nmapped MiB %.1f in %llu "
+        "windows\n",
+        ViewWidth, ViewHeight, Zoom, covered, ViewMin, ViewMax, sum,
+        use.ru_minflt - before.ru_minflt, use.ru_majflt - before.ru_majflt, PeakKiB(),
+        static_cast<double>(WindowCounts.bytes) / (1 << 20),
+        static_cast<unsigned long long>(WindowCounts.windows));
     return 0;
 }

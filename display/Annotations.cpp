@@ -98,10 +98,10 @@ void DrawScale()
     const int bar = Coord(b + 10), tickTop = Coord(b + 5);
     OverlayPainter painter;
     DrawWithHalo(painter, {
-        {{left, bar}, {right, bar}},
-        {{left, bar}, {left, tickTop}},
-        {{right, bar}, {right, tickTop}},
-    });
+                              {{left, bar}, {right, bar}},
+                              {{left, bar}, {left, tickTop}},
+                              {{right, bar}, {right, tickTop}},
+                          });
     DrawLabel(painter, ScaleLabel(), {Coord(static_cast<long long>(ScaleWidth) + 3), tickTop},
               VAL_CENTER_LEFT);
 }
@@ -131,10 +131,10 @@ void DrawArrow()
     };
     OverlayPainter painter;
     DrawWithHalo(painter, {
-        {{ArrowTip - dx, ArrowTip - dy}, tip},
-        {tip, head(theta + std::numbers::pi + HeadAngle)},
-        {tip, head(theta + std::numbers::pi - HeadAngle)},
-    });
+                              {{ArrowTip - dx, ArrowTip - dy}, tip},
+                              {tip, head(theta + std::numbers::pi + HeadAngle)},
+                              {tip, head(theta + std::numbers::pi - HeadAngle)},
+                          });
 
     int h = 0, w = 0;
     GetTextDisplaySize(ArrowText.c_str(), OverlayFont, &h, &w);

@@ -123,7 +123,8 @@ void DrawGridOverlay(const ViewPlacement &view)
 
     GridCuts cuts;
     if (DoGrid)
-        GridLineSegments(view, [&painter](Point from, Point to) { painter.Line(from, to); }, cuts);
+        GridLineSegments(
+            view, [&painter](Point from, Point to) { painter.Line(from, to); }, cuts);
     if (DoGridLabel)
         for (const GridLabel &label : GridLabelPlaces(view, cuts))
             painter.Text(label.text, label.anchor, VAL_CENTER_CENTER);

@@ -168,7 +168,8 @@ void CreateThumbnail()
             SampleGridPass(grid, GatherRow, &range, ShowProgress, &progress);
             ScaleMin = range.found ? range.low : 0.0;
             ScaleMax = range.found ? range.high : 0.0;
-            SetCtrlVal(PnlCtrl, CTRL_THUMB_MINMAX, MinMaxText("Thumbnail", ScaleMin, ScaleMax).c_str());
+            SetCtrlVal(PnlCtrl, CTRL_THUMB_MINMAX,
+                       MinMaxText("Thumbnail", ScaleMin, ScaleMax).c_str());
         }
         // Rows the grid does not reach (none at all for an image of no pixels) stay empty:
         // the buffer may still hold the previous picture.

@@ -69,8 +69,7 @@ void Stop()
 bool BeginFileWindows()
 {
     EndFileWindows();
-    if (FileHandle < 0 || RawPositionedRead != SystemPositionedRead
-        || sizeof(void *) < 8)
+    if (FileHandle < 0 || RawPositionedRead != SystemPositionedRead || sizeof(void *) < 8)
         return false;
     struct stat st {};
     if (::fstat(FileHandle, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)

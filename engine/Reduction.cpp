@@ -86,20 +86,20 @@ void ReadViewRegion(const ViewRegion &region, unsigned char *pixels, ValueRange 
     // The windows where they may pay: forced, or to be timed against the positioned reads on a
     // reading large enough to matter whose bytes are in the page cache (from the disk, the
     // positioned reads go at its speed).
-    const uint64_t readingBytes = static_cast<uint64_t>(region.height) * region.zoom
-                                  * region.width * region.zoom * sampleBytes;
+    const uint64_t readingBytes = static_cast<uint64_t>(region.height) * region.zoom * region.width
+                                  * region.zoom * sampleBytes;
     const bool mappable = path == ReadingPath::Resample && WorthMapping(region)
                           && MeanReadSource != ReadSource::Positioned;
     const bool measure = mappable && MeanReadSource == ReadSource::Measure && region.height >= 2
                          && readingBytes >= MeasuredReadingBytes && ViewRowLooksCached(region, 0);
     // A large mean reading without the 3D view shares its rows out among threads, unless the
     // windows are forced; a replaced positioned read (tests) sees every read on one thread.
-    const uint32_t threads =
-        path == ReadingPath::Resample && !(region.elevation && sink) && ReadingThreads > 1
-                && readingBytes >= SharedReadingBytes && RawPositionedRead == SystemPositionedRead
-                && MeanReadSource != ReadSource::Windows && region.height > 1
-            ? std::min(ReadingThreads, region.height)
-            : 1;
+    const uint32_t threads = path == ReadingPath::Resample && !(region.elevation && sink)
+                                     && ReadingThreads > 1 && readingBytes >= SharedReadingBytes
+                                     && RawPositionedRead == SystemPositionedRead
+                                     && MeanReadSource != ReadSource::Windows && region.height > 1
+                                 ? std::min(ReadingThreads, region.height)
+                                 : 1;
     LastReadSource = {};
     WindowsInUse windows(mappable && (MeanReadSource == ReadSource::Windows || measure));
     if (threads > 1) {

@@ -551,10 +551,10 @@ template <int Depth, bool Swap, bool Sign, bool Scaled> struct ColumnLanes {
                          : value;
                 const __m256i d = _mm256_subs_epu16(rank, base);
                 const __m256i zero = _mm256_setzero_si256();
-                const __m256 a = _mm256_fmadd_ps(
-                    _mm256_cvtepi32_ps(_mm256_unpacklo_epi16(d, zero)), slope, offset);
-                const __m256 b = _mm256_fmadd_ps(
-                    _mm256_cvtepi32_ps(_mm256_unpackhi_epi16(d, zero)), slope, offset);
+                const __m256 a = _mm256_fmadd_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(d, zero)),
+                                                 slope, offset);
+                const __m256 b = _mm256_fmadd_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(d, zero)),
+                                                 slope, offset);
                 return _mm256_min_epu16(
                     _mm256_packus_epi32(_mm256_cvttps_epi32(a), _mm256_cvttps_epi32(b)), lowBytes);
             } else {
@@ -625,17 +625,18 @@ AddColumnGroup(ColumnLanes<Depth, Swap, Sign, Scaled> &lanes, const unsigned cha
             }
             ranks.low = std::min(ranks.low, rank);
             ranks.high = std::max(ranks.high, rank);
-            columns[k] = static_cast<uint16_t>(
-                columns[k] + (Depth == 8 ? bits : Scaled ? level[rank] : bits >> 8));
+            columns[k] = static_cast<uint16_t>(columns[k]
+                                               + (Depth == 8 ? bits
+                                                  : Scaled   ? level[rank]
+                                                             : bits >> 8));
         }
     }
 }
 
 template <int Depth, bool Swap, bool Sign, bool Scaled>
-__attribute__((target("avx2,fma"))) void AddColumnsWide(const unsigned char *s, size_t stride,
-                                                         uint32_t rows, size_t count,
-                                                         uint16_t *columns, ColumnRanks &ranks,
-                                                         const LevelSteps &t)
+__attribute__((target("avx2,fma"))) void
+AddColumnsWide(const unsigned char *s, size_t stride, uint32_t rows, size_t count,
+               uint16_t *columns, ColumnRanks &ranks, const LevelSteps &t)
 {
     static_assert(Depth == 16 || !Swap);
     ColumnLanes<Depth, Swap, Sign, Scaled> lanes(t);
@@ -644,19 +645,23 @@ __attribute__((target("avx2,fma"))) void AddColumnsWide(const unsigned char *s, 
         const unsigned char *row = s + static_cast<size_t>(r) * stride;
         switch (std::min<uint32_t>(rows - r, 4)) {
         case 4:
-            AddColumnGroup<Depth, Swap, Sign, Scaled, 4>(lanes, row, stride, count, columns, ranks, t);
+            AddColumnGroup<Depth, Swap, Sign, Scaled, 4>(lanes, row, stride, count, columns, ranks,
+                                                         t);
             r += 4;
             break;
         case 3:
-            AddColumnGroup<Depth, Swap, Sign, Scaled, 3>(lanes, row, stride, count, columns, ranks, t);
+            AddColumnGroup<Depth, Swap, Sign, Scaled, 3>(lanes, row, stride, count, columns, ranks,
+                                                         t);
             r += 3;
             break;
         case 2:
-            AddColumnGroup<Depth, Swap, Sign, Scaled, 2>(lanes, row, stride, count, columns, ranks, t);
+            AddColumnGroup<Depth, Swap, Sign, Scaled, 2>(lanes, row, stride, count, columns, ranks,
+                                                         t);
             r += 2;
             break;
         default:
-            AddColumnGroup<Depth, Swap, Sign, Scaled, 1>(lanes, row, stride, count, columns, ranks, t);
+            AddColumnGroup<Depth, Swap, Sign, Scaled, 1>(lanes, row, stride, count, columns, ranks,
+                                                         t);
             r += 1;
             break;
         }
@@ -671,8 +676,7 @@ void FindColumnFormula(LevelSteps &t)
 {
     t.formula = false;
     const double q = ScaleMax - ScaleMin;
-    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma") || !t.rising
-        || !(q > 0))
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma") || !t.rising || !(q > 0))
         return;
     // The rank of ScaleMin, and the ranks' levels as a straight line from it.
     const double rankMin = ScaleMin + (Signed ? 32768.0 : 0.0);
@@ -702,7 +706,8 @@ void FindColumnFormula(LevelSteps &t)
     }
     std::vector<uint16_t> levels(65536);
     float offset = static_cast<float>(centre);
-    const float candidates[] = {offset, std::nextafter(offset, 1.0f), std::nextafter(offset, -1.0f)};
+    const float candidates[] = {offset, std::nextafter(offset, 1.0f),
+                                std::nextafter(offset, -1.0f)};
     for (const float c : candidates) {
         t.offset = c;
         std::fill(levels.begin(), levels.end(), 0);
@@ -856,14 +861,16 @@ ColumnKernel ChooseColumnKernel(const LevelSteps *&levels)
         return nullptr;
     const bool sign = Signed != 0, swap = Swapped != 0;
     if (FilePixDepth == 8 && !UseScaling)
-        return sign ? AddColumnsWide<8, false, true, false> : AddColumnsWide<8, false, false, false>;
+        return sign ? AddColumnsWide<8, false, true, false>
+                    : AddColumnsWide<8, false, false, false>;
     if (FilePixDepth != 16)
         return nullptr;
     if (!UseScaling) {
         if (swap)
             return sign ? AddColumnsWide<16, true, true, false>
                         : AddColumnsWide<16, true, false, false>;
-        return sign ? AddColumnsWide<16, false, true, false> : AddColumnsWide<16, false, false, false>;
+        return sign ? AddColumnsWide<16, false, true, false>
+                    : AddColumnsWide<16, false, false, false>;
     }
     if (!CurrentSteps().formula)
         return nullptr;
@@ -970,8 +977,8 @@ void AddArrivedRows(const MeanRow &m, const unsigned char *samples, size_t strid
         if (m.w->columnRows == ColumnRows)
             FoldColumns(m);
         const uint32_t k = std::min(rows - done, ColumnRows - m.w->columnRows);
-        m.columns(samples + done * stride, stride, k, n * zoom,
-                  m.w->columns.data() + sampleOffset, *m.ranks, *m.steps);
+        m.columns(samples + done * stride, stride, k, n * zoom, m.w->columns.data() + sampleOffset,
+                  *m.ranks, *m.steps);
         m.w->columnRows += k;
         done += k;
     }

@@ -105,8 +105,7 @@ void AddBlockRow(const MeanRow &m, Buffers &w, uint32_t fileRow)
             for (size_t k = whole; k < n; ++k) {
                 const uint32_t x = mirrored ? firstColumn - static_cast<uint32_t>(k)
                                             : firstColumn + static_cast<uint32_t>(k);
-                if (ReadAt64(position + k * m.runBytes, w.block.data(), m.sampleBytes, r.zoom)
-                    < 0)
+                if (ReadAt64(position + k * m.runBytes, w.block.data(), m.sampleBytes, r.zoom) < 0)
                     continue;
                 AddRuns(m, w.block.data(), 1, x, false);
             }
@@ -547,7 +546,8 @@ bool WindowsWorthTiming(const ViewRegion &r, WindowsInUse &windows)
     const uint64_t stretch = down ? (r.zoom - 1) * FileRowBytes + spanBytes : spanBytes;
     WindowsProbe probe{position, static_cast<size_t>(std::min<uint64_t>(ProbeBytes, stretch)), 0};
     ProbeBuffer.resize(ProbeBytes);
-    if (ReadAt64(position, ProbeBuffer.data(), 1, probe.bytes) != static_cast<long long>(probe.bytes))
+    if (ReadAt64(position, ProbeBuffer.data(), 1, probe.bytes)
+        != static_cast<long long>(probe.bytes))
         return false;
     double start = ThreadSeconds();
     ReadAt64(position, ProbeBuffer.data(), 1, probe.bytes);
@@ -571,8 +571,8 @@ std::vector<Buffers> ThreadBuffers;
 }  // namespace
 
 uint32_t ReadRowsShared(const ViewRegion &region, uint32_t threads, unsigned char *pixels,
-                        size_t rowBytes, ValueRange &range, WindowsInUse &windows,
-                        ReadAhead &ahead, EngineProgress progress, void *progressData)
+                        size_t rowBytes, ValueRange &range, WindowsInUse &windows, ReadAhead &ahead,
+                        EngineProgress progress, void *progressData)
 {
     const size_t sampleBytes = static_cast<size_t>(FilePixDepth / 8);
     SharedRows s;

@@ -110,7 +110,7 @@ void CheckedRowStep(WindowsInUse &windows, RowStep &step, ReadTiming &t);
 // into range. A thread that cannot be started leaves its rows to the others; a failed
 // allocation stops the reading and is thrown on the caller's thread. Returns the threads used.
 uint32_t ReadRowsShared(const ViewRegion &region, uint32_t threads, unsigned char *pixels,
-                        size_t rowBytes, ValueRange &range, WindowsInUse &windows,
-                        ReadAhead &ahead, EngineProgress progress, void *progressData);
+                        size_t rowBytes, ValueRange &range, WindowsInUse &windows, ReadAhead &ahead,
+                        EngineProgress progress, void *progressData);
 
 }  // namespace reduction

@@ -18,8 +18,7 @@ CoverMask::CoverMask(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       words_((static_cast<std::size_t>(width_) + 63) / 64),
       bits_(words_ * static_cast<std::size_t>(height_), 0)
-{
-}
+{}
 
 CoverMask::Span CoverMask::Clip(long long left, long long top, long long width,
                                 long long height) const

@@ -229,8 +229,8 @@ GridClick GridClickAt(int px, int py)
         return click;
     double x = 0, y = 0, la = 0, lo = 0;
     ImageToMap(px, py, &x, &y);
-    click.valid = inverse_xy_mapx(GridMap, x, y, &la, &lo) == 0 && std::isfinite(la)
-                  && std::isfinite(lo);
+    click.valid =
+        inverse_xy_mapx(GridMap, x, y, &la, &lo) == 0 && std::isfinite(la) && std::isfinite(lo);
     if (click.valid) {
         click.lat = la;
         click.lon = lo;
@@ -271,8 +271,7 @@ bool UsableInterval(double interval)
     return std::isfinite(interval) && interval > 0;
 }
 
-std::vector<double> GridLines(double min, double max, double interval, bool lastIncluded,
-                              bool *cut)
+std::vector<double> GridLines(double min, double max, double interval, bool lastIncluded, bool *cut)
 {
     std::vector<double> lines;
     if (cut)
@@ -317,13 +316,13 @@ bool GridViewPosition(double lat, double lon, const ViewPlacement &view, double 
 void GridLineSegments(const ViewPlacement &view, const SegmentSink &segment, GridCuts &cuts)
 {
     bool parallelsCut = false, meridiansCut = false;
-    const std::vector<double> parallels = GridLines(LatMin, LatMax, LatInterval, true,
-                                                    &parallelsCut);
-    const std::vector<double> meridians = GridLines(LonMin, LonMax, LonInterval, false,
-                                                    &meridiansCut);
-    const double samples
-        = static_cast<double>(parallels.size()) * LineSamples(LonMin, LonMax, LonInterval / 10)
-          + static_cast<double>(meridians.size()) * LineSamples(LatMin, LatMax, LatInterval / 10);
+    const std::vector<double> parallels =
+        GridLines(LatMin, LatMax, LatInterval, true, &parallelsCut);
+    const std::vector<double> meridians =
+        GridLines(LonMin, LonMax, LonInterval, false, &meridiansCut);
+    const double samples =
+        static_cast<double>(parallels.size()) * LineSamples(LonMin, LonMax, LonInterval / 10)
+        + static_cast<double>(meridians.size()) * LineSamples(LatMin, LatMax, LatInterval / 10);
     if (parallelsCut || meridiansCut || samples > static_cast<double>(MaxGridSamples)) {
         cuts.lines = true;
         cuts.latInterval |= parallelsCut || !meridiansCut;

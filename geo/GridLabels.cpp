@@ -46,8 +46,8 @@ template <class Test> int64_t FirstHolding(int64_t lo, int64_t hi, Test holds)
 // `end`. `parallel` tells which coordinate the line fixes. The candidates outside the limits are
 // stepped over at once: the ones within form one run of steps k, tried in the search's order.
 // The label found goes to `labels`. False when a bound ended the search before its end.
-bool LabelLine(bool parallel, double value, double pref, double interval, double min,
-               double max, double end, const ViewPlacement &view, long &projections,
+bool LabelLine(bool parallel, double value, double pref, double interval, double min, double max,
+               double end, const ViewPlacement &view, long &projections,
                std::vector<GridLabel> &labels)
 {
     auto at = [&](int64_t k) { return CandidateAt(pref, interval, static_cast<double>(k)); };
@@ -63,8 +63,8 @@ bool LabelLine(bool parallel, double value, double pref, double interval, double
     }
     // The steps within the limits.
     const int64_t lowest = FirstHolding(-FarStep, FarStep, [&](int64_t k) { return at(k) >= min; });
-    const int64_t highest
-        = FirstHolding(-FarStep, FarStep, [&](int64_t k) { return at(k) > max; }) - 1;
+    const int64_t highest =
+        FirstHolding(-FarStep, FarStep, [&](int64_t k) { return at(k) > max; }) - 1;
 
     const double right = static_cast<double>(view.width) - LabelMargin;
     const double bottom = static_cast<double>(view.height) - LabelMargin;
@@ -129,8 +129,8 @@ std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, GridCuts &cuts
     if (linesCut)
         cut(true, false);
     for (double lon : GridLines(LonMin, LonMax, LonInterval, false, &linesCut))
-        if (!LabelLine(false, lon, LatPref, LatInterval, LatMin, LatMax, 180.0, view,
-                       projections, labels))
+        if (!LabelLine(false, lon, LatPref, LatInterval, LatMin, LatMax, 180.0, view, projections,
+                       labels))
             cut(true, false);
     if (linesCut)
         cut(false, true);

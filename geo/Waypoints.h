@@ -15,8 +15,8 @@
 #include "geo/Grid.h"
 
 struct Waypoint {
-    int Display = 1;  // non-zero: its marker and label are drawn
-    int LatLon = 0;   // 1: placed by Lat/Lon; 0: by X/Y
+    int Display = 1;              // non-zero: its marker and label are drawn
+    int LatLon = 0;               // 1: placed by Lat/Lon; 0: by X/Y
     double Lat = 0.0, Lon = 0.0;  // decimal degrees, north and east positive (LatLon 1)
     int X = 0, Y = 0;             // image column and row (LatLon 0)
     std::string Label;            // at most MaxWaypointLabel bytes

@@ -714,8 +714,8 @@ using namespace tvui;
 
 void OGLBoundedRenderSize(int width, int height, int *boundedWidth, int *boundedHeight)
 {
-    const QSize size = width > 0 && height > 0 ? BoundedRenderSize(width, height)
-                                               : QSize(width, height);
+    const QSize size =
+        width > 0 && height > 0 ? BoundedRenderSize(width, height) : QSize(width, height);
     *boundedWidth = size.width();
     *boundedHeight = size.height();
 }

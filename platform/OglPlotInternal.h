@@ -73,8 +73,8 @@ bool OglSoftwareRenderer();
 // can be made and the host exists; without one they do nothing.
 OglGraph *EnsureGraph(OglControlModel &m);
 void DestroyGraph(OglControlModel &m);
-void GraphSyncControl(OglControlModel &m);             // the control attributes onto the graph
-void GraphSyncPlots(OglControlModel &m);               // the surfaces (added, removed, changed)
+void GraphSyncControl(OglControlModel &m);  // the control attributes onto the graph
+void GraphSyncPlots(OglControlModel &m);    // the surfaces (added, removed, changed)
 // One surface's attributes and colours; its mesh made anew when the heights shown changed.
 void GraphSyncPlotLook(OglControlModel &m, int plot, bool heightsChanged);
 void GraphRefresh(OglControlModel &m);

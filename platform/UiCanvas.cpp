@@ -695,8 +695,14 @@ std::pair<long long, long long> PlacedText(QSize box, Point anchor, int alignmen
     const int w = box.width(), h = box.height();
     // Codes go down each column first: left, centre, right; top, middle, bottom.
     const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
-    return {static_cast<long long>(anchor.x) - (column == 0 ? 0 : column == 1 ? w / 2 : w),
-            static_cast<long long>(anchor.y) - (row == 0 ? 0 : row == 1 ? h / 2 : h)};
+    return {static_cast<long long>(anchor.x)
+                - (column == 0   ? 0
+                   : column == 1 ? w / 2
+                                 : w),
+            static_cast<long long>(anchor.y)
+                - (row == 0   ? 0
+                   : row == 1 ? h / 2
+                              : h)};
 }
 
 }  // namespace

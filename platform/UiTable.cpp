@@ -100,7 +100,8 @@ bool InRange(const Cell &cell, double &v)
 // What the view shows: the cells of the control's table, read where they are kept.
 class TableModel : public QAbstractTableModel {
 public:
-    TableModel(QObject *parent, int panel, int id) : QAbstractTableModel(parent), panel(panel), id(id)
+    TableModel(QObject *parent, int panel, int id)
+        : QAbstractTableModel(parent), panel(panel), id(id)
     {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
@@ -633,8 +634,9 @@ int SetRangeAttribute(int panel, int control, Rect range, int attribute, ValueAt
 int SetTableCellRangeAttributeValue(int panel, int control, Rect range, int attribute,
                                     const UiValue &value)
 {
-    return SetRangeAttribute(panel, control, range, attribute,
-                             [&value](std::size_t) -> const UiValue & { return value; }, false);
+    return SetRangeAttribute(
+        panel, control, range, attribute,
+        [&value](std::size_t) -> const UiValue & { return value; }, false);
 }
 
 int SetTableCellRangeAttributeValues(int panel, int control, Rect range, int attribute,
@@ -644,9 +646,9 @@ int SetTableCellRangeAttributeValues(int panel, int control, Rect range, int att
         || static_cast<long long>(range.height) * range.width
                != static_cast<long long>(values.size()))
         return UIEBadAttributeValue;
-    return SetRangeAttribute(panel, control, range, attribute,
-                             [&values](std::size_t i) -> const UiValue & { return values[i]; },
-                             true);
+    return SetRangeAttribute(
+        panel, control, range, attribute,
+        [&values](std::size_t i) -> const UiValue & { return values[i]; }, true);
 }
 
 int GetTableCellAttributeValue(int panel, int control, Point cell, int attribute, UiValue &value)

@@ -15,8 +15,8 @@
 // this one. A subsystem's calls are declared in UiXxxApi.h and made in UiXxx.cpp, whose sources
 // share the library's model (UiInternal.h), which sees this whole header.
 
-#include "platform/UiBasics.h"    // callback types, events, attributes, colours, errors, geometry
-#include "platform/UiCanvasApi.h"    // canvases and bitmaps
+#include "platform/UiBasics.h"     // callback types, events, attributes, colours, errors, geometry
+#include "platform/UiCanvasApi.h"  // canvases and bitmaps
 #include "platform/UiControlsApi.h"  // controls, list items, chained callbacks
 #include "platform/UiCoreApi.h"      // callback registration, start-up, the event loop
 #include "platform/UiDesktopApi.h"   // the browser and the printer
@@ -27,4 +27,4 @@
 #include "platform/UiPopupsApi.h"    // popups, the wait cursor, the progress dialog
 #include "platform/UiTableApi.h"     // tables
 #include "platform/UiTabsApi.h"      // tab sheets
-#include "platform/UiValue.h"     // the value of value and attribute calls
+#include "platform/UiValue.h"        // the value of value and attribute calls

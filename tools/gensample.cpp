@@ -196,14 +196,15 @@ bool WriteTerrain(const std::string &folder)
 // The terrain's projection, in the key/value form of the projection descriptions.
 bool WriteProjection(const std::string &folder)
 {
-    const char text[] = "; The map projection of terrain.raw: 4000 x 3000 pixels of 100 m, the image's\n"
-                        "; centre on the projection's centre. Image corners (km, Y negated as the\n"
-                        "; viewer stores them): upper left -200, -150; lower right 200, 150.\n"
-                        "Map Projection: Azimuthal Equal-Area\n"
-                        "Map Reference Latitude: 46.5\n"
-                        "Map Reference Longitude: 8.0\n"
-                        "Map Scale: 1.0\n"
-                        "Map Equatorial Radius: 6371.228\n";
+    const char text[] =
+        "; The map projection of terrain.raw: 4000 x 3000 pixels of 100 m, the image's\n"
+        "; centre on the projection's centre. Image corners (km, Y negated as the\n"
+        "; viewer stores them): upper left -200, -150; lower right 200, 150.\n"
+        "Map Projection: Azimuthal Equal-Area\n"
+        "Map Reference Latitude: 46.5\n"
+        "Map Reference Longitude: 8.0\n"
+        "Map Scale: 1.0\n"
+        "Map Equatorial Radius: 6371.228\n";
     return WriteFile(folder + "/terrain.mpp",
                      std::vector<unsigned char>(text, text + sizeof text - 1));
 }

@@ -106,15 +106,15 @@ int main(int argc, char *argv[])
     int mapDepth = 0;
     bool haveMapWidth = false, haveMapHeight = false;
     const RealOption realOptions[] = {
-        {"--up-left-x", &UpLeftX, &corners},       {"--up-left-y", &UpLeftY, &corners},
-        {"--low-right-x", &LowRightX, &corners},   {"--low-right-y", &LowRightY, &corners},
+        {"--up-left-x", &UpLeftX, &corners},          {"--up-left-y", &UpLeftY, &corners},
+        {"--low-right-x", &LowRightX, &corners},      {"--low-right-y", &LowRightY, &corners},
         {"--lat-interval", &LatInterval, &gridCount}, {"--lon-interval", &LonInterval, &gridCount},
-        {"--lat-min", &LatMin, &gridCount},         {"--lat-max", &LatMax, &gridCount},
-        {"--lon-min", &LonMin, &gridCount},         {"--lon-max", &LonMax, &gridCount},
-        {"--lat-pref", &LatPref, &gridCount},       {"--lon-pref", &LonPref, &gridCount},
-        {"--map-xx", &MapXXScale, &mapCount},       {"--map-xy", &MapXYScale, &mapCount},
-        {"--map-yx", &MapYXScale, &mapCount},       {"--map-yy", &MapYYScale, &mapCount},
-        {"--map-x-offset", &MapXOffset, &mapCount}, {"--map-y-offset", &MapYOffset, &mapCount},
+        {"--lat-min", &LatMin, &gridCount},           {"--lat-max", &LatMax, &gridCount},
+        {"--lon-min", &LonMin, &gridCount},           {"--lon-max", &LonMax, &gridCount},
+        {"--lat-pref", &LatPref, &gridCount},         {"--lon-pref", &LonPref, &gridCount},
+        {"--map-xx", &MapXXScale, &mapCount},         {"--map-xy", &MapXYScale, &mapCount},
+        {"--map-yx", &MapYXScale, &mapCount},         {"--map-yy", &MapYYScale, &mapCount},
+        {"--map-x-offset", &MapXOffset, &mapCount},   {"--map-y-offset", &MapYOffset, &mapCount},
     };
     for (int i = 2; i < argc; i += 2) {
         if (i + 1 >= argc)

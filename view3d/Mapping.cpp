@@ -193,9 +193,8 @@ void ComputeMappingColors(const MappingGrid &grid, std::vector<uint32_t> &colors
         uint32_t *row = colors.data() + static_cast<size_t>(j) * grid.width;
         for (uint32_t i = 0; i < grid.width; ++i) {
             const int64_t x = grid.xmin + static_cast<int64_t>(grid.zoom) * i;
-            row[i] = ReadMappingPixel(x, y, pixel) != 0
-                         ? MappingPixelColor(pixel, MapPixDepth)
-                         : static_cast<uint32_t>(MissingColor);
+            row[i] = ReadMappingPixel(x, y, pixel) != 0 ? MappingPixelColor(pixel, MapPixDepth)
+                                                        : static_cast<uint32_t>(MissingColor);
         }
     }
 }

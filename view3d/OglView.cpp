@@ -339,8 +339,8 @@ MappingPass DrawOgl()
     // Colours: the mapping file's per point while one is open.
     MappingPass pass;
     if (MapFile != NoMapFile && Grid.filled)
-        pass = {MappingColors(Grid.frame.width, Grid.frame.height, Grid.frame.xmin,
-                              Grid.frame.ymin, Grid.frame.zoom),
+        pass = {MappingColors(Grid.frame.width, Grid.frame.height, Grid.frame.xmin, Grid.frame.ymin,
+                              Grid.frame.zoom),
                 Grid.frame.width, Grid.frame.height};
     const std::vector<uint32_t> &colors = pass.colors;
     if (!colors.empty()) {

@@ -153,8 +153,7 @@ int TypeIntoTableCell(int panel, int control, Point cell, const std::string &tex
     auto *table = qobject_cast<QTableView *>(Widget(panel, control));
     if (!table)
         return UIEBadControlId;
-    if (!table->isEnabled() || !table->isVisible()
-        || SetActiveTableCell(panel, control, cell) < 0)
+    if (!table->isEnabled() || !table->isVisible() || SetActiveTableCell(panel, control, cell) < 0)
         return UIEOperationFailed;
     // A person types into the window in front.
     if (!MadeActive(table->window()))

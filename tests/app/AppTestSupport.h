@@ -105,4 +105,3 @@ void ResetFileDescription();
 // Closes the mapping file and puts its description, its colours, its size list's counts and
 // the mapped picture back to their start values.
 void ResetMappingState();
-

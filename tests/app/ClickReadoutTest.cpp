@@ -56,11 +56,15 @@ TEST_F(ClickReadoutTest, AClickShowsItsPositionOrThatTheProjectionRefusedIt)
     EXPECT_EQ(ReadoutVisible(), 1);
     EXPECT_EQ(lat, 45.0);
     EXPECT_EQ(lon, 45.0);
-    EXPECT_EQ(ReadoutShown(), "Click: 45\xC2\xB0" "00'00\"N 45\xC2\xB0" "00'00\"E");
+    EXPECT_EQ(ReadoutShown(), "Click: 45\xC2\xB0"
+                              "00'00\"N 45\xC2\xB0"
+                              "00'00\"E");
 
     // The outputs are optional.
     SetGridClick(0, 0, nullptr, nullptr);
-    EXPECT_EQ(ReadoutShown(), "Click: 128\xC2\xB0" "00'00\"N 256\xC2\xB0" "00'00\"W");
+    EXPECT_EQ(ReadoutShown(), "Click: 128\xC2\xB0"
+                              "00'00\"N 256\xC2\xB0"
+                              "00'00\"W");
 
     for (bool nan : {false, true}) {
         SCOPED_TRACE(nan ? "status 0 with a NaN latitude" : "a refused conversion");
@@ -79,7 +83,9 @@ TEST_F(ClickReadoutTest, ANewWaypointShowsItsClickOnTheWayAndIsPlacedByIt)
 {
     SetWaypoint(Column(45), Row(-30));
     EXPECT_EQ(ReadoutVisible(), 1);
-    EXPECT_EQ(ReadoutShown(), "Click: 30\xC2\xB0" "00'00\"S 45\xC2\xB0" "00'00\"E");
+    EXPECT_EQ(ReadoutShown(), "Click: 30\xC2\xB0"
+                              "00'00\"S 45\xC2\xB0"
+                              "00'00\"E");
     ASSERT_EQ(WaypointList.size(), 1u);
     EXPECT_EQ(WaypointList[0].LatLon, 1);
     EXPECT_EQ(WaypointList[0].Lat, -30.0);

@@ -203,8 +203,11 @@ TEST_F(FilterCommandsTest, TheCustomItemsOpenTheirDialogsAndTheValuesShowAtTheNe
     } cases[] = {
         {Submenus[0], &PnlFilter1x1, {{FILTER1X1_MULT, 2}, {FILTER1X1_BIAS, -10}}, 0xFA782A},
         // New red = old green, new blue = old red.
-        {Submenus[1], &PnlFilter1C,
-         {{FILTER1C_R_FROM_R, 0}, {FILTER1C_R_FROM_G, 1}, {FILTER1C_B_FROM_B, 0},
+        {Submenus[1],
+         &PnlFilter1C,
+         {{FILTER1C_R_FROM_R, 0},
+          {FILTER1C_R_FROM_G, 1},
+          {FILTER1C_B_FROM_B, 0},
           {FILTER1C_B_FROM_R, 1}},
          0x414182},
         {Submenus[2], &PnlFilter3x3, {{FILTER3X3_MAT_CC, 1}, {FILTER3X3_BIAS, 100}}, 0xE6A57E},

@@ -249,9 +249,8 @@ TEST_F(GridDialogTest, OkStoresGridValuesOnlyWithAProjectionFileAndCornersOnlyWi
     const struct {
         const char *name;
         double value;
-    } grid[] = {{"LatInterval", 3.0}, {"LonInterval", 20.0}, {"LatMin", -89.0},
-                {"LonMin", -180.0},   {"LatMax", 89.0},      {"LonMax", 170.0},
-                {"LatPref", 12.0},    {"LonPref", 45.0}};
+    } grid[] = {{"LatInterval", 3.0}, {"LonInterval", 20.0}, {"LatMin", -89.0}, {"LonMin", -180.0},
+                {"LatMax", 89.0},     {"LonMax", 170.0},     {"LatPref", 12.0}, {"LonPref", 45.0}};
     for (const auto &g : grid) {
         double value = 0;
         EXPECT_TRUE(StoredDouble(gridKey, g.name, &value)) << g.name;
@@ -337,8 +336,8 @@ TEST_F(GridDialogTest, StoredValuesAreHeldToTheDialogsRanges)
         const char *name;
         double stored, read;
     } values[] = {
-        {"LatInterval", -3, 5},   {"LonInterval", 0, 20},   {"LatMin", -1e6, -90},
-        {"LonMin", -1e300, -360}, {"LatMax", nan, 89},      {"LonMax", 1e9, 360},
+        {"LatInterval", -3, 5},   {"LonInterval", 0, 20},      {"LatMin", -1e6, -90},
+        {"LonMin", -1e300, -360}, {"LatMax", nan, 89},         {"LonMax", 1e9, 360},
         {"LatPref", 1e7, 90},     {"LonPref", -123.5, -123.5},
     };
     for (const auto &v : values)
@@ -346,7 +345,7 @@ TEST_F(GridDialogTest, StoredValuesAreHeldToTheDialogsRanges)
     LatMax = 10;  // not the start value, so that the NaN's start value shows
     OpenDialog();
     Load(VAL_EXISTING_FILE_SELECTED, mapPath);
-    const int controls[] = {GRID_LAT_INTERVAL, GRID_LON_INTERVAL, GRID_LAT_MIN, GRID_LON_MIN,
+    const int controls[] = {GRID_LAT_INTERVAL, GRID_LON_INTERVAL, GRID_LAT_MIN,  GRID_LON_MIN,
                             GRID_LAT_MAX,      GRID_LON_MAX,      GRID_LAT_PREF, GRID_LON_PREF};
     const std::span<const SettingRow> rows = GridSettings();
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -188,8 +188,8 @@ TEST_F(MappingDialogTest, ThePairsSettingsAreReadInTheirOrder)
         RegWriteDword(HKEY_CURRENT_USER, key, "MapSwapped", 1, 1);
         RegWriteDword(HKEY_CURRENT_USER, key, "MapEffect", 2, 1);
         const std::pair<const char *, double> transform[] = {
-            {"MapXXScale", 1.5}, {"MapXYScale", 0.25}, {"MapYYScale", 2.0},
-            {"MapYXScale", -1.0}, {"MapXOffset", 3.0}, {"MapYOffset", -4.5}};
+            {"MapXXScale", 1.5},  {"MapXYScale", 0.25}, {"MapYYScale", 2.0},
+            {"MapYXScale", -1.0}, {"MapXOffset", 3.0},  {"MapYOffset", -4.5}};
         for (const auto &[name, value] : transform)
             WT_RegWriteBinary(HKEY_CURRENT_USER, key, name, &value, sizeof value);
         RegWriteDword(HKEY_CURRENT_USER, key, "MapPixDepth", 24, 1);
@@ -423,9 +423,10 @@ TEST_F(MappingDialogTest, OkHoldsTheExactTotalAgainstTheFileAndStoresThePair)
 
     // The 14 values under the pair's key, the depth and the list's choice from their controls.
     const std::pair<const char *, uint32_t> dwords[] = {
-        {"MapAlign32", 0}, {"MapSwapped", 1}, {"MapEffect", 1},  {"MapPixDepth", 24},
-        {"MapWidth", 10},  {"MapHeight", 20}, {"MapSkip", 0},
-        {"MapPossibleWH", static_cast<uint32_t>(Shown<int>(MAP_POSSIBLE_WH))}};
+        {"MapAlign32", 0}, {"MapSwapped", 1},
+        {"MapEffect", 1},  {"MapPixDepth", 24},
+        {"MapWidth", 10},  {"MapHeight", 20},
+        {"MapSkip", 0},    {"MapPossibleWH", static_cast<uint32_t>(Shown<int>(MAP_POSSIBLE_WH))}};
     for (const auto &[name, value] : dwords) {
         uint32_t read = 0xDEAD;
         EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, PairKey(), name, read, 1), WT_REG_OK) << name;

@@ -172,8 +172,7 @@ TEST_F(WaypointWindowTest, TheColoursAreStoredAsSoonAsTheyChange)
         const char *help;
     } cases[] = {
         {WP_COLOR, "WaypointColor", &WaypointColor, "Color of the text labels for the waypoints"},
-        {WP_BCG_COLOR, "WaypointBcgColor", &WaypointBcgColor,
-         "Background color for the waypoints"},
+        {WP_BCG_COLOR, "WaypointBcgColor", &WaypointBcgColor, "Background color for the waypoints"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,11 +273,11 @@ TEST_F(WaypointWindowTest, OlderListsInWindows1252AreShownReadableAndSavedByteFo
 {
     ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
     // "Café", "€ 5 – Zürich" and "Œuvre" as Windows-1252 bytes; a UTF-8 label stays as it is.
-    const std::string bytes = std::string(WaypointFileHeader) +
-                              "Y,10,20,Caf\xE9\n"
-                              "N,30,40,\x80 5 \x96 Z\xFCrich\n"
-                              "Y,50,60,\x8Cuvre\n"
-                              "Y,70,80,Gen\xC3\xA8ve\n";
+    const std::string bytes = std::string(WaypointFileHeader)
+                              + "Y,10,20,Caf\xE9\n"
+                                "N,30,40,\x80 5 \x96 Z\xFCrich\n"
+                                "Y,50,60,\x8Cuvre\n"
+                                "Y,70,80,Gen\xC3\xA8ve\n";
     const std::string path = WriteFile("old.wpt", bytes);
     QueueFileSelection(VAL_EXISTING_FILE_SELECTED, path);
     ASSERT_EQ(ClickCtrl(PnlWP, WP_LOAD), 0);
@@ -541,15 +540,14 @@ TEST_F(WaypointWindowTest, UnsavedChangesAreOfferedOnEveryWayOutAndTheOfferClear
 TEST_F(WaypointWindowTest, TheWindowKeepsItsLeastSizeAndTheTableFillsIt)
 {
     const struct {
-        int width, height;       // asked
-        int shownW, shownH;      // the window afterwards
-        int labelColumn;         // the label column's width
+        int width, height;   // asked
+        int shownW, shownH;  // the window afterwards
+        int labelColumn;     // the label column's width
     } cases[] = {
-        {60, 30, 100, 50, 50},     // both sides clamped
-        {60, 300, 100, 300, 50},
-        {600, 20, 600, 50, 330},   // 600 - 256 other columns - 14
-        {316, 200, 316, 200, 46},  // 60 left: between 37 and 50
-        {306, 200, 306, 200, 50},  // 50 left
+        {60, 30, 100, 50, 50},                              // both sides clamped
+        {60, 300, 100, 300, 50},  {600, 20, 600, 50, 330},  // 600 - 256 other columns - 14
+        {316, 200, 316, 200, 46},                           // 60 left: between 37 and 50
+        {306, 200, 306, 200, 50},                           // 50 left
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
@@ -573,9 +571,8 @@ TEST_F(WaypointWindowTest, TheRingKeysWalkFromTheWaypointWindow)
               1);
     EXPECT_EQ(GetActivePanel(), PnlCtrl) << "after the waypoints comes the control window";
     SetActivePanel(PnlWP);
-    EXPECT_EQ(cbp_Waypoints(PnlWP, EVENT_KEYPRESS, nullptr,
-                            VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY, 0),
-              1);
+    EXPECT_EQ(
+        cbp_Waypoints(PnlWP, EVENT_KEYPRESS, nullptr, VAL_SHIFT_AND_MENUKEY | VAL_TAB_VKEY, 0), 1);
     EXPECT_EQ(GetActivePanel(), PnlView) << "before them, the view (the others are hidden)";
     EXPECT_EQ(cbp_Waypoints(PnlWP, EVENT_KEYPRESS, nullptr, 'a', 0), 0);
 }

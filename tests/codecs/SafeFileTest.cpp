@@ -62,10 +62,10 @@ TEST(PendingFile, TheNextSaveToAPlaceRemovesOnlyTheTemporaryFilesLeftByEndedSave
     } cases[] = {
         {"list.wpt.tmp" + ended + ".0", 120, true},
         {"list.wpt.tmp" + ended + ".17", 3600, true},
-        {"list.wpt.tmp" + ended + ".1", 5, false},  // too fresh to be sure
-        {"list.wpt.tmp" + live + ".0", 3600, false},  // its process runs
-        {"list.wpt.tmp" + mine + ".9", 3600, false},  // ours
-        {"list.wpt.tmp1.0", 3600, false},             // init, which always runs
+        {"list.wpt.tmp" + ended + ".1", 5, false},      // too fresh to be sure
+        {"list.wpt.tmp" + live + ".0", 3600, false},    // its process runs
+        {"list.wpt.tmp" + mine + ".9", 3600, false},    // ours
+        {"list.wpt.tmp1.0", 3600, false},               // init, which always runs
         {"other.wpt.tmp" + ended + ".0", 3600, false},  // another place
         {"list.wpt.tmp" + ended, 3600, false},
         {"list.wpt.tmp" + ended + ".0.bak", 3600, false},

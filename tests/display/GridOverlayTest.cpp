@@ -185,9 +185,9 @@ TEST_F(OverlayTest, UnusableIntervalsDrawNothingAndTinyOnesEnd)
         const char *name;
         double lat, lon;
     } unusable[] = {
-        {"latitude interval 0", 0, 20},      {"longitude interval 0", 5, 0},
-        {"a negative interval", -5, 20},     {"a negative longitude interval", 5, -20},
-        {"a NaN interval", nan, 20},         {"an infinite interval", 5, inf},
+        {"latitude interval 0", 0, 20},  {"longitude interval 0", 5, 0},
+        {"a negative interval", -5, 20}, {"a negative longitude interval", 5, -20},
+        {"a NaN interval", nan, 20},     {"an infinite interval", 5, inf},
     };
     for (const auto &c : unusable) {
         SCOPED_TRACE(c.name);

@@ -95,8 +95,8 @@ TEST_F(MappedPictureTest, ThePassDrawsTheColoursOnTheMappedCanvas)
     ASSERT_NE(MapBitmap, 0);
     struct Case {
         int x, y, color;
-    } cases[] = {{0, 0, 0x302010}, {1, 0, 0x030201}, {2, 1, 0x131211},
-                 {3, 0, 0xABCDEF}, {0, 2, 0xABCDEF}};
+    } cases[] = {
+        {0, 0, 0x302010}, {1, 0, 0x030201}, {2, 1, 0x131211}, {3, 0, 0xABCDEF}, {0, 2, 0xABCDEF}};
     for (const Case &c : cases)
         EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, c.x, c.y), c.color) << c.x << ", " << c.y;
     EXPECT_EQ(ZPlane(VIEW_CANVAS), planes[0]) << "which canvas is in front does not change";

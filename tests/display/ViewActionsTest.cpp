@@ -133,7 +133,7 @@ TEST_F(ViewActions, ZoomStepsHalveAndDoubleWithinTheirLimitsAndRefresh)
         int from, to;
         bool refreshed;
     } cases[] = {
-        {ZoomIn, 8, 4, true},      {ZoomIn, 3, 1, true},       {ZoomIn, 1, 1, false},
+        {ZoomIn, 8, 4, true},        {ZoomIn, 3, 1, true},        {ZoomIn, 1, 1, false},
         {ZoomOut, 1024, 2048, true}, {ZoomOut, 1500, 3000, true}, {ZoomOut, 2048, 2048, false},
     };
     for (const Case &c : cases) {
@@ -152,8 +152,8 @@ TEST_F(ViewActions, MovesGoByHalfTheViewedRegionAndRefresh)
     struct Case {
         int across, down, x, y;
     } cases[] = {
-        {1, 0, 48, 16}, {-1, 0, 16, 16}, {0, 1, 32, 24}, {0, -1, 32, 8}, {1, 1, 48, 24},
-        {0, 0, 32, 16},
+        {1, 0, 48, 16}, {-1, 0, 16, 16}, {0, 1, 32, 24},
+        {0, -1, 32, 8}, {1, 1, 48, 24},  {0, 0, 32, 16},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.across) + "," + std::to_string(c.down));

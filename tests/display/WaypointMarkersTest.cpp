@@ -95,7 +95,7 @@ void DrawEveryMarker(const ViewPlacement &view)
 // a label; a smaller mapped canvas ends as drawn whole too.
 TEST_F(OverlayTest, MarkersHiddenByLaterOnesAreLeftOutAndTheCanvasesEndTheSame)
 {
-    const char *labels[] = {"", "A", "Peak 12", "Größe", "a rather longer label, with words",
+    const char *labels[] = {"",  "A",    "Peak 12", "Größe", "a rather longer label, with words",
                             "W", "Ω≈ç√", "x"};
     uint32_t seed = 12345;
     const auto next = [&seed](uint32_t n) {

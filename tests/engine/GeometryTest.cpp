@@ -241,8 +241,8 @@ TEST_F(GeometryTest, AnImagePointIsReadOnlyInsideTheImage)
     EXPECT_EQ(sample[1], 0);
 
     // Points beyond every edge, and beyond the 32-bit range, read nothing.
-    const int64_t outside[][2] = {{3, 0}, {0, 2}, {-1, 0}, {0, -1}, {int64_t{1} << 32, 0},
-                                  {0, (int64_t{1} << 32) + 1}};
+    const int64_t outside[][2] = {
+        {3, 0}, {0, 2}, {-1, 0}, {0, -1}, {int64_t{1} << 32, 0}, {0, (int64_t{1} << 32) + 1}};
     for (const auto &p : outside) {
         std::memset(sample, 0xAA, sizeof sample);
         EXPECT_EQ(ReadImageSample(p[0], p[1], sample), -1) << p[0] << "," << p[1];

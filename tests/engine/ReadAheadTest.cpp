@@ -46,7 +46,7 @@ TEST_F(ReadAheadTest, ReadsWhatIsPostedUpToTheEndOfTheFile)
     ahead.Post(100, (2u << 20) + 100);
     EXPECT_EQ(WaitFor(ahead, 2u << 20), 2u << 20);
     ahead.Post(n - 1000, n + (5u << 20));  // runs past the end
-    ahead.Post(5000, 5000);                 // empty
+    ahead.Post(5000, 5000);                // empty
     EXPECT_EQ(WaitFor(ahead, (2u << 20) + 1000), (2u << 20) + 1000);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(ahead.BytesRead(), (2u << 20) + 1000) << "nothing read past the end";

@@ -668,7 +668,8 @@ TEST_F(Reduction, ColumnSumsEqualBlockByBlockReading)
         {"16-bit swapped signed", PixGrey16, 1, 1, 0, 0, 0, -2000, 1500},
         {"16-bit swapped, scaled over a terrain's heights", PixGrey16, 1, 1, 1, -1092, 5186, 4500,
          600},
-        {"16-bit unsigned, scaled over a narrow range", PixGrey16, 0, 0, 1, 31990, 32310, 32250, 60},
+        {"16-bit unsigned, scaled over a narrow range", PixGrey16, 0, 0, 1, 31990, 32310, 32250,
+         60},
         {"16-bit signed, scaled with fractional ends", PixGrey16, 0, 1, 1, -3000.5, 2999.25, 2500,
          400},
         {"16-bit swapped, scaled over every value", PixGrey16, 1, 0, 1, 0, 65535, 60000, 5000},
@@ -690,8 +691,7 @@ TEST_F(Reduction, ColumnSumsEqualBlockByBlockReading)
                 std::vector<unsigned char> bytes(skip + width * height * sb);
                 for (uint32_t r = 0; r < height; ++r)
                     for (uint32_t x = 0; x < width; ++x) {
-                        int v = m.base
-                                + static_cast<int>((x * 37 + r * 11) % (2 * m.spread + 1))
+                        int v = m.base + static_cast<int>((x * 37 + r * 11) % (2 * m.spread + 1))
                                 - m.spread;
                         if ((x + r) % 7 == 0)
                             v = highest;
@@ -771,8 +771,8 @@ TEST_F(Reduction, ScaledLevelsOfEveryValueAreTheDecodersOwn)
                                 {-31467.651008071731, 25156.785278878178}};
     for (int sign : {0, 1}) {
         for (const auto &range : ranges) {
-            SCOPED_TRACE(testing::Message() << "signed " << sign << " scaled over " << range[0]
-                                            << " .. " << range[1]);
+            SCOPED_TRACE(testing::Message()
+                         << "signed " << sign << " scaled over " << range[0] << " .. " << range[1]);
             Open(bytes, PixGrey16, width, height);
             RawPositionedRead = SystemPositionedRead;
             Signed = sign;
@@ -801,14 +801,15 @@ TEST_F(Reduction, ScaledLevelsOfEveryValueAreTheDecodersOwn)
 // part of its rows.
 TEST_F(Reduction, WindowsOfTheFileReadAsPositionedReadsDo)
 {
-    const int modes[] = {PixGrey8,  PixGrey16,   PixGrey32,  PixRGB24,
+    const int modes[] = {PixGrey8,  PixGrey16,  PixGrey32,  PixRGB24,
                          PixRGBA32, PixFloat32, PixDouble64};
     for (const int mode : modes) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         const auto *t = FindPixelMode(mode);
         ASSERT_NE(t, nullptr);
         const uint32_t width = 41, height = 23, skip = 9;
-        const std::vector<unsigned char> bytes = Pattern(skip + width * height * t->filePixDepth / 8, 5);
+        const std::vector<unsigned char> bytes =
+            Pattern(skip + width * height * t->filePixDepth / 8, 5);
         Open(bytes, mode, width, height, skip);
         RawPositionedRead = SystemPositionedRead;
         ScaleMin = -1e6;
@@ -984,8 +985,8 @@ TEST_F(Reduction, RowsSharedAmongThreadsReadAsOneThreadDoes)
         for (int e = 0; e < 8; ++e) {
             const int effect = e % 4;
             const bool cut = e >= 4;
-            SCOPED_TRACE(testing::Message() << "mode " << mode << " effect " << effect
-                                            << (cut ? ", cut short" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << mode << " effect " << effect << (cut ? ", cut short" : ""));
             Open(Pattern(bytes, static_cast<unsigned>(mode + e)), mode, width, height, skip);
             if (cut) {
                 ASSERT_EQ(::truncate((testing::TempDir() + "/" + Unique("view")).c_str(),

@@ -32,10 +32,11 @@ TEST(GridLabelTexts, WholeDegreesWithTheDegreeSignAndTheHemisphere)
     EXPECT_EQ(ParallelLabel(-85), "85\xC2\xB0S");
     EXPECT_EQ(ParallelLabel(-0.4), "0\xC2\xB0S");
     EXPECT_EQ(ParallelLabel(47.5), "48\xC2\xB0N");
-    EXPECT_EQ(MeridianLabel(0), "0\xC2\xB0" "E");
+    EXPECT_EQ(MeridianLabel(0), "0\xC2\xB0"
+                                "E");
     EXPECT_EQ(MeridianLabel(-180), "180\xC2\xB0W");
-    EXPECT_EQ(MeridianLabel(160), "160\xC2\xB0" "E");
+    EXPECT_EQ(MeridianLabel(160), "160\xC2\xB0"
+                                  "E");
     // A value of any size has its whole text.
     EXPECT_EQ(ParallelLabel(1e300).size(), 301u + 3u);
 }
-

@@ -55,7 +55,12 @@ struct Segment {
 std::vector<Segment> Segments(const ViewPlacement &view, GridCuts &cuts)
 {
     std::vector<Segment> out;
-    GridLineSegments(view, [&out](Point from, Point to) { out.push_back({from, to}); }, cuts);
+    GridLineSegments(
+        view,
+        [&out](Point from, Point to) {
+            out.push_back({from, to});
+        },
+        cuts);
     return out;
 }
 
@@ -101,10 +106,9 @@ TEST_F(GeoTest, TheLinesComeAsSegmentsParallelsFirstEachLineInOrder)
     for (const Segment &s : Segments(View(), cuts))
         if (s.from.y == Row(0) && s.to.y == Row(0))
             equator.push_back(s);
-    const double ends[][2] = {{-40, -36}, {-36, -32}, {-24, -20}, {-20, -16}, {-16, -12},
-                              {-12, -8},  {-8, -4},   {-4, 0},    {0, 4},     {4, 8},
-                              {8, 20},    {20, 24},   {24, 28},   {28, 32},   {32, 36},
-                              {36, 40}};
+    const double ends[][2] = {{-40, -36}, {-36, -32}, {-24, -20}, {-20, -16}, {-16, -12}, {-12, -8},
+                              {-8, -4},   {-4, 0},    {0, 4},     {4, 8},     {8, 20},    {20, 24},
+                              {24, 28},   {28, 32},   {32, 36},   {36, 40}};
     ASSERT_EQ(equator.size(), std::size(ends));
     for (std::size_t i = 0; i < equator.size(); ++i) {
         EXPECT_EQ(equator[i].from.x, Column(ends[i][0])) << i;

@@ -16,13 +16,31 @@ TEST(LatLonReadout, DegreesMinutesSecondsTruncatedWithTheLetterCarryingTheSign)
         double lat, lon;
         const char *text;
     } cases[] = {
-        {45.5, -73.25, "Click: 45\xC2\xB0" "30'00\"N 73\xC2\xB0" "15'00\"W"},
-        {0.0, 0.0, "Click: 0\xC2\xB0" "00'00\"S 0\xC2\xB0" "00'00\"W"},
-        {-0.0, 10.0, "Click: 0\xC2\xB0" "00'00\"S 10\xC2\xB0" "00'00\"E"},
-        {-0.5, 0.5, "Click: 0\xC2\xB0" "30'00\"S 0\xC2\xB0" "30'00\"E"},
+        {45.5, -73.25,
+         "Click: 45\xC2\xB0"
+         "30'00\"N 73\xC2\xB0"
+         "15'00\"W"},
+        {0.0, 0.0,
+         "Click: 0\xC2\xB0"
+         "00'00\"S 0\xC2\xB0"
+         "00'00\"W"},
+        {-0.0, 10.0,
+         "Click: 0\xC2\xB0"
+         "00'00\"S 10\xC2\xB0"
+         "00'00\"E"},
+        {-0.5, 0.5,
+         "Click: 0\xC2\xB0"
+         "30'00\"S 0\xC2\xB0"
+         "30'00\"E"},
         // 12.7 is held a hair below itself: every step truncates.
-        {12.7, -179.999999, "Click: 12\xC2\xB0" "41'59\"N 179\xC2\xB0" "59'59\"W"},
-        {-89.99999, 180.0, "Click: 89\xC2\xB0" "59'59\"S 180\xC2\xB0" "00'00\"E"},
+        {12.7, -179.999999,
+         "Click: 12\xC2\xB0"
+         "41'59\"N 179\xC2\xB0"
+         "59'59\"W"},
+        {-89.99999, 180.0,
+         "Click: 89\xC2\xB0"
+         "59'59\"S 180\xC2\xB0"
+         "00'00\"E"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,9 +76,12 @@ TEST_F(GeoTest, AClickHasItsPositionOrTheProjectionsRefusal)
     EXPECT_TRUE(click.valid);
     EXPECT_EQ(click.lat, 45.0);
     EXPECT_EQ(click.lon, 45.0);
-    EXPECT_EQ(GridClickReadout(click), "Click: 45\xC2\xB0" "00'00\"N 45\xC2\xB0" "00'00\"E");
-    EXPECT_EQ(GridClickReadout(GridClickAt(0, 0)),
-              "Click: 128\xC2\xB0" "00'00\"N 256\xC2\xB0" "00'00\"W");
+    EXPECT_EQ(GridClickReadout(click), "Click: 45\xC2\xB0"
+                                       "00'00\"N 45\xC2\xB0"
+                                       "00'00\"E");
+    EXPECT_EQ(GridClickReadout(GridClickAt(0, 0)), "Click: 128\xC2\xB0"
+                                                   "00'00\"N 256\xC2\xB0"
+                                                   "00'00\"W");
 
     for (bool nan : {false, true}) {
         SCOPED_TRACE(nan ? "status 0 with a NaN latitude" : "a refused conversion");
@@ -141,7 +162,7 @@ TEST_F(GeoTest, AClickedPixelComesBackThroughARealDescription)
     SetGridMap(map);
     Width = 4000;
     Height = 3000;
-    UpLeftX = -20, LowRightX = 20;  // 40 degrees of longitude over 4000 columns
+    UpLeftX = -20, LowRightX = 20;   // 40 degrees of longitude over 4000 columns
     UpLeftY = -50, LowRightY = -20;  // from latitude 50 at the top to 20 at the bottom
     for (const auto &[px, py] : {std::pair{0, 0}, {1999, 1500}, {3999, 2999}, {123, 2345}}) {
         SCOPED_TRACE(px);

@@ -125,9 +125,9 @@ TEST_F(CanvasTest, TheRectOfATextIsTheBoxItFills)
     for (int alignment = VAL_UPPER_LEFT; alignment <= VAL_LOWER_RIGHT; ++alignment) {
         SCOPED_TRACE(testing::Message() << "alignment " << alignment);
         CanvasClear(panel, 19, VAL_ENTIRE_OBJECT);
-        ASSERT_EQ(CanvasDrawTextAtPoint(panel, 19, "Wg", "NIAppMetaFont", MakePoint(50, 30),
-                                        alignment),
-                  0);
+        ASSERT_EQ(
+            CanvasDrawTextAtPoint(panel, 19, "Wg", "NIAppMetaFont", MakePoint(50, 30), alignment),
+            0);
         Rect r{};
         ASSERT_EQ(GetTextRectAtPoint("Wg", "NIAppMetaFont", MakePoint(50, 30), alignment, &r), 0);
         int height = 0, width = 0;

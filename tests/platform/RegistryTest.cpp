@@ -1010,9 +1010,12 @@ TEST_F(RegistryTest, TheNextWriteRemovesTemporaryFilesThatKilledWritesLeft)
 {
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 75, 1), WT_REG_OK);
     const std::vector<std::string> left = {"settings.tmp-AbC123", "settings.tmp-000000"};
-    const std::vector<std::string> others = {
-        "settings.tmp-AbC12", "settings.tmp-AbC1234", "settings.tmp-AbC12.", "settings.tmp-AbC12~",
-        "settings.corrupt-20260101T000000Z", "notes.tmp-AbC123"};
+    const std::vector<std::string> others = {"settings.tmp-AbC12",
+                                             "settings.tmp-AbC1234",
+                                             "settings.tmp-AbC12.",
+                                             "settings.tmp-AbC12~",
+                                             "settings.corrupt-20260101T000000Z",
+                                             "notes.tmp-AbC123"};
     for (const auto &name : left)
         WriteFile(StoreDir() / name, "tessaview-settings 1\n[Software");
     for (const auto &name : others)

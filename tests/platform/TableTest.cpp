@@ -23,10 +23,7 @@ constexpr int kTable = 5;  // columns: 1 int, 2 double, 3 double, 4 text
 class TableTest : public LoadedPanelTest {
 protected:
     TableTest() : LoadedPanelTest(5) {}
-    QTableView *Widget()
-    {
-        return static_cast<QTableView *>(CtrlWidgetForTesting(panel, kTable));
-    }
+    QTableView *Widget() { return static_cast<QTableView *>(CtrlWidgetForTesting(panel, kTable)); }
     // What the view shows in the cell (row and column from 0).
     QString ShownText(int row, int column)
     {
@@ -327,8 +324,8 @@ TEST_F(TableTest, ManyRowsAndTheirCellsTakeOneCallEachAndTheViewHearsOfEachOnce)
             precisions.push_back(row % 2 ? UiValue{} : UiValue::Of(4));  // none: left as it is
         }
     ASSERT_EQ(SetTableCellRangeAttributeValues(panel, kTable, numbers, ATTR_DATA_TYPE, types), 0);
-    ASSERT_EQ(
-        SetTableCellRangeAttributeValues(panel, kTable, numbers, ATTR_PRECISION, precisions), 0);
+    ASSERT_EQ(SetTableCellRangeAttributeValues(panel, kTable, numbers, ATTR_PRECISION, precisions),
+              0);
     // Every cell its value, the whole table in one call.
     std::vector<UiValue> values;
     for (int row = 1; row <= n; ++row) {
@@ -337,9 +334,9 @@ TEST_F(TableTest, ManyRowsAndTheirCellsTakeOneCallEachAndTheViewHearsOfEachOnce)
         values.push_back(UiValue::Of(row * 1.25));
         values.push_back(UiValue::Of("Row" + std::to_string(row)));
     }
-    ASSERT_EQ(
-        SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL, values),
-        0);
+    ASSERT_EQ(SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL,
+                                               values),
+              0);
     EXPECT_EQ(changed, 3);
     EXPECT_EQ(Number(2, 1), -1.0) << "a whole-number cell truncates";
     EXPECT_EQ(Number(2, 2), -2.5);
@@ -354,14 +351,14 @@ TEST_F(TableTest, ManyRowsAndTheirCellsTakeOneCallEachAndTheViewHearsOfEachOnce)
 
     // A count that does not match the range, or one value the cell cannot take: nothing changes.
     values.pop_back();
-    EXPECT_EQ(
-        SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL, values),
-        UIEBadAttributeValue);
+    EXPECT_EQ(SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL,
+                                               values),
+              UIEBadAttributeValue);
     values.push_back(UiValue::Of(7.0));  // a number for the last label
     values[0] = UiValue::Of(0);
-    EXPECT_EQ(
-        SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL, values),
-        UIEWrongType);
+    EXPECT_EQ(SetTableCellRangeAttributeValues(panel, kTable, MakeRect(1, 1, n, 4), ATTR_CTRL_VAL,
+                                               values),
+              UIEWrongType);
     EXPECT_EQ(Number(1, 1), 1.0);
     EXPECT_EQ(Text(4, n), "Row1000");
     EXPECT_EQ(changed, 3);

@@ -243,10 +243,10 @@ TEST(MappingSizes, RowBytesTotalsAndFooter)
         int depth, align;
         uint32_t rowBytes;
     } cases[] = {
-        {"no width", 0, 8, 0, 0},          {"no width, aligned", 0, 24, 1, 0},
-        {"6 x 8 bits", 6, 8, 0, 6},        {"6 x 8 bits, aligned", 6, 8, 1, 8},
-        {"5 x 24 bits", 5, 24, 0, 15},     {"5 x 24 bits, aligned", 5, 24, 1, 16},
-        {"5 x 32 bits", 5, 32, 0, 20},     {"5 x 32 bits, aligned: unchanged", 5, 32, 1, 20},
+        {"no width", 0, 8, 0, 0},      {"no width, aligned", 0, 24, 1, 0},
+        {"6 x 8 bits", 6, 8, 0, 6},    {"6 x 8 bits, aligned", 6, 8, 1, 8},
+        {"5 x 24 bits", 5, 24, 0, 15}, {"5 x 24 bits, aligned", 5, 24, 1, 16},
+        {"5 x 32 bits", 5, 32, 0, 20}, {"5 x 32 bits, aligned: unchanged", 5, 32, 1, 20},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,8 +386,8 @@ TEST_F(MappingGridColours, PointsWithoutAPixelTakeTheMissingColour)
                                             Pixel(2, 0), Pixel(3, 0), 0x123456};
     EXPECT_EQ(colors, expected);
     colors = Colours(1, 5, 0, -1, 1);
-    EXPECT_EQ(colors, (std::vector<uint32_t>{0x123456, Pixel(0, 0), Pixel(0, 1), Pixel(0, 2),
-                                             0x123456}));
+    EXPECT_EQ(colors,
+              (std::vector<uint32_t>{0x123456, Pixel(0, 0), Pixel(0, 1), Pixel(0, 2), 0x123456}));
     // A transform that leaves the int range.
     MapXOffset = 1e300;
     EXPECT_EQ(Colours(1, 1, 0, 0, 1)[0], 0x123456u);
@@ -405,8 +405,8 @@ TEST_F(MappingGridColours, SwappedAndWordPixelsAndTheProgress)
     // 2 x 2 pixels of 32 bits: bytes 16, 32, 48, 64 and their variations.
     OpenMapFile({16, 32, 48, 64, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     Describe(2, 2, 32, 0, 8, 16);
-    EXPECT_EQ(Colours(2, 2, 0, 0, 1), (std::vector<uint32_t>{0x40302010u, 0x04030201u,
-                                                             0x08070605u, 0x0C0B0A09u}));
+    EXPECT_EQ(Colours(2, 2, 0, 0, 1),
+              (std::vector<uint32_t>{0x40302010u, 0x04030201u, 0x08070605u, 0x0C0B0A09u}));
     MapSwapped = 1;
     EXPECT_EQ(Colours(1, 1, 0, 0, 1)[0], 0x10203040u);
 
@@ -426,9 +426,8 @@ TEST_F(MappingGridColours, SwappedAndWordPixelsAndTheProgress)
     std::vector<int> seen;
     std::vector<uint32_t> colors;
     ComputeMappingColors(
-        grid, colors, [](int percent, void *data) {
-            static_cast<std::vector<int> *>(data)->push_back(percent);
-        },
+        grid, colors,
+        [](int percent, void *data) { static_cast<std::vector<int> *>(data)->push_back(percent); },
         &seen);
     EXPECT_EQ(seen, (std::vector<int>{0, 33, 66}));
     // An empty grid reads nothing and gives no colours.

@@ -364,8 +364,8 @@ TEST_F(OglViewTest, TheUsersSettingsSurviveAReplot)
     Feed(4, 4, Ramp);
     DrawOgl();
     const OglColorEntry table[3] = {{0, 0x000080, 0}, {0.5f, 0x00FF00, 0}, {1, 0xFFFFFF, 0}};
-    OGLSetPlotColorScheme(OglPanel, OglCtrl, OglPlot, OGLSCHEME_TABLE, table, 3, 0x123456, 1, nullptr,
-                          0, 0);
+    OGLSetPlotColorScheme(OglPanel, OglCtrl, OglPlot, OGLSCHEME_TABLE, table, 3, 0x123456, 1,
+                          nullptr, 0, 0);
     OGLSetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_DRAW_STYLE, 3);
     OGLSetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_HEIGHT_OFFSET, 2.5);
     OGLSetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_MESH_COLOR, 0x0000FF);
@@ -386,8 +386,8 @@ TEST_F(OglViewTest, TheUsersSettingsSurviveAReplot)
     EXPECT_DOUBLE_EQ(offset, 2.5);
 
     const unsigned colors[16] = {};
-    OGLSetPlotColorScheme(OglPanel, OglCtrl, OglPlot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0, colors,
-                          4, 4);
+    OGLSetPlotColorScheme(OglPanel, OglCtrl, OglPlot, OGLSCHEME_COLOR_ARRAY, nullptr, 0, 0, 0,
+                          colors, 4, 4);
     ASSERT_EQ(MapFile, NoMapFile);
     DrawOgl();
     EXPECT_EQ(Plot(OGLATTR_COLOR_SCHEME), OGLSCHEME_HEIGHTS);

@@ -226,8 +226,8 @@ struct Spot {
     uint32_t color;
 };
 const Spot Spots[] = {
-    {7, 5, TopLeft},     {32, 5, TopRight},    {7, 24, BottomLeft}, {32, 24, BottomRight},
-    {52, 10, Missing},   {12, 36, Missing},    {52, 36, Missing},
+    {7, 5, TopLeft},   {32, 5, TopRight}, {7, 24, BottomLeft}, {32, 24, BottomRight},
+    {52, 10, Missing}, {12, 36, Missing}, {52, 36, Missing},
 };
 
 TEST_F(MappingGlTest, OkInTheDialogColoursTheSurfaceFromTheMappingFile)
@@ -345,8 +345,8 @@ TEST_F(MappingGlTest, CancelLeavesTheSurfaceToTheNextReplot)
         EXPECT_NE(MapFile, NoMapFile);
         EXPECT_EQ(Checked(), 1);
         uint32_t stored = 0;
-        EXPECT_NE(RegReadDword(HKEY_CURRENT_USER, MappingPairKey("data.raw", "map.raw"),
-                               "MapWidth", stored, 1),
+        EXPECT_NE(RegReadDword(HKEY_CURRENT_USER, MappingPairKey("data.raw", "map.raw"), "MapWidth",
+                               stored, 1),
                   WT_REG_OK);
 
         // The view window's "5" rebuilds: the geometry and swapping committed in the dialog
@@ -362,8 +362,7 @@ TEST_F(MappingGlTest, CancelLeavesTheSurfaceToTheNextReplot)
         EXPECT_TRUE(Near(RenderedPoint(p, 2, 5), TopLeft)) << std::hex << RenderedPoint(p, 2, 5);
         EXPECT_TRUE(Near(RenderedPoint(p, 10, 10), BottomLeft))
             << std::hex << RenderedPoint(p, 10, 10);
-        EXPECT_TRUE(Near(RenderedPoint(p, 25, 8), 0x404040))
-            << std::hex << RenderedPoint(p, 25, 8);
+        EXPECT_TRUE(Near(RenderedPoint(p, 25, 8), 0x404040)) << std::hex << RenderedPoint(p, 25, 8);
         // Closed, and the surface re-plotted without it, for the next round.
         ASSERT_EQ(ClickMenuItem(Menu, MENU_APPLY_MAPPING), 0);
         ASSERT_EQ(MapFile, NoMapFile);

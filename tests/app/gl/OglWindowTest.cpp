@@ -208,7 +208,8 @@ TEST_F(OglWindowTest, AResizeStretchesTheControlAndTellsTheRenderer)
 TEST_F(OglWindowTest, TheOptionsSizeTheWindowUpToWhatItsPictureIsDrawnAt)
 {
     SwitchOn();
-    const int left = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_LEFT), top = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_TOP);
+    const int left = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_LEFT),
+              top = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_TOP);
     auto option = [](int control) { return CtrlVal(PnlOpt, control); };
     struct {
         int width, height;
@@ -230,7 +231,8 @@ TEST_F(OglWindowTest, TheOptionsSizeTheWindowUpToWhatItsPictureIsDrawnAt)
         if (c.held && told.empty())
             QueueMessageOk();
         ASSERT_EQ(ClickCtrl(PnlOpt, OPT_OK), 0);
-        const int w = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_WIDTH), h = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_HEIGHT);
+        const int w = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_WIDTH),
+                  h = CtrlAttr(PnlOgl, OGL_PLOT, ATTR_HEIGHT);
         EXPECT_EQ(PanelAttr(PnlOgl, ATTR_WIDTH), w + left) << "the window is its control";
         EXPECT_EQ(PanelAttr(PnlOgl, ATTR_HEIGHT), h + top);
         int renderW = 0, renderH = 0;
