@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing Tessaview need, when missing.
 # Sourced by run.sh and test.sh.
 TV_PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   libpng-dev libjpeg62-turbo-dev libproj-dev

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The format check itself: it passes a tree laid out as its .clang-format says and fails,
+# naming the file, on a source laid out otherwise, wherever it stands (but under build/).
+set -u
+check=${1:?path of check_format.sh}
+style=${2:?path of .clang-format}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+
+tree() {  # tree NAME: a fresh tree of well laid out sources
+  local t=$tmp/$1
+  mkdir -p "$t"/{engine,tests/engine,build/gen}
+  cp "$style" "$t/.clang-format"
+  printf 'int Twice(int x)\n{\n    return 2 * x;\n}\n' > "$t/engine/Twice.cpp"
+  printf '#pragma once\nint Twice(int x);\n' > "$t/engine/Twice.h"
+  printf 'int main()\n{\n    return 0;\n}\n' > "$t/tests/engine/T.c"
+  # Generated files under build/ are not ours to lay out.
+  printf 'int  f( ){return 0;}\n' > "$t/build/gen/Ids.h"
+  echo "$t"
+}
+
+expect() {  # expect WANTED_STATUS TREE [TEXT]
+  local out status
+  out=$("$check" "$2" 2>&1)
+  status=$?
+  if [ "$status" != "$1" ]; then
+    echo "FAIL: $2: status $status, wanted $1"; echo "$out"; fail=1
+  elif [ -n "${3:-}" ] && [[ $out != *"$3"* ]]; then
+    echo "FAIL: $2: output lacks '$3'"; echo "$out"; fail=1
+  fi
+}
+
+expect 0 "$(tree good)"
+t=$(tree indent); printf 'int Twice(int x)\n{\n  return 2 * x;\n}\n' > "$t/engine/Twice.cpp"
+expect 1 "$t" "engine/Twice.cpp: not laid out"
+t=$(tree brace); printf '#pragma once\nint Twice(int x) { return 2 * x; }\nint f(int *p)\n{ return *p; }\n' > "$t/engine/Twice.h"
+expect 1 "$t" "engine/Twice.h: not laid out"
+t=$(tree pointer); printf 'int main()\n{\n    int* p = nullptr;\n    return p ? 1 : 0;\n}\n' > "$t/tests/engine/T.c"
+expect 1 "$t" "tests/engine/T.c: not laid out"
+t=$(tree long); printf 'int Twice(int x)\n{\n    return x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x - 22 * x;\n}\n' > "$t/engine/Twice.cpp"
+expect 1 "$t" "engine/Twice.cpp: not laid out"
+
+[ $fail = 0 ] && echo "check_format_test: every case as expected"
+exit $fail
