@@ -4,9 +4,7 @@
 # longer includes each other.
 set -u
 check=${1:?path of check_circles.sh}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
+. "$(dirname "$0")/check_expect.sh"
 
 tree() {  # tree NAME: a fresh tree without circles
   local t=$tmp/$1
@@ -38,22 +36,6 @@ tree() {  # tree NAME: a fresh tree without circles
   : > "$t/bench/A.h"
   : > "$t/bench/B.h"
   echo "$t"
-}
-
-expect() {  # expect WANTED_STATUS TREE [TEXT...]
-  local wanted=$1 t=$2 out status text
-  shift 2
-  out=$("$check" "$t" 2>&1)
-  status=$?
-  if [ "$status" != "$wanted" ]; then
-    echo "FAIL: $t: status $status, wanted $wanted"; echo "$out"; fail=1
-    return
-  fi
-  for text in "$@"; do
-    if [[ $out != *"$text"* ]]; then
-      echo "FAIL: $t: output lacks '$text'"; echo "$out"; fail=1
-    fi
-  done
 }
 
 refuse() {  # refuse TREE TEXT: the check's output must not hold TEXT

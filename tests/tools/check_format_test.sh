@@ -4,9 +4,7 @@
 set -u
 check=${1:?path of check_format.sh}
 style=${2:?path of .clang-format}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
+. "$(dirname "$0")/check_expect.sh"
 
 tree() {  # tree NAME: a fresh tree of well laid out sources
   local t=$tmp/$1
@@ -18,17 +16,6 @@ tree() {  # tree NAME: a fresh tree of well laid out sources
   # Generated files under build/ are not ours to lay out.
   printf 'int  f( ){return 0;}\n' > "$t/build/gen/Ids.h"
   echo "$t"
-}
-
-expect() {  # expect WANTED_STATUS TREE [TEXT]
-  local out status
-  out=$("$check" "$2" 2>&1)
-  status=$?
-  if [ "$status" != "$1" ]; then
-    echo "FAIL: $2: status $status, wanted $1"; echo "$out"; fail=1
-  elif [ -n "${3:-}" ] && [[ $out != *"$3"* ]]; then
-    echo "FAIL: $2: output lacks '$3'"; echo "$out"; fail=1
-  fi
 }
 
 expect 0 "$(tree good)"

@@ -3,9 +3,7 @@
 # on each way of breaking them.
 set -u
 check=${1:?path of check_layers.sh}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail=0
+. "$(dirname "$0")/check_expect.sh"
 
 tree() {  # tree NAME: a fresh tree that keeps the floors
   local t=$tmp/$1
@@ -19,17 +17,6 @@ tree() {  # tree NAME: a fresh tree that keeps the floors
   echo '#include "EngineTestSupport.h"' > "$t/tests/engine/T.cpp"
   echo '#include <QTest>' > "$t/tests/platform/T.cpp"
   echo "$t"
-}
-
-expect() {  # expect WANTED_STATUS TREE [TEXT]
-  local out status
-  out=$("$check" "$2" 2>&1)
-  status=$?
-  if [ "$status" != "$1" ]; then
-    echo "FAIL: $2: status $status, wanted $1"; echo "$out"; fail=1
-  elif [ -n "${3:-}" ] && [[ $out != *"$3"* ]]; then
-    echo "FAIL: $2: output lacks '$3'"; echo "$out"; fail=1
-  fi
 }
 
 expect 0 "$(tree good)"
