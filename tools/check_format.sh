@@ -9,13 +9,20 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 command -v clang-format >/dev/null || { echo "clang-format is not installed" >&2; exit 2; }
 
-bad=0
-while IFS= read -r -d '' file; do
-  if ! clang-format --dry-run -Werror --style=file "$file" >/dev/null 2>&1; then
-    echo "${file#./}: not laid out as .clang-format says (clang-format -i ${file#./})"
-    bad=1
-  fi
-done < <(find . \( -path ./build -o -path ./.git \) -prune -o -type f \
-           \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z)
-[ $bad = 0 ] && echo "format: every source is laid out as .clang-format says"
-exit $bad
+# clang-format starts slowly, so it is given the files in batches, several at once; each file it
+# would change it names at the start of its error lines ("FILE:LINE:COL: error: ...").
+errors=$(find . \( -path ./build -o -path ./.git \) -prune -o -type f \
+           \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z |
+         xargs -0 -r -n 40 -P "$(nproc)" clang-format --dry-run -Werror --style=file 2>&1)
+status=$?
+files=$(printf '%s\n' "$errors" | sed -n 's/^\(.*\.[ch]p*\):[0-9][0-9]*:[0-9][0-9]*: error: .*/\1/p' | sort -u)
+for file in $files; do
+  echo "${file#./}: not laid out as .clang-format says (clang-format -i ${file#./})"
+done
+if [ $status != 0 ] && [ -z "$files" ]; then
+  # clang-format failed without naming a file it would change: its style or a file unreadable.
+  printf '%s\n' "$errors" >&2
+  exit 1
+fi
+[ -z "$files" ] && echo "format: every source is laid out as .clang-format says"
+[ -z "$files" ]

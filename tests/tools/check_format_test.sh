@@ -28,5 +28,15 @@ expect 1 "$t" "tests/engine/T.c: not laid out"
 t=$(tree long); printf 'int Twice(int x)\n{\n    return x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x + x - 22 * x;\n}\n' > "$t/engine/Twice.cpp"
 expect 1 "$t" "engine/Twice.cpp: not laid out"
 
+# Many files at once: each one laid out otherwise is named, wherever it falls among the others.
+t=$(tree many)
+for i in $(seq 100); do printf 'int F%d()\n{\n    return %d;\n}\n' "$i" "$i" > "$t/engine/F$i.cpp"; done
+printf 'int F7() { return 7; }\n' > "$t/engine/F7.cpp"
+printf 'int F93()\n{\n  return 93;\n}\n' > "$t/engine/F93.cpp"
+expect 1 "$t" "engine/F7.cpp: not laid out" "engine/F93.cpp: not laid out"
+# A style clang-format cannot read fails the check, however well the files are laid out.
+t=$(tree style); printf 'BasedOnStyle: NoSuchStyle\n' > "$t/.clang-format"
+expect 1 "$t" "NoSuchStyle"
+
 [ $fail = 0 ] && echo "check_format_test: every case as expected"
 exit $fail
