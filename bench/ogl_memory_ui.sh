@@ -3,7 +3,9 @@
 # on an X server of its own (Xvfb), driven by real clicks and keys (xdotool): a 32768 x 32768
 # 16-bit file (2 GiB), File > Options with the View and the 3D window at 16384 x 16384,
 # Reduction 2 and Redraw with the 3D view off; then the 3D view switched on (Ctrl+D, which
-# builds the view) and Redraw again. For each step it prints the resident memory once the
+# builds the view) and Redraw again, TV_REDRAWS times in all (default 5: each re-plots the
+# surface, and OpenGL's software renderer keeps more with the first few frames of a large
+# surface, up to a ceiling). For each step it prints the resident memory once the
 # program is idle again and the peak during the step (VmHWM, reset before each step), and
 # after the last step the largest mappings of the process (/proc/PID/smaps): the X server's
 # shared memory (memfd:xorg) holds the windows' backing stores.
@@ -22,6 +24,7 @@ bin=${TV_BIN:-build/bench/bin}
 display=${TV_DISPLAY:-:29}
 size=${TV_SIZE:-16384}
 ogl=${TV_OGL_SIZE:-16384}
+redraws=${TV_REDRAWS:-5}
 runs=1
 
 . "$(dirname "$0")/peers_common.sh"
@@ -128,6 +131,16 @@ click "$main" 373 40
 step "Redraw, 3D view on"
 on=$(status VmRSS)
 printf '%-36s          %s\n' "the 3D view adds" "$(mib $((on - off)))"
+i=2
+while [ "$i" -le "$redraws" ]; do
+    click "$main" 373 40
+    step "Redraw $i, 3D view on"
+    i=$((i + 1))
+done
+if [ "$redraws" -gt 1 ]; then
+    on=$(status VmRSS)
+    printf '%-36s          %s\n' "the 3D view adds, after $redraws redraws" "$(mib $((on - off)))"
+fi
 
 for w in $(xdotool search --onlyvisible --name '^Tessaview'); do
     eval "$(xdotool getwindowgeometry --shell "$w")"

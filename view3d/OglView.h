@@ -43,9 +43,11 @@ struct OglViewFrame {
     int xmin = 0, ymin = 0, zoom = 1;
 };
 
-// The most points a surface is built from. Each point costs the surface about 200 bytes
-// (heights, mesh, normals, drawing buffers), so this keeps the 3D view within a few hundred
-// MB; a larger view gives a grid reduced evenly to at most this many points.
+// The most points a surface is built from. Each point costs the surface about 370 bytes once
+// drawn with Mesa's software renderer: about 30 in our heights and the graph's points, the rest
+// in the graph's copy, meshes and buffers and in the renderer's sorted triangles, which it keeps
+// between frames (more for a rough surface). This keeps a surface near 400 MB; a larger view
+// gives a grid reduced evenly to at most this many points.
 inline constexpr uint64_t MaxSurfacePoints = 1024 * 1024;
 
 // The grid points of a view of width x height pixels: columns x rows points, at most
