@@ -52,8 +52,11 @@ protected:
         QPainter painter(this);
         painter.fillRect(event->rect(), ToQColor(Canvas(*c).bgColor));
         painter.drawImage(0, 0, Canvas(*c).picture);
-        if (event->rect().contains(Canvas(*c).pending))
-            Canvas(*c).pending = QRect();
+        // Every paint ends the record, whatever part it covered: what was asked stays asked of
+        // the widget until it is painted, and a paint never covers the parts of the canvas that
+        // its window does not show (nor any part while the window is hidden), so that a record
+        // kept until a paint held all of it would keep later drawing inside it off the screen.
+        Canvas(*c).pending = QRect();
     }
 
 private:
@@ -74,7 +77,8 @@ QRect Resolve(const Rect &r, int width, int height)
 }
 
 // The area is to be painted anew. Many small drawings before the next paint (markers, labels)
-// ask for the one rectangle around them, so that the widget's dirty area stays one rectangle.
+// ask for the one rectangle around them, so that the widget's dirty area stays one rectangle;
+// a drawing inside that rectangle asks nothing more until the widget paints.
 void Changed(Control &c, const QRect &area)
 {
     if (!c.widget)

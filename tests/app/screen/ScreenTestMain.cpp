@@ -1,0 +1,16 @@
+// The tests that read what the screen shows run the program's panels on an X server (test.sh's,
+// or an Xvfb of their own), with the settings store in a folder of their own.
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/GlDisplay.h"
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    if (!StartXPlatformForTesting(argv[0]))
+        return 2;
+    return RUN_ALL_TESTS();
+}
