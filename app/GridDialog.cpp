@@ -157,7 +157,7 @@ int cb_GridOK(int, int, int event, void *, int, int)
     if (!FileName.empty())
         WriteSettings(FileSettingsKey(FileName), FileCornerSettings());
     AnnounceGridCuts();
-    RefreshOverlay(DrawGridOverlay);
+    RefreshOverlays();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "app/Settings.h"
 #include "app/ViewWindow.h"
 #include "display/MappedPicture.h"
+#include "display/View.h"
 #include "engine/Geometry.h"
 #include "platform/IntValues.h"
 #include "platform/OglPlot.h"
@@ -147,7 +148,7 @@ int cb_OptionsOK(int, int, int event, void *, int, int)
     const std::vector<SettingRow> rows = OptionRows();
     TakeSettings(rows);
     // A re-plot for a new box runs the mapping pass: its picture is shown too.
-    DrawMappedPicture(SetZBox());
+    ShowMappedPicture(SetZBox());
     if (SizeChanged(Sizes[0])) {
         SetPanelAttribute(PnlCtrl, ATTR_WIDTH, CtrlValInt(PnlOpt, OPT_THUMB_WIDTH));
         cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);

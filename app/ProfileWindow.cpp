@@ -12,6 +12,7 @@
 #include "app/WindowRing.h"
 #include "display/Annotations.h"
 #include "display/Units.h"
+#include "display/View.h"
 #include "engine/Geometry.h"
 #include "engine/Profile.h"
 #include "platform/ProcessExit.h"
@@ -51,7 +52,7 @@ void ComputeProfile()
     if (FileHandle == NoFile)
         return;
     SetCtrlAttribute(PnlPrf, PRF_HINT, ATTR_VISIBLE, 0);
-    DrawProfileLine();
+    RedrawOverlays();  // the new line, and nothing of the last one
 
     const ProfileSegment segment = PlanProfile(ProfileX[0], ProfileY[0], ProfileX[1], ProfileY[1]);
     // The graph takes a point count of an int: a longer segment is as impossible to hold as
@@ -134,6 +135,7 @@ int cb_ProfileClose(int, int, int event, void *, int, int)
         HidePanel(PnlPrf);
         ProfileX[0] = ProfileX[1] = -1;
         ProfileY[0] = ProfileY[1] = -1;
+        RedrawOverlays();  // without the line
     }
     return 0;
 }

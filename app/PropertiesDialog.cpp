@@ -287,13 +287,13 @@ int cb_OptionsUnit(int, int control, int event, void *, int, int)
         GetCtrlVal(PnlProp, PROP_UNITS_PER_PIXEL, &units);
         UnitsPerPixel = static_cast<float>(units);
         RenewTitles();  // the viewed size in the new unit
-        DrawScale();
+        RedrawOverlays();
         break;
     }
     case PROP_UNIT:
         Unit = TakeText(PROP_UNIT);
         RenewTitles();
-        DrawScale();
+        RedrawOverlays();
         break;
     case PROP_VERT_UNIT:
         VertUnit = TakeText(PROP_VERT_UNIT);

@@ -207,7 +207,7 @@ void SetWaypoint(int x, int y)
     WaypointList.push_back(NewWaypointAt(x, y, lat, lon));
     if (!WaypointsShown)
         OpenWaypointWindow();
-    RefreshOverlay(DisplayWaypoints);
+    RefreshOverlays();
     DisplayPanel(PnlWP);
     // The new label is ready to be typed over: its cell is the table's current one, the table
     // has the window's keyboard focus, and the window is the one in front, so that the keys
@@ -291,7 +291,7 @@ int cb_Table(int panel, int control, int event, void *, int eventData1, int even
     }
     WaypointsChanged = 1;
     WaypointList[static_cast<std::size_t>(row) - 1] = std::move(w);
-    RefreshOverlay(DisplayWaypoints);
+    RefreshOverlays();
     return 0;
 }
 
@@ -348,7 +348,7 @@ int cb_LoadWaypoints(int, int, int event, void *, int, int)
     WaypointList = std::move(content.list);
     WaypointsChanged = 0;
     DeleteTableRows(PnlWP, WP_TABLE, 1, -1);
-    RefreshOverlay(DisplayWaypoints);
+    RefreshOverlays();
     return 0;
 }
 

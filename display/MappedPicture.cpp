@@ -8,19 +8,20 @@
 
 int MapBitmap = 0;
 
-void DrawMappedPicture(const MappingPass &pass)
+bool DrawMappedPicture(const MappingPass &pass)
 {
     if (pass.colors.empty())
-        return;
+        return false;
     DiscardMappedPicture();
     const int w = static_cast<int>(pass.width), h = static_cast<int>(pass.height);
     if (NewBitmap(w * 4, 32, w, h, nullptr,
                   reinterpret_cast<const unsigned char *>(pass.colors.data()), nullptr, &MapBitmap)
         < 0)
         MapBitmap = 0;
-    if (MapBitmap != 0)
-        CanvasDrawBitmap(PnlView, VIEW_MAPPED_CANVAS, MapBitmap, VAL_ENTIRE_OBJECT,
-                         VAL_ENTIRE_OBJECT);
+    if (MapBitmap == 0)
+        return false;
+    CanvasDrawBitmap(PnlView, VIEW_MAPPED_CANVAS, MapBitmap, VAL_ENTIRE_OBJECT, VAL_ENTIRE_OBJECT);
+    return true;
 }
 
 void DiscardMappedPicture()

@@ -13,7 +13,8 @@ extern int MapBitmap;
 // array is the bitmap's pixel data as it stands, 0xAARRGGBB words, rows back to back) and draws it
 // on the mapped canvas from its top-left corner; which canvas is in front does not change. A pass
 // without colours leaves the picture as it is (closing the mapping file leaves the last one).
-void DrawMappedPicture(const MappingPass &pass);
+// Whether a new picture was drawn.
+bool DrawMappedPicture(const MappingPass &pass);
 
 // Discards MapBitmap (if any); 0 afterwards. The canvas keeps what it shows.
 void DiscardMappedPicture();

@@ -322,12 +322,41 @@ ViewPlacement CurrentViewPlacement()
     return {.xmin = Xmin, .ymin = Ymin, .zoom = Zoom, .width = ViewWidth, .height = ViewHeight};
 }
 
-void ReplotOgl()
+namespace {
+
+// ReplotOgl within a view build, which draws the overlays itself: whether it drew a new mapped
+// view picture.
+bool Replot()
 {
     SetZoom(Zoom);
     if (!DoOgl)
         HidePanel(PnlOgl);
-    DrawMappedPicture(DrawOgl());
+    return DrawMappedPicture(DrawOgl());
+}
+
+}  // namespace
+
+void ReplotOgl()
+{
+    if (Replot())
+        RedrawOverlays();
+}
+
+void ShowMappedPicture(const MappingPass &pass)
+{
+    if (DrawMappedPicture(pass))
+        RedrawOverlays();
+}
+
+void RedrawOverlays()
+{
+    if (ViewBitmap) {
+        SetCtrlBitmap(PnlView, VIEW_CANVAS, 0, ViewBitmap);
+        if (MapBitmap)
+            CanvasDrawBitmap(PnlView, VIEW_MAPPED_CANVAS, MapBitmap, VAL_ENTIRE_OBJECT,
+                             VAL_ENTIRE_OBJECT);
+    }
+    DrawOverlays(CurrentViewPlacement());
 }
 
 void CreateView()
@@ -348,7 +377,7 @@ void CreateView()
     RenewTitles();  // the 3D title gives the range just found
     Filter(bytes);
     if (DoOgl)
-        ReplotOgl();  // the 3D window's title shows the range just found
+        Replot();  // the 3D window's title shows the range just found
     DiscardProgressDialog(progress.dialog);
     MakePicture(bytes);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geo/Grid.h"
+#include "view3d/Mapping.h"
 
 extern int
     AutoUpdate;  // rebuild the view at once after every change (0 at start; a program setting)
@@ -45,6 +46,16 @@ ViewPlacement CurrentViewPlacement();
 void CreateView();
 // Re-plots the 3D surface (DrawOgl) after renewing the window titles (SetZoom), which name the
 // mapping file and the view's range, and draws the mapped view picture of its mapping pass
-// (DrawMappedPicture); with the 3D view off it hides the 3D window first. Every re-plot but the
+// (ShowMappedPicture); with the 3D view off it hides the 3D window first. Every re-plot but the
 // Z box's goes through here.
 void ReplotOgl();
+// Outside a view build: draws the mapped view picture of a mapping pass (DrawMappedPicture) and,
+// when there was a new one, the overlays over it again (RedrawOverlays).
+void ShowMappedPicture(const MappingPass &pass);
+
+// After a change of an overlay, without a rebuild: the pictures of the last view build are put
+// back from memory, the view bitmap on the picture canvas (which is cleared first) and the mapped
+// view picture, while there is one, on the mapped canvas; then every overlay is drawn over them
+// in the build's order (DrawOverlays). Nothing is read from the file and no filter runs. Before
+// the first build the overlays are drawn over what the canvases show.
+void RedrawOverlays();

@@ -31,11 +31,11 @@ void RefreshViewInPlace()
         CreateView();
 }
 
-void RefreshOverlay(void (*draw)(const ViewPlacement &view))
+void RefreshOverlays()
 {
     RefreshViewInPlace();
     if (!AutoUpdate)
-        draw(CurrentViewPlacement());
+        RedrawOverlays();
 }
 
 void RebuildView()

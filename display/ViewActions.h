@@ -14,10 +14,10 @@ void RefreshView();
 // is marked stale and, when AutoUpdate is on, built.
 void RefreshViewInPlace();
 
-// After a change that only one overlay shows (the grid's settings, the waypoint list): the view
-// is marked stale and, when AutoUpdate is on, built, which draws every overlay; otherwise only
-// that overlay is drawn again, over the current picture.
-void RefreshOverlay(void (*draw)(const ViewPlacement &view));
+// After a change that an overlay shows (the grid's settings, the waypoint list): the view is
+// marked stale and, when AutoUpdate is on, built, which draws every overlay; otherwise the
+// picture of the last build is put back and every overlay drawn over it (RedrawOverlays).
+void RefreshOverlays();
 
 // The view marked stale and built, whatever AutoUpdate says (the redraw key, a double click).
 void RebuildView();

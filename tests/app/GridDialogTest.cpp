@@ -355,12 +355,12 @@ TEST_F(GridDialogTest, StoredValuesAreHeldToTheDialogsRanges)
     }
 }
 
-TEST_F(GridDialogTest, OkDrawsTheGridOverThePictureOrRebuildsTheViewWithAutoUpdate)
+TEST_F(GridDialogTest, OkDrawsTheGridOverTheBuiltPictureOrRebuildsTheViewWithAutoUpdate)
 {
     OpenDegreesView();
     CreateView();
     ASSERT_EQ(ViewPixel(ColumnOf(0), RowOf(0)), 0x404040);
-    // A mark on the picture that only a rebuild takes away.
+    // A mark on the picture that no overlay draws: OK puts the built picture back under them.
     SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_PEN_COLOR, 0xFF0000);
     SetCtrlAttribute(PnlView, VIEW_CANVAS, ATTR_PEN_WIDTH, 1);
     CanvasDrawPoint(PnlView, VIEW_CANVAS, MakePoint(3, 3));
@@ -372,10 +372,19 @@ TEST_F(GridDialogTest, OkDrawsTheGridOverThePictureOrRebuildsTheViewWithAutoUpda
     RawPositionedRead = CountReads;
     ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
     EXPECT_EQ(NeedViewUpdate, 1) << "no view build";
-    EXPECT_EQ(ReadsSeen, 0);
-    EXPECT_EQ(ViewPixel(3, 3), 0xFF0000);
+    EXPECT_EQ(ReadsSeen, 0) << "the picture comes from memory";
+    EXPECT_EQ(ViewPixel(3, 3), 0x404040);
     EXPECT_EQ(ViewPixel(ColumnOf(-170), RowOf(45)), Green) << "a parallel";
     EXPECT_EQ(ViewPixel(ColumnOf(0), RowOf(60)), Green) << "the prime meridian";
+
+    // Parallels every 20 degrees: the one at 50°N goes, 40°N stays.
+    ASSERT_EQ(ViewPixel(ColumnOf(-170), RowOf(50)), Green);
+    OpenDialog();
+    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_INTERVAL, 20.0), 0);
+    ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
+    EXPECT_EQ(ViewPixel(ColumnOf(-170), RowOf(50)), 0x404040);
+    EXPECT_EQ(ViewPixel(ColumnOf(-170), RowOf(40)), Green);
+    EXPECT_EQ(ReadsSeen, 0);
 
     // With AutoUpdate on, OK rebuilds the view, overlays and all.
     AutoUpdate = 1;
@@ -384,7 +393,7 @@ TEST_F(GridDialogTest, OkDrawsTheGridOverThePictureOrRebuildsTheViewWithAutoUpda
     EXPECT_EQ(NeedViewUpdate, 0);
     EXPECT_GT(ReadsSeen, 0);
     EXPECT_EQ(ViewPixel(3, 3), 0x404040);
-    EXPECT_EQ(ViewPixel(ColumnOf(-170), RowOf(45)), Green);
+    EXPECT_EQ(ViewPixel(ColumnOf(-170), RowOf(40)), Green);
 }
 
 TEST_F(GridDialogTest, ARightClickExplainsEachControl)

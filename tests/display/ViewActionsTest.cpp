@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DisplayTestSupport.h"
+#include "display/Annotations.h"
 #include "display/Box.h"
 #include "display/Buffers.h"
 #include "display/Thumbnail.h"
@@ -82,37 +83,41 @@ TEST_F(ViewActions, RefreshesBuildOnlyWithAutoUpdateAndOnlyOnePlacesTheRegion)
     }
 }
 
-std::vector<ViewPlacement> OverlayDrawings;
-void RecordOverlay(const ViewPlacement &view)
+int CanvasPixel(int canvas, int x, int y)
 {
-    OverlayDrawings.push_back(view);
+    int color = -1;
+    CanvasGetPixel(PnlView, canvas, MakePoint(x, y), &color);
+    return color;
 }
 
-TEST_F(ViewActions, AnOverlaysRefreshBuildsWithAutoUpdateElseDrawsThatOverlayAlone)
+TEST_F(ViewActions, AnOverlaysRefreshBuildsWithAutoUpdateElsePutsThePictureBackUnderEveryOverlay)
 {
+    // The profile line along view row 2; a mark at (5, 6) that only a picture put back removes.
+    const int picture = CanvasPixel(VIEW_CANVAS, 5, 6);
+    ProfileX[0] = 24;
+    ProfileX[1] = 39;
+    ProfileY[0] = ProfileY[1] = 14;
     for (int autoUpdate : {0, 1}) {
         SCOPED_TRACE(autoUpdate ? "AutoUpdate on" : "off");
-        OverlayDrawings.clear();
         NeedViewUpdate = 0;
         HidePanel(PnlView);
+        for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS}) {
+            SetCtrlAttribute(PnlView, canvas, ATTR_PEN_COLOR, 0x0000FF);
+            SetCtrlAttribute(PnlView, canvas, ATTR_PEN_WIDTH, 1);
+            CanvasDrawPoint(PnlView, canvas, MakePoint(5, 6));
+        }
         ReadsSeen = 0;
         AutoUpdate = autoUpdate;
-        RefreshOverlay(RecordOverlay);
+        RefreshOverlays();
         EXPECT_EQ(Built(), autoUpdate == 1);
-        EXPECT_EQ(ReadsSeen > 0, autoUpdate == 1);
+        EXPECT_EQ(ReadsSeen > 0, autoUpdate == 1) << "the file is read only by a build";
         EXPECT_EQ(NeedViewUpdate, autoUpdate ? 0 : 1) << "marked stale, read when built";
-        if (autoUpdate) {
-            EXPECT_TRUE(OverlayDrawings.empty()) << "the build draws the overlays itself";
-        } else {
-            ASSERT_EQ(OverlayDrawings.size(), 1u);
-            // The view as it stands: 16 x 8 at 1:1 from (24, 12).
-            EXPECT_EQ(OverlayDrawings[0].xmin, 24);
-            EXPECT_EQ(OverlayDrawings[0].ymin, 12);
-            EXPECT_EQ(OverlayDrawings[0].zoom, 1);
-            EXPECT_EQ(OverlayDrawings[0].width, 16u);
-            EXPECT_EQ(OverlayDrawings[0].height, 8u);
-        }
+        EXPECT_EQ(CanvasPixel(VIEW_CANVAS, 5, 6), picture) << "the built picture, put back";
+        EXPECT_EQ(CanvasPixel(VIEW_CANVAS, 8, 2), ProfileColor) << "the overlays over it";
+        EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 8, 2), ProfileColor);
     }
+    // Without a mapped view picture the mapped canvas keeps what it shows, the mark included.
+    EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 5, 6), 0x0000FF);
 }
 
 TEST_F(ViewActions, ARebuildReadsWhateverAutoUpdateSays)
