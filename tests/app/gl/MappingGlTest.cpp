@@ -1,8 +1,8 @@
 // The mapping file on the real 3D view, on a display with OpenGL: the mapping command and its
 // dialog driven through the menu and the dialog's controls while the 3D view is on, the
 // surface's colours read off the rendered picture, closing the mapping, the command dimmed with
-// the 3D view, the mapped view with the overlays over it and drawn again by a new Z box's
-// re-plot, and the open command closing the file.
+// the 3D view, the mapped view with the overlays over it (after a build and after the dialog's
+// OK) and drawn again by a new Z box's re-plot, and the open command closing the file.
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,9 +23,12 @@
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
 #include "engine/PixelMode.h"
+#include "geo/Grid.h"
+#include "geo/Waypoints.h"
 #include "platform/OglPlot.h"
 #include "platform/testing/MenuInput.h"
 #include "platform/testing/UserInput.h"
+#include "projection/mapx.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/Mapping.h"
@@ -435,6 +438,40 @@ TEST_F(MappingGlTest, TheMappedViewCarriesTheOverlaysOfTheNextBuild)
     ASSERT_EQ(PressKeyInPanel(PnlView, 'm'), 0);
     ProcessSystemEvents();
     EXPECT_EQ(FrontViewCanvas(), VIEW_CANVAS);
+}
+
+// The dialog's OK re-plots the surface and draws the mapped view anew, without a build: every
+// overlay (the grid, the profile line, a waypoint's marker) is drawn over it again.
+TEST_F(MappingGlTest, OkInTheDialogDrawsTheOverlaysOverTheNewMappedView)
+{
+    SwitchOn();
+    // Meridians every 20 degrees, parallels every 5, one degree a pixel: column c lies at
+    // longitude c and row r at latitude -r. No labels, which could lie anywhere on the lines.
+    SetGridMap(new_mapx("Map Projection: Cylindrical Equidistant\n"
+                        "Map Reference Latitude: 0\nMap Reference Longitude: 0\n"
+                        "Map Equatorial Radius: 57.29577951308232\nMap Scale: 1\n",
+                        0));
+    UpLeftX = UpLeftY = -0.5;
+    LowRightX = DataWidth - 0.5;
+    LowRightY = DataHeight - 0.5;
+    ASSERT_EQ(UsingGrid(), 1);
+    DoGrid = 1;
+    DoGridLabel = 0;
+    ProfileX[0] = 0;
+    ProfileX[1] = static_cast<int>(DataWidth) - 1;
+    ProfileY[0] = ProfileY[1] = 12;
+    // The waypoint, with Alt, Shift and Ctrl held, draws every overlay on the current picture.
+    ASSERT_EQ(ClickCtrlAt(PnlView, VIEW_CANVAS, 45, 32, false, 1 | 2 | 4), 0);
+    ASSERT_EQ(WaypointList.size(), 1u);
+    ASSERT_EQ(CanvasPixel(VIEW_CANVAS, 20, 22), GridColor);
+
+    ApplyMapping();
+    EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 7, 7), static_cast<int>(TopLeft)) << "mapped anew";
+    EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 20, 22), GridColor) << "a meridian";
+    EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 7, 12), ProfileColor) << "the profile line";
+    EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 45, 32), WaypointColor) << "the marker";
+    EXPECT_EQ(CanvasPixel(VIEW_CANVAS, 45, 32), WaypointColor);
+    EXPECT_EQ(NeedViewUpdate, 1) << "no build";
 }
 
 // Opening another data file while the 3D view and a mapping are on closes the mapping file
