@@ -10,10 +10,11 @@
 inline constexpr int MapProfileColor = 0xFFFF00;
 
 // Computes and shows the profile of the current points once all four coordinates are set
-// (and a file is open): samples the file at every point of the segment under a progress
-// dialog, and the mapping file too while one of 8 bits is open, plots both curves (values on
-// the left Y axis, mapping values on the right one, which stays the active axis), and brings
-// the window up. A point without a sample, or without a mapping pixel, plots 0. A failed
+// (and a file is open): draws the overlays again over the built picture, the segment's line
+// among them (display/View's RedrawOverlays), samples the file at every point of the segment
+// under a progress dialog, and the mapping file too while one of 8 bits is open, plots both
+// curves (values on the left Y axis, mapping values on the right one, which stays the active
+// axis), and brings the window up. A point without a sample, or without a mapping pixel, plots 0. A failed
 // allocation of the curves ends the program with "Out of Memory, exiting program".
 void ComputeProfile();
 
@@ -22,7 +23,8 @@ void ComputeProfile();
 // Key press: the ring's keys. The close box does nothing: the close button closes.
 int cbp_Profile(int panel, int event, void *callbackData, int eventData1, int eventData2);
 
-// The close button: hides the window and clears both profile points.
+// The close button: hides the window, clears both profile points and draws the overlays again
+// over the built picture, without the line.
 int cb_ProfileClose(int panel, int control, int event, void *callbackData, int eventData1,
                     int eventData2);
 

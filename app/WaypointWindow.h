@@ -20,8 +20,9 @@ void OpenWaypointWindow();
 void DisplayWaypoints(const ViewPlacement &view);
 
 // Adds a waypoint at image pixel (x, y) (a click with Alt, Shift and Ctrl on the view): appended
-// to the list, the window opened if it is not, the view rebuilt (AutoUpdate) or the markers drawn,
-// and the new row's label cell made active, ready to be typed over.
+// to the list, the window opened if it is not, the view rebuilt (AutoUpdate) or the overlays drawn
+// again over the built picture (display/ViewActions' RefreshOverlays), and the new row's label
+// cell made active, ready to be typed over.
 void SetWaypoint(int x, int y);
 
 void cbm_Waypoints(int menuBar, int menuItem, void *callbackData, int panel);

@@ -2,7 +2,9 @@
 // The view's annotations: the distance scale bar, the direction arrow with its label and the line
 // of the line profile. Each is drawn over the picture the view window shows now by the overlays'
 // painter (display/OverlayPainter), on both of its canvases, element by element; nothing is erased
-// first, so an annotation drawn again without a rebuild lands on top of the last one.
+// first, so an annotation drawn again by itself (the scale bar at a zoom change) lands on top of
+// the last one. A change of an overlay draws them all again over the built picture instead
+// (display/View's RedrawOverlays).
 
 #include <string>
 
