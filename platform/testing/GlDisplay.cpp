@@ -68,24 +68,19 @@ bool UseGlDisplayForTesting(std::string *reason)
     return true;
 }
 
-bool StartXPlatformForTesting(char *program)
+bool StartGlPlatformForTesting(char *program)
 {
+    // Qt's 3D graph draws only on a platform with a display.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     std::string reason;
     if (!UseGlDisplayForTesting(&reason)) {
-        std::fprintf(stderr, "no X server: %s\n", reason.c_str());
+        std::fprintf(stderr, "no display with OpenGL: %s\n", reason.c_str());
         return false;
     }
     // The user interface keeps the arguments for as long as it runs.
     static char *args[] = {nullptr, nullptr};
     args[0] = program;
-    return InitCVIRTEEx(nullptr, args, nullptr) == 1;
-}
-
-bool StartGlPlatformForTesting(char *program)
-{
-    // Qt's 3D graph draws only on a platform with a display.
-    if (!StartXPlatformForTesting(program))
+    if (InitCVIRTEEx(nullptr, args, nullptr) != 1)
         return false;
     if (OGLCheckContext() < 0) {
         char text[256];

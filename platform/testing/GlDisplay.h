@@ -9,11 +9,6 @@
 // Points DISPLAY at such a server; false with the reason when there is none.
 bool UseGlDisplayForTesting(std::string *reason);
 
-// Starts the user interface on the xcb platform on such a server, as the programs of the tests
-// that read the screen do before their tests run; false, with the reason said on stderr, when it
-// cannot.
-bool StartXPlatformForTesting(char *program);
-
 // Starts the user interface on such a server, as the rendering tests' programs do before their
 // tests run, and checks that it draws with OpenGL; false, with the reason said on stderr, when
 // it cannot.

@@ -1,5 +1,6 @@
-// The 3D window's tests run the program's panels on a display with OpenGL (an X server of
-// test.sh's or an Xvfb of their own), with the settings store in a folder of their own.
+// The 3D window's tests, and those that read what the screen shows, run the program's panels on
+// a display with OpenGL (an X server of test.sh's or an Xvfb of their own), with the settings
+// store in a folder of their own.
 
 #include <gtest/gtest.h>
 
