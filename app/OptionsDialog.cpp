@@ -11,7 +11,6 @@
 #include "app/OglWindow.h"
 #include "app/Settings.h"
 #include "app/ViewWindow.h"
-#include "display/MappedPicture.h"
 #include "display/View.h"
 #include "engine/Geometry.h"
 #include "platform/IntValues.h"

@@ -510,11 +510,14 @@ TEST_F(MappingGlTest, OpeningAnotherDataFileClosesTheMappingFile)
 }
 
 // A new Z box re-plots the surface through its mapping pass, whose picture is drawn on the
-// mapped canvas again (over what the last build drew there).
+// mapped canvas again (over what the last build drew there), with the overlays over it.
 TEST_F(MappingGlTest, TheZBoxsReplotDrawsTheMappedViewAgain)
 {
     SwitchOn();
     ApplyMapping();
+    ProfileX[0] = 0;
+    ProfileX[1] = static_cast<int>(DataWidth) - 1;
+    ProfileY[0] = ProfileY[1] = 12;
     ASSERT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 7, 5), static_cast<int>(TopLeft));
     SetCtrlAttribute(PnlView, VIEW_MAPPED_CANVAS, ATTR_PICT_BGCOLOR, VAL_WHITE);
     CanvasClear(PnlView, VIEW_MAPPED_CANVAS, VAL_ENTIRE_OBJECT);
@@ -528,6 +531,7 @@ TEST_F(MappingGlTest, TheZBoxsReplotDrawsTheMappedViewAgain)
         EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, static_cast<int>(s.x), static_cast<int>(s.y)),
                   static_cast<int>(s.color))
             << s.x << ", " << s.y;
+    EXPECT_EQ(CanvasPixel(VIEW_MAPPED_CANVAS, 7, 12), ProfileColor) << "the profile line";
 }
 
 }  // namespace
