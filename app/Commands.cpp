@@ -9,6 +9,7 @@
 #include "app/PictureCommands.h"
 #include "app/PropertiesDialog.h"
 #include "display/Annotations.h"
+#include "display/Readout.h"
 #include "display/ViewActions.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
@@ -23,6 +24,18 @@
 const char *ArgvFile = nullptr;
 
 namespace {
+
+// The click's readouts in the control window (its position, its value, its latitude/longitude) as
+// they start: they named a point of the previous file.
+void ClearClickReadouts()
+{
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_X, 0);
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_Y, 0);
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_VALUE, "");
+    SetCtrlAttribute(PnlCtrl, CTRL_CLICK_VALUE, ATTR_TEXT_BGCOLOR, ReadoutBackground);
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_LATLON, "");
+    SetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, 0);
+}
 
 // Reads the description stored for FileName (PropertiesDialog.h gives the order, which decides the
 // result); the switches that the mode fixes are then forced back (a stored "Swapped" of a
@@ -56,6 +69,7 @@ void cbm_Open(int, int, void *, int)
     ArgvFile = nullptr;
 
     CloseRawFile();
+    ClearClickReadouts();
     DoOgl = 0;
     // The mapping file belongs to the previous data file: the mapping command closes it.
     if (MapFile != NoMapFile)
@@ -74,16 +88,17 @@ void cbm_Open(int, int, void *, int)
     SavePath.clear();
 
     FileName = BareName(PathName);
-    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, FileName);
     SetCtrlVal(PnlProp, PROP_FILE_NAME, FileName);
     RenewTitles();
 
     if (OpenRawFile(PathName.c_str()) != 0) {
-        // The properties command would edit, and its OK store, a description for no file.
+        // The properties command would edit, and its OK store, a description for no file. The
+        // thumbnail keeps its picture, and the label that names it.
         SetMenuBarAttribute(Menu, MENU_PROPERTIES, ATTR_DIMMED, 1);
         MessagePopup("Error", "Could not read file");
         return;
     }
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, FileName);
 
     ReadStoredDescription();
     UpdateProperties();

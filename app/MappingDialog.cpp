@@ -26,8 +26,11 @@ uint32_t MinSideMap = 0;
 
 void GenerateWHmap(int64_t n)
 {
+    // The widths the list's items show, as last built.
+    static int lastRule = 0;
     SQmap = CountMapUnits(n, MapPixDepth, MapAlign32);
-    RebuildPossibleSizeList(SQmap, LastSQmap, MinSideMap, PnlMap, MAP_POSSIBLE_WH);
+    RebuildPossibleSizeList(SQmap, MapPixDepth, MapAlign32, LastSQmap, lastRule, MinSideMap, PnlMap,
+                            MAP_POSSIBLE_WH);
 }
 
 namespace {

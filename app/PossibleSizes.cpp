@@ -11,13 +11,15 @@ void FillPossibleSizeList(int panel, int control, const std::vector<PossibleSize
         InsertListItem(panel, control, -1, item.Label.c_str(), item.Value);
 }
 
-void RebuildPossibleSizeList(uint32_t count, uint32_t &lastCount, uint32_t &minSide, int panel,
-                             int control)
+void RebuildPossibleSizeList(uint32_t count, int pixDepth, int align32, uint32_t &lastCount,
+                             int &lastRule, uint32_t &minSide, int panel, int control)
 {
-    if (count == lastCount)
+    const int rule = PossibleWidthRule(pixDepth, align32);
+    if (count == lastCount && rule == lastRule)
         return;
     lastCount = count;
-    PossibleSizeList list = ComputePossibleSizes(count);
+    lastRule = rule;
+    PossibleSizeList list = ComputePossibleSizes(count, pixDepth, align32);
     if (list.MinSide != 0)
         minSide = list.MinSide;
     FillPossibleSizeList(panel, control, list.Items);

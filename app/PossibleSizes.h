@@ -10,7 +10,8 @@
 // Replaces the items of list control `control` of `panel` with `items`.
 void FillPossibleSizeList(int panel, int control, const std::vector<PossibleSizeItem> &items);
 
-// Rebuilds one dialog's list when `count` differs from `lastCount` (then kept in it); `minSide`
-// receives the side bound of a list that has one.
-void RebuildPossibleSizeList(uint32_t count, uint32_t &lastCount, uint32_t &minSide, int panel,
-                             int control);
+// Rebuilds one dialog's list when `count` differs from `lastCount`, or the widths its items stand
+// for (PossibleWidthRule of the depth and alignment) from `lastRule` (both then kept in them);
+// `minSide` receives the side bound of a list that has one.
+void RebuildPossibleSizeList(uint32_t count, int pixDepth, int align32, uint32_t &lastCount,
+                             int &lastRule, uint32_t &minSide, int panel, int control);

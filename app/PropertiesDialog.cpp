@@ -35,8 +35,11 @@ uint32_t MinSide = 0;
 
 void GenerateWH(int64_t n)
 {
+    // The widths the list's items show, as last built.
+    static int lastRule = 0;
     SQ = CountUnits(n, FilePixDepth, Align32);
-    RebuildPossibleSizeList(SQ, LastSQ, MinSide, PnlProp, PROP_POSSIBLE_WH);
+    RebuildPossibleSizeList(SQ, FilePixDepth, Align32, LastSQ, lastRule, MinSide, PnlProp,
+                            PROP_POSSIBLE_WH);
 }
 
 namespace {

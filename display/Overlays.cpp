@@ -121,15 +121,28 @@ void DrawGridOverlay(const ViewPlacement &view)
     painter.Pen(ATTR_PEN_STYLE, VAL_SOLID);
     painter.Pen(ATTR_PEN_FILL_COLOR, GridBcgColor);
 
+    // A grid too fine to be drawn whole is not drawn at all: decided before anything is projected.
     GridCuts cuts;
     if (DoGrid)
-        GridLineSegments(
-            view, [&painter](Point from, Point to) { painter.Line(from, to); }, cuts);
+        GridLineCuts(cuts);
     if (DoGridLabel)
-        for (const GridLabel &label : GridLabelPlaces(view, cuts))
+        GridLabelCuts(cuts);
+    if (cuts.lines || cuts.labels) {
+        if (TakeGridCutsAnnouncement())
+            MessagePopup("Grid", GridCutsText(cuts).c_str());
+        return;
+    }
+    if (DoGrid)
+        GridLineSegments(view, [&painter](Point from, Point to) { painter.Line(from, to); });
+    if (DoGridLabel) {
+        auto measure = [](const std::string &text) {
+            Rect box{};
+            GetTextRectAtPoint(text.c_str(), OverlayFont, {0, 0}, VAL_CENTER_CENTER, &box);
+            return box;
+        };
+        for (const GridLabel &label : GridLabelPlaces(view, measure))
             painter.Text(label.text, label.anchor, VAL_CENTER_CENTER);
-    if ((cuts.lines || cuts.labels) && TakeGridCutsAnnouncement())
-        MessagePopup("Grid", GridCutsText(cuts).c_str());
+    }
 }
 
 void DrawWaypointMarkers(const ViewPlacement &view)

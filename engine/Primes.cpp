@@ -94,7 +94,7 @@ uint32_t CountMapUnits(int64_t n, int mapPixDepth, int mapAlign32)
     return CountUnits(n, mapPixDepth, mapAlign32);
 }
 
-PossibleSizeList ComputePossibleSizes(uint32_t count)
+PossibleSizeList ComputePossibleSizes(uint32_t count, int pixDepth, int align32)
 {
     PossibleSizeList list;
     list.Items.push_back({"Manual", 0});
@@ -126,17 +126,25 @@ PossibleSizeList ComputePossibleSizes(uint32_t count)
     }
     std::sort(divisors.begin(), divisors.end());
 
-    auto sum = [count](uint32_t d) { return static_cast<uint64_t>(d) + count / d; };
+    // The sides as set: along the list the widths grow and the heights fall, so their sum falls
+    // and then rises.
+    auto width = [&](uint32_t d) { return PossibleWidthPixels(d, pixDepth, align32); };
+    auto sum = [&](uint32_t d) { return static_cast<uint64_t>(width(d)) + count / d; };
     char text[64];
     for (size_t k = 0; k < divisors.size(); ++k) {
         const uint32_t d = divisors[k];
         const bool nearest = k > 0 && k + 1 < divisors.size() && sum(d) <= sum(divisors[k - 1])
                              && sum(d) <= sum(divisors[k + 1]);
-        std::snprintf(text, sizeof text, nearest ? "< %u x %u >" : "%u x %u", d, count / d);
+        std::snprintf(text, sizeof text, nearest ? "< %u x %u >" : "%u x %u", width(d), count / d);
         // d < count / MinSide < 2^31: it fits the item's value.
         list.Items.push_back({text, static_cast<int>(d)});
     }
     return list;
+}
+
+int PossibleWidthRule(int pixDepth, int align32)
+{
+    return align32 && (pixDepth == 8 || pixDepth == 24) ? pixDepth : 0;
 }
 
 uint32_t PossibleWidthPixels(uint32_t value, int pixDepth, int align32)

@@ -35,8 +35,14 @@ uint32_t CountUnits(int64_t n, int pixDepth, int align32);
 uint32_t CountMapUnits(int64_t n, int mapPixDepth, int mapAlign32);
 
 // The list for a count: "Manual" (value 0), then every divisor pair d x count/d with both sides
-// above MinSide in ascending d, the pair(s) nearest to a square shown as "< %d x %d >".
-PossibleSizeList ComputePossibleSizes(uint32_t count);
+// above MinSide in ascending d, the value d. Each item shows the width and height that picking it
+// sets (PossibleWidthPixels(d) x count/d: with 32-bit row alignment at 8 and 24 bits, d counts
+// 4-byte words), the pair(s) of those nearest to a square as "< %d x %d >".
+PossibleSizeList ComputePossibleSizes(uint32_t count, int pixDepth, int align32);
+
+// Which widths a list's values stand for: lists of the same count but a different rule show other
+// widths.
+int PossibleWidthRule(int pixDepth, int align32);
 
 // The width in pixels that a picked item value stands for. With 32-bit row alignment the 8- and
 // 24-bit counts are numbers of 4-byte words, so the value w is the row length in words: the width is

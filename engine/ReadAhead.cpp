@@ -11,6 +11,9 @@ namespace {
 // Bytes read at a time: the size of the reader's own reads.
 constexpr size_t PieceBytes = size_t{1} << 20;
 
+// The stretches begun that are kept for tests to read.
+constexpr size_t BegunKept = 64;
+
 }  // namespace
 
 ReadAhead::~ReadAhead()
@@ -56,6 +59,12 @@ uint64_t ReadAhead::BytesRead()
     return read_;
 }
 
+std::vector<std::pair<uint64_t, uint64_t>> ReadAhead::StretchesBegun()
+{
+    const std::lock_guard<std::mutex> hold(lock_);
+    return begun_;
+}
+
 void ReadAhead::Run()
 {
     std::unique_lock<std::mutex> hold(lock_);
@@ -65,6 +74,8 @@ void ReadAhead::Run()
             return;
         auto [at, to] = stretches_.front();
         stretches_.pop_front();
+        if (begun_.size() < BegunKept)
+            begun_.emplace_back(at, to);
         while (at < to && !stop_) {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(PieceBytes, to - at));
             hold.unlock();

@@ -30,6 +30,8 @@ public:
 
     // The bytes read ahead so far, for tests.
     uint64_t BytesRead();
+    // The first stretches begun (from, to), in the order begun (up to 64 of them), for tests.
+    std::vector<std::pair<uint64_t, uint64_t>> StretchesBegun();
 
 private:
     void Run();
@@ -41,6 +43,7 @@ private:
     bool stop_ = false;
     bool failed_ = false;
     uint64_t read_ = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> begun_;
     std::vector<unsigned char> buffer_;
     std::thread thread_;
 };

@@ -313,41 +313,40 @@ bool GridViewPosition(double lat, double lon, const ViewPlacement &view, double 
     return true;
 }
 
-void GridLineSegments(const ViewPlacement &view, const SegmentSink &segment, GridCuts &cuts)
+void GridLineCuts(GridCuts &cuts)
 {
     bool parallelsCut = false, meridiansCut = false;
-    const std::vector<double> parallels =
-        GridLines(LatMin, LatMax, LatInterval, true, &parallelsCut);
-    const std::vector<double> meridians =
-        GridLines(LonMin, LonMax, LonInterval, false, &meridiansCut);
-    const double samples =
-        static_cast<double>(parallels.size()) * LineSamples(LonMin, LonMax, LonInterval / 10)
-        + static_cast<double>(meridians.size()) * LineSamples(LatMin, LatMax, LatInterval / 10);
-    if (parallelsCut || meridiansCut || samples > static_cast<double>(MaxGridSamples)) {
-        cuts.lines = true;
-        cuts.latInterval |= parallelsCut || !meridiansCut;
-        cuts.lonInterval |= meridiansCut || !parallelsCut;
+    const double parallels =
+        static_cast<double>(GridLines(LatMin, LatMax, LatInterval, true, &parallelsCut).size());
+    const double meridians =
+        static_cast<double>(GridLines(LonMin, LonMax, LonInterval, false, &meridiansCut).size());
+    // A line may take one sample more than its count by the rounding of the repeated additions.
+    const double samples = parallels * (LineSamples(LonMin, LonMax, LonInterval / 10) + 1)
+                           + meridians * (LineSamples(LatMin, LatMax, LatInterval / 10) + 1);
+    if (!parallelsCut && !meridiansCut && samples <= static_cast<double>(MaxGridSamples))
         return;
-    }
+    cuts.lines = true;
+    cuts.latInterval |= parallelsCut || !meridiansCut;
+    cuts.lonInterval |= meridiansCut || !parallelsCut;
+}
+
+void GridLineSegments(const ViewPlacement &view, const SegmentSink &segment)
+{
+    GridCuts cuts;
+    GridLineCuts(cuts);
+    if (cuts.lines)
+        return;
     long budget = MaxGridSamples;
-    bool whole = true;
-    for (double lat : parallels)
-        whole = LineSegments(true, lat, LonMin, LonMax, LonInterval / 10, view, budget, segment)
-                && whole;
-    for (double lon : meridians)
-        whole = LineSegments(false, lon, LatMin, LatMax, LatInterval / 10, view, budget, segment)
-                && whole;
-    if (!whole) {
-        cuts.lines = true;
-        cuts.latInterval = cuts.lonInterval = true;
-    }
+    for (double lat : GridLines(LatMin, LatMax, LatInterval, true))
+        LineSegments(true, lat, LonMin, LonMax, LonInterval / 10, view, budget, segment);
+    for (double lon : GridLines(LonMin, LonMax, LonInterval, false))
+        LineSegments(false, lon, LatMin, LatMax, LatInterval / 10, view, budget, segment);
 }
 
 std::string GridCutsText(const GridCuts &cuts)
 {
-    std::string text = "The grid is too fine to be drawn whole: ";
-    text += cuts.lines && cuts.labels ? "lines and labels" : cuts.lines ? "lines" : "labels";
-    text += " were left out.\nRaise the ";
+    std::string text = "The grid is too fine to be drawn: neither its lines nor its labels are "
+                       "drawn.\nRaise the ";
     if (cuts.latInterval && cuts.lonInterval)
         text += "latitude or the longitude interval (now " + Degrees(LatInterval) + " and "
                 + Degrees(LonInterval) + ")";

@@ -127,10 +127,10 @@ void GetGridPos(double lat, double lon, int *px, int *py);
 // grid lines (DoGrid) and their labels (DoGridLabel, geo/GridLabels.h). Nothing is drawn without
 // a projection or with both switches off; corners that make the grid inactive are an error the
 // drawing reports once, switching lines and labels off. An interval that is not finite or not
-// positive draws nothing; the number of lines, samples and label candidates is bounded. The lines
-// are drawn whole or not at all: a grid whose lines would pass a bound draws none. When a bound
-// leaves lines or labels out, the first such drawing after AnnounceGridCuts says so in a message
-// box (GridCutsText) that names the interval to raise.
+// positive draws nothing; the number of lines, samples and label candidates is bounded. A grid
+// that would pass a bound is too fine: neither its lines nor its labels are drawn, and the first
+// such drawing after AnnounceGridCuts says so in a message box (GridCutsText) that names the
+// interval to raise. That is decided from the intervals and limits before anything is projected.
 
 // Has the next drawing that a bound cuts say so, once: called when the grid settings change (the
 // Grid dialog's OK, the settings of a newly chosen projection). With false, no drawing says so
@@ -140,32 +140,35 @@ void AnnounceGridCuts(bool due = true);
 bool TakeGridCutsAnnouncement();
 
 // The bounds of one overlay drawing: far above what the default grid needs (35 + 18 lines,
-// 12,761 samples; 32 and 72 label candidates per line), and above what a grid of the whole globe
-// every quarter of a degree needs (713 + 1440 lines, 20.5 million samples, 2 million label
-// projections at most), so that no grid a person can read is cut. Only candidates within the
-// line's limits count against MaxLabelCandidates.
+// 12,761 samples; at most 18 and 36 label candidates within the limits per line), and above what
+// a grid of the whole globe every quarter of a degree needs (713 + 1440 lines, 20.5 million
+// samples, 2 million label candidates), so that no grid a person can read is cut. The label
+// candidates count those within the lines' limits that the searches could try.
 inline constexpr int MaxGridLines = 10000;             // per family
 inline constexpr long MaxGridSamples = 32000000;       // per drawing, both families
-inline constexpr int MaxLabelCandidates = 4096;        // per line
 inline constexpr long MaxLabelProjections = 32000000;  // per drawing
 
-// What the bounds left out of one drawing, and which intervals would bring it back.
+// What a bound would leave out of a drawing, and which intervals would bring it back.
 struct GridCuts {
     bool lines = false, labels = false;
     bool latInterval = false, lonInterval = false;  // the intervals to raise
 };
-// The message that says what the bounds left out and which interval to raise (now
-// LatInterval, LonInterval).
+// The message that says the grid is too fine and which interval to raise (now LatInterval,
+// LonInterval).
 std::string GridCutsText(const GridCuts &cuts);
+
+// Marks `cuts` when the lines would pass a bound (MaxGridLines in a family, MaxGridSamples),
+// from the intervals and limits alone.
+void GridLineCuts(GridCuts &cuts);
 
 // The grid lines in view pixels: every parallel, south to north, sampled every tenth of the
 // longitude interval, then every meridian, west to east (the last one, 180 degrees by default,
 // left out), sampled every tenth of the latitude interval; each line handed over as its segments
 // in order, from one sample to the next. A refused sample is passed over (the segment then
 // bridges it); a sample beyond twice the view's size from its top-left corner breaks the line.
-// Whole or not at all: lines that would pass a bound are not sampled, and `cuts` says so.
+// None when GridLineCuts marks a cut.
 void GridLineSegments(const ViewPlacement &view,
-                      const std::function<void(Point from, Point to)> &segment, GridCuts &cuts);
+                      const std::function<void(Point from, Point to)> &segment);
 
 // For the overlay's own parts (geo/GridLabels.cpp): the view position of a latitude/longitude
 // through the projection and the corners, unrounded; false when the projection refuses it.

@@ -13,7 +13,36 @@ std::string LabelText(double value, char letter)
 {
     // A value of any size gets its whole text: at most 309 digits.
     char text[400];
-    std::snprintf(text, sizeof text, "%.0f\xC2\xB0%c", std::fabs(value), letter);
+    const double size = std::fabs(value);
+    // The finest a label tells is a thousandth of an arcsecond; a line on a whole degree (to that
+    // precision) reads in whole degrees alone.
+    constexpr double PerDegree = 3600000.0, PerMinute = 60000.0, PerSecond = 1000.0;
+    const double thousandths = std::round(size * PerDegree);
+    if (!(thousandths < 0x1p53) || std::fmod(thousandths, PerDegree) == 0) {
+        std::snprintf(text, sizeof text, "%.0f\xC2\xB0%c", size, letter);
+        return text;
+    }
+    // Below 2^53 every part is a whole number held exactly.
+    const double degrees = std::floor(thousandths / PerDegree);
+    const double rest = thousandths - degrees * PerDegree;
+    const int minutes = static_cast<int>(rest / PerMinute);
+    const int inMinute = static_cast<int>(rest - minutes * PerMinute);
+    if (inMinute == 0) {
+        std::snprintf(text, sizeof text, "%.0f\xC2\xB0%02d'%c", degrees, minutes, letter);
+        return text;
+    }
+    const int whole = inMinute / static_cast<int>(PerSecond);
+    int fraction = inMinute % static_cast<int>(PerSecond);
+    if (fraction == 0) {
+        std::snprintf(text, sizeof text, "%.0f\xC2\xB0%02d'%02d\"%c", degrees, minutes, whole,
+                      letter);
+        return text;
+    }
+    int digits = 3;
+    for (; fraction % 10 == 0; fraction /= 10)
+        --digits;
+    std::snprintf(text, sizeof text, "%.0f\xC2\xB0%02d'%02d.%0*d\"%c", degrees, minutes, whole,
+                  digits, fraction, letter);
     return text;
 }
 
@@ -41,53 +70,97 @@ template <class Test> int64_t FirstHolding(int64_t lo, int64_t hi, Test holds)
     return a;
 }
 
-// One line's label: the line lies at `value` of its own family; its candidates run along it with
-// the other family's interval and preferred value, within `min`..`max`, until their size reaches
-// `end`. `parallel` tells which coordinate the line fixes. The candidates outside the limits are
-// stepped over at once: the ones within form one run of steps k, tried in the search's order.
-// The label found goes to `labels`. False when a bound ended the search before its end.
-bool LabelLine(bool parallel, double value, double pref, double interval, double min, double max,
-               double end, const ViewPlacement &view, long &projections,
-               std::vector<GridLabel> &labels)
+// The search of one family's labels along each of its lines: candidates every `interval` of the
+// other family about its preferred value `pref`, within `min`..`max`, until their size reaches
+// `end`. The candidates outside the limits are stepped over at once: the ones within form one run
+// of steps lowest..highest, tried in the search's order up to its end.
+struct LabelSearch {
+    double pref, interval;
+    int64_t lowest, highest;  // the steps k within the limits
+    int64_t endIndex;         // the search's index that ends it (step 0 is index 0, step k > 0
+                              // index 2k - 1, step -k index 2k)
+
+    double At(int64_t k) const { return CandidateAt(pref, interval, static_cast<double>(k)); }
+    bool UpTried(int64_t k) const { return k <= highest && 2 * k - 1 < endIndex; }
+    bool DownTried(int64_t k) const { return k >= lowest && -2 * k < endIndex; }
+};
+
+LabelSearch SearchOf(double pref, double interval, double min, double max, double end)
 {
-    auto at = [&](int64_t k) { return CandidateAt(pref, interval, static_cast<double>(k)); };
-    auto ends = [&](int64_t k) { return !(std::fabs(at(k)) < end); };
-    // The search ends at the first candidate in its order whose size reaches `end`: index 0 is
-    // step 0, index 2k - 1 step k and index 2k step -k. The candidates grow with k: once step 0
-    // lies within the end, each side reaches it once and stays there.
-    int64_t endIndex = 0;
+    LabelSearch s{pref, interval, 0, 0, 0};
+    auto ends = [&](int64_t k) { return !(std::fabs(s.At(k)) < end); };
+    // The search ends at the first candidate in its order whose size reaches `end`. The
+    // candidates grow with k: once step 0 lies within the end, each side reaches it once and
+    // stays there.
     if (!ends(0)) {
         const int64_t upEnd = FirstHolding(1, FarStep, ends);
         const int64_t downEnd = FirstHolding(1, FarStep, [&](int64_t m) { return ends(-m); });
-        endIndex = std::min(2 * upEnd - 1, 2 * downEnd);
+        s.endIndex = std::min(2 * upEnd - 1, 2 * downEnd);
     }
-    // The steps within the limits.
-    const int64_t lowest = FirstHolding(-FarStep, FarStep, [&](int64_t k) { return at(k) >= min; });
-    const int64_t highest =
-        FirstHolding(-FarStep, FarStep, [&](int64_t k) { return at(k) > max; }) - 1;
+    s.lowest = FirstHolding(-FarStep, FarStep, [&](int64_t k) { return s.At(k) >= min; });
+    s.highest = FirstHolding(-FarStep, FarStep, [&](int64_t k) { return s.At(k) > max; }) - 1;
+    return s;
+}
 
+// How many candidates a line's search tries at most: those within the limits before its end.
+double Candidates(const LabelSearch &s)
+{
+    // Up: steps k >= 1 with 2k - 1 < endIndex, that is k <= endIndex / 2.
+    const int64_t firstUp = std::max<int64_t>(1, s.lowest);
+    const int64_t lastUp = std::min(s.highest, s.endIndex / 2);
+    // Down: steps k <= 0 with -2k < endIndex, that is -k <= (endIndex - 1) / 2.
+    const int64_t firstDown = std::min<int64_t>(0, s.highest);
+    const int64_t lastDown = std::max(s.lowest, -((s.endIndex - 1) / 2));
+    const int64_t up = lastUp >= firstUp ? lastUp - firstUp + 1 : 0;
+    const int64_t down = s.endIndex > 0 && firstDown >= lastDown ? firstDown - lastDown + 1 : 0;
+    return static_cast<double>(up) + static_cast<double>(down);
+}
+
+// One line's label: the line lies at `value` of its own family (`parallel` tells which
+// coordinate it fixes), its candidates are those of `search`. The label goes to `labels` at the
+// first candidate whose anchor lies LabelMargin inside the view and whose text lies wholly in it.
+void LabelLine(bool parallel, double value, const LabelSearch &search, const ViewPlacement &view,
+               const LabelMeasure &measure, std::vector<GridLabel> &labels)
+{
+    const std::string text = parallel ? ParallelLabel(value) : MeridianLabel(value);
+    const Rect box = measure(text);
     const double right = static_cast<double>(view.width) - LabelMargin;
     const double bottom = static_cast<double>(view.height) - LabelMargin;
-    int64_t up = std::max<int64_t>(1, lowest), down = std::min<int64_t>(0, highest);
-    for (int tried = 0;; ++tried) {
-        const bool upNext = up <= highest && 2 * up - 1 < endIndex;
-        const bool downNext = down >= lowest && -2 * down < endIndex;
+    auto inside = [&](int at, int offset, int size, uint32_t extent) {
+        const int64_t from = int64_t{at} + offset;
+        return from >= 0 && from + size <= int64_t{extent};
+    };
+    int64_t up = std::max<int64_t>(1, search.lowest), down = std::min<int64_t>(0, search.highest);
+    for (;;) {
+        const bool upNext = search.UpTried(up);
+        const bool downNext = search.DownTried(down);
         if (!upNext && !downNext)
-            return true;
-        if (tried >= MaxLabelCandidates || projections <= 0)
-            return false;
+            return;
         const int64_t k = upNext && (!downNext || 2 * up - 1 < -2 * down) ? up++ : down--;
-        const double c = at(k);
-        --projections;
+        const double c = search.At(k);
         double vx = 0, vy = 0;
         if (!GridViewPosition(parallel ? value : c, parallel ? c : value, view, &vx, &vy))
             continue;
         if (!(vx >= LabelMargin && vx <= right && vy >= LabelMargin && vy <= bottom))
             continue;
-        labels.push_back({parallel ? ParallelLabel(value) : MeridianLabel(value),
-                          {static_cast<int>(vx), static_cast<int>(vy)}});
-        return true;
+        const Point anchor{static_cast<int>(vx), static_cast<int>(vy)};
+        if (!inside(anchor.x, box.left, box.width, view.width)
+            || !inside(anchor.y, box.top, box.height, view.height))
+            continue;
+        labels.push_back({text, anchor});
+        return;
     }
+}
+
+LabelSearch ParallelSearch()
+{
+    // A parallel's candidates lie every longitude interval, a meridian's every latitude one.
+    return SearchOf(LonPref, LonInterval, LonMin, LonMax, 360.0);
+}
+
+LabelSearch MeridianSearch()
+{
+    return SearchOf(LatPref, LatInterval, LatMin, LatMax, 180.0);
 }
 
 }  // namespace
@@ -108,31 +181,38 @@ std::string MeridianLabel(double lon)
     return LabelText(lon, lon >= 0 ? 'E' : 'W');
 }
 
-std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, GridCuts &cuts)
+void GridLabelCuts(GridCuts &cuts)
+{
+    if (!UsableInterval(LatInterval) || !UsableInterval(LonInterval))
+        return;
+    bool parallelsCut = false, meridiansCut = false;
+    const double parallels =
+        static_cast<double>(GridLines(LatMin, LatMax, LatInterval, true, &parallelsCut).size());
+    const double meridians =
+        static_cast<double>(GridLines(LonMin, LonMax, LonInterval, false, &meridiansCut).size());
+    const double projections =
+        parallels * Candidates(ParallelSearch()) + meridians * Candidates(MeridianSearch());
+    if (!parallelsCut && !meridiansCut && projections <= static_cast<double>(MaxLabelProjections))
+        return;
+    cuts.labels = true;
+    cuts.latInterval |= parallelsCut || !meridiansCut;
+    cuts.lonInterval |= meridiansCut || !parallelsCut;
+}
+
+std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, const LabelMeasure &measure)
 {
     std::vector<GridLabel> labels;
     // Each family needs both intervals: its own to space its lines, the other's to place labels.
     if (!UsableInterval(LatInterval) || !UsableInterval(LonInterval))
         return labels;
-    long projections = MaxLabelProjections;
-    // A parallel's candidates lie every longitude interval, a meridian's every latitude one.
-    auto cut = [&](bool lat, bool lon) {
-        cuts.labels = true;
-        cuts.latInterval |= lat;
-        cuts.lonInterval |= lon;
-    };
-    bool linesCut = false;
-    for (double lat : GridLines(LatMin, LatMax, LatInterval, true, &linesCut))
-        if (!LabelLine(true, lat, LonPref, LonInterval, LonMin, LonMax, 360.0, view, projections,
-                       labels))
-            cut(false, true);
-    if (linesCut)
-        cut(true, false);
-    for (double lon : GridLines(LonMin, LonMax, LonInterval, false, &linesCut))
-        if (!LabelLine(false, lon, LatPref, LatInterval, LatMin, LatMax, 180.0, view, projections,
-                       labels))
-            cut(true, false);
-    if (linesCut)
-        cut(false, true);
+    GridCuts cuts;
+    GridLabelCuts(cuts);
+    if (cuts.labels)
+        return labels;
+    const LabelSearch parallels = ParallelSearch(), meridians = MeridianSearch();
+    for (double lat : GridLines(LatMin, LatMax, LatInterval, true))
+        LabelLine(true, lat, parallels, view, measure, labels);
+    for (double lon : GridLines(LonMin, LonMax, LonInterval, false))
+        LabelLine(false, lon, meridians, view, measure, labels);
     return labels;
 }

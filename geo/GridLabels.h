@@ -1,8 +1,10 @@
 #pragma once
-// The grid's labels: one per parallel and per meridian, its value in whole degrees with the
-// hemisphere letter ("45°N", "180°W"), placed on the line midway between two lines of the other
-// family, at the first of a series of candidates that starts near the preferred position and
-// lies at least LabelMargin view pixels inside the view.
+// The grid's labels: one per parallel and per meridian, its value with the hemisphere letter
+// ("45°N", "180°W", "47°30'N"), placed on the line midway between two lines of the other family,
+// at the first of a series of candidates that starts near the preferred position, lies at least
+// LabelMargin view pixels inside the view and leaves the whole text inside it.
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -18,8 +20,11 @@ inline constexpr int LabelMargin = 5;
 // value first).
 double LabelCandidate(double pref, double interval, int index);
 
-// The text of a line's label: its size in whole degrees, the degree sign and the letter
-// ('N' or 'S' for a parallel, 'E' or 'W' for a meridian; zero counts as north and east).
+// The text of a line's label: its size, the degree sign and the letter ('N' or 'S' for a
+// parallel, 'E' or 'W' for a meridian; zero counts as north and east). A line on a whole degree
+// reads "%.0f°%c"; another one adds its two-digit minutes ("47°30'N") and, when it needs them,
+// its two-digit seconds with as many of three decimals as they need ("47°30'07.5\"N"): the value
+// is told to a thousandth of an arcsecond.
 std::string ParallelLabel(double lat);
 std::string MeridianLabel(double lon);
 
@@ -29,9 +34,16 @@ struct GridLabel {
     Point anchor;
 };
 
+// The box a label's text takes when centred on the anchor (0, 0), in view pixels.
+using LabelMeasure = std::function<Rect(const std::string &text)>;
+
+// Marks `cuts` when the labels would pass a bound: more lines than MaxGridLines in a family, or
+// more candidates within the lines' limits than MaxLabelProjections, as many as the searches
+// could try. Decided from the intervals and limits alone: nothing is projected.
+void GridLabelCuts(GridCuts &cuts);
+
 // The labels of every parallel, then of every meridian, in drawing order (the anchor is the
-// candidate's view position, truncated). A parallel's search ends at a longitude of 360 degrees
-// or more, a meridian's at a latitude of 180 or more; candidates outside the line's limits are
-// passed over without a projection and without counting against the bounds. Lines whose search
-// a bound cut are marked in `cuts`.
-std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, GridCuts &cuts);
+// candidate's view position, truncated); none when GridLabelCuts marks a cut. A parallel's search
+// ends at a longitude of 360 degrees or more, a meridian's at a latitude of 180 or more;
+// candidates outside the line's limits are passed over without a projection.
+std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, const LabelMeasure &measure);

@@ -201,15 +201,39 @@ Frame Layout(GraphState &g, QSize size, const Title &title)
         }
         return std::max(w, 8);
     };
-    const int left = yWidth(g.yl);
-    const int right = f.right ? yWidth(g.yr) : 12;
+    int left = yWidth(g.yl);
+    int right = f.right ? yWidth(g.yr) : 12;
     int bottom = 8;
     if (g.x.labelVisible)
         bottom = lm.height() + 7 + (g.x.name.isEmpty() ? 0 : nm.height() + 2);
     const int top =
         lm.height() / 2 + 4 + (title.text.isEmpty() ? 0 : QFontMetrics(title.font).height() + 2);
-    f.plot = QRect(left, top, std::max(1, size.width() - left - right),
-                   std::max(1, size.height() - top - bottom));
+    auto plot = [&] {
+        return QRect(left, top, std::max(1, size.width() - left - right),
+                     std::max(1, size.height() - top - bottom));
+    };
+    f.plot = plot();
+    if (!g.x.labelVisible)
+        return f;
+    // The x axis's numbers are centred on their ticks: the sides widen until the first and the
+    // last lie wholly inside the graph, a pixel off its edges (a wider side moves the ticks,
+    // hence a few rounds).
+    for (int round = 0; round < 4; ++round) {
+        const auto ticks = Ticks(g.x, f.plot.width(), 80);
+        const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
+        double outLeft = 0, outRight = 0;
+        for (double t : ticks) {
+            const double w = lm.horizontalAdvance(FormatTick(g.x, t, step));
+            const double from = ColumnOf(g.x, f.plot, t) - w / 2.0;
+            outLeft = std::max(outLeft, 1 - from);
+            outRight = std::max(outRight, from + w - (size.width() - 1));
+        }
+        if (outLeft <= 0 && outRight <= 0)
+            break;
+        left += static_cast<int>(std::ceil(outLeft));
+        right += static_cast<int>(std::ceil(outRight));
+        f.plot = plot();
+    }
     return f;
 }
 

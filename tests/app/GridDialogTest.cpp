@@ -311,9 +311,9 @@ TEST_F(GridDialogTest, TypedIntervalsStayAboveZeroAndAGridTooFineIsAnnouncedAtOk
     ASSERT_EQ(ShownPopups().back().kind, PopupRequest::Message);
     EXPECT_EQ(ShownPopups().back().title, "Grid");
     EXPECT_EQ(ShownPopups().back().message,
-              "The grid is too fine to be drawn whole: lines and labels were left out.\nRaise "
-              "the latitude or the longitude interval (now 0.0001\xC2\xB0 and 0.0001\xC2\xB0) "
-              "in the [File][Grid] menu.");
+              "The grid is too fine to be drawn: neither its lines nor its labels are drawn.\n"
+              "Raise the latitude or the longitude interval (now 0.0001\xC2\xB0 and "
+              "0.0001\xC2\xB0) in the [File][Grid] menu.");
     EXPECT_EQ(UnusedPopupAnswers(), 0);
     // Once per OK: the rebuilds after it say nothing more (an unexpected box fails the test).
     const std::size_t shown = ShownPopups().size();

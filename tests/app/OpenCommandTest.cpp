@@ -19,6 +19,7 @@
 #include "app/PropertiesDialog.h"
 #include "app/Settings.h"
 #include "display/Annotations.h"
+#include "display/Readout.h"
 #include "display/Units.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
@@ -73,6 +74,16 @@ TEST_F(OpenCommandTest, OpeningResetsTheFilesStateAndShowsTheDialog)
     const int oglItems[] = {MENU_SAVE_OGL_AS, MENU_PRINT_OGL, MENU_COPY_OGL, MENU_APPLY_MAPPING};
     for (int item : oglItems)
         SetMenuBarAttribute(Menu, item, ATTR_DIMMED, 0);
+    // A click's readouts of the previous file.
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_X, 120);
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_Y, 45);
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_VALUE, "0xFF8000");
+    SetCtrlAttribute(PnlCtrl, CTRL_CLICK_VALUE, ATTR_TEXT_BGCOLOR, 0xFF8000);
+    SetCtrlVal(PnlCtrl, CTRL_CLICK_LATLON,
+               "Click: 45\xC2\xB0"
+               "30'00\"N 6\xC2\xB0"
+               "00'00\"E");
+    SetCtrlAttribute(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE, 1);
     OpenNew("reset.raw", 0);
 
     EXPECT_EQ(FileName, "reset.raw");
@@ -94,6 +105,13 @@ TEST_F(OpenCommandTest, OpeningResetsTheFilesStateAndShowsTheDialog)
     EXPECT_EQ(GetCtrlString(PnlProp, PROP_FILE_NAME), "reset.raw");
     EXPECT_EQ(CtrlAttr<std::string>(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT), "reset.raw");
     EXPECT_EQ(DoubleVal(PnlProp, PROP_FILE_SIZE), 0.0);
+    // The readouts named a point of the previous file: they are back as they start.
+    EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_CLICK_X), 0);
+    EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_CLICK_Y), 0);
+    EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_CLICK_VALUE), "");
+    EXPECT_EQ(CtrlAttr(PnlCtrl, CTRL_CLICK_VALUE, ATTR_TEXT_BGCOLOR), ReadoutBackground);
+    EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_CLICK_LATLON), "");
+    EXPECT_EQ(CtrlAttr(PnlCtrl, CTRL_CLICK_LATLON, ATTR_VISIBLE), 0);
 }
 
 TEST_F(OpenCommandTest, TheDialogStartsInTheLastFolderAndACancelChangesNothing)
@@ -153,9 +171,13 @@ TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing
         OpenNew("good.raw", 100);
         OperateCtrl(PnlProp, PROP_WIDTH, 10);
         Ok();
+        const std::string label = CtrlAttr<std::string>(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT);
+        ASSERT_NE(label.find("good.raw"), std::string::npos);
         const std::size_t before = ShownPopups().size();
         QueueMessageOk();
         OpenPath(c.path);
+        EXPECT_EQ(CtrlAttr<std::string>(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT), label)
+            << "the thumbnail still shows, and names, the file that opened last";
         ASSERT_EQ(ShownPopups().size(), before + 1);
         EXPECT_EQ(ShownPopups().back().title, "Error");
         EXPECT_EQ(ShownPopups().back().message, "Could not read file");

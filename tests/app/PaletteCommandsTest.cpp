@@ -178,4 +178,36 @@ TEST_F(PaletteCommandsTest, WhatIsNoRegularFileCannotBeOpenedAndNothingWaits)
     EXPECT_EQ(UnusedPopupAnswers(), 0);
 }
 
+// A palette file over 16 MiB is read by its first 16 MiB, not refused: a palette followed by
+// padding past that size loads, while one whose entries begin past it reads as no palette.
+TEST_F(PaletteCommandsTest, APaletteOver16MiBIsReadByItsFirst16MiB)
+{
+    const std::size_t bound = 16u << 20;
+    auto messages = [] {
+        std::size_t n = 0;
+        for (const PopupRequest &r : ShownPopups())
+            n += r.kind == PopupRequest::Message;
+        return n;
+    };
+    std::string padded = PaletteFile();
+    padded.append(bound + 4096 - padded.size(), '\n');
+    Load(WriteFile("padded.pal", padded));
+    EXPECT_EQ(messages(), 0u);
+    ExpectChecks(0, 1);
+    Redraw();
+    EXPECT_TRUE(ShowsPalette());
+
+    // The header, then white space up to 16 MiB: the entries lie in the part not read.
+    const std::string full = PaletteFile();
+    const std::string header = "JASC-PAL\r\n0100\r\n256\r\n";
+    std::string late =
+        header + std::string(bound - header.size(), ' ') + full.substr(header.size());
+    Load(WriteFile("late.pal", late), true);
+    ASSERT_EQ(messages(), 1u);
+    EXPECT_EQ(
+        ShownPopups().back().message.rfind("Palette file seems to be in an invalid format", 0), 0u);
+    ExpectChecks(1, 0);
+    EXPECT_EQ(UnusedPopupAnswers(), 0);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/MappingDialog.h"
 #include "app/PropertiesDialog.h"
 #include "engine/Geometry.h"
+#include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/Mapping.h"
@@ -129,6 +130,69 @@ TEST_F(PossibleSizesTest, TheMappingListHasItsOwnCount)
     GenerateWHmap(921600);
     EXPECT_TRUE(MapList().empty()) << "the same count leaves the mapping list untouched";
     EXPECT_EQ(LastSQmap, 307200u);
+}
+
+// Every item reads the width and height that picking it sets, in both dialogs, also where the
+// aligned 8- and 24-bit lists count 4-byte words (the widths set fill the rows); the pair(s)
+// nearest to a square are those of the sides shown.
+TEST_F(PossibleSizesTest, EveryItemShowsTheSizeItSets)
+{
+    // The file's size and header as the dialogs' refreshes read them (the first case is a
+    // 307,300-byte file with a 100-byte header).
+    const struct {
+        bool mapping;
+        int depth, align;
+        uint32_t size, skip;
+        const char *item;  // one item the list must hold
+    } cases[] = {
+        {false, 8, 1, 307300, 100, "80 x 3840"},
+        {false, 8, 1, 307300, 100, "15360 x 20"},
+        {false, 24, 1, 921600, 0, "32 x 9600"},
+        // The same count of 4-byte words as the aligned 24 bits: other widths, another list.
+        {false, 32, 1, 921600, 0, "< 480 x 480 >"},
+        {false, 8, 0, 307200, 0, "< 512 x 600 >"},
+        {false, 24, 0, 921600, 0, "< 512 x 600 >"},
+        {false, 16, 1, 307200, 0, "< 384 x 400 >"},
+        {true, 8, 1, 307300, 100, "80 x 3840"},
+        {true, 24, 1, 921600, 0, "32 x 9600"},
+        {true, 32, 1, 921600, 0, "< 480 x 480 >"},
+        {true, 24, 0, 921600, 0, "< 512 x 600 >"},
+    };
+    const uint32_t mapSize = MapSize, mapSkip = MapSkip;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.mapping ? "mapping " : "data ") << c.depth
+                                        << " bits, aligned " << c.align << ", " << c.size);
+        const int panel = c.mapping ? PnlMap : PnlProp;
+        const int control = c.mapping ? MAP_POSSIBLE_WH : PROP_POSSIBLE_WH;
+        if (c.mapping) {
+            MapPixDepth = c.depth;
+            MapAlign32 = c.align;
+            MapSize = c.size;
+            MapSkip = c.skip;
+            GenerateWHmap(int64_t{c.size} - c.skip);
+        } else {
+            FilePixDepth = c.depth;
+            Align32 = c.align;
+            FileSize = c.size;
+            Skip = c.skip;
+            GenerateWH(int64_t{c.size} - c.skip);
+        }
+        const std::vector<std::string> labels = ListLabels(panel, control);
+        EXPECT_NE(std::find(labels.begin(), labels.end(), c.item), labels.end());
+        ASSERT_GT(labels.size(), 2u);
+        for (std::size_t i = 1; i < labels.size(); ++i) {
+            int value = 0;
+            GetValueFromIndex(panel, control, static_cast<int>(i), &value);
+            ASSERT_EQ(OperateCtrl(panel, control, value), 0);
+            const uint32_t width = c.mapping ? MapWidth : Width;
+            const uint32_t height = c.mapping ? MapHeight : Height;
+            const std::string plain = std::to_string(width) + " x " + std::to_string(height);
+            EXPECT_TRUE(labels[i] == plain || labels[i] == "< " + plain + " >")
+                << labels[i] << " sets " << plain;
+        }
+    }
+    MapSize = mapSize;
+    MapSkip = mapSkip;
 }
 
 TEST_F(PossibleSizesTest, ItemValuesAreTheWidths)

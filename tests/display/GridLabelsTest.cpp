@@ -65,6 +65,28 @@ TEST_F(OverlayTest, EachLineGetsItsLabelAtTheFirstCandidateInsideTheMargins)
     DrawReference("30\xC2\xB0N", Column(90) - left, Row(30));
     EXPECT_EQ(Box(PnlView, VIEW_CANVAS, Column(90) - left, Row(30), 6),
               Box(PnlCtrl, CTRL_THUMBNAIL, Column(90) - left, Row(30), 6));
+
+    // Inside the margin but with its text reaching one pixel past the left edge, the label goes
+    // to the next candidate too; with its text just inside, it stays, whole.
+    Rect text{};
+    GetTextRectAtPoint("30\xC2\xB0N", "NIAppMetaFont", MakePoint(0, 0), VAL_CENTER_CENTER, &text);
+    ASSERT_GT(-text.left, LabelMargin);
+    for (int start : {-1, 0}) {
+        SCOPED_TRACE(start);
+        ClearCanvases(VAL_WHITE);
+        const int at = start - text.left;  // the anchor's column in the view
+        const int xmin = Column(30) - at;
+        DrawGridOverlay(View(xmin, 0, 1));
+        const int x = start < 0 ? Column(90) - xmin : at;
+        DrawReference("30\xC2\xB0N", x, Row(30));
+        EXPECT_EQ(Box(PnlView, VIEW_CANVAS, x, Row(30), 6),
+                  Box(PnlCtrl, CTRL_THUMBNAIL, x, Row(30), 6));
+        // Nothing of a label lies in the first columns but a whole one.
+        bool cut = false;
+        for (int y = Row(30) - 8; y <= Row(30) + 8; ++y)
+            cut |= start < 0 && Pixel(VIEW_CANVAS, 0, y) == GridBcgColor;
+        EXPECT_FALSE(cut);
+    }
 }
 
 TEST_F(OverlayTest, LabelsPassOverRefusedAndOutOfLimitCandidatesAndEndTheirSearch)
@@ -111,31 +133,44 @@ TEST_F(OverlayTest, CandidatesOutsideTheLimitsCostNothingHoweverManyTheyAre)
               Box(PnlCtrl, CTRL_THUMBNAIL, Column(-170.05), Row(0), 6));
 }
 
-// A line whose candidates within its limits pass the bound without one being placed has its
-// label left out, and the drawing after an announcement says so, naming the interval that
-// spaces those candidates.
-TEST_F(OverlayTest, ALabelSearchCutByItsBoundIsAnnounced)
+// A line whose label search has many candidates within its limits tries them all, far below the
+// bound of the drawing, and a grid whose searches could pass that bound draws no label (nor line)
+// and projects nothing; the drawing after an announcement says so, naming the intervals.
+TEST_F(OverlayTest, LabelSearchesWithinTheBoundAreWholeAndAGridPastItDrawsNothing)
 {
     DoGridLabel = 1;
     LatMin = LatMax = 0;
     LatInterval = 30;
-    LonInterval = 0.01;  // 36,000 candidates within the limits
-    Plain.refuse = [](double, double lon) { return lon != 0; };
+    // 7,200 candidates within the limits, from 45.025 outwards: only -169.975, some 7,000
+    // candidates on, projects.
+    LonInterval = 0.05;
+    Plain.refuse = [](double, double lon) { return !(lon > -170 && lon < -169.95); };
     AnnounceGridCuts();
+    DrawGridOverlay(View());
+    EXPECT_GT(Plain.forwardCalls, 6900);
+    EXPECT_TRUE(ShownPopups().empty());
+    DrawReference("0\xC2\xB0N", Column(-169.975), Row(0));
+    EXPECT_EQ(Box(PnlView, VIEW_CANVAS, Column(-169.975), Row(0), 6),
+              Box(PnlCtrl, CTRL_THUMBNAIL, Column(-169.975), Row(0), 6));
+
+    // 8,900 parallels of 7,200 candidates: 64 million label positions at most.
+    ClearCanvases(VAL_WHITE);
+    const std::vector<int> white = CanvasPixels(VIEW_CANVAS);
+    Plain.refuse = nullptr;
+    Plain.forwardCalls = 0;
+    LatMin = -89;
+    LatMax = 89;
+    LatInterval = 0.02;
+    LonInterval = 0.05;
     QueueMessageOk();
     DrawGridOverlay(View());
-    EXPECT_EQ(Plain.forwardCalls, MaxLabelCandidates);
+    EXPECT_EQ(Plain.forwardCalls, 0);
+    EXPECT_TRUE(CanvasPixels(VIEW_CANVAS) == white);
     ASSERT_EQ(ShownPopups().size(), 1u);
     EXPECT_EQ(ShownPopups()[0].message,
-              "The grid is too fine to be drawn whole: labels were left out.\nRaise the "
-              "longitude interval (now 0.01\xC2\xB0) in the [File][Grid] menu.");
-    // A search that ends before the bound is whole: nothing to say.
-    Plain.forwardCalls = 0;
-    LonInterval = 1;
-    AnnounceGridCuts();
-    DrawGridOverlay(View());
-    EXPECT_EQ(Plain.forwardCalls, 360);
-    EXPECT_EQ(ShownPopups().size(), 1u);
+              "The grid is too fine to be drawn: neither its lines nor its labels are drawn.\n"
+              "Raise the latitude or the longitude interval (now 0.02\xC2\xB0 and "
+              "0.05\xC2\xB0) in the [File][Grid] menu.");
 }
 
 TEST_F(OverlayTest, ALineCrossingTheViewOnlyWithinTheMarginHasNoLabel)
@@ -150,8 +185,16 @@ TEST_F(OverlayTest, ALineCrossingTheViewOnlyWithinTheMarginHasNoLabel)
     for (int p : CanvasPixels(VIEW_CANVAS))
         behind += p == GridBcgColor;
     EXPECT_EQ(behind, 0u);
-    // At view row 5 it is labelled.
+    // At view row 5 its text would reach past the top; where the text lies wholly inside, it is
+    // labelled.
     DrawGridOverlay(View(0, Row(0) - 5, 1));
+    for (int p : CanvasPixels(VIEW_CANVAS))
+        behind += p == GridBcgColor;
+    EXPECT_EQ(behind, 0u);
+    Rect box{};
+    GetTextRectAtPoint(ParallelLabel(0).c_str(), "NIAppMetaFont", MakePoint(0, 0),
+                       VAL_CENTER_CENTER, &box);
+    DrawGridOverlay(View(0, Row(0) + box.top, 1));
     for (int p : CanvasPixels(VIEW_CANVAS))
         behind += p == GridBcgColor;
     EXPECT_GT(behind, 0u);

@@ -223,9 +223,9 @@ TEST_F(OverlayTest, AGridFinerThanTheBoundsDrawsNoLineAndSaysSoOncePerAnnounceme
     DoGrid = 1;
     LatInterval = 0.1;
     LonInterval = 0.1;
-    const std::string message = "The grid is too fine to be drawn whole: lines were left out.\n"
-                                "Raise the latitude or the longitude interval (now 0.1\xC2\xB0 "
-                                "and 0.1\xC2\xB0) in the [File][Grid] menu.";
+    const std::string message = "The grid is too fine to be drawn: neither its lines nor its "
+                                "labels are drawn.\nRaise the latitude or the longitude interval "
+                                "(now 0.1\xC2\xB0 and 0.1\xC2\xB0) in the [File][Grid] menu.";
     AnnounceGridCuts();
     QueueMessageOk();
     DrawGridOverlay(View());
@@ -242,16 +242,15 @@ TEST_F(OverlayTest, AGridFinerThanTheBoundsDrawsNoLineAndSaysSoOncePerAnnounceme
     DrawGridOverlay(View());
     EXPECT_EQ(ShownPopups().size(), 2u);
 
-    // Too many lines of one family: that family's interval is the one to raise; the labels of
-    // the lines past the bound are left out too.
+    // Too many lines of one family: that family's interval is the one to raise, with labels or
+    // without.
     const struct {
         double lat, lon;
         bool labels;
         const char *text;
     } cases[] = {
-        {0.01, 20, false, "lines were left out.\nRaise the latitude interval (now 0.01\xC2\xB0)"},
-        {20, 0.01, true,
-         "lines and labels were left out.\nRaise the longitude interval (now 0.01\xC2\xB0)"},
+        {0.01, 20, false, "drawn.\nRaise the latitude interval (now 0.01\xC2\xB0)"},
+        {20, 0.01, true, "drawn.\nRaise the longitude interval (now 0.01\xC2\xB0)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -263,8 +262,18 @@ TEST_F(OverlayTest, AGridFinerThanTheBoundsDrawsNoLineAndSaysSoOncePerAnnounceme
         DrawGridOverlay(View());
         EXPECT_NE(ShownPopups().back().message.find(c.text), std::string::npos)
             << ShownPopups().back().message;
+        EXPECT_TRUE(CanvasPixels(VIEW_CANVAS) == white) << "neither lines nor labels";
     }
     EXPECT_EQ(UnusedPopupAnswers(), 0);
+    // The labels of a grid whose lines are too fine are not drawn either, also without a
+    // message (those of a grid every tenth of a degree would be within their own bound).
+    LatInterval = 0.1;
+    LonInterval = 0.1;
+    DoGridLabel = 1;
+    Plain.forwardCalls = 0;
+    DrawGridOverlay(View());
+    EXPECT_EQ(Plain.forwardCalls, 0);
+    EXPECT_TRUE(CanvasPixels(VIEW_CANVAS) == white);
 
     // Within the bounds the whole grid is drawn, and nothing is said.
     LatInterval = LonInterval = 5;

@@ -85,7 +85,7 @@ TEST_F(SizesTest, PossibleSizeLists)
     };
     for (const ListCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "count " << c.count);
-        const PossibleSizeList list = ComputePossibleSizes(c.count);
+        const PossibleSizeList list = ComputePossibleSizes(c.count, 8, 0);
         ASSERT_FALSE(list.Items.empty());
         EXPECT_EQ(list.Items[0].Label, "Manual");
         EXPECT_EQ(list.Items[0].Value, 0);
@@ -118,7 +118,7 @@ TEST_F(SizesTest, PossibleSizeLists)
         EXPECT_EQ(bracketed, c.bracketed);
     }
     // The 1,000,000 list: its 15th pair is the square.
-    EXPECT_EQ(ComputePossibleSizes(1000000).Items[15].Label, "< 1000 x 1000 >");
+    EXPECT_EQ(ComputePossibleSizes(1000000, 8, 0).Items[15].Label, "< 1000 x 1000 >");
 }
 
 struct CountCase {

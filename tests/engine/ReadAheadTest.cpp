@@ -52,6 +52,46 @@ TEST_F(ReadAheadTest, ReadsWhatIsPostedUpToTheEndOfTheFile)
     EXPECT_EQ(ahead.BytesRead(), (2u << 20) + 1000) << "nothing read past the end";
 }
 
+// A stretch ends where it was asked to, inside a piece and well before the file's end, whatever
+// its size: no byte beyond it is read.
+TEST_F(ReadAheadTest, EachStretchIsReadUpToItsOwnEndAndNoFurther)
+{
+    Open(8u << 20);
+    ReadAhead ahead(fd);
+    const struct {
+        uint64_t from, to;
+    } stretches[] = {
+        {0, 1000},                             // inside the first piece
+        {4096, (1u << 20) + (1u << 19)},       // a piece and a half
+        {(3u << 20) + 7, (3u << 20) + 7 + 1},  // one byte
+        {5u << 20, 6u << 20},                  // a whole piece
+    };
+    uint64_t total = 0;
+    for (const auto &s : stretches) {
+        SCOPED_TRACE(testing::Message() << s.from << " .. " << s.to);
+        ahead.Post(s.from, s.to);
+        total += s.to - s.from;
+        EXPECT_EQ(WaitFor(ahead, total), total);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(ahead.BytesRead(), total) << "nothing read past the stretch's end";
+    }
+}
+
+// Stretches are read in the order posted: those that wait while one is read are taken oldest
+// first.
+TEST_F(ReadAheadTest, StretchesAreReadInTheOrderPosted)
+{
+    Open(48u << 20);
+    ReadAhead ahead(fd);
+    // The first stretch keeps the thread busy while the others are posted behind it.
+    const std::vector<std::pair<uint64_t, uint64_t>> posted = {
+        {0, 40u << 20}, {100, 200}, {300, 400}, {500, 600}, {700, 800}};
+    for (const auto &[from, to] : posted)
+        ahead.Post(from, to);
+    EXPECT_EQ(WaitFor(ahead, (40u << 20) + 400), (40u << 20) + 400);
+    EXPECT_EQ(ahead.StretchesBegun(), posted);
+}
+
 TEST_F(ReadAheadTest, NoFileNoThread)
 {
     ReadAhead ahead(-1);

@@ -52,16 +52,17 @@ struct Segment {
     Point from, to;
 };
 
-std::vector<Segment> Segments(const ViewPlacement &view, GridCuts &cuts)
+std::vector<Segment> Segments(const ViewPlacement &view)
 {
     std::vector<Segment> out;
-    GridLineSegments(
-        view,
-        [&out](Point from, Point to) {
-            out.push_back({from, to});
-        },
-        cuts);
+    GridLineSegments(view, [&out](Point from, Point to) { out.push_back({from, to}); });
     return out;
+}
+
+// A label's text as a box 20 pixels wide and 12 high about its anchor.
+Rect SmallBox(const std::string &)
+{
+    return Rect{-6, -10, 12, 20};
 }
 
 bool Same(Point a, Point b)
@@ -75,9 +76,7 @@ bool Same(Point a, Point b)
 // south to north, then 18 meridians of 356 (every half degree from -89 to 89), west to east.
 TEST_F(GeoTest, TheLinesComeAsSegmentsParallelsFirstEachLineInOrder)
 {
-    GridCuts cuts;
-    const std::vector<Segment> segments = Segments(View(), cuts);
-    EXPECT_FALSE(cuts.lines);
+    const std::vector<Segment> segments = Segments(View());
     ASSERT_EQ(segments.size(), 35u * 180 + 18u * 356);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const Segment &s = segments[i];
@@ -103,7 +102,7 @@ TEST_F(GeoTest, TheLinesComeAsSegmentsParallelsFirstEachLineInOrder)
     Plain.refuse = [](double, double lon) { return lon > 9 && lon < 19; };
     Plain.farAway = [](double, double lon) { return lon == -28; };
     std::vector<Segment> equator;
-    for (const Segment &s : Segments(View(), cuts))
+    for (const Segment &s : Segments(View()))
         if (s.from.y == Row(0) && s.to.y == Row(0))
             equator.push_back(s);
     const double ends[][2] = {{-40, -36}, {-36, -32}, {-24, -20}, {-20, -16}, {-16, -12}, {-12, -8},
@@ -120,9 +119,7 @@ TEST_F(GeoTest, TheLinesComeAsSegmentsParallelsFirstEachLineInOrder)
 // candidate (longitude 50 near the preference 45), then every meridian's (latitude 2.5 near 0).
 TEST_F(GeoTest, TheLabelsComeWithTheirTextsAndAnchorsParallelsFirst)
 {
-    GridCuts cuts;
-    std::vector<GridLabel> labels = GridLabelPlaces(View(), cuts);
-    EXPECT_FALSE(cuts.labels);
+    std::vector<GridLabel> labels = GridLabelPlaces(View(), SmallBox);
     ASSERT_EQ(labels.size(), 35u + 18u);
     for (std::size_t i = 0; i < 35; ++i) {
         const double lat = -85.0 + 5.0 * static_cast<double>(i);
@@ -134,19 +131,90 @@ TEST_F(GeoTest, TheLabelsComeWithTheirTextsAndAnchorsParallelsFirst)
         EXPECT_EQ(labels[35 + i].text, MeridianLabel(lon)) << i;
         EXPECT_TRUE(Same(labels[35 + i].anchor, {Column(lon), Row(2.5)})) << i;
     }
+}
 
-    // A search cut by its bound: no label for the equator, the longitude interval to raise.
-    LatMin = LatMax = 0;
+// A label goes where its whole text lies inside the view: an anchor within the margins whose text
+// would reach past an edge passes to the next candidate.
+TEST_F(GeoTest, ALabelWhoseTextWouldReachPastAnEdgeTakesTheNextCandidate)
+{
+    LatMin = LatMax = 0;  // the equator alone, labelled near longitude 45 every 20 degrees
     LatInterval = 30;
-    LonInterval = 0.01;
-    Plain.refuse = [](double, double lon) { return lon != 0; };
-    cuts = GridCuts{};
-    labels = GridLabelPlaces(View(), cuts);
-    EXPECT_TRUE(labels.empty());
-    EXPECT_TRUE(cuts.labels);
-    EXPECT_TRUE(cuts.lonInterval);
-    EXPECT_FALSE(cuts.latInterval);
-    EXPECT_EQ(GridCutsText(cuts), "The grid is too fine to be drawn whole: labels were left out.\n"
-                                  "Raise the longitude interval (now 0.01\xC2\xB0) in the "
+    const struct {
+        const char *name;
+        ViewPlacement view;
+        int parallelX;  // where the equator's label goes, in view columns
+    } cases[] = {
+        // Longitude 50 (the first candidate) 9 pixels from the left edge: the text would begin
+        // at -1; the next one, 70, takes it.
+        {"left", View(Column(50) - 9, 0, 1), Column(70) - (Column(50) - 9)},
+        // 10 pixels: the text begins at the edge itself.
+        {"left, just inside", View(Column(50) - 10, 0, 1), 10},
+        // 9 pixels from the right edge of the 512-pixel view: 70 is beyond it, 30 takes it.
+        {"right", View(Column(50) - 503, 0, 1), Column(30) - (Column(50) - 503)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<GridLabel> labels = GridLabelPlaces(c.view, SmallBox);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels[0].text, ParallelLabel(0));
+        EXPECT_EQ(labels[0].anchor.x, c.parallelX);
+    }
+    // The equator's row 5 pixels from the top (within the margins), its text 6 above: no label,
+    // since every candidate lies on that row; at 6 pixels it is labelled.
+    for (int row : {5, 6}) {
+        SCOPED_TRACE(row);
+        const std::vector<GridLabel> labels = GridLabelPlaces(View(0, Row(0) - row, 1), SmallBox);
+        const bool equator = !labels.empty() && labels[0].text == ParallelLabel(0);
+        EXPECT_EQ(equator, row == 6);
+    }
+}
+
+// Whether a grid is too fine is decided from its intervals and limits alone: nothing is
+// projected, and the lines or the labels that would pass a bound are none at all.
+TEST_F(GeoTest, AGridTooFineIsToldBeforeAnythingIsProjected)
+{
+    const struct {
+        const char *name;
+        double lat, lon;
+        bool lines, labels, raiseLat, raiseLon;
+    } cases[] = {
+        {"the default grid", 5, 20, false, false, false, false},
+        {"a quarter of a degree", 0.25, 0.25, false, false, false, false},
+        {"too many parallels", 0.01, 20, true, true, true, false},
+        {"too many meridians", 20, 0.01, true, true, false, true},
+        {"too many samples", 0.1, 0.1, true, false, true, true},
+        {"a ten-thousandth of a degree", 0.0001, 0.0001, true, true, true, true},
+        // 8,900 parallels of 7,200 label candidates each: too many label positions.
+        {"too many label positions", 0.02, 0.05, true, true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LatInterval = c.lat;
+        LonInterval = c.lon;
+        Plain.forwardCalls = 0;
+        GridCuts lines, labels;
+        GridLineCuts(lines);
+        GridLabelCuts(labels);
+        EXPECT_EQ(Plain.forwardCalls, 0);
+        EXPECT_EQ(lines.lines, c.lines);
+        EXPECT_EQ(labels.labels, c.labels);
+        GridCuts both = lines;
+        GridLabelCuts(both);
+        EXPECT_EQ(both.latInterval, c.raiseLat);
+        EXPECT_EQ(both.lonInterval, c.raiseLon);
+        if (c.lines) {
+            EXPECT_TRUE(Segments(View()).empty());
+        }
+        if (c.labels) {
+            EXPECT_TRUE(GridLabelPlaces(View(), SmallBox).empty());
+        }
+    }
+    LatInterval = 0.02;
+    LonInterval = 0.05;
+    GridCuts cuts;
+    GridLabelCuts(cuts);
+    EXPECT_EQ(GridCutsText(cuts), "The grid is too fine to be drawn: neither its lines nor its "
+                                  "labels are drawn.\nRaise the latitude or the longitude "
+                                  "interval (now 0.02\xC2\xB0 and 0.05\xC2\xB0) in the "
                                   "[File][Grid] menu.");
 }

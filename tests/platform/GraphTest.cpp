@@ -590,6 +590,43 @@ TEST_F(GraphTest, TheGraphsLabelIsDrawnAboveItsPlotArea)
     EXPECT_LT(ink.bottom, plot.top);
 }
 
+// With the numbers and the name shown, every number of the x axis is drawn whole, the first and
+// the last too, also where a range ends on a tick at the plot area's edge: no ink of a number
+// reaches the graph's outer columns, and the plot area gives way as much as they need.
+TEST_F(GraphTest, TheAxisNumbersAtBothEndsAreDrawnWhole)
+{
+    const struct {
+        double min, max;
+    } ranges[] = {{0, 1000},    {0, 99999},    {0, 500000},         {0, 1000000},
+                  {0, 2000000}, {-1000000, 0}, {-2000000, 2000000}, {0, 10}};
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_GRAPH_BGCOLOR, VAL_YELLOW), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XLABEL_VISIBLE, 1), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_YLABEL_VISIBLE, 1), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, kGraph, ATTR_XNAME, "m"), 0);
+    ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 0, 10), 0);
+    for (const auto &r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.min << " .. " << r.max);
+        ASSERT_EQ(SetAxisScalingMode(panel, kGraph, VAL_XAXIS, VAL_MANUAL, r.min, r.max), 0);
+        int w = 0, h = 0;
+        const std::vector<int> px = Picture(&w, &h);
+        const Found plot = Where(px, w, VAL_WHITE);
+        ASSERT_GT(plot.count, 0);
+        // The band of the x axis's numbers, below the plot area's frame and ticks.
+        int inkLeft = w, inkRight = -1;
+        for (int y = plot.bottom + 6; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (px[y * w + x] != VAL_YELLOW) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_GE(inkRight, 0) << "numbers are drawn";
+        EXPECT_GT(inkLeft, 0);
+        EXPECT_LT(inkRight, w - 1);
+        // The plot area still spans most of the graph.
+        EXPECT_GT(plot.right - plot.left, w / 2);
+    }
+}
+
 TEST_F(GraphTest, ExtremeDataStillDraws)
 {
     // Ranges below the values' resolution, denormal ranges, ranges wider than a double holds,
