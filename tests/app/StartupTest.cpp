@@ -236,27 +236,36 @@ TEST_F(StartupTest, StoredSettingsAreReadAtStartAndShownInTheOptionsDialog)
     TxtAuthor.clear();
 }
 
-// The program itself, started from a folder without its resource file.
-TEST_F(StartupTest, AMissingResourceFileIsReportedAndNothingIsStored)
+// The program itself, started from a folder without its resource file, or with one of 3 GiB (a
+// sparse file: a hole, never written), which is not read: the same message either way.
+TEST_F(StartupTest, AMissingOrOversizedResourceFileIsReportedAndNothingIsStored)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(configHome) / "bin";
-    fs::create_directories(dir);
-    fs::copy_file(TV_TESSAVIEW_EXE, dir / "tessaview");
-    const std::string command =
-        "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen TESSAVIEW_RESOURCES='"
-        + dir.string() + "' XDG_CONFIG_HOME='" + configHome + "' ./tessaview 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 512> chunk;
-    while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe))
-        output.append(chunk.data(), n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 255) << output;  // main's -1
-    EXPECT_NE(output.find("Error: File Tessaview.uir missing !"), std::string::npos) << output;
-    EXPECT_FALSE(fs::exists(SettingsFilePath())) << "no setting is read or written";
+    for (const bool oversized : {false, true}) {
+        SCOPED_TRACE(oversized ? "3 GiB" : "missing");
+        const fs::path dir = fs::path(configHome) / "bin";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(TV_TESSAVIEW_EXE, dir / "tessaview");
+        if (oversized) {
+            std::ofstream(dir / "Tessaview.uir") << "{\"panels\": []}";
+            fs::resize_file(dir / "Tessaview.uir", 3ULL << 30);
+        }
+        const std::string command =
+            "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen TESSAVIEW_RESOURCES='"
+            + dir.string() + "' XDG_CONFIG_HOME='" + configHome + "' ./tessaview 2>&1";
+        FILE *pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 512> chunk;
+        while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe))
+            output.append(chunk.data(), n);
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), 255) << output;  // main's -1
+        EXPECT_NE(output.find("Error: File Tessaview.uir missing !"), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(SettingsFilePath())) << "no setting is read or written";
+    }
 }
 
 // SIGTERM and SIGHUP end the program through its own quit path, as the end of the desktop session
