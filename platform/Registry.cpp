@@ -449,6 +449,9 @@ int Replace(const Store &changes)
 {
     const std::string dir = StoreDir();
     const std::string path = dir + "/settings";
+    Refresh();
+    if (g_store.state == FileState::Unreadable)
+        return WT_REG_ERR_IO;  // not even the lock file is made
     if (!MakeDirs(dir))
         return WT_REG_ERR_IO;
     LockFile lock(dir);

@@ -674,8 +674,12 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsLeftWhereItIsAndNeverWrittenOver)
             EXPECT_TRUE(fs::is_directory(StoreFile() / "inside"));
         else
             EXPECT_EQ(ReadFile(StoreFile()), bytes) << "as root reads it";
-        for (const auto &name : FilesIn(StoreDir()))
-            EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
+        fs::remove(StoreDir() / "settings.lock");  // made by the writes of MakeValidStore
+        GiveToOrdinaryUser(root);
+        AsAnOrdinaryUser(errors, [] {
+            return WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 70, 1) == WT_REG_ERR_IO;
+        });
+        EXPECT_EQ(FilesIn(StoreDir()), std::vector<std::string>{"settings"}) << "nothing made";
     }
 }
 
