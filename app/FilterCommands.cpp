@@ -24,14 +24,30 @@ void MoveCheck(int &lastItem, int firstItem, int chosen)
     SetMenuBarAttribute(Menu, chosen, ATTR_CHECKED, 1);
 }
 
+// A submenu's item chosen: the check moves to it and its record becomes the current filter of its
+// kind; the custom record then opens its dialog (`open`). A dialog that cannot be opened (its
+// resource file could not be loaded, which it said) puts the submenu's choice back as it was.
+template <typename Record, typename Open>
+void Choose(int &lastItem, int firstItem, int chosen, Record *&current, void *record,
+            const Record &custom, Open open)
+{
+    const int previousItem = lastItem;
+    Record *const previous = current;
+    MoveCheck(lastItem, firstItem, chosen);
+    current = static_cast<Record *>(record);
+    if (current != &custom || open(current) >= 0)
+        return;
+    MoveCheck(lastItem, firstItem, previousItem ? previousItem : firstItem);
+    lastItem = previousItem;
+    current = previous;
+}
+
 }  // namespace
 
 void cbm_Filter1x1(int, int menuItem, void *callbackData, int)
 {
-    MoveCheck(Filter1x1Item, Filter1x1FirstItem, menuItem);
-    CurFilter1x1 = static_cast<Filter1x1Def *>(callbackData);
-    if (CurFilter1x1 == &FilterCustom1x1)
-        Filter1x1Popup(CurFilter1x1);
+    Choose(Filter1x1Item, Filter1x1FirstItem, menuItem, CurFilter1x1, callbackData, FilterCustom1x1,
+           Filter1x1Popup);
     // The stretch takes its bounds from the histograms, counted only while their window is
     // shown: showing it rebuilds the pictures with them.
     if (CurFilter1x1 == &FilterHistStretch && !HistVisible)
@@ -40,26 +56,20 @@ void cbm_Filter1x1(int, int menuItem, void *callbackData, int)
 
 void cbm_Filter1C(int, int menuItem, void *callbackData, int)
 {
-    MoveCheck(Filter1CItem, Filter1CFirstItem, menuItem);
-    CurFilter1C = static_cast<Filter1CDef *>(callbackData);
-    if (CurFilter1C == &FilterCustom1C)
-        Filter1CPopup(CurFilter1C, ImgPixDepth == 32);
+    Choose(Filter1CItem, Filter1CFirstItem, menuItem, CurFilter1C, callbackData, FilterCustom1C,
+           [](Filter1CDef *record) { return Filter1CPopup(record, ImgPixDepth == 32); });
 }
 
 void cbm_Filter3x3(int, int menuItem, void *callbackData, int)
 {
-    MoveCheck(Filter3x3Item, Filter3x3FirstItem, menuItem);
-    CurFilter3x3 = static_cast<Filter3x3Def *>(callbackData);
-    if (CurFilter3x3 == &FilterCustom3x3)
-        Filter3x3Popup(CurFilter3x3);
+    Choose(Filter3x3Item, Filter3x3FirstItem, menuItem, CurFilter3x3, callbackData, FilterCustom3x3,
+           Filter3x3Popup);
 }
 
 void cbm_Filter5x5(int, int menuItem, void *callbackData, int)
 {
-    MoveCheck(Filter5x5Item, Filter5x5FirstItem, menuItem);
-    CurFilter5x5 = static_cast<Filter5x5Def *>(callbackData);
-    if (CurFilter5x5 == &FilterCustom5x5)
-        Filter5x5Popup(CurFilter5x5);
+    Choose(Filter5x5Item, Filter5x5FirstItem, menuItem, CurFilter5x5, callbackData, FilterCustom5x5,
+           Filter5x5Popup);
 }
 
 namespace {

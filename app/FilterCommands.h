@@ -5,7 +5,8 @@
 // Choosing the histogram stretch while the histogram window is hidden shows that window, which
 // rebuilds the pictures so that the stretch gets its bounds. Choosing a custom filter opens its
 // dialog (app/FilterPopups.h), which returns once it has ended; its values, too, show at the
-// next build.
+// next build. A custom filter whose dialog cannot be loaded leaves the submenu's check and
+// current filter as they were.
 
 #include "platform/UserInterface.h"
 

@@ -60,14 +60,17 @@ constexpr int AlphaCtrls[] = {FILTER1C_R_FROM_A, FILTER1C_G_FROM_A, FILTER1C_B_F
                               FILTER1C_A_FROM_R, FILTER1C_A_FROM_G, FILTER1C_A_FROM_B,
                               FILTER1C_A_FROM_A, FILTER1C_A_DIV,    FILTER1C_A_BIAS};
 
-// Loads the dialog's panel when it is not loaded yet: 0, or the load's negative status.
+// Loads the dialog's panel when it is not loaded yet: 0, or the load's negative status, after a
+// message box that names the file.
 int Load(Dialog &d)
 {
     if (*d.panel > 0)
         return 0;
     const int handle = LoadPanel(0, "CustomFilter.uir", d.resource);
-    if (handle < 0)
+    if (handle < 0) {
+        MessagePopup("Error", "File CustomFilter.uir missing !");
         return handle;
+    }
     *d.panel = handle;
     return 0;
 }

@@ -14,7 +14,8 @@
 extern int PnlFilter1x1, PnlFilter3x3, PnlFilter5x5, PnlFilter1C;
 
 // Each returns 0 once the dialog has ended (after OK and Cancel alike), -1 for a null record, or
-// the negative status of the panel's load, showing nothing (a later opening tries again). The
+// the negative status of the panel's load, after "File CustomFilter.uir missing !" in a box
+// titled "Error" (a later opening tries again). The
 // channel dialog's alpha row and column can be edited only when is32Bits is set.
 int Filter1x1Popup(Filter1x1Def *record);
 int Filter3x3Popup(Filter3x3Def *record);

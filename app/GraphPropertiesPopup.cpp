@@ -3,6 +3,8 @@
 
 #include "app/GraphPropertiesPopup.h"
 
+#include <string>
+
 #include "platform/IntValues.h"
 #include "resources/GraphPropertiesPopupUIRIds.h"
 
@@ -543,16 +545,26 @@ int GraphPropertiesPopup(int panel, int control, int minCursors)
     // One dialog at a time: one left open (it is modal, so only a caller in code can leave
     // one) is discarded first.
     CloseGraphPopup();
+    // A file that cannot be loaded whole (missing, damaged, a sheet lacking) is named in a message
+    // box, and what was loaded of it goes again: the graph and its window stay as they were.
+    const auto failed = [] {
+        CloseGraphPopup();
+        MessagePopup("Error", (std::string("File ") + GraphPopupFile + " missing !").c_str());
+        return 0;
+    };
     const int dialog = LoadPanel(0, GraphPopupFile, RES_PNL_GRAPH);
     if (dialog < 0)
-        return 0;
+        return failed();
     GraphPopupPanel = dialog;
     GraphPopupTabs = EasyTab_ConvertFromCanvas(dialog, GRAPH_TABS);
-    EasyTab_LoadPanels(dialog, GraphPopupTabs, 1, GraphPopupFile,
-                       {{RES_PNL_GRAPH_GENERAL, &GraphTabGeneral},
-                        {RES_PNL_GRAPH_XAXIS, &GraphTabXAxis},
-                        {RES_PNL_GRAPH_YAXIS, &GraphTabYAxis},
-                        {RES_PNL_GRAPH_CURSORS, &GraphTabCursors}});
+    if (GraphPopupTabs < 0
+        || EasyTab_LoadPanels(dialog, GraphPopupTabs, 1, GraphPopupFile,
+                              {{RES_PNL_GRAPH_GENERAL, &GraphTabGeneral},
+                               {RES_PNL_GRAPH_XAXIS, &GraphTabXAxis},
+                               {RES_PNL_GRAPH_YAXIS, &GraphTabYAxis},
+                               {RES_PNL_GRAPH_CURSORS, &GraphTabCursors}})
+               < 0)
+        return failed();
     int cursors = 0;
     GetCtrlAttribute(panel, control, ATTR_NUM_CURSORS, &cursors);
     if (cursors >= minCursors)

@@ -106,7 +106,9 @@ struct GraphCursorField {
 std::span<const GraphCursorField> GraphCursorFields();
 
 // Opens the dialog on graph `control` of `panel` and returns 0 at once; the dialog works
-// through its callbacks. minCursors is the fewest cursors the user may leave on the graph.
+// through its callbacks. minCursors is the fewest cursors the user may leave on the graph. When
+// the resource file cannot be loaded whole, "File GraphPropertiesPopupUIR.uir missing !" in a
+// box titled "Error", and no dialog.
 int GraphPropertiesPopup(int panel, int control, int minCursors);
 
 // Fills GraphState from the graph and the sheets from GraphState, and chains the dialog's

@@ -18,6 +18,25 @@ namespace {
 // A temporary file untouched for this long cannot be one that a save is writing now.
 constexpr time_t StaleAfterSeconds = 60;
 
+// The longest file name (one path component) that Linux file systems take, in bytes.
+constexpr std::size_t NameLimit = 255;
+// The most that ".tmp<pid>.<count>" adds to it: two numbers of up to 10 digits.
+constexpr std::size_t SuffixLimit = 4 + 10 + 1 + 10;
+
+// What a temporary file's name starts with before its "<pid>.<count>": the target's own name and
+// ".tmp", the name cut so that the whole always fits the name limit, however long the target's
+// name is. The cut falls before a character, never inside one of its UTF-8 bytes.
+std::string TemporaryPrefix(const std::string &name)
+{
+    std::size_t keep = name.size();
+    if (keep + SuffixLimit > NameLimit) {
+        keep = NameLimit - SuffixLimit;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return name.substr(0, keep) + ".tmp";
+}
+
 // The process id in a temporary file's name after "<name>.tmp": "<pid>.<count>", both decimal;
 // 0 when the rest of the name is not of that form.
 long PidOfTemporaryName(const char *rest)
@@ -46,9 +65,10 @@ void RemoveStalePendingFiles(const char *path)
         return;
     const char *slash = strrchr(path, '/');
     const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
-    const std::string prefix = std::string(slash ? slash + 1 : path) + ".tmp";
-    if (prefix.size() == 4)
+    const char *name = slash ? slash + 1 : path;
+    if (!*name)
         return;  // a path that names a folder
+    const std::string prefix = TemporaryPrefix(name);
     DIR *dir = opendir(folder.c_str());
     if (!dir)
         return;
@@ -80,14 +100,17 @@ PendingFile OpenPendingFile(const char *path)
         return file;
     RemoveStalePendingFiles(path);
     static unsigned counter = 0;
-    size_t size = strlen(path) + 40;
+    const char *slash = strrchr(path, '/');
+    const char *name = slash ? slash + 1 : path;
+    const std::string start = std::string(path, name) + TemporaryPrefix(name);
+    size_t size = start.size() + SuffixLimit;
     char *tmp = static_cast<char *>(malloc(size));
     if (!tmp)
         return file;
     // O_EXCL makes the name ours alone; the mode goes through the umask like fopen's.
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-        snprintf(tmp, size, "%s.tmp%ld.%u", path, static_cast<long>(getpid()), counter++);
+        snprintf(tmp, size, "%s%ld.%u", start.c_str(), static_cast<long>(getpid()), counter++);
         fd = open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -9,8 +9,9 @@ struct PendingFile {
     char *tmpPath;  // malloc'd name of the temporary file, or null
 };
 
-// Creates the temporary file beside `path` ("<path>.tmp<pid>.<count>"), after removing the
-// stale ones of earlier saves to the same place (RemoveStalePendingFiles). On failure returns
+// Creates the temporary file beside `path` ("<path>.tmp<pid>.<count>", the name of `path` cut
+// first when it is too long for the whole to fit the 255 bytes of a file name), after removing
+// the stale ones of earlier saves to the same place (RemoveStalePendingFiles). On failure returns
 // {null, null}.
 PendingFile OpenPendingFile(const char *path);
 

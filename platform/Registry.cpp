@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -188,6 +189,7 @@ struct StoreCache {
     Bytes text;            // the file's bytes (Loaded)
     Index index;           // every key that reads, its values parsed or not yet
     bool damaged = false;  // something in it did not read
+    int readError = 0;     // why it could not be read (Unreadable)
 };
 StoreCache g_store;
 
@@ -202,6 +204,23 @@ void Forget(FileState state)
     g_store.text = Bytes();
     g_store.damaged = false;
     g_store.settled = false;
+    g_store.readError = 0;
+}
+
+// A store that exists but cannot be read: nothing of it is used and nothing is written to it.
+// Said once a run on the error stream, since the user's settings are not the ones in use.
+void Unreadable(const std::string &path, int error)
+{
+    Forget(FileState::Unreadable);
+    g_store.readError = error;
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    std::fprintf(stderr,
+                 "Tessaview: the settings file %s cannot be read (%s): the program runs on its "
+                 "default settings and stores nothing in that file.\n",
+                 path.c_str(), std::strerror(error));
 }
 
 // Reads the file's bytes and its identity through one descriptor, so that the two agree.
@@ -212,8 +231,13 @@ bool ReadStoreFile(const std::string &path, Bytes &text, struct stat &st, int &e
         error = errno;
         return false;
     }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = EINVAL;
+    if (fstat(fd, &st) != 0) {
+        error = errno;
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         close(fd);
         return false;
     }
@@ -248,7 +272,10 @@ void Refresh()
     }
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
-        Forget(errno == ENOENT ? FileState::Missing : FileState::Unreadable);
+        if (errno == ENOENT)
+            Forget(FileState::Missing);
+        else
+            Unreadable(path, errno);
         return;
     }
     if (g_store.state == FileState::Loaded && g_store.settled && g_store.id == IdOf(st))
@@ -258,7 +285,10 @@ void Refresh()
     Bytes text;
     int error = 0;
     if (!ReadStoreFile(path, text, st, error)) {
-        Forget(error == ENOENT ? FileState::Missing : FileState::Unreadable);
+        if (error == ENOENT)
+            Forget(FileState::Missing);
+        else
+            Unreadable(path, error);
         return;
     }
     const bool same = g_store.state == FileState::Loaded && g_store.text.view() == text.view();
@@ -299,7 +329,7 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-// Keeps a damaged or unreadable store under a name that does not exist yet. A second name
+// Keeps a damaged store under a name that does not exist yet. A second name
 // for the same file is made where the file system allows it, so the store's own name never
 // goes missing for a reader; otherwise the file is moved.
 bool KeepAside(const std::string &dir, const std::string &path)
@@ -384,22 +414,62 @@ void RemoveLeftTemporaries(const std::string &dir)
     closedir(d);
 }
 
+std::string FolderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that a write of `path` replaces: `path` itself, or, when it is a symbolic link, the
+// file the link names (through every further link), so that the link stays and its target
+// takes the new values. The file need not exist. False when the links cannot be followed.
+bool WriteTarget(const std::string &path, std::string &target)
+{
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT;
+        if (!S_ISLNK(st.st_mode))
+            return true;
+        std::string named(std::size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
+        const ssize_t n = readlink(target.c_str(), named.data(), named.size());
+        if (n <= 0 || std::size_t(n) > named.size())
+            return false;
+        named.resize(std::size_t(n));
+        target = named[0] == '/' ? named : FolderOf(target) + "/" + named;
+    }
+    return false;
+}
+
 // Merges `changes` into the store file under the lock and replaces the file atomically, once.
-// The keys that no change touches go out as the lines they were read from.
+// The keys that no change touches go out as the lines they were read from. A store that cannot
+// be read is left as it is: nothing is written.
 int Replace(const Store &changes)
 {
     const std::string dir = StoreDir();
     const std::string path = dir + "/settings";
+    Refresh();
+    if (g_store.state == FileState::Unreadable)
+        return WT_REG_ERR_IO;  // not even the lock file is made
     if (!MakeDirs(dir))
         return WT_REG_ERR_IO;
     LockFile lock(dir);
     if (!lock.ok())
         return WT_REG_ERR_IO;
+    std::string target;
+    if (!WriteTarget(path, target))
+        return WT_REG_ERR_IO;
+    // The temporary file goes beside the file it replaces, for the rename.
+    const std::string targetDir = FolderOf(target);
     RemoveLeftTemporaries(dir);
+    if (targetDir != dir)
+        RemoveLeftTemporaries(targetDir);
 
     Refresh();  // under the lock: what another viewer stored last is in the file now
-    const bool setAside = g_store.state == FileState::Unreadable
-                          || (g_store.state == FileState::Loaded && g_store.damaged);
+    if (g_store.state == FileState::Unreadable)
+        return WT_REG_ERR_IO;
+    const bool setAside = g_store.state == FileState::Loaded && g_store.damaged;
     if (g_store.state != FileState::Loaded)
         Forget(FileState::Unknown);
     // The cache takes the changes at once; until the new file stands it is marked unknown,
@@ -458,7 +528,7 @@ int Replace(const Store &changes)
     }
     put(endLine);
 
-    std::string tmp = dir + "/" + kTemporaryPrefix + "XXXXXX";
+    std::string tmp = targetDir + "/" + kTemporaryPrefix + "XXXXXX";
     int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         Forget(FileState::Unknown);
@@ -466,8 +536,8 @@ int Replace(const Store &changes)
     }
     bool ok = WriteAll(fd, data.view()) && fsync(fd) == 0;
     // Never replace what could not be read before it is kept.
-    ok = ok && (!setAside || KeepAside(dir, path));
-    ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
+    ok = ok && (!setAside || KeepAside(targetDir, target));
+    ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
     struct stat st;
     const bool known = ok && fstat(fd, &st) == 0;  // after the rename, which sets its ctime
     ok = (close(fd) == 0) && ok;
@@ -476,7 +546,7 @@ int Replace(const Store &changes)
         Forget(FileState::Unknown);
         return WT_REG_ERR_IO;
     }
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = open(targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);

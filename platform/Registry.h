@@ -27,8 +27,15 @@
 // A damaged store (a line that does not parse, a file cut short, a wrong value count)
 // keeps every value that reads: the reads see them, and the next write first keeps the
 // damaged file as it is under the name "settings.corrupt-<time>" in the same folder, then
-// stores those values with its own. A file that cannot be read at all reads as empty and
-// is kept aside the same way.
+// stores those values with its own. A store that cannot be read (not opened, as a file of
+// mode 000; not a file, as a folder in its place; a read error) is another thing: nothing of
+// it is used, so every read finds no value, and nothing is written in its place, so every
+// write fails with WT_REG_ERR_IO; the first time, a line on the error stream says why. It is
+// read again at each call, and used once it reads.
+//
+// A store that is a symbolic link stays one: a write replaces the file the link names
+// (through any further links), by a temporary file in that file's own folder, and the lock
+// stays in the store's folder.
 //
 // Keys. A key may be given as one text with components separated by backslashes,
 // "Software\\Corvanel\\Tessaview": every backslash of such a text separates two

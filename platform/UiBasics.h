@@ -38,7 +38,8 @@ inline constexpr int EVENT_PANEL_MOVE = 13;
 // The desktop session is ending (logout): sent to every top-level panel's callback, hidden ones
 // too, once leave to show popups has been asked for; a callback returning 1 keeps the program
 // running (the logout is cancelled and the panels after it are not asked). When the logout goes
-// on, every running event loop ends (RunUserInterface returns 0).
+// on, every running event loop ends (RunUserInterface returns 0). SIGTERM and SIGHUP send it
+// the same way, and the loops then end whatever the callbacks return.
 inline constexpr int EVENT_END_TASK = 14;
 inline constexpr int EVENT_TIMER_TICK = 15;
 inline constexpr int EVENT_DISCARD = 16;          // the panel or control is about to be discarded

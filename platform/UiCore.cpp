@@ -12,11 +12,17 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tvui {
 
@@ -369,6 +375,78 @@ void CommitData(QSessionManager &manager)
     if (interaction)
         manager.release();
 }
+// SIGTERM and SIGHUP end the program as the end of the desktop session does: EVENT_END_TASK to
+// the panels, with popups (the display is still there), then every loop ends, and main shuts down
+// and stores the settings. The handler only writes the signal's number into a pipe (write is
+// async-signal-safe); the loop sees the pipe readable and ends the program from there.
+int g_signalPipe[2] = {-1, -1};
+pid_t g_signalPid = 0;  // the process whose loop reads the pipe
+
+void OnEndSignal(int signo)
+{
+    if (getpid() != g_signalPid) {
+        // A child forked without exec shares the pipe but runs no loop: it ends as by default.
+        signal(signo, SIG_DFL);
+        raise(signo);
+        return;
+    }
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signo);
+    [[maybe_unused]] const ssize_t n = write(g_signalPipe[1], &number, 1);
+    errno = saved;
+}
+
+// Ends the program for a signal once it may: held back while a message box, a file dialog or a
+// progress dialog is up (they hold the program's events back too) and until a loop runs.
+void EndForSignal()
+{
+    if (S().modalBoxes > 0 || S().loops.empty()) {
+        QTimer::singleShot(50, qApp, EndForSignal);
+        return;
+    }
+    static bool ending = false;
+    if (ending)
+        return;  // a second signal while the panels are asked: one end is enough
+    ending = true;
+    RaiseEndTask(true);  // a panel cannot keep the program running past a signal
+    EndAllLoops();
+    ending = false;
+}
+
+void TakeSignals(int fd)
+{
+    unsigned char numbers[64];
+    bool any = false;
+    while (read(fd, numbers, sizeof numbers) > 0)
+        any = true;
+    if (any)
+        EndForSignal();
+}
+
+// Installs the handler for SIGTERM and SIGHUP; a signal the program was started with ignored
+// (nohup) stays ignored.
+void CatchEndSignals()
+{
+    if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("Tessaview: no pipe for the end signals");
+        return;
+    }
+    g_signalPid = getpid();
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(
+        notifier, &QSocketNotifier::activated, qApp,
+        [](QSocketDescriptor, QSocketNotifier::Type) { TakeSignals(g_signalPipe[0]); });
+    for (int signo : {SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = OnEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(signo, &action, nullptr);
+    }
+}
 }  // namespace
 
 bool HeadlessPlatform()
@@ -455,6 +533,7 @@ int InitCVIRTEEx(void *, char *argv[], void *)
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, CommitData,
                      Qt::DirectConnection);
+    CatchEndSignals();
     g_previousHandler = qInstallMessageHandler(FilterMessages);
     s.initialized = true;
     return 1;

@@ -47,6 +47,9 @@ const char *GetUILErrorString(int errorCode);
 // Brings the library up (creates the application object); argv is null-terminated. Returns
 // 1 on success, 0 on failure (also when a Qt application object was made elsewhere first).
 // Further calls return 1 and change nothing. Numbers stay in the C locale (LC_NUMERIC).
+// From then on SIGTERM and SIGHUP (unless ignored from the start) end the program as the end of
+// the desktop session does (EVENT_END_TASK, then every loop ends), from the event loop, once no
+// popup or progress dialog is up; no panel can keep it running then.
 int InitCVIRTEEx(void *instance, char *argv[], void *reserved);
 
 // Runs the event loop until QuitUserInterface; returns its code. Loops nest: a callback may

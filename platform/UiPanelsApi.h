@@ -14,6 +14,7 @@
 // Loads panel resourceId of the file as a new hidden panel: a window when parent is 0,
 // else a child panel placed in the parent's client area. The file name is taken as given
 // when it exists, else looked up in $TESSAVIEW_RESOURCES and then beside the executable.
+// A file of over 16 MiB is not read: UIEBadResourceFile.
 int LoadPanel(int parent, const char *fileName, int resourceId);
 int DisplayPanel(int panel);
 int HidePanel(int panel);

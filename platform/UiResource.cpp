@@ -38,6 +38,9 @@ QString FindResourceFile(const char *fileName)
 
 namespace {
 
+// The largest resource file read, in bytes.
+constexpr qint64 MaxResourceFileBytes = 16 * 1024 * 1024;
+
 int ParseInt(const QJsonValue &v, int fallback)
 {
     return JsonInt(v, fallback);
@@ -100,11 +103,18 @@ int ReadResource(const QString &path, QJsonObject *root)
         *root = it->second;
         return 0;
     }
+    // A resource file holds some kilobytes: one past the bound is no resource file, and is not
+    // read (a large one would take the memory of its size, and the time of reading it).
+    if (info.size() > MaxResourceFileBytes)
+        return UIEBadResourceFile;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return UIEFileNotFound;
+    const QByteArray text = file.read(MaxResourceFileBytes + 1);
+    if (text.size() > MaxResourceFileBytes)
+        return UIEBadResourceFile;  // grown past the bound since its size was taken
     QJsonParseError error;
-    QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return UIEBadResourceFile;
     *root = doc.object();

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,33 @@
 #include "geo/Waypoints.h"
 #include "support/ControlValues.h"
 #include "support/ProgramPanels.h"
+
+// While it lives, the working folder is a folder of its own holding the file `name` with `text`:
+// a resource file of that name is taken from there, as the program looks for one by its name
+// first, before the resource folders.
+class ResourceFileStandIn {
+public:
+    ResourceFileStandIn(const std::string &name, const std::string &text)
+        : previous_(std::filesystem::current_path())
+    {
+        char tmpl[] = "/tmp/tv-uir-XXXXXX";
+        if (!mkdtemp(tmpl))
+            throw std::runtime_error("no folder for the resource file");
+        dir_ = tmpl;
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        std::filesystem::current_path(dir_);
+    }
+    ~ResourceFileStandIn()
+    {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    ResourceFileStandIn(const ResourceFileStandIn &) = delete;
+    ResourceFileStandIn &operator=(const ResourceFileStandIn &) = delete;
+
+private:
+    std::filesystem::path previous_, dir_;
+};
 
 // A settings folder of the test's own, removed afterwards, and popups that must be scripted
 // (platform/testing/TestResponder.h): a popup the test did not expect fails it, is cancelled

@@ -249,4 +249,55 @@ TEST_F(FilterCommandsTest, TheCustomItemsOpenTheirDialogsAndTheValuesShowAtTheNe
     FilterCustom5x5 = saved5x5;
 }
 
+// A custom item whose dialog cannot be loaded (CustomFilter.uir damaged, or lacking the dialog's
+// panel) says which file in a message box and leaves the submenu as it was: the check on the
+// item chosen before, that item's record current. Once the file is sound, the next choice of the
+// item loads the dialog.
+TEST_F(FilterCommandsTest, ACustomItemWhoseDialogCannotBeLoadedNamesTheFileAndChangesNothing)
+{
+    const int *const panels[] = {&PnlFilter1x1, &PnlFilter1C, &PnlFilter3x3, &PnlFilter5x5};
+    const char *const damages[] = {"{ not a resource file", R"({"panels": []})"};
+    for (const char *damage : damages) {
+        for (std::size_t k = 0; k < std::size(Submenus); ++k) {
+            const Submenu &s = Submenus[k];
+            SCOPED_TRACE(std::string(s.name) + " with " + damage);
+            // The dialog not loaded yet, as at the first opening.
+            int &panel = const_cast<int &>(*panels[k]);
+            const int loaded = panel;
+            panel = 0;
+            const int second = Item(s, 1), custom = Item(s, s.count - 1);
+            ASSERT_EQ(ClickMenuItem(Menu, second), 0);
+            const std::size_t shown = ShownPopups().size();
+            QueueMessageOk();
+            {
+                ResourceFileStandIn damaged("CustomFilter.uir", damage);
+                ASSERT_EQ(ClickMenuItem(Menu, custom), 0);
+            }
+            ASSERT_EQ(ShownPopups().size(), shown + 1);
+            EXPECT_EQ(ShownPopups().back().title, "Error");
+            EXPECT_EQ(ShownPopups().back().message, "File CustomFilter.uir missing !");
+            EXPECT_EQ(*s.current, s.records[1]) << "the filter chosen before";
+            EXPECT_EQ(MenuItemAttr(second, ATTR_CHECKED), 1);
+            EXPECT_EQ(MenuItemAttr(custom, ATTR_CHECKED), 0);
+            EXPECT_EQ(MenuItemAttr(*s.first, ATTR_CHECKED), 0);
+            EXPECT_EQ(panel, 0) << "the next opening tries again";
+
+            // With the file sound again the dialog opens; its Cancel keeps the custom choice.
+            RunInNextLoopForTesting([&] { ASSERT_EQ(ClickCtrl(panel, FILTER1X1_CANCEL), 0); });
+            ASSERT_EQ(ClickMenuItem(Menu, custom), 0);
+            EXPECT_GT(panel, 0);
+            EXPECT_EQ(*s.current, s.custom);
+            EXPECT_EQ(MenuItemAttr(custom, ATTR_CHECKED), 1);
+            EXPECT_EQ(MenuItemAttr(second, ATTR_CHECKED), 0);
+            ASSERT_EQ(ClickMenuItem(Menu, *s.first), 0);
+            if (loaded > 0) {
+                DiscardPanel(panel);
+                panel = loaded;
+            }
+        }
+    }
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(Pixel(2, 2), 0x82411A) << "the view as it was";
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // shows of the graph, what Apply, OK and Cancel write, the axis rules, the cursor list, the
 // font buttons, and a fresh dialog at every opening.
 
+#include <fstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -778,6 +780,44 @@ TEST_F(GraphPopup, EveryOpeningLoadsAFreshDialogAndClosingDiscardsIt)
             EXPECT_EQ(PanelWidgetForTesting(h), nullptr) << "panel " << h << " left behind";
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+// The profile's Properties... with GraphPropertiesPopupUIR.uir damaged, or lacking a sheet: a
+// message box names the file, no dialog is up and nothing of it is left loaded, and the graph is
+// as it was.
+TEST_F(GraphPopup, AResourceFileThatCannotBeLoadedIsNamedAndLeavesTheGraphAsItWas)
+{
+    std::ifstream in(GraphPopupFile);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string noCursorSheet = whole.str();
+    const std::size_t at = noCursorSheet.find("\"id\": 1,");  // the Cursors sheet's panel
+    ASSERT_NE(at, std::string::npos);
+    noCursorSheet.replace(at, 8, "\"id\": 91,");
+    const struct {
+        const char *what;
+        std::string text;
+    } cases[] = {{"damaged", "{\"panels\": [{\"id\": 3,"}, {"a sheet lacking", noCursorSheet}};
+    MakeDistinctGraph();
+    const auto before = Snapshot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t shown = ShownPopups().size();
+        QueueMessageOk();
+        {
+            ResourceFileStandIn standIn(GraphPopupFile, c.text);
+            ASSERT_EQ(ClickCtrl(PnlPrf, PRF_PROPERTIES), 0);
+        }
+        ASSERT_EQ(ShownPopups().size(), shown + 1);
+        EXPECT_EQ(ShownPopups().back().title, "Error");
+        EXPECT_EQ(ShownPopups().back().message, "File GraphPropertiesPopupUIR.uir missing !");
+        EXPECT_EQ(GraphPopupPanel, 0);
+        EXPECT_EQ(GraphTabGeneral, 0) << "the sheets loaded before the failure are gone";
+        EXPECT_EQ(Snapshot(), before);
+    }
+    // The sound file opens the dialog again.
+    ASSERT_EQ(ClickCtrl(PnlPrf, PRF_PROPERTIES), 0);
+    EXPECT_GT(GraphPopupPanel, 0);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Start-up and shut-down of the whole program.
 
 #include <array>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,6 +19,7 @@
 #include "app/Settings.h"
 #include "app/StartupTimer.h"
 #include "app/Tessaview.h"
+#include "app/WaypointWindow.h"
 #include "engine/Geometry.h"
 #include "engine/Primes.h"
 #include "filters/GraphicFilter.h"
@@ -231,27 +236,153 @@ TEST_F(StartupTest, StoredSettingsAreReadAtStartAndShownInTheOptionsDialog)
     TxtAuthor.clear();
 }
 
-// The program itself, started from a folder without its resource file.
-TEST_F(StartupTest, AMissingResourceFileIsReportedAndNothingIsStored)
+// The program itself, started from a folder without its resource file, or with one of 3 GiB (a
+// sparse file: a hole, never written), which is not read: the same message either way.
+TEST_F(StartupTest, AMissingOrOversizedResourceFileIsReportedAndNothingIsStored)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(configHome) / "bin";
-    fs::create_directories(dir);
-    fs::copy_file(TV_TESSAVIEW_EXE, dir / "tessaview");
-    const std::string command =
-        "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen TESSAVIEW_RESOURCES='"
-        + dir.string() + "' XDG_CONFIG_HOME='" + configHome + "' ./tessaview 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 512> chunk;
-    while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe))
-        output.append(chunk.data(), n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 255) << output;  // main's -1
-    EXPECT_NE(output.find("Error: File Tessaview.uir missing !"), std::string::npos) << output;
-    EXPECT_FALSE(fs::exists(SettingsFilePath())) << "no setting is read or written";
+    for (const bool oversized : {false, true}) {
+        SCOPED_TRACE(oversized ? "3 GiB" : "missing");
+        const fs::path dir = fs::path(configHome) / "bin";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(TV_TESSAVIEW_EXE, dir / "tessaview");
+        if (oversized) {
+            std::ofstream(dir / "Tessaview.uir") << "{\"panels\": []}";
+            fs::resize_file(dir / "Tessaview.uir", 3ULL << 30);
+        }
+        const std::string command =
+            "cd '" + dir.string() + "' && QT_QPA_PLATFORM=offscreen TESSAVIEW_RESOURCES='"
+            + dir.string() + "' XDG_CONFIG_HOME='" + configHome + "' ./tessaview 2>&1";
+        FILE *pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 512> chunk;
+        while (size_t n = fread(chunk.data(), 1, chunk.size(), pipe))
+            output.append(chunk.data(), n);
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        EXPECT_EQ(WEXITSTATUS(status), 255) << output;  // main's -1
+        EXPECT_NE(output.find("Error: File Tessaview.uir missing !"), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(SettingsFilePath())) << "no setting is read or written";
+    }
+}
+
+// SIGTERM and SIGHUP end the program through its own quit path, as the end of the desktop session
+// does: the waypoint question is asked while the windows are there and the loop runs, and main
+// then stores the settings. Here the signal goes to this process, inside whose loop the program
+// runs, with a waypoint added and an option changed since start.
+TEST_F(StartupTest, ASignalAsksTheWaypointQuestionAndStoresTheSettingsOnTheWayOut)
+{
+    for (const int signo : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signo));
+        ScriptPopups([](const std::string &failure) { ADD_FAILURE() << "popup: " << failure; });
+        ResetWaypoints();
+        const std::string list = configHome + "/kept " + std::to_string(signo) + ".wpt";
+        PopupAnswer open;
+        open.kind = PopupRequest::FileSelect;
+        open.result = VAL_NO_FILE_SELECTED;
+        open.whileShown = [signo](const PopupRequest &) {
+            SetWaypoint(12, 34);
+            JpgComp = 33;  // as the options dialog's OK would
+            kill(getpid(), signo);
+        };
+        QueuePopupAnswer(open);
+        bool asked = false;
+        PopupAnswer save;
+        save.kind = PopupRequest::Confirm;
+        save.result = 1;
+        save.whileShown = [&asked](const PopupRequest &r) {
+            asked = r.title == "Save current waypoints ?";
+            EXPECT_EQ(UserInterfaceLoopDepth(), 1) << "asked from inside the loop";
+            EXPECT_EQ(PanelVisible(PnlCtrl), 1) << "the windows are still there";
+            EXPECT_EQ(PanelVisible(PnlWP), 1);
+        };
+        QueuePopupAnswer(save);
+        QueueFileSelection(VAL_NEW_FILE_SELECTED, list);
+
+        EXPECT_EQ(Run({}), 0);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(UnusedPopupAnswers(), 0);
+        std::ifstream saved(list);
+        std::stringstream text;
+        text << saved.rdbuf();
+        EXPECT_NE(text.str().find("12"), std::string::npos) << "the waypoint: " << text.str();
+        int stored = 0;
+        EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegKeyPath(RegPath), "JpgComp", &stored, 1),
+                  WT_REG_OK);
+        EXPECT_EQ(stored, 33);
+        JpgComp = 75;
+        ResetWaypoints();
+    }
+}
+
+// The real program, sent SIGTERM or SIGHUP after it opened the file named on its command line
+// (which changes the "PathName" setting): it ends as a quit does, with exit code 0, and the
+// store holds the setting afterwards.
+TEST_F(StartupTest, TheProgramSentASignalEndsNormallyAndStoresItsSettings)
+{
+    for (const int signo : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signo));
+        const std::string data = configHome + "/signal " + std::to_string(signo) + ".raw";
+        std::ofstream(data, std::ios::binary) << std::string(4096, '\x40');
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e) {
+            const std::string_view v = *e;
+            if (!v.starts_with("XDG_CONFIG_HOME=") && !v.starts_with("QT_QPA_PLATFORM=")
+                && !v.starts_with("DISPLAY="))
+                env.emplace_back(v);
+        }
+        env.push_back("XDG_CONFIG_HOME=" + configHome);
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        std::vector<char *> envp;
+        for (std::string &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string output = configHome + "/output.txt";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execle(TV_TESSAVIEW_EXE, "tessaview", data.c_str(), static_cast<char *>(nullptr),
+                   envp.data());
+            _exit(127);
+        }
+        // The open command has run once the program holds the file open.
+        const auto opened = [&] {
+            const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+            std::error_code error;
+            for (const auto &fd : std::filesystem::directory_iterator(fds, error))
+                if (std::filesystem::read_symlink(fd.path(), error).string() == data)
+                    return true;
+            return false;
+        };
+        bool seen = false;
+        for (int i = 0; i < 600 && !(seen = opened()); ++i)
+            usleep(50'000);
+        EXPECT_TRUE(seen) << "the program did not open the file";
+        kill(pid, signo);
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 600 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+            usleep(50'000);
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the program did not end";
+        }
+        std::ifstream out(output);
+        std::stringstream said;
+        said << out.rdbuf();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << said.str();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << said.str();
+        std::string path;
+        EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegKeyPath(RegPath), "PathName", path, 260),
+                  WT_REG_OK);
+        EXPECT_EQ(path, data);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -93,6 +95,55 @@ TEST(PendingFile, TheNextSaveToAPlaceRemovesOnlyTheTemporaryFilesLeftByEndedSave
     }
     EXPECT_TRUE(Has(left, link));
     EXPECT_TRUE(Has(left, folder));
+}
+
+// A name of up to the 255 bytes a file name may take is saved: the temporary file's name, the
+// name with ".tmp<pid>.<count>" after it, would pass that limit from 246 bytes on, so a long name
+// is cut in it (never inside a character) and the file is saved all the same. The next save to
+// the same place still finds what an ended save left under the cut name.
+TEST(PendingFile, NamesOfUpTo255BytesAreSaved)
+{
+    const std::string e = "\xC3\xA9";  // an accented letter: two bytes in UTF-8
+    // Each name, and what of it starts the temporary file's name.
+    const struct {
+        std::string name, kept;
+    } cases[] = {
+        {std::string(250, 'w'), std::string(230, 'w')},
+        {std::string(251, 'w') + ".wpt", std::string(230, 'w')},
+        {std::string(246, 'w'), std::string(230, 'w')},
+        // The cut would fall between the letter's two bytes: the letter goes whole.
+        {std::string(229, 'w') + e + std::string(24, 'w'), std::string(229, 'w')},
+        {std::string(230, 'w'), std::string(230, 'w')},  // fits as it is
+        {"list.wpt", "list.wpt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.size());
+        ScratchDir dir;
+        const std::string target = dir.path(c.name);
+        const std::string ended = std::to_string(EndedPid());
+        // What an ended save of this name left behind, under the name it gives its temporary.
+        const std::string &left = c.kept;
+        const std::string stale = left + ".tmp" + ended + ".3";
+        Touch(dir.path(stale), 3600);
+
+        PendingFile file = OpenPendingFile(target.c_str());
+        ASSERT_NE(file.fp, nullptr) << std::strerror(errno);
+        const std::string temporary = file.tmpPath;
+        const std::string temporaryName = temporary.substr(temporary.rfind('/') + 1);
+        EXPECT_LE(temporaryName.size(), 255u);
+        EXPECT_EQ(temporaryName.rfind(left + ".tmp", 0), 0u) << temporaryName;
+        std::fputs("Y,1,2,A\n", file.fp);
+        ASSERT_EQ(CommitPendingFile(&file, target.c_str()), 0);
+
+        const std::vector<std::string> entries = dir.entries();
+        EXPECT_EQ(entries, std::vector<std::string>{c.name}) << "the stale file is removed too";
+        FILE *f = std::fopen(target.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char text[16] = "";
+        EXPECT_NE(std::fgets(text, sizeof text, f), nullptr);
+        std::fclose(f);
+        EXPECT_STREQ(text, "Y,1,2,A\n");
+    }
 }
 
 }  // namespace

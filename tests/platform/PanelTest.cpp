@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -85,6 +86,46 @@ TEST_F(PanelTest, LoadFailuresAreNegativeCodes)
     EXPECT_EQ(LoadPanel(0, notPanels.c_str(), 1), UIEBadResourceFile);
     std::string empty = WriteFile(dir, "Empty.uir", "");
     EXPECT_EQ(LoadPanel(0, empty.c_str(), 1), UIEBadResourceFile);
+}
+
+// A resource file is read up to 16 MiB: a panel file padded with blanks to the bound loads, one
+// byte more is refused as no resource file, and so is a sparse file of 3 GiB, without reading it.
+TEST_F(PanelTest, ResourceFilesPastSixteenMebibytesAreRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray panelFile = R"({"panels":[{"id":1,"width":50,"height":40,"controls":[]}]})";
+    const qint64 bound = 16 * 1024 * 1024;
+    const struct {
+        const char *name;
+        qint64 size;
+        bool loads;
+    } cases[] = {
+        {"AtTheBound.uir", bound, true},
+        {"OneByteOver.uir", bound + 1, false},
+        {"Sparse3GiB.uir", 3LL << 30, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(dir, c.name, panelFile);
+        // The rest blanks: written for the small ones, a hole in the file for the large one.
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (c.size <= bound + 1) {
+            f.seek(f.size());
+            f.write(QByteArray(c.size - f.size(), ' '));
+        } else {
+            ASSERT_TRUE(f.resize(c.size));
+        }
+        f.close();
+        ASSERT_EQ(QFileInfo(f).size(), c.size);
+        const int p = LoadPanel(0, path.c_str(), 1);
+        if (c.loads) {
+            EXPECT_GT(p, 0);
+            DiscardPanel(p);
+        } else {
+            EXPECT_EQ(p, UIEBadResourceFile);
+        }
+    }
 }
 
 TEST_F(PanelTest, FindsResourceFilesInTheResourceFolder)

@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <optional>
+#include <pwd.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -557,20 +559,195 @@ TEST_F(RegistryTest, SoundStoresAreNeverKeptAside)
     EXPECT_TRUE(AsideFiles(StoreDir()).empty());
 }
 
-// A store that cannot be read at all (here a folder in its place) reads as empty and is kept
-// aside before the next write stores anything.
-TEST_F(RegistryTest, AnUnreadableStoreIsKeptAsideBeforeTheNextWrite)
+// Runs `write` as another viewer would: in a process of its own, which ends when it is done.
+void InAnotherViewer(const std::function<bool()> &write)
 {
-    fs::create_directories(StoreFile() / "inside");
-    int v = -1;
-    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_ERR_NOT_FOUND);
-    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 70, 1), WT_REG_OK);
-    const auto aside = AsideFiles(StoreDir());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(fs::is_directory(StoreDir() / aside[0] / "inside"));
-    EXPECT_TRUE(fs::is_regular_file(StoreFile()));
-    EXPECT_EQ(WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &v, 1), WT_REG_OK);
-    EXPECT_EQ(v, 70);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        _exit(write() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Runs `work` in a process of its own as an ordinary user would: as root, whom no file mode keeps
+// from reading, the process becomes the user nobody first (the files it is to meet are given to
+// nobody beforehand). What the process writes on its error stream goes to `errors`. The process
+// ends with 0 when `work` returns true.
+void AsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &work)
+{
+    const passwd *nobody = getpwnam("nobody");
+    ASSERT_TRUE(geteuid() != 0 || nobody) << "no user nobody to drop root's privileges to";
+    const uid_t uid = nobody ? nobody->pw_uid : 0;
+    const gid_t gid = nobody ? nobody->pw_gid : 0;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || dup2(fd, 2) < 0)
+            _exit(2);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+            _exit(3);
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(errors);
+}
+
+// Gives everything below `dir`, and `dir`, to the user AsAnOrdinaryUser runs as.
+void GiveToOrdinaryUser(const fs::path &dir)
+{
+    const passwd *nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody)
+        return;
+    ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    for (const auto &e : fs::recursive_directory_iterator(dir))
+        ASSERT_EQ(lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0) << e.path();
+}
+
+std::size_t Count(const std::string &text, const std::string &what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A store that cannot be read (a file of mode 000, as its user meets it; a folder in its place)
+// is not taken for a damaged one: it stays where it is, as it is, and nothing is ever written in
+// its place. The program runs on its start values and says why, once, on the error stream.
+TEST_F(RegistryTest, AStoreThatCannotBeReadIsLeftWhereItIsAndNeverWrittenOver)
+{
+    const struct {
+        const char *what;
+        bool folder;
+    } cases[] = {{"a file of mode 000", false}, {"a folder in its place", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(StoreDir());
+        fs::create_directories(StoreDir());
+        std::string bytes;
+        if (c.folder) {
+            fs::create_directories(StoreFile() / "inside");
+        } else {
+            MakeValidStore();
+            bytes = ReadFile(StoreFile());
+            ASSERT_EQ(chmod(StoreFile().c_str(), 0), 0);
+        }
+        GiveToOrdinaryUser(root);
+        struct stat before {};
+        ASSERT_EQ(lstat(StoreFile().c_str(), &before), 0);
+
+        const fs::path errors = root / "errors.txt";
+        AsAnOrdinaryUser(errors, [] {
+            int jpg = 75;
+            bool ok = WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &jpg, 1)
+                          == WT_REG_ERR_NOT_FOUND
+                      && jpg == 75;
+            ok = ok
+                 && WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 70, 1) == WT_REG_ERR_IO;
+            RegWriteBatch quit;
+            WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 9, 1);
+            WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "TxtAuthor", "Ada");
+            ok = ok && quit.Commit() == WT_REG_ERR_IO;
+            return ok
+                   && WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &jpg, 1)
+                          == WT_REG_ERR_NOT_FOUND;
+        });
+        const std::string said = ReadFile(errors);
+        EXPECT_EQ(Count(said, "cannot be read"), 1u) << said;
+        EXPECT_NE(said.find(StoreFile().string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.folder ? "Is a directory" : "Permission denied"), std::string::npos)
+            << said;
+
+        struct stat after {};
+        ASSERT_EQ(lstat(StoreFile().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, in its place";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        if (c.folder)
+            EXPECT_TRUE(fs::is_directory(StoreFile() / "inside"));
+        else
+            EXPECT_EQ(ReadFile(StoreFile()), bytes) << "as root reads it";
+        fs::remove(StoreDir() / "settings.lock");  // made by the writes of MakeValidStore
+        GiveToOrdinaryUser(root);
+        AsAnOrdinaryUser(errors, [] {
+            return WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 70, 1) == WT_REG_ERR_IO;
+        });
+        EXPECT_EQ(FilesIn(StoreDir()), std::vector<std::string>{"settings"}) << "nothing made";
+    }
+}
+
+// A store that is a symbolic link is written through it: the file the link names (through any
+// further links, relative or not, and also when it does not exist yet) is replaced by a temporary
+// file made beside it in its own folder, and the link stays as it was. A target of a name of 250
+// or 255 bytes is written too: the temporary file's name does not grow with it.
+TEST_F(RegistryTest, AStoreThatIsASymbolicLinkIsWrittenToTheFileItNames)
+{
+    const struct {
+        const char *what;
+        std::string link;     // the store's link
+        std::string via;      // a further link on the way, or ""
+        std::string viaLink;  // what that link holds
+        std::string target;   // the file written, below root
+        bool exists;          // whether the target exists before
+    } cases[] = {
+        {"relative", "../../elsewhere/tv.conf", "", "", "elsewhere/tv.conf", true},
+        {"absolute", "", "", "", "elsewhere/tv.conf", true},
+        {"through a second link", "../../elsewhere/first", "elsewhere/first", "sub/tv.conf",
+         "elsewhere/sub/tv.conf", true},
+        {"not there yet", "../../elsewhere/new.conf", "", "", "elsewhere/new.conf", false},
+        {"250-byte name", "", "", "", "elsewhere/" + std::string(250, 's'), true},
+        {"255-byte name", "", "", "", "elsewhere/" + std::string(255, 's'), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "elsewhere");
+        fs::remove_all(StoreDir());
+        fs::create_directories(StoreDir());
+        const fs::path target = root / c.target;
+        fs::create_directories(target.parent_path());
+        if (c.exists) {
+            MakeValidStore();  // the plain store, then moved to the target
+            fs::rename(StoreFile(), target);
+        }
+        const std::string link = c.link.empty() ? target.string() : c.link;
+        ASSERT_EQ(symlink(link.c_str(), StoreFile().c_str()), 0);
+        if (!c.via.empty()) {
+            ASSERT_EQ(symlink(c.viaLink.c_str(), (root / c.via).c_str()), 0);
+        }
+        if (c.exists) {
+            ASSERT_EQ(fs::canonical(StoreFile()), target) << "set up";
+        }
+
+        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 61, 1), WT_REG_OK);
+        {
+            RegWriteBatch quit;
+            WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 3, 1);
+        }
+
+        EXPECT_TRUE(fs::is_symlink(StoreFile()));
+        EXPECT_EQ(fs::read_symlink(StoreFile()).string(), link);
+        ASSERT_TRUE(fs::is_regular_file(target));
+        // Another viewer, reading through the link, finds the values in the target.
+        InAnotherViewer([] {
+            int jpg = 0, png = 0;
+            return WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &jpg, 1) == WT_REG_OK
+                   && WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "PngComp", &png, 1) == WT_REG_OK
+                   && jpg == 61 && png == 3;
+        });
+        EXPECT_NE(ReadFile(target).find("JpgComp"), std::string::npos);
+        for (const auto &name : FilesIn(target.parent_path()))
+            EXPECT_TRUE(name == target.filename().string() || name == "first" || name == "sub")
+                << name;
+        for (const auto &name : FilesIn(StoreDir()))
+            EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
+    }
 }
 
 // Reads see what the file holds now, even when another program rewrote it in place with
@@ -889,19 +1066,6 @@ TEST_F(RegistryTest, AnEmptyBatchWritesNothing)
     }
     EXPECT_EQ(SettingsFileReplacements(), replaced);
     EXPECT_FALSE(fs::exists(StoreFile()));
-}
-
-// Runs `write` as another viewer would: in a process of its own, which ends when it is done.
-void InAnotherViewer(const std::function<bool()> &write)
-{
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0)
-        _exit(write() ? 0 : 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
 }
 
 // What another viewer stored between this one's reads and its batch stays, unless the batch
