@@ -68,12 +68,23 @@ int MaskRowBytes(int width)
     return ((width + 15) / 16) * 2;
 }
 
-// A rectangle with -1 sizes reaching to the edge of an area of the given size.
+// A rectangle with -1 sizes reaching to the edge of an area of the given size. Its edges are
+// taken in 64 bits and held to a wide band around the area, so that a rectangle reaching past
+// the end of the int range (a frame far out on a very wide image) keeps the part of it that
+// shows instead of wrapping round to nothing.
 QRect Resolve(const Rect &r, int width, int height)
 {
-    int w = r.width < 0 ? width - r.left : r.width;
-    int h = r.height < 0 ? height - r.top : r.height;
-    return QRect(r.left, r.top, std::max(0, w), std::max(0, h));
+    constexpr long long band = 1 << 24;
+    const auto edges = [](long long from, int size, long long extent) {
+        const long long to = size < 0 ? extent : from + size;
+        return std::pair{std::clamp(from, -band, extent + band),
+                         std::clamp(to, -band, extent + band)};
+    };
+    const auto [left, right] = edges(r.left, r.width, width);
+    const auto [top, bottom] = edges(r.top, r.height, height);
+    return QRect(static_cast<int>(left), static_cast<int>(top),
+                 static_cast<int>(std::max(0LL, right - left)),
+                 static_cast<int>(std::max(0LL, bottom - top)));
 }
 
 // The area is to be painted anew. Many small drawings before the next paint (markers, labels)

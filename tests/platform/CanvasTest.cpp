@@ -2,6 +2,7 @@
 
 #include "PlatformTestSupport.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -54,6 +55,26 @@ TEST_F(CanvasTest, RectangleFramesAndInteriors)
     SetCtrlAttribute(panel, 19, ATTR_PICT_BGCOLOR, VAL_BLACK);
     CanvasClear(panel, 19, VAL_ENTIRE_OBJECT);
     EXPECT_EQ(Pixel(31, 31), VAL_BLACK);
+}
+
+TEST_F(CanvasTest, RectanglesReachingPastTheIntRangeKeepTheirPartOnTheCanvas)
+{
+    SetCtrlAttribute(panel, 19, ATTR_PEN_COLOR, VAL_BLUE);
+    SetCtrlAttribute(panel, 19, ATTR_PEN_FILL_COLOR, VAL_GREEN);
+    // Its right edge lies past INT_MAX: the part from column 5 on is on the canvas.
+    ASSERT_EQ(CanvasDrawRect(panel, 19, MakeRect(10, 5, 10, INT_MAX), VAL_DRAW_FRAME_AND_INTERIOR),
+              0);
+    EXPECT_EQ(Pixel(5, 15), VAL_BLUE);
+    EXPECT_EQ(Pixel(50, 15), VAL_GREEN);
+    EXPECT_EQ(Pixel(99, 15), VAL_GREEN);  // its right edge is far off the canvas
+    EXPECT_EQ(Pixel(4, 15), VAL_WHITE);
+    // One that starts near INT_MAX is wholly off the canvas.
+    CanvasClear(panel, 19, VAL_ENTIRE_OBJECT);
+    ASSERT_EQ(CanvasDrawRect(panel, 19, MakeRect(INT_MAX - 10, INT_MAX - 10, 20, 20),
+                             VAL_DRAW_FRAME_AND_INTERIOR),
+              0);
+    for (int x : {0, 50, 99})
+        EXPECT_EQ(Pixel(x, 59), VAL_WHITE);
 }
 
 TEST_F(CanvasTest, OvalsFillTheBoxTheyAreGiven)
