@@ -195,15 +195,14 @@ void BM_BuildAndFirstFrame(benchmark::State &state)
         const double total = control + window + fill + graph + frame;
         if (cold)
             state.counters["cold_ms"] = total;
-        for (const auto &[name, ms] :
-             std::map<std::string, double>{{"control", control},
-                                           {"window", window},
-                                           {"heights", fill},
-                                           {"graph", graph},
-                                           {"frame", frame},
-                                           {"draw", draw},
-                                           {"mesh", frame - draw},
-                                           {"picture", readBack}})
+        for (const auto &[name, ms] : std::map<std::string, double>{{"control", control},
+                                                                    {"window", window},
+                                                                    {"heights", fill},
+                                                                    {"graph", graph},
+                                                                    {"frame", frame},
+                                                                    {"draw", draw},
+                                                                    {"mesh", frame - draw},
+                                                                    {"picture", readBack}})
             sum[name] += ms;
         SwitchOff();
         state.ResumeTiming();
