@@ -11,16 +11,18 @@
 //                                     on screen: the graph's window, its OpenGL context, its
 //                                     shaders;
 //                            heights  the samples copied into the grid (AddToOgl);
-//                            graph    the re-plot (DrawOgl): the grid handed to the graph;
+//                            graph    the re-plot (DrawOgl): the grid handed to the graph
+//                                     and the graph's data made from it;
 //                            frame    the first frame of the surface on screen: the graph's
-//                                     mesh and normals, then the drawing;
-//                            mesh     that frame less a frame of the same surface drawn again
-//                                     (draw), that is its mesh and normals;
+//                                     mesh and normals made, then the surface drawn;
+//                            draw     a frame of the same surface drawn again, nothing
+//                                     changed: the drawing alone;
+//                            mesh     frame less draw: the mesh and normals;
 //                            picture  the picture rendered anew and read back, as saving,
 //                                     copying and printing take it (not in the total).
-//                          The time is the sum of control, window, heights, graph and frame.
-//                          The first iteration is the process's first 3D view (first counted
-//                          apart as cold_ms); the others switch the view off and on again.
+//                          The time is the sum of control, window, heights, graph and frame,
+//                          of the view switched off and on again; the process's first 3D view,
+//                          before them, is counted apart (cold_..., cold_total its time).
 //                          The argument reduced = 1 gives the same figures for the view shown
 //                          as a reduced surface of at most 20,000 points (one point every
 //                          step pixels), to tell the costs that follow the points from those
@@ -149,6 +151,46 @@ void SwitchOff()
     ProcessSystemEvents();
 }
 
+// One switch-on of the 3D view, by stage (milliseconds); empty when nothing was drawn.
+std::map<std::string, double> FirstView(int w, int h, const std::vector<int16_t> &heights)
+{
+    auto t = Clock::now();
+    MakeControl();
+    const double control = Ms(t);
+    t = Clock::now();
+    DisplayPanel(PnlOgl);
+    const bool shown = NextFrameOnScreen();
+    const double window = Ms(t);
+    t = Clock::now();
+    FillGrid(w, h, heights);
+    const double fill = Ms(t);
+    t = Clock::now();
+    DrawOgl();
+    const double graph = Ms(t);
+    t = Clock::now();
+    const bool drawn = NextFrameOnScreen();
+    const double frame = Ms(t);
+    t = Clock::now();
+    OGLRefreshGraph(PnlOgl, OglCtrl);
+    const bool again = NextFrameOnScreen();
+    const double draw = Ms(t);
+    t = Clock::now();
+    const bool picture = OGLCopyScaledCtrlBitmap(PnlOgl, OglCtrl, 0, -1, -1, -1, -1) == 0;
+    const double readBack = Ms(t);
+    SwitchOff();
+    if (!shown || !drawn || !again || !picture)
+        return {};
+    return {{"control", control},
+            {"window", window},
+            {"heights", fill},
+            {"graph", graph},
+            {"frame", frame},
+            {"draw", draw},
+            {"mesh", frame - draw},
+            {"picture", readBack},
+            {"total", control + window + fill + graph + frame}};
+}
+
 bool FirstViewDone = false;
 
 void BM_BuildAndFirstFrame(benchmark::State &state)
@@ -162,50 +204,23 @@ void BM_BuildAndFirstFrame(benchmark::State &state)
     } else {
         heights = Hills(w, h);
     }
+    if (!FirstViewDone) {
+        // The process's first 3D view: nothing made before it.
+        FirstViewDone = true;
+        for (const auto &[name, ms] : FirstView(w, h, heights))
+            state.counters["cold_" + name] = ms;
+    }
     std::map<std::string, double> sum;
     for (auto _ : state) {
-        const bool cold = !FirstViewDone;
-        FirstViewDone = true;
-        auto t = Clock::now();
-        MakeControl();
-        double control = Ms(t);
-        t = Clock::now();
-        DisplayPanel(PnlOgl);
-        const bool shown = NextFrameOnScreen();
-        double window = Ms(t);
-        t = Clock::now();
-        FillGrid(w, h, heights);
-        double fill = Ms(t);
-        t = Clock::now();
-        DrawOgl();
-        double graph = Ms(t);
-        t = Clock::now();
-        const bool drawn = NextFrameOnScreen();
-        double frame = Ms(t);
-        state.PauseTiming();
-        t = Clock::now();
-        OGLRefreshGraph(PnlOgl, OglCtrl);
-        const bool again = NextFrameOnScreen();
-        const double draw = Ms(t);
-        t = Clock::now();
-        const bool picture = OGLCopyScaledCtrlBitmap(PnlOgl, OglCtrl, 0, -1, -1, -1, -1) == 0;
-        const double readBack = Ms(t);
-        if (!shown || !drawn || !again || !picture)
+        const std::map<std::string, double> stages = FirstView(w, h, heights);
+        if (stages.empty()) {
             state.SkipWithError("no rendering");
-        const double total = control + window + fill + graph + frame;
-        if (cold)
-            state.counters["cold_ms"] = total;
-        for (const auto &[name, ms] : std::map<std::string, double>{{"control", control},
-                                                                    {"window", window},
-                                                                    {"heights", fill},
-                                                                    {"graph", graph},
-                                                                    {"frame", frame},
-                                                                    {"draw", draw},
-                                                                    {"mesh", frame - draw},
-                                                                    {"picture", readBack}})
-            sum[name] += ms;
-        SwitchOff();
-        state.ResumeTiming();
+            break;
+        }
+        state.SetIterationTime(stages.at("total") / 1000.0);
+        for (const auto &[name, ms] : stages)
+            if (name != "total")
+                sum[name] += ms;
     }
     for (const auto &[name, ms] : sum)
         state.counters[name] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
@@ -218,7 +233,8 @@ BENCHMARK(BM_BuildAndFirstFrame)
     ->Args({1000, 800, 0})
     ->Args({1000, 800, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(4);
+    ->UseManualTime()
+    ->Iterations(3);
 
 // Re-plots of the surface on screen until each one's frame is drawn.
 void Replots(benchmark::State &state, bool zBox)
