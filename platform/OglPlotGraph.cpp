@@ -101,6 +101,7 @@ public:
     bool settleQueued = false;
     bool reducedShown = false;
     qint64 fullFrameMs = 0;  // the last frame drawn at full detail
+    long long screenFrames = 0;
 
     void ShowReduced(bool reduced);
     // The series made, kept, given their heights and looks as the plots are now.
@@ -127,8 +128,10 @@ bool OglSurface::event(QEvent *e)
         // The frame drawn now stands for the frames asked for before it, by the graph or by
         // a refresh, which would draw the same again. (The graph clears its own request as
         // it starts the frame; one made while the frame is drawn stays.)
-        if (isExposed())
+        if (isExposed()) {
             QCoreApplication::removePostedEvents(this, QEvent::UpdateRequest);
+            ++graph->screenFrames;
+        }
     }
     if (e->type() != QEvent::UpdateRequest)
         return Q3DSurface::event(e);
@@ -963,4 +966,20 @@ bool OglRenderForTesting(int panel, int control, bool reducedMesh)
     const QImage image = g->surface->renderToImage(0, g->container->size());
     g->ShowReduced(was);
     return !image.isNull();
+}
+
+const void *OglMeshForTesting(int panel, int control, int plot)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    if (!m || !m->graph)
+        return nullptr;
+    m->graph->Settle();
+    auto it = m->graph->series.find(plot);
+    return it == m->graph->series.end() ? nullptr : it->second.full->dataProxy()->array();
+}
+
+long long OglScreenFramesForTesting(int panel, int control)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    return m && m->graph ? m->graph->screenFrames : 0;
 }
