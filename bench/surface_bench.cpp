@@ -27,11 +27,11 @@
 //                          as a reduced surface of at most 20,000 points (one point every
 //                          step pixels), to tell the costs that follow the points from those
 //                          that do not.
-//   BM_Redraw              a Redraw with the view region unchanged (the same grid re-plotted)
+//   BM_Replot/Redraw       a Redraw with the view region unchanged (the same grid re-plotted)
 //                          until its frame is on screen;
-//   BM_ZBox                the re-plot of a Z-box change, until its frame is on screen;
-//   BM_TurnFrame           one frame after a turn of 2 degrees, at full detail;
-//   BM_TurnFrameReduced    the same frame of the reduced mesh, which a surface whose frames
+//   BM_Replot/ZBox         the re-plot of a Z-box change, until its frame is on screen;
+//   BM_TurnFrame/full      one frame after a turn of 2 degrees, at full detail;
+//   BM_TurnFrame/reduced   the same frame of the reduced mesh, which a surface whose frames
 //                          take longer than 100 ms turns with while the mouse is down.
 // Goals: build and first frame within 0.3 s at 400 x 300 and 0.5 s at 1000 x 800; a turn
 // follows the mouse, that is the frame drawn while turning within 100 ms.
@@ -236,8 +236,14 @@ BENCHMARK(BM_BuildAndFirstFrame)
     ->UseManualTime()
     ->Iterations(3);
 
+// The views of 400 x 300 and 1000 x 800, timed in milliseconds.
+void TwoViews(benchmark::internal::Benchmark *b)
+{
+    b->Args({400, 300})->Args({1000, 800})->Unit(benchmark::kMillisecond);
+}
+
 // Re-plots of the surface on screen until each one's frame is drawn.
-void Replots(benchmark::State &state, bool zBox)
+void BM_Replot(benchmark::State &state, bool zBox)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     if (!ShowSurface(w, h, Hills(w, h)))
@@ -255,27 +261,10 @@ void Replots(benchmark::State &state, bool zBox)
     SwitchOff();
 }
 
-void BM_Redraw(benchmark::State &state)
-{
-    Replots(state, false);
-}
-BENCHMARK(BM_Redraw)
-    ->Args({400, 300})
-    ->Args({1000, 800})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Replot, Redraw, false)->Apply(TwoViews)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Replot, ZBox, true)->Apply(TwoViews)->Iterations(3);
 
-void BM_ZBox(benchmark::State &state)
-{
-    Replots(state, true);
-}
-BENCHMARK(BM_ZBox)
-    ->Args({400, 300})
-    ->Args({1000, 800})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-
-void Turn(benchmark::State &state, bool reduced)
+void BM_TurnFrame(benchmark::State &state, bool reduced)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     MakeControl();
@@ -293,25 +282,8 @@ void Turn(benchmark::State &state, bool reduced)
     SwitchOff();
 }
 
-void BM_TurnFrame(benchmark::State &state)
-{
-    Turn(state, false);
-}
-BENCHMARK(BM_TurnFrame)
-    ->Args({400, 300})
-    ->Args({1000, 800})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-
-void BM_TurnFrameReduced(benchmark::State &state)
-{
-    Turn(state, true);
-}
-BENCHMARK(BM_TurnFrameReduced)
-    ->Args({400, 300})
-    ->Args({1000, 800})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_TurnFrame, full, false)->Apply(TwoViews)->Iterations(10);
+BENCHMARK_CAPTURE(BM_TurnFrame, reduced, true)->Apply(TwoViews)->Iterations(10);
 
 }  // namespace
 
