@@ -478,29 +478,39 @@ void OglGraph::Settle()
     if (!changed || !model)
         return;
     changed = false;
+    // A surface deleted since the last frame that showed the same heights as a new one keeps
+    // its mesh for it; the others go before any new mesh is made.
+    std::vector<int> fresh;
     for (auto &[handle, p] : model->plots) {
-        auto it = series.find(handle);
-        if (it == series.end()) {
-            // A surface deleted since the last frame that showed the same heights keeps its
-            // mesh; any other is made.
-            auto same = std::find_if(retired.begin(), retired.end(),
-                                     [&p](const Series &r) { return Shows(r.full, p); });
-            Series pair;
-            if (same != retired.end()) {
-                pair = *same;
-                retired.erase(same);
-            } else {
-                pair.full = new QSurface3DSeries;
-                // A picked point: its column and row, then its height.
-                pair.full->setItemLabelFormat(QStringLiteral("@xLabel, @zLabel: @yLabel"));
-                pair.full->dataProxy()->resetArray(MakeArray(p, 1));
-                surface->addSeries(pair.full);
-            }
-            pair.lookChanged = true;
-            it = series.emplace(handle, pair).first;
-        } else if (it->second.heightsChanged) {
+        if (series.count(handle))
+            continue;
+        auto same = std::find_if(retired.begin(), retired.end(),
+                                 [&p](const Series &r) { return Shows(r.full, p); });
+        if (same == retired.end()) {
+            fresh.push_back(handle);
+            continue;
+        }
+        Series pair = *same;
+        retired.erase(same);
+        pair.lookChanged = true;
+        series.emplace(handle, pair);
+    }
+    for (Series &pair : retired)
+        Remove(surface, pair);
+    retired.clear();
+    for (int handle : fresh) {
+        Series pair;
+        pair.full = new QSurface3DSeries;
+        // A picked point: its column and row, then its height.
+        pair.full->setItemLabelFormat(QStringLiteral("@xLabel, @zLabel: @yLabel"));
+        pair.full->dataProxy()->resetArray(MakeArray(model->plots.at(handle), 1));
+        surface->addSeries(pair.full);
+        series.emplace(handle, pair);
+    }
+    for (auto &[handle, pair] : series) {
+        const OglPlotModel &p = model->plots.at(handle);
+        if (pair.heightsChanged) {
             // The heights shown follow their gain and offset: the meshes are made anew.
-            Series &pair = it->second;
             if (!Shows(pair.full, p))
                 pair.full->dataProxy()->resetArray(MakeArray(p, 1));
             if (pair.reduced) {
@@ -510,9 +520,8 @@ void OglGraph::Settle()
             }
             pair.full->setVisible(true);
             reducedShown = false;
+            pair.heightsChanged = false;
         }
-        Series &pair = it->second;
-        pair.heightsChanged = false;
         if (pair.lookChanged) {
             ApplyLook(pair.full, p);
             if (pair.reduced)
@@ -520,9 +529,6 @@ void OglGraph::Settle()
             pair.lookChanged = false;
         }
     }
-    for (Series &pair : retired)
-        Remove(surface, pair);
-    retired.clear();
     ApplyGraphWide(*this);
 }
 
