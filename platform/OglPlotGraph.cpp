@@ -4,11 +4,17 @@
 //
 // A surface whose frames take longer than FrameBudgetMs turns as a reduced mesh while the
 // mouse button is down; full detail comes back on release and for every picture.
+//
+// What the first frame waits for is kept: the surfaces' changes reach the graph once, just
+// before the next frame (a surface re-plotted with the same heights keeps its mesh), and the
+// graph of a discarded control, with its window, OpenGL context and compiled shaders, is kept
+// for the next control that draws.
 
 #include "platform/OglPlotInternal.h"
 
 #include "platform/UiInternal.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,6 +51,15 @@ QColor Rgb(int color)
     return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
 }
 
+// Gives the theme a value only when it changes it: the graph makes every label's picture anew
+// at the next frame after any theme setting, even one that keeps the value.
+template <typename T, typename V>
+void Renew(Q3DTheme *theme, T (Q3DTheme::*get)() const, void (Q3DTheme::*set)(V), const T &value)
+{
+    if ((theme->*get)() != value)
+        (theme->*set)(value);
+}
+
 }  // namespace
 
 class OglGraph;
@@ -53,24 +68,15 @@ namespace {
 
 class OglSurface : public Q3DSurface {
 public:
-    OglSurface(const QSurfaceFormat *format, OglGraph *graph, int panel, int control)
-        : Q3DSurface(format), graph(graph), panel(panel), control(control)
-    {}
+    OglSurface(const QSurfaceFormat *format, OglGraph *graph) : Q3DSurface(format), graph(graph) {}
     OglGraph *graph;
-    int panel, control;
 
 protected:
-    // Times each frame drawn on screen, for the reduced mesh.
+    // Brings the surfaces up to date before each frame, and times each frame drawn on screen,
+    // for the reduced mesh.
     bool event(QEvent *e) override;
     // Keys typed into the graph's window go where keys typed into any control go.
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        const int code = KeyCodeFromQt(e->key(), e->modifiers(), e->text());
-        if (!code)
-            return;
-        ModifierScope scope(e->modifiers());
-        DispatchKey(panel, control, code);
-    }
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 }  // namespace
@@ -84,18 +90,49 @@ public:
     struct Series {
         QSurface3DSeries *full = nullptr;
         QSurface3DSeries *reduced = nullptr;  // made when first needed
+        bool heightsChanged = false;          // the heights shown changed since the mesh was made
+        bool lookChanged = true;
     };
-    std::map<int, Series> series;
+    std::map<int, Series> series;  // by plot handle
+    // The series of surfaces deleted since the last frame: one of them may be made again
+    // with the same heights, and keeps its mesh then.
+    std::vector<Series> retired;
+    bool changed = false;  // the plots changed since the series were last brought up to date
+    bool settleQueued = false;
     bool reducedShown = false;
     qint64 fullFrameMs = 0;  // the last frame drawn at full detail
+    long long screenFrames = 0;
 
     void ShowReduced(bool reduced);
+    // The series made, kept, given their heights and looks as the plots are now.
+    void Settle();
+    // The plots changed: brought up to date before the next frame, or once the loop runs.
+    void Changed();
 };
 
 namespace {
 
+void OglSurface::keyPressEvent(QKeyEvent *e)
+{
+    const int code = KeyCodeFromQt(e->key(), e->modifiers(), e->text());
+    if (!code)
+        return;
+    ModifierScope scope(e->modifiers());
+    DispatchKey(graph->panel, graph->control, code);
+}
+
 bool OglSurface::event(QEvent *e)
 {
+    if (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest) {
+        graph->Settle();
+        // The frame drawn now stands for the frames asked for before it, by the graph or by
+        // a refresh, which would draw the same again. (The graph clears its own request as
+        // it starts the frame; one made while the frame is drawn stays.)
+        if (isExposed()) {
+            QCoreApplication::removePostedEvents(this, QEvent::UpdateRequest);
+            ++graph->screenFrames;
+        }
+    }
     if (e->type() != QEvent::UpdateRequest)
         return Q3DSurface::event(e);
     QElapsedTimer timer;
@@ -112,6 +149,16 @@ namespace {
 
 // ---------------------------------------------------------------------------------------
 // Surfaces as series
+
+// Where the graph shows point (x, y) of a surface whose heights are multiplied by gain and
+// moved by offset.
+QVector3D Position(const OglPlotModel &p, int x, int y, double gain, double offset)
+{
+    const float v = p.heights[static_cast<std::size_t>(y) * p.columns + x];
+    const float shown = std::isnan(v) ? v : static_cast<float>(v * gain + offset);
+    return QVector3D(static_cast<float>(p.xFirst + x * p.xSpacing), shown,
+                     static_cast<float>(p.yFirst + y * p.ySpacing));
+}
 
 QSurfaceDataArray *MakeArray(const OglPlotModel &p, int step)
 {
@@ -131,18 +178,36 @@ QSurfaceDataArray *MakeArray(const OglPlotModel &p, int step)
     array->reserve(static_cast<int>(rows.size()));
     for (int y : rows) {
         auto *row = new QSurfaceDataRow(static_cast<int>(cols.size()));
-        const float z = static_cast<float>(p.yFirst + y * p.ySpacing);
-        const float *h = p.heights.data() + static_cast<std::size_t>(y) * p.columns;
-        for (std::size_t i = 0; i < cols.size(); ++i) {
-            const int x = cols[i];
-            const float v = h[x];
-            const float shown = std::isnan(v) ? v : static_cast<float>(v * gain + offset);
-            (*row)[static_cast<int>(i)].setPosition(
-                QVector3D(static_cast<float>(p.xFirst + x * p.xSpacing), shown, z));
-        }
+        QSurfaceDataItem *item = row->data();
+        for (int x : cols)
+            (item++)->setPosition(Position(p, x, y, gain, offset));
         array->append(row);
     }
     return array;
+}
+
+// Whether the series shows the surface point for point as a full mesh would.
+bool Shows(const QSurface3DSeries *s, const OglPlotModel &p)
+{
+    const QSurfaceDataArray *array = s->dataProxy()->array();
+    if (!array || array->size() != p.rows)
+        return false;
+    const double gain = p.Int(OGLATTR_HEIGHT_GAIN);
+    const double offset = p.Double(OGLATTR_HEIGHT_OFFSET);
+    auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (int y = 0; y < p.rows; ++y) {
+        const QSurfaceDataRow *row = array->at(y);
+        if (!row || row->size() != p.columns)
+            return false;
+        const QSurfaceDataItem *item = row->constData();
+        for (int x = 0; x < p.columns; ++x) {
+            const QVector3D shown = item[x].position(), wanted = Position(p, x, y, gain, offset);
+            if (!same(shown.x(), wanted.x()) || !same(shown.y(), wanted.y())
+                || !same(shown.z(), wanted.z()))
+                return false;
+        }
+    }
+    return true;
 }
 
 QLinearGradient Gradient(std::initializer_list<std::pair<double, QColor>> stops)
@@ -351,13 +416,31 @@ void ApplyGraphWide(OglGraph &g)
             selection = QAbstract3DGraph::SelectionItemAndColumn | QAbstract3DGraph::SelectionSlice;
     }
     s->setSelectionMode(selection);
+    // Without a surface, a first surface's look: the labels of an empty graph are those of
+    // the surface that comes next, whichever control the graph drew for before.
+    static const OglPlotModel first;
+    const OglPlotModel &look = last ? *last : first;
     Q3DTheme *theme = s->activeTheme();
-    if (last) {
-        theme->setHighlightLightStrength(static_cast<float>(10 * last->Double(OGLATTR_PICK_LIGHT)));
-        QFont font = theme->font();
-        font.setPointSize(last->Int(OGLATTR_LABEL_SIZE));
-        theme->setFont(font);
+    Renew(theme, &Q3DTheme::highlightLightStrength, &Q3DTheme::setHighlightLightStrength,
+          static_cast<float>(10 * look.Double(OGLATTR_PICK_LIGHT)));
+    QFont font = theme->font();
+    font.setPointSize(look.Int(OGLATTR_LABEL_SIZE));
+    Renew(theme, &Q3DTheme::font, &Q3DTheme::setFont, font);
+}
+
+}  // namespace
+
+namespace {
+
+void Remove(Q3DSurface *surface, OglGraph::Series &pair)
+{
+    for (QSurface3DSeries *s : {pair.full, pair.reduced}) {
+        if (s) {
+            surface->removeSeries(s);
+            delete s;
+        }
     }
+    pair = {};
 }
 
 }  // namespace
@@ -366,12 +449,14 @@ void OglGraph::ShowReduced(bool reduced)
 {
     if (reduced == reducedShown)
         return;
+    if (reduced)
+        Settle();  // the reduced mesh is made from the heights as they are now
     reducedShown = reduced;
     for (auto &[handle, pair] : series) {
-        auto it = model->plots.find(handle);
-        if (it == model->plots.end())
-            continue;
         if (reduced && !pair.reduced) {
+            auto it = model->plots.find(handle);
+            if (it == model->plots.end())
+                continue;
             const int step = ReductionStep(it->second);
             if (step == 1)
                 continue;
@@ -386,6 +471,77 @@ void OglGraph::ShowReduced(bool reduced)
         pair.full->setVisible(!reduced);
         pair.reduced->setVisible(reduced);
     }
+}
+
+void OglGraph::Settle()
+{
+    if (!changed || !model)
+        return;
+    changed = false;
+    // A surface deleted since the last frame that showed the same heights as a new one keeps
+    // its mesh for it; the others go before any new mesh is made.
+    std::vector<int> fresh;
+    for (auto &[handle, p] : model->plots) {
+        if (series.count(handle))
+            continue;
+        auto same = std::find_if(retired.begin(), retired.end(),
+                                 [&p](const Series &r) { return Shows(r.full, p); });
+        if (same == retired.end()) {
+            fresh.push_back(handle);
+            continue;
+        }
+        Series pair = *same;
+        retired.erase(same);
+        pair.lookChanged = true;
+        series.emplace(handle, pair);
+    }
+    for (Series &pair : retired)
+        Remove(surface, pair);
+    retired.clear();
+    for (int handle : fresh) {
+        Series pair;
+        pair.full = new QSurface3DSeries;
+        // A picked point: its column and row, then its height.
+        pair.full->setItemLabelFormat(QStringLiteral("@xLabel, @zLabel: @yLabel"));
+        pair.full->dataProxy()->resetArray(MakeArray(model->plots.at(handle), 1));
+        surface->addSeries(pair.full);
+        series.emplace(handle, pair);
+    }
+    for (auto &[handle, pair] : series) {
+        const OglPlotModel &p = model->plots.at(handle);
+        if (pair.heightsChanged) {
+            // The heights shown follow their gain and offset: the meshes are made anew.
+            if (!Shows(pair.full, p))
+                pair.full->dataProxy()->resetArray(MakeArray(p, 1));
+            if (pair.reduced) {
+                surface->removeSeries(pair.reduced);
+                delete pair.reduced;
+                pair.reduced = nullptr;
+            }
+            pair.full->setVisible(true);
+            reducedShown = false;
+            pair.heightsChanged = false;
+        }
+        if (pair.lookChanged) {
+            ApplyLook(pair.full, p);
+            if (pair.reduced)
+                ApplyLook(pair.reduced, p);
+            pair.lookChanged = false;
+        }
+    }
+    ApplyGraphWide(*this);
+}
+
+void OglGraph::Changed()
+{
+    changed = true;
+    if (settleQueued)
+        return;
+    settleQueued = true;
+    QTimer::singleShot(0, surface, [this] {
+        settleQueued = false;
+        Settle();
+    });
 }
 
 namespace {
@@ -517,6 +673,51 @@ QWidget *CreateOglHost(Control &c, QWidget *parent)
     return new OglHost(c.panel, c.id, parent);
 }
 
+namespace {
+
+// The graph of the control discarded last, hidden in a window of its own, for the next control
+// that draws: what a first frame costs most (the window, its OpenGL context, the shaders
+// compiled and made ready by the renderer) is then made once in the process.
+OglGraph *Spare = nullptr;
+
+QWidget *SpareHolder()
+{
+    static QPointer<QWidget> holder;
+    if (!holder)
+        holder = new QWidget;  // never shown
+    return holder;
+}
+
+// A graph of its own, with its window, context and shaders.
+OglGraph *MakeGraph(QWidget *host)
+{
+    auto *g = new OglGraph;
+    // The graph's own format, but without multisampling where software draws it: a frame
+    // takes several times longer there.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSamples(OglSoftwareRenderer() ? 0 : 4);
+    g->surface = new OglSurface(&format, g);
+    g->container = QWidget::createWindowContainer(g->surface, host);
+    g->container->setFocusPolicy(Qt::StrongFocus);
+    // The graph lives as long as its window: a panel discarded takes both.
+    QObject::connect(g->container, &QObject::destroyed, [g] {
+        if (g->model)
+            g->model->graph = nullptr;
+        if (Spare == g)
+            Spare = nullptr;
+        delete g;
+    });
+    Q3DTheme *theme = g->surface->activeTheme();
+    theme->setType(Q3DTheme::ThemeQt);
+    g->surface->scene()->activeCamera()->setWrapXRotation(true);
+    return g;
+}
+
+}  // namespace
+
 OglGraph *EnsureGraph(OglControlModel &m)
 {
     if (m.graph)
@@ -526,26 +727,28 @@ OglGraph *EnsureGraph(OglControlModel &m)
     int panel = 0, control = 0;
     if (!LocateWidget(m.host, &panel, &control))
         return nullptr;
-    auto *g = new OglGraph;
+    OglGraph *g = Spare;
+    Spare = nullptr;
+    const bool fresh = !g;
+    if (fresh) {
+        g = MakeGraph(m.host);
+    } else {
+        g->container->setParent(m.host);
+        g->surface->scene()->setSlicingActive(false);
+        g->reducedShown = false;
+        g->fullFrameMs = 0;
+    }
     g->model = &m;
     g->panel = panel;
     g->control = control;
-    // The graph's own format, but without multisampling where software draws it: a frame
-    // takes several times longer there.
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setSamples(OglSoftwareRenderer() ? 0 : 4);
-    g->surface = new OglSurface(&format, g, panel, control);
-    g->container = QWidget::createWindowContainer(g->surface, m.host);
-    g->container->setFocusPolicy(Qt::StrongFocus);
     g->container->setProperty("tvCtrl", control);
-    auto *input = new OglInput(g);
-    g->surface->setActiveInputHandler(input);
-    Q3DTheme *theme = g->surface->activeTheme();
-    theme->setType(Q3DTheme::ThemeQt);
-    g->surface->scene()->activeCamera()->setWrapXRotation(true);
+    // A handler of its own for each control, so that no drag goes on from the last one (the
+    // graph's default one it deletes itself).
+    if (auto *old = dynamic_cast<OglInput *>(g->surface->activeInputHandler())) {
+        g->surface->releaseInputHandler(old);
+        delete old;
+    }
+    g->surface->setActiveInputHandler(new OglInput(g));
     m.graph = g;
     if (Control *c = FindCtrl(panel, control))
         PlaceGraph(m, *c);
@@ -555,18 +758,43 @@ OglGraph *EnsureGraph(OglControlModel &m)
     // has sized its buffers for the first frame: the shadows' depth texture, three times the
     // window's size along each side (36 bytes a pixel), then stays for good, shadows on or
     // off. A first frame of one pixel, drawn before the window's first, lets it learn first.
-    g->surface->renderToImage(0, QSize(1, 1));
+    if (fresh)
+        g->surface->renderToImage(0, QSize(1, 1));
     GraphSyncPlots(m);
     return g;
 }
 
 void DestroyGraph(OglControlModel &m)
 {
-    if (!m.graph)
+    OglGraph *g = m.graph;
+    if (!g)
         return;
-    delete m.graph->container;  // and the graph's window with it
-    delete m.graph;
     m.graph = nullptr;
+    for (auto &[handle, pair] : g->series)
+        Remove(g->surface, pair);
+    g->series.clear();
+    for (OglGraph::Series &pair : g->retired)
+        Remove(g->surface, pair);
+    g->retired.clear();
+    g->model = nullptr;
+    g->changed = false;
+    g->container->hide();
+    g->container->setParent(SpareHolder());
+    g->container->resize(1, 1);
+    // A frame of one pixel without surfaces lets the renderer drop their meshes and the
+    // buffers of the window's size.
+    g->surface->renderToImage(0, QSize(1, 1));
+    if (Spare)
+        delete Spare->container;  // and the graph with it
+    Spare = g;
+}
+
+OglControlModel::~OglControlModel()
+{
+    if (graph) {
+        graph->model = nullptr;
+        graph->changed = false;
+    }
 }
 
 void PlaceGraph(OglControlModel &m, const Control &c)
@@ -597,18 +825,17 @@ void GraphSyncControl(OglControlModel &m)
     if (theme->type() != (dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt))
         theme->setType(dark ? Q3DTheme::ThemeEbony : Q3DTheme::ThemeQt);
     s->setOrthoProjection(m.Int(OGLATTR_PROJECTION) == 1);
-    if (m.Int(OGLATTR_LIGHTING)) {
-        theme->setLightStrength(5.0f);
-        theme->setAmbientLightStrength(static_cast<float>(m.Double(OGLATTR_AMBIENT_LIGHT)));
-    } else {
-        theme->setLightStrength(0.0f);
-        theme->setAmbientLightStrength(1.0f);
-    }
-    theme->setGridEnabled(m.Int(OGLATTR_GRID_VISIBLE) != 0);
-    theme->setBackgroundEnabled(m.Int(OGLATTR_BOX_VISIBLE) != 0);
+    const bool lit = m.Int(OGLATTR_LIGHTING) != 0;
+    Renew(theme, &Q3DTheme::lightStrength, &Q3DTheme::setLightStrength, lit ? 5.0f : 0.0f);
+    Renew(theme, &Q3DTheme::ambientLightStrength, &Q3DTheme::setAmbientLightStrength,
+          lit ? static_cast<float>(m.Double(OGLATTR_AMBIENT_LIGHT)) : 1.0f);
+    Renew(theme, &Q3DTheme::isGridEnabled, &Q3DTheme::setGridEnabled,
+          m.Int(OGLATTR_GRID_VISIBLE) != 0);
+    Renew(theme, &Q3DTheme::isBackgroundEnabled, &Q3DTheme::setBackgroundEnabled,
+          m.Int(OGLATTR_BOX_VISIBLE) != 0);
     const bool labels = m.Int(OGLATTR_LABELS_VISIBLE) != 0;
-    theme->setLabelBackgroundEnabled(labels);
-    theme->setLabelBorderEnabled(labels);
+    Renew(theme, &Q3DTheme::isLabelBackgroundEnabled, &Q3DTheme::setLabelBackgroundEnabled, labels);
+    Renew(theme, &Q3DTheme::isLabelBorderEnabled, &Q3DTheme::setLabelBorderEnabled, labels);
     s->setShadowQuality(m.Int(OGLATTR_SHADOWS) ? QAbstract3DGraph::ShadowQualityMedium
                                                : QAbstract3DGraph::ShadowQualityNone);
     // The plot area's proportions: X and Y on the ground, Z upward.
@@ -631,33 +858,18 @@ void GraphSyncPlots(OglControlModel &m)
     OglGraph *g = m.graph;
     if (!g)
         return;
+    g->ShowReduced(false);
+    // The series of deleted surfaces stay until the next frame, undrawn: the surface made
+    // next may show the same.
     for (auto it = g->series.begin(); it != g->series.end();) {
         if (m.plots.count(it->first)) {
             ++it;
             continue;
         }
-        for (QSurface3DSeries *s : {it->second.full, it->second.reduced}) {
-            if (s) {
-                g->surface->removeSeries(s);
-                delete s;
-            }
-        }
+        g->retired.push_back(it->second);
         it = g->series.erase(it);
     }
-    for (auto &[handle, p] : m.plots) {
-        if (g->series.count(handle))
-            continue;
-        OglGraph::Series pair;
-        pair.full = new QSurface3DSeries;
-        // A picked point: its column and row, then its height.
-        pair.full->setItemLabelFormat(QStringLiteral("@xLabel, @zLabel: @yLabel"));
-        pair.full->dataProxy()->resetArray(MakeArray(p, 1));
-        ApplyLook(pair.full, p);
-        g->surface->addSeries(pair.full);
-        g->series[handle] = pair;
-    }
-    g->reducedShown = false;
-    ApplyGraphWide(*g);
+    g->Changed();
 }
 
 void GraphSyncPlotLook(OglControlModel &m, int plot, bool heightsChanged)
@@ -666,30 +878,21 @@ void GraphSyncPlotLook(OglControlModel &m, int plot, bool heightsChanged)
     if (!g)
         return;
     auto it = g->series.find(plot);
-    auto p = m.plots.find(plot);
-    if (it == g->series.end() || p == m.plots.end())
-        return;
-    if (heightsChanged) {
-        // The heights shown follow their gain and offset: the meshes are made anew.
-        it->second.full->dataProxy()->resetArray(MakeArray(p->second, 1));
-        if (QSurface3DSeries *r = it->second.reduced) {
-            g->surface->removeSeries(r);
-            delete r;
-            it->second.reduced = nullptr;
-        }
-        it->second.full->setVisible(true);
-        g->reducedShown = false;
+    if (it != g->series.end()) {
+        it->second.lookChanged = true;
+        it->second.heightsChanged = it->second.heightsChanged || heightsChanged;
     }
-    ApplyLook(it->second.full, p->second);
-    if (it->second.reduced)
-        ApplyLook(it->second.reduced, p->second);
-    ApplyGraphWide(*g);
+    g->Changed();
 }
 
 void GraphRefresh(OglControlModel &m)
 {
-    if (OglGraph *g = EnsureGraph(m))
-        g->surface->requestUpdate();
+    // The surfaces as they are now, and a frame asked for the way the graph asks for its own,
+    // so that the two make one frame.
+    if (OglGraph *g = EnsureGraph(m)) {
+        g->Settle();
+        QCoreApplication::postEvent(g->surface, new QEvent(QEvent::UpdateRequest));
+    }
 }
 
 QImage GraphRender(OglControlModel &m)
@@ -697,6 +900,7 @@ QImage GraphRender(OglControlModel &m)
     OglGraph *g = EnsureGraph(m);
     if (!g)
         return QImage();
+    g->Settle();
     const bool wasReduced = g->reducedShown;
     g->ShowReduced(false);
     QSize size = g->container ? g->container->size() : QSize();
@@ -743,6 +947,7 @@ long long OglDrawnPointsForTesting(int panel, int control)
     OglControlModel *m = FindOglModel(panel, control);
     if (!m || !m->graph)
         return 0;
+    m->graph->Settle();
     long long points = 0;
     for (auto &[handle, pair] : m->graph->series) {
         QSurface3DSeries *s = pair.reduced && pair.reduced->isVisible() ? pair.reduced : pair.full;
@@ -761,9 +966,26 @@ bool OglRenderForTesting(int panel, int control, bool reducedMesh)
     OglGraph *g = EnsureGraph(*m);
     if (!g)
         return false;
+    g->Settle();
     const bool was = g->reducedShown;
     g->ShowReduced(reducedMesh);
     const QImage image = g->surface->renderToImage(0, g->container->size());
     g->ShowReduced(was);
     return !image.isNull();
+}
+
+const void *OglMeshForTesting(int panel, int control, int plot)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    if (!m || !m->graph)
+        return nullptr;
+    m->graph->Settle();
+    auto it = m->graph->series.find(plot);
+    return it == m->graph->series.end() ? nullptr : it->second.full->dataProxy()->array();
+}
+
+long long OglScreenFramesForTesting(int panel, int control)
+{
+    OglControlModel *m = FindOglModel(panel, control);
+    return m && m->graph ? m->graph->screenFrames : 0;
 }

@@ -45,6 +45,7 @@ struct OglControlModel {
     unsigned long long generation = 1;  // grows with every change that alters the picture
     OglGraph *graph = nullptr;          // the rendering, made on demand
     QPointer<QWidget> host;
+    ~OglControlModel();  // leaves the rendering to its window, which goes with the panel
     int Int(int attribute) const;
     double Double(int attribute) const;
     QString Text(int attribute) const;

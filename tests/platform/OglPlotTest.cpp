@@ -527,6 +527,80 @@ TEST_F(OglInputTest, KeysTypedIntoTheGraphReachThePanel)
     EXPECT_EQ(KeysSeen[1], VAL_MENUKEY_MODIFIER | 'S');
 }
 
+// A surface deleted and made again with the same heights, as a re-plot of an unchanged view
+// makes it, keeps its mesh; other heights, or the same shown with another gain, get a new one.
+TEST_F(OglInputTest, ARePlotOfTheSameHeightsKeepsItsMesh)
+{
+    const void *mesh = OglMeshForTesting(panel, 4, plot);
+    ASSERT_NE(mesh, nullptr);
+    OGLDeletePlot(panel, 4, plot, 0);
+    plot = FlatPlot(50, 40);
+    OGLRefreshGraph(panel, 4);
+    EXPECT_EQ(OglMeshForTesting(panel, 4, plot), mesh);
+    EXPECT_EQ(OglDrawnPointsForTesting(panel, 4), 50 * 40) << "one surface drawn";
+
+    OGLDeletePlot(panel, 4, plot, 0);
+    plot = FlatPlot(50, 40, 6.0f);
+    OGLRefreshGraph(panel, 4);
+    const void *other = OglMeshForTesting(panel, 4, plot);
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, mesh) << "other heights";
+    EXPECT_EQ(OglDrawnPointsForTesting(panel, 4), 50 * 40);
+
+    OGLSetPlotAttribute(panel, 4, plot, OGLATTR_HEIGHT_GAIN, 2);
+    OGLRefreshGraph(panel, 4);
+    EXPECT_NE(OglMeshForTesting(panel, 4, plot), other) << "the heights shown changed";
+
+    // What is drawn is the surface as it is now: red where it was given red.
+    LookFromAbove();
+    OGLDeletePlot(panel, 4, plot, 0);
+    plot = FlatPlot(50, 40);
+    OGLSetPlotColorScheme(panel, 4, plot, OGLSCHEME_ONE_COLOR, nullptr, 0, Red, 0, nullptr, 0, 0);
+    const QImage image = Picture();
+    EXPECT_TRUE(Near(Rgb(image, Extent(image), 0.5, 0.5), Red));
+}
+
+// A re-plot with its refresh, and the frames the graph asks for itself, give one frame on screen.
+TEST_F(OglInputTest, ARePlotAndItsRefreshDrawOneFrame)
+{
+    OGLRefreshGraph(panel, 4);
+    HandleEventsFor(300);
+    const long long frames = OglScreenFramesForTesting(panel, 4);
+    OGLDeletePlot(panel, 4, plot, 0);
+    plot = FlatPlot(60, 30, 2.0f);
+    OGLSetPlotAttribute(panel, 4, plot, OGLATTR_MESH_COLOR, Green);
+    OGLSetCtrlAttribute(panel, 4, OGLATTR_PLOTAREA_X_SIZE, 1.5);
+    OGLRefreshGraph(panel, 4);
+    ASSERT_TRUE(HandleEventsUntil([&] { return OglScreenFramesForTesting(panel, 4) > frames; }));
+    HandleEventsFor(300);
+    EXPECT_EQ(OglScreenFramesForTesting(panel, 4), frames + 1);
+}
+
+// A discarded control leaves its graph to the next one, which draws its own surface and look
+// from a first frame's state.
+TEST_F(OglInputTest, TheNextControlDrawsWithTheGraphOfTheLast)
+{
+    OGLSetCtrlAttribute(panel, 4, OGLATTR_VIEW_AZIMUTH, 100.0);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, {50, 50});
+    ASSERT_EQ(OGLDiscardCtrl(panel, 4), 0);
+    ASSERT_EQ(OGLConvertCtrl(panel, 4), 4);
+    const int next = FlatPlot(7, 5);
+    OGLRefreshGraph(panel, 4);
+    ASSERT_EQ(OglGraphWindowForTesting(panel, 4), window) << "the graph used again";
+    EXPECT_EQ(OglDrawnPointsForTesting(panel, 4), 7 * 5) << "only the new control's surface";
+    EXPECT_DOUBLE_EQ(Attribute(OGLATTR_VIEW_AZIMUTH), -30.0);
+    // The press of the last control's drag turns nothing now.
+    QTest::mouseMove(window, {110, 70});
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, {110, 70});
+    EXPECT_DOUBLE_EQ(Attribute(OGLATTR_VIEW_AZIMUTH), -30.0);
+
+    LookFromAbove();
+    OGLSetPlotColorScheme(panel, 4, next, OGLSCHEME_ONE_COLOR, nullptr, 0, Blue, 0, nullptr, 0, 0);
+    const QImage image = Picture();
+    EXPECT_EQ(image.size(), QSize(200, 150));
+    EXPECT_TRUE(Near(Rgb(image, Extent(image), 0.5, 0.5), Blue));
+}
+
 // A right click opens the properties dialog: Esc and Cancel change nothing, OK applies.
 TEST_F(OglInputTest, RightClickOpensThePropertiesDialog)
 {
