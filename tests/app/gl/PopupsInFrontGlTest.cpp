@@ -1,0 +1,167 @@
+// Popups on the X server: each box and dialog comes up above the program's windows and takes
+// the keyboard focus, with no window manager to raise or focus it; the first 3D view of a view
+// too large for a whole grid among them, which says so in a box.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppTestSupport.h"
+#include "app/OglWindow.h"
+#include "app/ViewWindow.h"
+#include "display/View.h"
+#include "display/ViewState.h"
+#include "engine/Geometry.h"
+#include "engine/PixelMode.h"
+#include "platform/OglPlot.h"
+#include "platform/testing/DialogInput.h"
+#include "platform/testing/Stacking.h"
+#include "platform/testing/UserInput.h"
+#include "resources/Panels.h"
+#include "resources/TessaviewIds.h"
+#include "view3d/OglView.h"
+
+namespace {
+
+// What a popup found on the server while it was up.
+struct Seen {
+    int popups = 0;
+    std::string title;
+    bool inFront = false;
+    bool focused = false;
+};
+
+class PopupsInFrontTest : public ProgramPanelsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramPanelsTest::SetUp();
+        StopScriptingPopups();
+        WatchDialogsForTesting([this](void *dialog) {
+            ++seen.popups;
+            seen.focused = WaitForInputFocusForTesting(dialog, 2000);
+            // As a person finds it a moment later, once the events of its coming up are handled.
+            for (int i = 0; i < 30; ++i) {
+                ProcessSystemEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            seen.inFront = WindowAbovePanelsForTesting(dialog, MainWindows());
+            seen.focused = seen.focused && WaitForInputFocusForTesting(dialog, 0);
+            seen.title = DescribeDialog(dialog).title;
+        });
+    }
+    void TearDown() override
+    {
+        WatchDialogsForTesting(nullptr);
+        ProgramPanelsTest::TearDown();
+    }
+    static std::vector<int> MainWindows()
+    {
+        return {PnlCtrl, PnlView, PnlHist, PnlOgl, PnlPrf, PnlWP};
+    }
+    // The control and view windows on the server, the view in front, as after a build.
+    static void ShowWindows()
+    {
+        DisplayPanel(PnlCtrl);
+        DisplayPanel(PnlView);
+        ProcessSystemEvents();
+        ASSERT_EQ(PanelsBottomToTopForTesting({PnlCtrl, PnlView}).size(), 2u);
+    }
+    Seen seen;
+};
+
+TEST_F(PopupsInFrontTest, EveryPopupComesUpInFrontWithTheFocus)
+{
+    ShowWindows();
+    struct Case {
+        const char *what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"message", [] { MessagePopup("Note", "A message."); }},
+        {"confirmation", [] { ConfirmPopup("Question", "Go on ?"); }},
+        {"file",
+         [] {
+             std::string path;
+             FileSelectPopup("/tmp", "*.raw", "*.raw", "Open", VAL_LOAD_BUTTON, 0, 0, 1, 0, path);
+         }},
+        {"colour",
+         [] {
+             int color = 0;
+             ColorPopup("Colour", 0xFF0000, &color);
+         }},
+        {"font",
+         [] {
+             int size = 10;
+             FontSelectPopup("Font", "Sample", 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, &size, 6, 48, 0, 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int active : {PnlCtrl, PnlView}) {
+            SCOPED_TRACE(active == PnlCtrl ? "from the control window" : "from the view window");
+            SetActivePanel(active);
+            ProcessSystemEvents();
+            seen = Seen();
+            c.ask();
+            EXPECT_EQ(seen.popups, 1);
+            EXPECT_TRUE(seen.inFront) << "above the program's windows";
+            EXPECT_TRUE(seen.focused) << "with the keyboard focus";
+        }
+    }
+}
+
+TEST_F(PopupsInFrontTest, TheProgressWindowComesUpInFront)
+{
+    ShowWindows();
+    const int dialog = CreateProgressDialog("Percent Complete", "Percent Complete", 1, 0, "");
+    ASSERT_GT(dialog, 0);
+    // It shows at the first value given once the work has lasted a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    UpdateProgressDialog(dialog, 50, 0);
+    void *window = ProgressDialogWidgetForTesting(dialog);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WindowAbovePanelsForTesting(window, MainWindows()));
+    DiscardProgressDialog(dialog);
+}
+
+// The first 3D view of a view over 1,048,576 pixels says that its grid is reduced: the box is
+// in front of the control, view and 3D windows, and the keys reach it.
+TEST_F(PopupsInFrontTest, TheReducedGridMessageOfThe3DViewIsInFront)
+{
+    AutoUpdate = 0;
+    const uint32_t width = 1100, height = 1000;
+    const std::string path = WriteFile("large.raw", std::size_t{width} * height * 2, '\x10');
+    ASSERT_EQ(OpenRawFile(path.c_str()), 0);
+    FileName = "large.raw";
+    ApplyPixelMode(16);
+    Width = width;
+    Height = height;
+    GetTotSize();
+    SetPanelSize(PnlView, static_cast<int>(height), static_cast<int>(width));
+    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    OglPanel = PnlOgl;
+    OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
+    SetOglControlAttributes();
+    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 0);
+    ShowWindows();
+
+    // Ctrl+D typed in the view window, which hands it on to the control window's menu.
+    ASSERT_EQ(ActivatePanelWindow(PnlView), 0);
+    ASSERT_EQ(PressKey(PnlView, 0, VAL_MENUKEY_MODIFIER | 'D'), 0);
+    for (int i = 0; i < 20 && seen.popups == 0; ++i)
+        ProcessSystemEvents();
+    ASSERT_EQ(DoOgl, 1);
+    EXPECT_EQ(seen.popups, 1);
+    EXPECT_EQ(seen.title, "3D View");
+    EXPECT_TRUE(seen.inFront) << "above the control, view and 3D windows";
+    EXPECT_TRUE(seen.focused) << "with the keyboard focus";
+
+    ActivateOGL(0);
+    OGLDiscardCtrl(PnlOgl, OglCtrl);
+}
+
+}  // namespace
