@@ -83,7 +83,8 @@ std::vector<int> PanelsBottomToTopForTesting(const std::vector<int> &panels)
         return order;
     std::vector<std::pair<xcb_window_t, int>> windows;
     for (int panel : panels) {
-        if (const xcb_window_t id = TopLevelWindow(static_cast<QWidget *>(PanelWidgetForTesting(panel))))
+        if (const xcb_window_t id =
+                TopLevelWindow(static_cast<QWidget *>(PanelWidgetForTesting(panel))))
             windows.emplace_back(id, panel);
     }
     for (xcb_window_t child : RootStack(c))
@@ -96,7 +97,8 @@ std::vector<int> PanelsBottomToTopForTesting(const std::vector<int> &panels)
 bool PanelRectOnServerForTesting(int panel, ServerRect *rect)
 {
     xcb_connection_t *c = Connection();
-    const xcb_window_t window = TopLevelWindow(static_cast<QWidget *>(PanelWidgetForTesting(panel)));
+    const xcb_window_t window =
+        TopLevelWindow(static_cast<QWidget *>(PanelWidgetForTesting(panel)));
     if (!c || !window)
         return false;
     xcb_get_geometry_reply_t *geometry =
@@ -124,7 +126,8 @@ bool WindowAbovePanelsForTesting(void *widget, const std::vector<int> &panels)
     if (at == stack.end())
         return false;
     for (int panel : panels) {
-        const xcb_window_t id = TopLevelWindow(static_cast<QWidget *>(PanelWidgetForTesting(panel)));
+        const xcb_window_t id =
+            TopLevelWindow(static_cast<QWidget *>(PanelWidgetForTesting(panel)));
         if (id && std::find(at, stack.end(), id) != stack.end())
             return false;
     }

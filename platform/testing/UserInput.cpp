@@ -61,7 +61,17 @@ bool TypeKeys(QWidget *target, const QString &text)
 bool MadeActive(QWidget *window)
 {
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    // The offscreen platform keeps a window that was hidden and shown again as its focus window
+    // without telling the application, which then has no active window for the focus to follow.
+    if (QApplication::activeWindow() != window) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(window);
+        QT_WARNING_POP
+    }
+    return QApplication::activeWindow() == window;
 }
 
 QString NumberText(double v)
@@ -291,7 +301,7 @@ int SendKeyCode(QWidget *w, int keyCode)
     }
     // Shift+Tab reaches a widget as the key of its own that the window system makes of it.
     const int key = base == VAL_TAB_VKEY && (modifiers & Qt::ShiftModifier) ? Qt::Key_Backtab
-                                                                             : QtVirtualKey(base);
+                                                                            : QtVirtualKey(base);
     if (!key)
         return UIEBadAttributeValue;
     QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);

@@ -63,8 +63,9 @@ TEST_F(WindowPlacementTest, TheResourceFilesPlacesKeepTheWindowsApart)
     struct Window {
         const char *what;
         int resource;
-    } windows[] = {{"control", RES_PNL_CTRL}, {"view", RES_PNL_VIEW},    {"histograms", RES_PNL_HIST},
-                   {"3D", RES_PNL_OGL},       {"profile", RES_PNL_PRF}, {"waypoints", RES_PNL_WP}};
+    } windows[] = {{"control", RES_PNL_CTRL},    {"view", RES_PNL_VIEW},
+                   {"histograms", RES_PNL_HIST}, {"3D", RES_PNL_OGL},
+                   {"profile", RES_PNL_PRF},     {"waypoints", RES_PNL_WP}};
     std::vector<ServerRect> boxes;
     for (const Window &w : windows) {
         const int panel = LoadProgramPanel(w.resource);
@@ -111,7 +112,8 @@ TEST_F(WindowPlacementTest, EachWindowACommandShowsComesUpInFrontClearOfTheOther
         std::function<void()> run;
     } commands[] = {
         {"Redraw", &PnlView, [] { ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0); }},
-        {"View > Histograms", &PnlHist, [] { ASSERT_EQ(ChooseMenuItem(Menu, MENU_HISTOGRAMS), 0); }},
+        {"View > Histograms", &PnlHist,
+         [] { ASSERT_EQ(ChooseMenuItem(Menu, MENU_HISTOGRAMS), 0); }},
         {"View > Waypoints", &PnlWP, [] { ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0); }},
         {"the profile's two points", &PnlPrf,
          [] {
@@ -139,9 +141,8 @@ TEST_F(WindowPlacementTest, EachWindowACommandShowsComesUpInFrontClearOfTheOther
             ServerRect r;
             if (other == *c.shows || !PanelRectOnServerForTesting(other, &r))
                 continue;
-            EXPECT_TRUE(Apart(shown, r, 0, 0))
-                << "panel " << *c.shows << " at " << Describe(shown) << " over panel " << other
-                << " at " << Describe(r);
+            EXPECT_TRUE(Apart(shown, r, 0, 0)) << "panel " << *c.shows << " at " << Describe(shown)
+                                               << " over panel " << other << " at " << Describe(r);
         }
     }
 }
