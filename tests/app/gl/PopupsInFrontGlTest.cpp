@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "app/gl/Described16BitFile.h"
 #include "app/OglWindow.h"
 #include "app/ViewWindow.h"
 #include "display/View.h"
@@ -32,6 +33,7 @@ struct Seen {
     std::string title;
     bool inFront = false;
     bool focused = false;
+    bool windowFocused = false;  // one of the program's windows instead
 };
 
 class PopupsInFrontTest : public ProgramPanelsTest {
@@ -50,6 +52,10 @@ protected:
             }
             seen.inFront = WindowAbovePanelsForTesting(dialog, MainWindows());
             seen.focused = seen.focused && WaitForInputFocusForTesting(dialog, 0);
+            for (int panel : MainWindows())
+                seen.windowFocused =
+                    seen.windowFocused
+                    || WaitForInputFocusForTesting(PanelWidgetForTesting(panel), 0);
             seen.title = DescribeDialog(dialog).title;
         });
     }
@@ -110,6 +116,7 @@ TEST_F(PopupsInFrontTest, EveryPopupComesUpInFrontWithTheFocus)
             EXPECT_EQ(seen.popups, 1);
             EXPECT_TRUE(seen.inFront) << "above the program's windows";
             EXPECT_TRUE(seen.focused) << "with the keyboard focus";
+            EXPECT_FALSE(seen.windowFocused);
         }
     }
 }
@@ -132,21 +139,11 @@ TEST_F(PopupsInFrontTest, TheProgressWindowComesUpInFront)
 // in front of the control, view and 3D windows, and the keys reach it.
 TEST_F(PopupsInFrontTest, TheReducedGridMessageOfThe3DViewIsInFront)
 {
-    AutoUpdate = 0;
     const uint32_t width = 1100, height = 1000;
-    const std::string path = WriteFile("large.raw", std::size_t{width} * height * 2, '\x10');
-    ASSERT_EQ(OpenRawFile(path.c_str()), 0);
-    FileName = "large.raw";
-    ApplyPixelMode(16);
-    Width = width;
-    Height = height;
-    GetTotSize();
+    Describe16BitFileFor3D(WriteFile("large.raw", std::size_t{width} * height * 2, '\x10'),
+                           "large.raw", width, height);
     SetPanelSize(PnlView, static_cast<int>(height), static_cast<int>(width));
     cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
-    OglPanel = PnlOgl;
-    OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
-    SetOglControlAttributes();
-    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 0);
     ShowWindows();
 
     // Ctrl+D typed in the view window, which hands it on to the control window's menu.
@@ -159,6 +156,7 @@ TEST_F(PopupsInFrontTest, TheReducedGridMessageOfThe3DViewIsInFront)
     EXPECT_EQ(seen.title, "3D View");
     EXPECT_TRUE(seen.inFront) << "above the control, view and 3D windows";
     EXPECT_TRUE(seen.focused) << "with the keyboard focus";
+    EXPECT_FALSE(seen.windowFocused);
 
     ActivateOGL(0);
     OGLDiscardCtrl(PnlOgl, OglCtrl);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "app/gl/Described16BitFile.h"
 #include "app/ControlWindow.h"
 #include "app/OglWindow.h"
 #include "app/ViewWindow.h"
@@ -88,19 +89,9 @@ TEST_F(WindowPlacementTest, TheResourceFilesPlacesKeepTheWindowsApart)
 // than its controls. Each command's window comes up in front and on nothing shown before.
 TEST_F(WindowPlacementTest, EachWindowACommandShowsComesUpInFrontClearOfTheOthers)
 {
-    AutoUpdate = 0;
     const uint32_t width = 40, height = 4000;
-    const std::string path = WriteFile("thin.raw", std::size_t{width} * height * 2, '\x20');
-    ASSERT_EQ(OpenRawFile(path.c_str()), 0);
-    FileName = "thin.raw";
-    ApplyPixelMode(16);
-    Width = width;
-    Height = height;
-    GetTotSize();
-    OglPanel = PnlOgl;
-    OglCtrl = OGLConvertCtrl(PnlOgl, OGL_PLOT);
-    SetOglControlAttributes();
-    SetMenuBarAttribute(Menu, MENU_OGL_VIEW, ATTR_DIMMED, 0);
+    Describe16BitFileFor3D(WriteFile("thin.raw", std::size_t{width} * height * 2, '\x20'),
+                           "thin.raw", width, height);
     DisplayPanel(PnlCtrl);
     cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);
     ASSERT_GT(PanelAttr(PnlCtrl, ATTR_HEIGHT), 4000) << "the control window follows the thumbnail";
