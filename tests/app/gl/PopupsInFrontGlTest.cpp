@@ -44,6 +44,8 @@ protected:
         StopScriptingPopups();
         WatchDialogsForTesting([this](void *dialog) {
             ++seen.popups;
+            if (around)
+                around();
             seen.focused = WaitForInputFocusForTesting(dialog, 2000);
             // As a person finds it a moment later, once the events of its coming up are handled.
             for (int i = 0; i < 30; ++i) {
@@ -77,6 +79,7 @@ protected:
         ASSERT_EQ(PanelsBottomToTopForTesting({PnlCtrl, PnlView}).size(), 2u);
     }
     Seen seen;
+    std::function<void()> around;  // what the program does while a popup is up
 };
 
 TEST_F(PopupsInFrontTest, EveryPopupComesUpInFrontWithTheFocus)
@@ -117,7 +120,57 @@ TEST_F(PopupsInFrontTest, EveryPopupComesUpInFrontWithTheFocus)
             EXPECT_TRUE(seen.inFront) << "above the program's windows";
             EXPECT_TRUE(seen.focused) << "with the keyboard focus";
             EXPECT_FALSE(seen.windowFocused);
+            EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(active), 2000))
+                << "the keyboard back to the window it came from once the popup is gone";
         }
+    }
+}
+
+// Windows raised while a box is up, as a build that shows its windows raises them, or a window
+// made the active one: the box stays in front with the keyboard.
+TEST_F(PopupsInFrontTest, APopupStaysInFrontOfTheWindowsRaisedWhileItIsUp)
+{
+    ShowWindows();
+    struct Case {
+        const char *what;
+        std::function<void()> raise;
+    } cases[] = {
+        {"windows shown",
+         [] {
+             DisplayPanel(PnlView);
+             DisplayPanel(PnlCtrl);
+         }},
+        {"a window made the active one", [] { SetActivePanel(PnlCtrl); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetActivePanel(PnlView);
+        ProcessSystemEvents();
+        seen = Seen();
+        around = c.raise;
+        MessagePopup("Note", "A message.");
+        EXPECT_TRUE(seen.inFront) << "above the program's windows";
+        EXPECT_TRUE(seen.focused) << "with the keyboard focus";
+        EXPECT_FALSE(seen.windowFocused);
+    }
+}
+
+// A dialog of the program's own (a panel installed as a popup) comes up in front with the
+// keyboard, and gives it back to the window it came from when it goes.
+TEST_F(PopupsInFrontTest, APanelInstalledAsAPopupGivesTheKeyboardBack)
+{
+    ShowWindows();
+    for (int active : {PnlCtrl, PnlView}) {
+        SCOPED_TRACE(active == PnlCtrl ? "from the control window" : "from the view window");
+        SetActivePanel(active);
+        ProcessSystemEvents();
+        ASSERT_EQ(InstallPopup(PnlOpt), 0);
+        ProcessSystemEvents();
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlOpt), 2000));
+        EXPECT_EQ(PanelsBottomToTopForTesting({PnlCtrl, PnlView, PnlOpt}).back(), PnlOpt);
+        ASSERT_EQ(RemovePopup(0), 0);
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(active), 2000))
+            << "the keyboard back to the window it came from";
     }
 }
 
