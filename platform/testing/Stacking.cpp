@@ -115,6 +115,16 @@ bool PanelRectOnServerForTesting(int panel, ServerRect *rect)
     return known;
 }
 
+bool ScreenOnServerForTesting(ServerRect *rect)
+{
+    xcb_connection_t *c = Connection();
+    if (!c)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    *rect = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
+    return true;
+}
+
 bool WindowAbovePanelsForTesting(void *widget, const std::vector<int> &panels)
 {
     xcb_connection_t *c = Connection();

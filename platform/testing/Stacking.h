@@ -16,6 +16,9 @@ struct ServerRect {
 };
 bool PanelRectOnServerForTesting(int panel, ServerRect *rect);
 
+// The X server's screen (its root window, from 0, 0). False when the program does not run on X11.
+bool ScreenOnServerForTesting(ServerRect *rect);
+
 // Whether the top-level window of the widget (a box or a dialog that is no panel, as the dialog
 // watcher hands it over) is mapped on the X server above the window of every panel of the list
 // that is mapped. False when the program does not run on X11.

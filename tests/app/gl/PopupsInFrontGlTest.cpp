@@ -78,6 +78,24 @@ protected:
         ProcessSystemEvents();
         ASSERT_EQ(PanelsBottomToTopForTesting({PnlCtrl, PnlView}).size(), 2u);
     }
+    // The panel's window made the active one, with the keyboard on the server, and the events
+    // of the keyboard's earlier moves handled, so that none of them changes the active panel.
+    static void MakeActive(int panel)
+    {
+        for (int i = 0; i < 10; ++i) {
+            SetActivePanel(panel);
+            if (WaitForInputFocusForTesting(PanelWidgetForTesting(panel), 2000)) {
+                for (int j = 0; j < 5; ++j) {
+                    ProcessSystemEvents();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+            if (GetActivePanel() == panel
+                && WaitForInputFocusForTesting(PanelWidgetForTesting(panel), 0))
+                return;
+        }
+        FAIL() << "panel " << panel << " not made the active one";
+    }
     Seen seen;
     std::function<void()> around;  // what the program does while a popup is up
 };
@@ -112,8 +130,7 @@ TEST_F(PopupsInFrontTest, EveryPopupComesUpInFrontWithTheFocus)
         SCOPED_TRACE(c.what);
         for (int active : {PnlCtrl, PnlView}) {
             SCOPED_TRACE(active == PnlCtrl ? "from the control window" : "from the view window");
-            SetActivePanel(active);
-            ProcessSystemEvents();
+            MakeActive(active);
             seen = Seen();
             c.ask();
             EXPECT_EQ(seen.popups, 1);
@@ -144,8 +161,7 @@ TEST_F(PopupsInFrontTest, APopupStaysInFrontOfTheWindowsRaisedWhileItIsUp)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        SetActivePanel(PnlView);
-        ProcessSystemEvents();
+        MakeActive(PnlView);
         seen = Seen();
         around = c.raise;
         MessagePopup("Note", "A message.");
@@ -162,8 +178,7 @@ TEST_F(PopupsInFrontTest, APanelInstalledAsAPopupGivesTheKeyboardBack)
     ShowWindows();
     for (int active : {PnlCtrl, PnlView}) {
         SCOPED_TRACE(active == PnlCtrl ? "from the control window" : "from the view window");
-        SetActivePanel(active);
-        ProcessSystemEvents();
+        MakeActive(active);
         ASSERT_EQ(InstallPopup(PnlOpt), 0);
         ProcessSystemEvents();
         EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlOpt), 2000));

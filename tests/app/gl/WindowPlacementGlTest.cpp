@@ -1,11 +1,13 @@
 // Where the windows that commands show open: at the resource file's places and default sizes
 // none lies over another (with room for a window manager's frames), the control window as tall
 // as a thin image's thumbnail makes it included; and on the X server each window a command
-// shows comes up in front, clear of those already shown.
+// shows comes up in front, on the screen, and clear of those already shown where the screen is
+// large enough to hold the windows at their places.
 
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,13 @@ bool Apart(const ServerRect &a, const ServerRect &b, int side, int title)
 {
     return a.left >= b.left + b.width + side || b.left >= a.left + a.width + side
            || a.top >= b.top + b.height + title || b.top >= a.top + a.height + title;
+}
+
+// Whether a window from `start`, `size` long, lies on a screen `room` long: wholly where it
+// fits, its start at least where it is longer.
+bool OnScreen(int start, int size, int room)
+{
+    return start >= 0 && (size <= room ? start + size <= room : start < room);
 }
 
 std::string Describe(const ServerRect &r)
@@ -97,6 +106,16 @@ TEST_F(WindowPlacementTest, EachWindowACommandShowsComesUpInFrontClearOfTheOther
     ASSERT_GT(PanelAttr(PnlCtrl, ATTR_HEIGHT), 4000) << "the control window follows the thumbnail";
     cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
 
+    // Where the resource file puts each window, before any is shown.
+    std::map<int, ServerRect> placed;
+    for (int panel : MainWindows())
+        placed[panel] = {PanelAttr(panel, ATTR_LEFT), PanelAttr(panel, ATTR_TOP), 0, 0};
+    ServerRect screen;
+    ASSERT_TRUE(ScreenOnServerForTesting(&screen));
+    const auto atItsPlace = [&](int panel, const ServerRect &r) {
+        return r.left == placed[panel].left && r.top == placed[panel].top;
+    };
+
     struct Command {
         const char *what;
         const int *shows;
@@ -128,9 +147,21 @@ TEST_F(WindowPlacementTest, EachWindowACommandShowsComesUpInFrontClearOfTheOther
         EXPECT_EQ(order.back(), *c.shows) << "the window shown in front";
         ServerRect shown;
         ASSERT_TRUE(PanelRectOnServerForTesting(*c.shows, &shown));
+        // On the screen: wholly where the window fits, at its place where it fits there too,
+        // else its top-left corner at least.
+        EXPECT_TRUE(OnScreen(shown.left, shown.width, screen.width)
+                    && OnScreen(shown.top, shown.height, screen.height))
+            << "panel " << *c.shows << " at " << Describe(shown) << " on a screen "
+            << Describe(screen);
+        if (OnScreen(placed[*c.shows].left, shown.width, screen.width)
+            && OnScreen(placed[*c.shows].top, shown.height, screen.height)) {
+            EXPECT_TRUE(atItsPlace(*c.shows, shown)) << Describe(shown);
+        }
+        // Clear of the others, where the screen is large enough to leave them at their places.
         for (int other : order) {
             ServerRect r;
-            if (other == *c.shows || !PanelRectOnServerForTesting(other, &r))
+            if (other == *c.shows || !PanelRectOnServerForTesting(other, &r)
+                || !atItsPlace(*c.shows, shown) || !atItsPlace(other, r))
                 continue;
             EXPECT_TRUE(Apart(shown, r, 0, 0)) << "panel " << *c.shows << " at " << Describe(shown)
                                                << " over panel " << other << " at " << Describe(r);
