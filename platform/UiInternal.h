@@ -102,6 +102,7 @@ struct State {
     std::vector<QEventLoop *> loops;
     int quitCount = 0, lastQuitCode = 0;
     int activePanel = 0;
+    int callingPanel = 0;     // the panel whose callback (control, panel or menu) runs now
     std::vector<int> popups;  // installed popups, innermost last
     std::map<std::string, CtrlCallbackPtr> ctrlCallbacks;
     std::map<std::string, PanelCallbackPtr> panelCallbacks;
@@ -143,6 +144,14 @@ inline bool PointerOf(const UiValue &v, void **out)
 
 // Callback dispatch (UiCore.cpp). The callbacks may discard anything, so callers go by
 // handles only.
+// While a callback of the panel runs (UiCore.cpp).
+struct CallingPanel {
+    explicit CallingPanel(int panel);
+    ~CallingPanel();
+    CallingPanel(const CallingPanel &) = delete;
+    CallingPanel &operator=(const CallingPanel &) = delete;
+    int outer;
+};
 int CallPanel(int panel, int event, int eventData1, int eventData2);
 void CallMenu(int menuBar, int item);
 bool DispatchKey(int panel, int control, int keyCode);

@@ -93,7 +93,13 @@ QPointer<QWidget> WindowWithKeyboard()
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && !IsProgressWindow(modal))
         return modal;
-    return DialogOwner();
+    if (QWidget *owner = DialogOwner())
+        return owner;
+    // No window active yet (with no window manager none is until the program makes one so):
+    // the window whose command asks for the popup.
+    const Panel *p = FindPanel(S().callingPanel);
+    QWidget *window = p && p->window ? p->window->window() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
 }
 
 void GiveKeyboardBack(const QPointer<QWidget> &window)

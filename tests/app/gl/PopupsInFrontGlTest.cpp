@@ -19,6 +19,7 @@
 #include "engine/PixelMode.h"
 #include "platform/OglPlot.h"
 #include "platform/testing/DialogInput.h"
+#include "platform/testing/MenuInput.h"
 #include "platform/testing/Stacking.h"
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
@@ -187,6 +188,25 @@ TEST_F(PopupsInFrontTest, APanelInstalledAsAPopupGivesTheKeyboardBack)
         EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(active), 2000))
             << "the keyboard back to the window it came from";
     }
+}
+
+// With no window manager no window has the keyboard until the program gives it one: after a
+// dialog of the start (the properties of the file opened) none has. A dialog of a window's
+// menu gives the keyboard to that window when it goes, so that its keys reach it.
+TEST_F(PopupsInFrontTest, ADialogOfAWindowsMenuGivesTheKeyboardToThatWindow)
+{
+    ShowWindows();
+    ASSERT_EQ(InstallPopup(PnlProp), 0);
+    ProcessSystemEvents();
+    ASSERT_EQ(RemovePopup(0), 0);
+    ProcessSystemEvents();
+    ASSERT_FALSE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlCtrl), 0));
+
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_OPTIONS), 0);  // File > Options...
+    ASSERT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlOpt), 2000));
+    ASSERT_EQ(ClickCtrl(PnlOpt, OPT_CANCEL), 0);
+    EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlCtrl), 2000))
+        << "the keyboard to the control window, whose menu showed the dialog";
 }
 
 TEST_F(PopupsInFrontTest, TheProgressWindowComesUpInFront)
