@@ -96,6 +96,9 @@ void cbm_Histograms(int, int, void *, int)
     DisplayPanel(PnlHist);
     CreateThumbnail();
     RebuildView();
+    // The build shows the view window in front: the window just asked for comes first.
+    if (HistVisible)
+        SetActivePanel(PnlHist);
 }
 
 int cbp_Histograms(int panel, int event, void *, int eventData1, int)

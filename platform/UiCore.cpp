@@ -20,6 +20,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -142,11 +143,19 @@ bool PanelEnabled(int panel)
     return p && p->window && p->window->isEnabled();
 }
 
+CallingPanel::CallingPanel(int panel) : outer(std::exchange(S().callingPanel, panel)) {}
+
+CallingPanel::~CallingPanel()
+{
+    S().callingPanel = outer;
+}
+
 int CallCtrl(int panel, int control, int event, int eventData1, int eventData2)
 {
     Control *c = FindCtrl(panel, control);
     if (!c)
         return 0;
+    const CallingPanel calling(panel);
     // A link may unchain itself or discard the control: go by copies and look again.
     const std::vector<ChainLink> chain = c->chain;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -172,6 +181,7 @@ int CallPanel(int panel, int event, int eventData1, int eventData2)
         return 0;
     PanelCallbackPtr fn = p->callback;
     void *data = p->callbackData;
+    const CallingPanel calling(panel);
     return fn(panel, event, data, eventData1, eventData2);
 }
 

@@ -74,6 +74,7 @@ struct Panel {
     bool sizable = true;
     bool dragDrop = false;
     bool popup = false;
+    QPointer<QWidget> keyboardFrom;  // as a popup: the window to give the keyboard back to
     bool sizePending = false;
     QSize expectedWindowSize;
     std::map<int, std::unique_ptr<Control>> controls;
@@ -101,6 +102,7 @@ struct State {
     std::vector<QEventLoop *> loops;
     int quitCount = 0, lastQuitCode = 0;
     int activePanel = 0;
+    int callingPanel = 0;     // the panel whose callback (control, panel or menu) runs now
     std::vector<int> popups;  // installed popups, innermost last
     std::map<std::string, CtrlCallbackPtr> ctrlCallbacks;
     std::map<std::string, PanelCallbackPtr> panelCallbacks;
@@ -142,6 +144,14 @@ inline bool PointerOf(const UiValue &v, void **out)
 
 // Callback dispatch (UiCore.cpp). The callbacks may discard anything, so callers go by
 // handles only.
+// While a callback of the panel runs (UiCore.cpp).
+struct CallingPanel {
+    explicit CallingPanel(int panel);
+    ~CallingPanel();
+    CallingPanel(const CallingPanel &) = delete;
+    CallingPanel &operator=(const CallingPanel &) = delete;
+    int outer;
+};
 int CallPanel(int panel, int event, int eventData1, int eventData2);
 void CallMenu(int menuBar, int item);
 bool DispatchKey(int panel, int control, int keyCode);
@@ -220,6 +230,14 @@ bool DialogsCanBeAnswered();
 // Runs a dialog modally until it is answered and returns its result (QDialog::exec), with
 // the test's watcher, when one is set, called once the dialog is up (UiPopups.cpp).
 int RunDialog(QDialog &dialog);
+// The window that has the keyboard as a popup comes up (the dialog up, else the dialogs'
+// owner), and the call that gives the keyboard back to it once the popup is gone: with no
+// window manager nothing else does, and the keys typed next would go nowhere (UiPanels.cpp).
+QPointer<QWidget> WindowWithKeyboard();
+void GiveKeyboardBack(const QPointer<QWidget> &window);
+// Raises a top-level window (nothing on the offscreen platform); a modal popup that is up
+// stays in front of it, a box or dialog with the keyboard (UiPanels.cpp).
+void Raise(QWidget *w);
 
 }  // namespace tvui
 

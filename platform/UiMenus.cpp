@@ -236,6 +236,7 @@ void CallMenu(int menuBar, int item)
         return;
     MenuCallbackPtr fn = it->second.callback;
     void *data = it->second.callbackData;
+    const CallingPanel calling(mb->panel);
     fn(menuBar, item, data, mb->panel);
 }
 

@@ -9,10 +9,12 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace tvui {
 
@@ -28,14 +30,88 @@ public:
     SizeDispatchEvent() : QEvent(Kind()) {}
 };
 
-// The offscreen platform cannot raise windows and says so at every call.
-void Raise(QWidget *w)
+bool IsProgressWindow(const QWidget *w)
 {
-    if (!HeadlessPlatform())
-        w->raise();
+    for (const auto &kv : S().progress)
+        if (kv.second == w)
+            return true;
+    return false;
+}
+
+// Moves a top-level window into its screen's available area: wholly where it fits, its
+// top-left corner on screen where it is larger. A window placed on screen stays where it is;
+// the offscreen platform's screen is nobody's, and its windows stay at their places.
+void KeepOnScreen(QWidget *w)
+{
+    if (!w->isWindow() || HeadlessPlatform())
+        return;
+    const QRect frame = w->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const auto within = [](int start, int size, int first, int roomSize) {
+        return std::max(first, std::min(start, first + roomSize - size));
+    };
+    const QPoint at(within(frame.left(), frame.width(), room.left(), room.width()),
+                    within(frame.top(), frame.height(), room.top(), room.height()));
+    if (at != frame.topLeft())
+        w->move(w->pos() + (at - frame.topLeft()));
+}
+
+// Shows a top-level window on screen, in front.
+void ShowInFront(QWidget *w)
+{
+    KeepOnScreen(w);
+    w->show();
+    Raise(w);
 }
 
 }  // namespace
+
+// The offscreen platform cannot raise windows and says so at every call.
+void Raise(QWidget *w)
+{
+    if (HeadlessPlatform())
+        return;
+    w->raise();
+    // A raise made while a popup is up (a window a build shows, say) leaves the popup in front.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == w->window() || !modal->isVisible())
+        return;
+    modal->raise();
+    if (!IsProgressWindow(modal))
+        modal->activateWindow();
+}
+
+QPointer<QWidget> WindowWithKeyboard()
+{
+    // A popup asked from a dialog up comes from it; any other from the active panel's window,
+    // which the program sets at once where the window system tells the application later.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && !IsProgressWindow(modal))
+        return modal;
+    if (QWidget *owner = DialogOwner())
+        return owner;
+    // No window active yet (with no window manager none is until the program makes one so):
+    // the window whose command asks for the popup.
+    const Panel *p = FindPanel(S().callingPanel);
+    QWidget *window = p && p->window ? p->window->window() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void GiveKeyboardBack(const QPointer<QWidget> &window)
+{
+    if (!window || !window->isVisible())
+        return;
+    // Another popup still up keeps the keyboard.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window->window())
+        return;
+    window->activateWindow();
+}
 
 // ---------------------------------------------------------------------------------------
 // Panel windows
@@ -170,8 +246,7 @@ int DisplayPanel(int panel)
     Panel *p = FindPanel(panel);
     if (!p || !p->window)
         return UIEBadPanelHandle;
-    p->window->show();
-    Raise(p->window);
+    ShowInFront(p->window);
     return 0;
 }
 
@@ -187,10 +262,13 @@ int HidePanel(int panel)
             break;
         }
     }
+    const bool wasPopup = p->popup;
     p->popup = false;
     p->window->hide();
     if (p->window->isWindow())
         p->window->setWindowModality(Qt::NonModal);
+    if (wasPopup)
+        GiveKeyboardBack(std::exchange(p->keyboardFrom, nullptr));
     return 0;
 }
 
@@ -249,11 +327,13 @@ int SetActivePanel(int panel)
         top = FindPanel(top->parent);
     S().activePanel = panel;
     // A hidden window is shown first; a hidden child panel stays hidden.
-    if (p == top && top->window && !top->window->isVisible())
+    if (p == top && top->window && !top->window->isVisible()) {
+        KeepOnScreen(top->window);
         top->window->show();
+    }
     if (top->window && top->window->isVisible()) {
-        Raise(top->window);
         top->window->activateWindow();
+        Raise(top->window);  // after: a popup up meanwhile keeps the keyboard
     }
     return 0;
 }
@@ -307,10 +387,10 @@ int InstallPopup(int panel)
     if (!p || !p->window || !p->window->isWindow())
         return UIEBadPanelHandle;
     HidePanel(panel);
+    p->keyboardFrom = WindowWithKeyboard();
     p->popup = true;
     p->window->setWindowModality(Qt::ApplicationModal);
-    p->window->show();
-    Raise(p->window);
+    ShowInFront(p->window);
     S().popups.push_back(panel);
     SetActivePanel(panel);
     return 0;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace tvui {
 
@@ -53,7 +54,10 @@ int RunDialog(QDialog &dialog)
                 up->reject();
         });
     }
-    return dialog.exec();
+    const QPointer<QWidget> from = WindowWithKeyboard();
+    const int result = dialog.exec();
+    GiveKeyboardBack(from);
+    return result;
 }
 
 }  // namespace tvui
@@ -421,6 +425,13 @@ constexpr qint64 ProgressShowDelayMs = 300;
 // When the progress window was made, on the monotonic clock (ms), kept on the window itself.
 constexpr const char *ProgressMadeAt = "tvMadeAt";
 
+// The window that had the keyboard as each progress window was made, by its number.
+std::map<int, QPointer<QWidget>> &ProgressKeyboardFrom()
+{
+    static std::map<int, QPointer<QWidget>> from;
+    return from;
+}
+
 qint64 MonotonicMs()
 {
     QElapsedTimer now;
@@ -475,6 +486,7 @@ int CreateProgressDialog(const char *title, const char *label, int modal, int, c
     w->setProperty(ProgressMadeAt, MonotonicMs());
     int id = S().nextProgress++;
     S().progress[id] = w;
+    ProgressKeyboardFrom()[id] = WindowWithKeyboard();
     ++S().modalBoxes;
     return id;
 }
@@ -506,12 +518,17 @@ int DiscardProgressDialog(int dialog)
     auto it = S().progress.find(dialog);
     if (it == S().progress.end())
         return UIEBadPanelHandle;
+    const bool shown = it->second && it->second->isVisible();
     if (it->second) {
         it->second->hide();
         it->second->deleteLater();
     }
     S().progress.erase(it);
     --S().modalBoxes;
+    const QPointer<QWidget> from = ProgressKeyboardFrom()[dialog];
+    ProgressKeyboardFrom().erase(dialog);
+    if (shown)
+        GiveKeyboardBack(from);
     return 0;
 }
 

@@ -129,16 +129,34 @@ private:
     }
 };
 
-// The colour numeric: a swatch that opens the colour picker.
-class ColorButton : public QPushButton {
+// A push button of a panel: Return or Enter presses it as Space does. A panel is no dialog of
+// the window system's, where only a dialog's buttons take Return.
+class PanelButton : public QPushButton {
 public:
-    explicit ColorButton(QWidget *parent) : QPushButton(parent) {}
+    explicit PanelButton(QWidget *parent) : QPushButton(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// The colour numeric: a swatch that opens the colour picker.
+class ColorButton : public PanelButton {
+public:
+    explicit ColorButton(QWidget *parent) : PanelButton(parent) {}
     int color = 0;
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        QPushButton::paintEvent(event);
+        PanelButton::paintEvent(event);
         QPainter painter(this);
         painter.fillRect(rect().adjusted(4, 4, -4, -4), ToQColor(color));
     }
@@ -870,7 +888,7 @@ void RegisterValueControlTypes()
         {.name = QStringLiteral("command"),
          .style = CTRL_COMMAND,
          .labelOnWidget = true,
-         .create = Make<QPushButton>,
+         .create = Make<PanelButton>,
          .wire = WireCommand},
         {.name = QStringLiteral("numeric"),
          .style = CTRL_NUMERIC,

@@ -57,6 +57,11 @@ QString WithoutMnemonic(QString text)
 
 }  // namespace
 
+ShownDialog DescribeDialog(void *dialog)
+{
+    return Describe(static_cast<QDialog *>(dialog));
+}
+
 void AnswerDialogsByInput(std::function<void(const ShownDialog &)> answer,
                           std::function<void(const std::string &)> failure)
 {

@@ -20,6 +20,9 @@ struct ShownDialog {
     std::string text;  // message and confirm boxes: their text
 };
 
+// What the dialog is (a QDialog that a dialog watcher was handed, WatchDialogsForTesting).
+ShownDialog DescribeDialog(void *dialog);
+
 // Starts answering: each dialog that comes up is handed to `answer` from inside the loop that
 // the dialog holds, once it is on screen and has the keyboard focus. A dialog that `answer`
 // leaves open is reported through `failure` and then closed as cancelled.

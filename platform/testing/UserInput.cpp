@@ -61,7 +61,17 @@ bool TypeKeys(QWidget *target, const QString &text)
 bool MadeActive(QWidget *window)
 {
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    // The offscreen platform keeps a window that was hidden and shown again as its focus window
+    // without telling the application, which then has no active window for the focus to follow.
+    if (QApplication::activeWindow() != window) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(window);
+        QT_WARNING_POP
+    }
+    return QApplication::activeWindow() == window;
 }
 
 QString NumberText(double v)
@@ -174,17 +184,7 @@ int TypeIntoTableCell(int panel, int control, Point cell, const std::string &tex
 
 int TabOutOfCtrl(int panel, int control)
 {
-    QWidget *w = Widget(panel, control);
-    if (!w)
-        return UIEBadControlId;
-    if (!w->isEnabled() || !w->isVisible())
-        return UIEOperationFailed;
-    // Focus moves, and leaves a control, only in the active window.
-    if (!MadeActive(w->window()))
-        return UIEOperationFailed;
-    w->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(w, Qt::Key_Tab);
-    return 0;
+    return PressKeyInFocus(panel, control, VAL_TAB_VKEY);
 }
 
 int ActivatePanelWindow(int panel)
@@ -276,12 +276,11 @@ int QtVirtualKey(int vkey)
 
 }  // namespace
 
-int PressKey(int panel, int control, int keyCode)
+namespace {
+
+// The key code pressed and released on the widget.
+int SendKeyCode(QWidget *w, int keyCode)
 {
-    QWidget *w = control ? Widget(panel, control)
-                         : static_cast<QWidget *>(PanelClientWidgetForTesting(panel));
-    if (!w)
-        return UIEBadControlId;
     Qt::KeyboardModifiers modifiers;
     if (keyCode & VAL_MENUKEY_MODIFIER)
         modifiers |= Qt::ControlModifier;
@@ -300,11 +299,41 @@ int PressKey(int panel, int control, int keyCode)
         QTest::sendKeyEvent(QTest::Click, w, static_cast<Qt::Key>(key), text, modifiers);
         return 0;
     }
-    const int key = QtVirtualKey(base);
+    // Shift+Tab reaches a widget as the key of its own that the window system makes of it.
+    const int key = base == VAL_TAB_VKEY && (modifiers & Qt::ShiftModifier) ? Qt::Key_Backtab
+                                                                            : QtVirtualKey(base);
     if (!key)
         return UIEBadAttributeValue;
     QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);
     return 0;
+}
+
+}  // namespace
+
+int PressKey(int panel, int control, int keyCode)
+{
+    QWidget *w = control ? Widget(panel, control)
+                         : static_cast<QWidget *>(PanelClientWidgetForTesting(panel));
+    if (!w)
+        return UIEBadControlId;
+    return SendKeyCode(w, keyCode);
+}
+
+int PressKeyInFocus(int panel, int control, int keyCode)
+{
+    QWidget *w = Widget(panel, control);
+    if (!w)
+        return UIEBadControlId;
+    if (!w->isEnabled() || !w->isVisible())
+        return UIEOperationFailed;
+    // Keys go to the focus of the active window only.
+    if (!MadeActive(w->window()))
+        return UIEOperationFailed;
+    w->setFocus(Qt::OtherFocusReason);
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (focus != w && !w->isAncestorOf(focus) && focus->focusProxy() != w))
+        return UIEOperationFailed;
+    return SendKeyCode(focus, keyCode);
 }
 
 int ClickCtrlAt(int panel, int control, int x, int y, bool right, int held)

@@ -31,10 +31,14 @@ int ClickTabSheet(int panel, int tabCtrl, int sheet);
 // table is hidden or dimmed or the cell has no editor to type into.
 int TypeIntoTableCell(int panel, int control, Point cell, const std::string &text);
 
-// Tab pressed in a control as a person presses it: the control's window brought to the front
-// and made active, the control given the keyboard focus, then Tab, which moves the focus on to
-// the next control. Returns 0, UIEBadControlId, or UIEOperationFailed for a control that cannot
-// take the focus (hidden or dimmed) or a window that does not become active.
+// A key pressed in a control as a person presses it: the control's window brought to the
+// front and made active, the control given the keyboard focus, then the key (a code as for
+// PressKey; Shift+Tab as the back-tab key) pressed and released on the widget that holds the
+// focus. Returns 0, UIEBadControlId, UIEBadAttributeValue for a key it cannot press, or
+// UIEOperationFailed for a control that cannot take the focus (hidden or dimmed) or a window
+// that does not become active.
+int PressKeyInFocus(int panel, int control, int keyCode);
+// Tab so pressed, which moves the focus on to the next control.
 int TabOutOfCtrl(int panel, int control);
 
 // The panel's window brought to the front and made the active one, as a person's click on it

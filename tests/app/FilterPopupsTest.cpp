@@ -151,7 +151,7 @@ TEST_F(FilterPopupsTest, EachControlShowsAndTakesItsFieldAndTheNameIsCut)
     }
 }
 
-// Cancel, the close box and Esc leave the record; the next opening shows the record, not the
+// Cancel (clicked, or Return on it), the close box and Esc leave the record; the next opening shows the record, not the
 // abandoned entries; OK without a change writes the record's own values back.
 TEST_F(FilterPopupsTest, CancelTheCloseBoxAndEscLeaveTheRecord)
 {
@@ -162,6 +162,7 @@ TEST_F(FilterPopupsTest, CancelTheCloseBoxAndEscLeaveTheRecord)
         {"Cancel", [](int p) { ASSERT_EQ(ClickCtrl(p, 41), 0); }},
         {"close box", [](int p) { ASSERT_EQ(ClickCloseBox(p), 0); }},
         {"Esc", [](int p) { ASSERT_EQ(PressKey(p, 3, VAL_ESC_VKEY), 0); }},
+        {"Return on Cancel", [](int p) { ASSERT_EQ(PressKeyInFocus(p, 41, VAL_ENTER_VKEY), 0); }},
     };
     for (const Kind &k : Kinds) {
         for (const Way &w : ways) {
@@ -186,7 +187,8 @@ TEST_F(FilterPopupsTest, CancelTheCloseBoxAndEscLeaveTheRecord)
                                [&] {
                                    again = CtrlVal(*k.panel, 3);
                                    againName = GetCtrlString(*k.panel, 2);
-                                   ASSERT_EQ(ClickCtrl(*k.panel, 40), 0);
+                                   // OK pressed with Return, where the focus is on it.
+                                   ASSERT_EQ(PressKeyInFocus(*k.panel, 40, VAL_ENTER_VKEY), 0);
                                }),
                       0);
             EXPECT_EQ(again, 7) << "the record, not the abandoned entry";

@@ -361,6 +361,21 @@ TEST_F(MappingDialogTest, TransformEditsWaitForOkAndARefreshShowsTheCommittedVal
     EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
     EXPECT_EQ(MapXXScale, 1.0);
     EXPECT_NE(RegReadDword(HKEY_CURRENT_USER, PairKey(), "MapWidth", stored, 1), WT_REG_OK);
+
+    // Return on the focused Cancel and OK buttons presses them.
+    cbm_ApplyMapping(0, 0, nullptr, 0);
+    OpenMapping(600);
+    ASSERT_EQ(OperateCtrl(PnlMap, MAP_XX_SCALE, 2.5), 0);
+    ASSERT_EQ(PressKeyInFocus(PnlMap, MAP_CANCEL, VAL_ENTER_VKEY), 0);
+    EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
+    EXPECT_EQ(MapXXScale, 1.0);
+    cbm_ApplyMapping(0, 0, nullptr, 0);
+    OpenMapping(600);
+    ASSERT_EQ(OperateCtrl(PnlMap, MAP_WIDTH, 10u), 0);
+    ASSERT_EQ(OperateCtrl(PnlMap, MAP_XX_SCALE, 2.5), 0);
+    ASSERT_EQ(PressKeyInFocus(PnlMap, MAP_OK, VAL_ENTER_VKEY), 0);
+    EXPECT_EQ(PanelAttr(PnlMap, ATTR_VISIBLE), 0);
+    EXPECT_EQ(MapXXScale, 2.5) << "taken by OK";
 }
 
 TEST_F(MappingDialogTest, OkHoldsTheExactTotalAgainstTheFileAndStoresThePair)

@@ -2,9 +2,11 @@
 // values the controls then hold.
 
 #include "PlatformTestSupport.h"
+#include "platform/testing/TestResponder.h"
 #include "platform/testing/UserInput.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QTest>
 
 #include <string>
@@ -87,6 +89,12 @@ TEST_F(UserInputTest, ReturnOrTabInANumericCommitsAlsoAnUnchangedValue)
     EXPECT_EQ(ValueEvents(11), std::vector<int>{EVENT_COMMIT}) << "Tab with the value as it was";
     EXPECT_NE(GetActiveCtrl(panel), 11) << "the focus moved on";
 
+    Rec().Clear();
+    ASSERT_EQ(PressKeyInFocus(panel, 12, VAL_SHIFT_MODIFIER | VAL_TAB_VKEY), 0);
+    EXPECT_EQ(ValueEvents(12), std::vector<int>{EVENT_COMMIT})
+        << "Shift+Tab with the value as it was";
+    EXPECT_NE(GetActiveCtrl(panel), 12) << "the focus moved back";
+
     SetActiveCtrl(panel, 12);
     Rec().Clear();
     ASSERT_EQ(PressKey(panel, 12, VAL_ENTER_VKEY), 0);
@@ -114,6 +122,51 @@ TEST_F(UserInputTest, ReturnOrTabInANumericCommitsAlsoAnUnchangedValue)
     Rec().Clear();
     ASSERT_EQ(PressKey(panel, 12, VAL_ENTER_VKEY), 0);
     EXPECT_TRUE(ValueEvents(12).empty()) << "an indicator commits nothing";
+}
+
+// Return, and the keypad's Enter, on a focused button press it as Space does: one commit. On the
+// colour swatch they open its picker. In a field Return commits the field, and no button.
+TEST_F(UserInputTest, ReturnOrEnterOnAFocusedButtonPressesIt)
+{
+    Show();
+    struct Case {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(ActivatePanelWindow(panel), 0);
+        SetActiveCtrl(panel, 2);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, CtrlWidgetForTesting(panel, 2));
+        Rec().Clear();
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(EventsOf(2), (std::vector<int>{EVENT_KEYPRESS, EVENT_COMMIT}));
+
+        SetActiveCtrl(panel, 21);
+        focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, CtrlWidgetForTesting(panel, 21));
+        QueueColorChoice(1, 0x00FF00);
+        const std::size_t shown = ShownPopups().size();
+        QTest::keyClick(focus, c.key, c.modifiers);
+        ASSERT_EQ(ShownPopups().size(), shown + 1) << "the colour picker";
+        int color = 0;
+        GetCtrlVal(panel, 21, &color);
+        EXPECT_EQ(color, 0x00FF00);
+        SetCtrlVal(panel, 21, 0xFF0000);
+    }
+
+    Rec().Clear();
+    ASSERT_EQ(PressKeyInFocus(panel, 11, VAL_ENTER_VKEY), 0);
+    std::vector<int> commits;
+    for (const Recorded &r : Rec().Of('c', EVENT_COMMIT))
+        commits.push_back(r.control);
+    EXPECT_EQ(commits, std::vector<int>{11}) << "Return in a field commits the field";
 }
 
 TEST_F(UserInputTest, WhatAPersonCannotDoIsRefused)
