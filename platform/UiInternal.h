@@ -102,6 +102,8 @@ struct State {
     std::vector<QEventLoop *> loops;
     int quitCount = 0, lastQuitCode = 0;
     int activePanel = 0;
+    // The top-level panels in the order they were last active, the latest last.
+    std::vector<int> activeWindows;
     int callingPanel = 0;     // the panel whose callback (control, panel or menu) runs now
     std::vector<int> popups;  // installed popups, innermost last
     std::map<std::string, CtrlCallbackPtr> ctrlCallbacks;

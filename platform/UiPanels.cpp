@@ -113,6 +113,25 @@ void GiveKeyboardBack(const QPointer<QWidget> &window)
     window->activateWindow();
 }
 
+// A window that had the keyboard is gone (hidden): with no window manager to choose another,
+// the keys would reach no window at all. The one of the program's windows shown that was active
+// last before it takes the keyboard.
+namespace {
+void GiveKeyboardToLastActive(int gone)
+{
+    if (HeadlessPlatform() || QApplication::activeModalWidget())
+        return;
+    const auto &order = S().activeWindows;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Panel *p = FindPanel(*it);
+        if (*it != gone && p && p->window && p->window->isVisible()) {
+            p->window->activateWindow();
+            return;
+        }
+    }
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------
 // Panel windows
 
@@ -230,6 +249,9 @@ bool PanelWindow::event(QEvent *event)
     }
     if (event->type() == QEvent::WindowActivate && isWindow() && FindPanel(handle)) {
         S().activePanel = handle;
+        auto &order = S().activeWindows;
+        order.erase(std::remove(order.begin(), order.end(), handle), order.end());
+        order.push_back(handle);
     }
     return QWidget::event(event);
 }
@@ -263,12 +285,15 @@ int HidePanel(int panel)
         }
     }
     const bool wasPopup = p->popup;
+    const bool hadKeyboard = p->window->isWindow() && p->window->isActiveWindow();
     p->popup = false;
     p->window->hide();
     if (p->window->isWindow())
         p->window->setWindowModality(Qt::NonModal);
     if (wasPopup)
         GiveKeyboardBack(std::exchange(p->keyboardFrom, nullptr));
+    else if (hadKeyboard)
+        GiveKeyboardToLastActive(panel);
     return 0;
 }
 

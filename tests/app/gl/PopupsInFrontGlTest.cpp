@@ -209,6 +209,22 @@ TEST_F(PopupsInFrontTest, ADialogOfAWindowsMenuGivesTheKeyboardToThatWindow)
         << "the keyboard to the control window, whose menu showed the dialog";
 }
 
+// A window that has the keyboard and goes (the 3D window's Close, say) gives it to the window
+// that was active before it: with no window manager the keys would otherwise reach none.
+TEST_F(PopupsInFrontTest, AWindowHiddenWithTheKeyboardGivesItToTheOneActiveBefore)
+{
+    ShowWindows();
+    for (int before : {PnlCtrl, PnlView}) {
+        SCOPED_TRACE(before == PnlCtrl ? "the control window before" : "the view window before");
+        MakeActive(before);
+        DisplayPanel(PnlHist);
+        MakeActive(PnlHist);
+        ASSERT_EQ(HidePanel(PnlHist), 0);
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(before), 2000))
+            << "the keyboard to the window active before the one hidden";
+    }
+}
+
 TEST_F(PopupsInFrontTest, TheProgressWindowComesUpInFront)
 {
     ShowWindows();
