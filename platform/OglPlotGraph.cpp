@@ -92,11 +92,13 @@ public:
         QSurface3DSeries *reduced = nullptr;  // made when first needed
         bool heightsChanged = false;          // the heights shown changed since the mesh was made
         bool lookChanged = true;
+        long long mesh = 0;  // which mesh the full series holds: a new number for each one made
     };
     std::map<int, Series> series;  // by plot handle
     // The series of surfaces deleted since the last frame: one of them may be made again
     // with the same heights, and keeps its mesh then.
     std::vector<Series> retired;
+    long long meshesMade = 0;
     bool changed = false;  // the plots changed since the series were last brought up to date
     bool settleQueued = false;
     bool reducedShown = false;
@@ -504,6 +506,7 @@ void OglGraph::Settle()
         // A picked point: its column and row, then its height.
         pair.full->setItemLabelFormat(QStringLiteral("@xLabel, @zLabel: @yLabel"));
         pair.full->dataProxy()->resetArray(MakeArray(model->plots.at(handle), 1));
+        pair.mesh = ++meshesMade;
         surface->addSeries(pair.full);
         series.emplace(handle, pair);
     }
@@ -511,8 +514,10 @@ void OglGraph::Settle()
         const OglPlotModel &p = model->plots.at(handle);
         if (pair.heightsChanged) {
             // The heights shown follow their gain and offset: the meshes are made anew.
-            if (!Shows(pair.full, p))
+            if (!Shows(pair.full, p)) {
                 pair.full->dataProxy()->resetArray(MakeArray(p, 1));
+                pair.mesh = ++meshesMade;
+            }
             if (pair.reduced) {
                 surface->removeSeries(pair.reduced);
                 delete pair.reduced;
@@ -622,7 +627,12 @@ public:
     }
 
 private:
-    bool Allowed() const { return LoopEventsAllowed(graph->panel) && PanelEnabled(graph->panel); }
+    // A graph parked for the next control, or outliving its model until its panel goes, has no
+    // model to turn.
+    bool Allowed() const
+    {
+        return graph->model && LoopEventsAllowed(graph->panel) && PanelEnabled(graph->panel);
+    }
     void Set(int attribute, double value)
     {
         SetOglCtrlAttribute(*graph->model, attribute, UiValue::Of(value));
@@ -974,14 +984,14 @@ bool OglRenderForTesting(int panel, int control, bool reducedMesh)
     return !image.isNull();
 }
 
-const void *OglMeshForTesting(int panel, int control, int plot)
+long long OglMeshForTesting(int panel, int control, int plot)
 {
     OglControlModel *m = FindOglModel(panel, control);
     if (!m || !m->graph)
-        return nullptr;
+        return 0;
     m->graph->Settle();
     auto it = m->graph->series.find(plot);
-    return it == m->graph->series.end() ? nullptr : it->second.full->dataProxy()->array();
+    return it == m->graph->series.end() ? 0 : it->second.mesh;
 }
 
 long long OglScreenFramesForTesting(int panel, int control)

@@ -432,9 +432,11 @@ bool WriteTarget(const std::string &path, std::string &target)
             return errno == ENOENT;
         if (!S_ISLNK(st.st_mode))
             return true;
-        std::string named(std::size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
+        // One byte more than the link held at lstat: a link made longer since fills it, and is
+        // refused rather than followed cut short.
+        std::string named(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
         const ssize_t n = readlink(target.c_str(), named.data(), named.size());
-        if (n <= 0 || std::size_t(n) > named.size())
+        if (n <= 0 || std::size_t(n) >= named.size())
             return false;
         named.resize(std::size_t(n));
         target = named[0] == '/' ? named : FolderOf(target) + "/" + named;
@@ -460,11 +462,11 @@ int Replace(const Store &changes)
     std::string target;
     if (!WriteTarget(path, target))
         return WT_REG_ERR_IO;
-    // The temporary file goes beside the file it replaces, for the rename.
+    // The temporary file goes beside the file it replaces, for the rename. Only the store's own
+    // folder is swept of left temporaries: the folder a link leads to may hold those of a store
+    // that another lock guards, whose write is under way.
     const std::string targetDir = FolderOf(target);
     RemoveLeftTemporaries(dir);
-    if (targetDir != dir)
-        RemoveLeftTemporaries(targetDir);
 
     Refresh();  // under the lock: what another viewer stored last is in the file now
     if (g_store.state == FileState::Unreadable)

@@ -406,6 +406,10 @@ void OnEndSignal(int signo)
     errno = saved;
 }
 
+// One end at a time: from the first signal until its end is done, further signals (while a box
+// holds it back, or while the panels are asked) join it rather than start another.
+bool g_endPending = false;
+
 // Ends the program for a signal once it may: held back while a message box, a file dialog or a
 // progress dialog is up (they hold the program's events back too) and until a loop runs.
 void EndForSignal()
@@ -414,13 +418,9 @@ void EndForSignal()
         QTimer::singleShot(50, qApp, EndForSignal);
         return;
     }
-    static bool ending = false;
-    if (ending)
-        return;  // a second signal while the panels are asked: one end is enough
-    ending = true;
     RaiseEndTask(true);  // a panel cannot keep the program running past a signal
     EndAllLoops();
-    ending = false;
+    g_endPending = false;
 }
 
 void TakeSignals(int fd)
@@ -429,8 +429,10 @@ void TakeSignals(int fd)
     bool any = false;
     while (read(fd, numbers, sizeof numbers) > 0)
         any = true;
-    if (any)
+    if (any && !g_endPending) {
+        g_endPending = true;
         EndForSignal();
+    }
 }
 
 // Installs the handler for SIGTERM and SIGHUP; a signal the program was started with ignored

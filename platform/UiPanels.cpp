@@ -337,6 +337,8 @@ int DiscardPanel(int panel)
     }
     if (S().activePanel == panel)
         S().activePanel = 0;
+    auto &order = S().activeWindows;
+    order.erase(std::remove(order.begin(), order.end(), panel), order.end());
     S().panels.erase(panel);
     return 0;
 }

@@ -168,8 +168,8 @@ bool OglRenderForTesting(int panel, int control, bool reducedMesh);
 // The points of the mesh the control draws now for its surfaces (the reduced one while a slow
 // surface is turned).
 long long OglDrawnPointsForTesting(int panel, int control);
-// What stands for the mesh the control draws for the surface (the same while the mesh is kept),
-// null for none.
-const void *OglMeshForTesting(int panel, int control, int plot);
+// Which mesh the control draws for the surface: a number of its own for each mesh made (the same
+// while the mesh is kept), 0 for none.
+long long OglMeshForTesting(int panel, int control, int plot);
 // The frames the control's window has drawn on screen since it was made.
 long long OglScreenFramesForTesting(int panel, int control);

@@ -531,8 +531,8 @@ TEST_F(OglInputTest, KeysTypedIntoTheGraphReachThePanel)
 // makes it, keeps its mesh; other heights, or the same shown with another gain, get a new one.
 TEST_F(OglInputTest, ARePlotOfTheSameHeightsKeepsItsMesh)
 {
-    const void *mesh = OglMeshForTesting(panel, 4, plot);
-    ASSERT_NE(mesh, nullptr);
+    const long long mesh = OglMeshForTesting(panel, 4, plot);
+    ASSERT_NE(mesh, 0);
     OGLDeletePlot(panel, 4, plot, 0);
     plot = FlatPlot(50, 40);
     OGLRefreshGraph(panel, 4);
@@ -542,8 +542,8 @@ TEST_F(OglInputTest, ARePlotOfTheSameHeightsKeepsItsMesh)
     OGLDeletePlot(panel, 4, plot, 0);
     plot = FlatPlot(50, 40, 6.0f);
     OGLRefreshGraph(panel, 4);
-    const void *other = OglMeshForTesting(panel, 4, plot);
-    EXPECT_NE(other, nullptr);
+    const long long other = OglMeshForTesting(panel, 4, plot);
+    EXPECT_NE(other, 0);
     EXPECT_NE(other, mesh) << "other heights";
     EXPECT_EQ(OglDrawnPointsForTesting(panel, 4), 50 * 40);
 

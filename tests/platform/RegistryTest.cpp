@@ -750,6 +750,29 @@ TEST_F(RegistryTest, AStoreThatIsASymbolicLinkIsWrittenToTheFileItNames)
     }
 }
 
+// The folder a store's link leads to is not the store's: a temporary file there may be another
+// store's write under way, under a lock of its own, and is left alone. The store's own folder is
+// still swept of what killed writes left.
+TEST_F(RegistryTest, AWriteThroughALinkLeavesTheTemporaryFilesOfTheFolderItLeadsTo)
+{
+    const fs::path target = root / "shared" / "tv.conf";
+    fs::create_directories(target.parent_path());
+    fs::create_directories(StoreDir());
+    MakeValidStore();
+    fs::rename(StoreFile(), target);
+    ASSERT_EQ(symlink(target.c_str(), StoreFile().c_str()), 0);
+    const fs::path theirs = target.parent_path() / "settings.tmp-AbC123";
+    const fs::path ours = StoreDir() / "settings.tmp-XyZ789";
+    std::ofstream(theirs) << "another store's write under way";
+    std::ofstream(ours) << "left by a killed write";
+
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 61, 1), WT_REG_OK);
+    EXPECT_TRUE(fs::exists(theirs));
+    EXPECT_EQ(ReadFile(theirs), "another store's write under way");
+    EXPECT_FALSE(fs::exists(ours));
+    EXPECT_NE(ReadFile(target).find("JpgComp"), std::string::npos);
+}
+
 // Reads see what the file holds now, even when another program rewrote it in place with
 // text of the same size.
 TEST_F(RegistryTest, ReadsFollowAFileChangedBehindTheirBack)
