@@ -575,15 +575,18 @@ void InAnotherViewer(const std::function<bool()> &write)
 // Runs `work` in a process of its own as an ordinary user would: as root, whom no file mode keeps
 // from reading, the process becomes the user nobody first (the files it is to meet are given to
 // nobody beforehand). What the process writes on its error stream goes to `errors`. The process
-// ends with 0 when `work` returns true.
-void AsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &work)
+// ends with 0 when `work` returns true; its exit status is returned (4 when it did not end
+// normally).
+int ExitAsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &work)
 {
     const passwd *nobody = getpwnam("nobody");
-    ASSERT_TRUE(geteuid() != 0 || nobody) << "no user nobody to drop root's privileges to";
+    EXPECT_TRUE(geteuid() != 0 || nobody) << "no user nobody to drop root's privileges to";
     const uid_t uid = nobody ? nobody->pw_uid : 0;
     const gid_t gid = nobody ? nobody->pw_gid : 0;
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+    EXPECT_GE(pid, 0);
+    if (pid < 0)
+        return 4;
     if (pid == 0) {
         const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (fd < 0 || dup2(fd, 2) < 0)
@@ -593,9 +596,14 @@ void AsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &work)
         _exit(work() ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(errors);
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+}
+
+// The same, where `work` must return true.
+void AsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &work)
+{
+    ASSERT_EQ(ExitAsAnOrdinaryUser(errors, work), 0) << ReadFile(errors);
 }
 
 // Gives everything below `dir`, and `dir`, to the user AsAnOrdinaryUser runs as.
@@ -661,7 +669,16 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsLeftWhereItIsAndNeverWrittenOver)
         const std::string said = ReadFile(errors);
         EXPECT_EQ(Count(said, "cannot be read"), 1u) << said;
         EXPECT_NE(said.find(StoreFile().string()), std::string::npos) << said;
-        EXPECT_NE(said.find(c.folder ? "Is a directory" : "Permission denied"), std::string::npos)
+        // The reason, as that user meets it: a folder it can reach reads as a folder. (A folder
+        // above the test's own that it may not pass, as in a chroot made in a private folder,
+        // keeps it from the store at all.)
+        const fs::path store = StoreFile();
+        const bool reached =
+            ExitAsAnOrdinaryUser(root / "reach.txt",
+                                 [store] { return access(store.c_str(), F_OK) == 0; })
+            == 0;
+        EXPECT_NE(said.find(c.folder && reached ? "Is a directory" : "Permission denied"),
+                  std::string::npos)
             << said;
 
         struct stat after {};
