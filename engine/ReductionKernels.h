@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Reduction.h"
+#include "engine/ReductionTypes.h"
 
 namespace reduction {
 

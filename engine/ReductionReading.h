@@ -13,7 +13,7 @@
 
 #include "engine/FileWindows.h"
 #include "engine/ReadAhead.h"
-#include "engine/Reduction.h"
+#include "engine/ReductionTypes.h"
 #include "engine/ReductionKernels.h"
 #include "engine/Sampling.h"
 

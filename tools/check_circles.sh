@@ -18,10 +18,6 @@ allowed_pairs=(
   "platform/OglPlot platform/OglPlotInternal"
   # The map record and the projections bound into it.
   "projection/mapx projection/projections"
-  # The reduction's interface and the two rooms its sources share: the kernels over bytes in
-  # memory and the reading of the mean path's rows from the file.
-  "engine/Reduction engine/ReductionKernels"
-  "engine/Reduction engine/ReductionReading"
 )
 
 declare -A exists=()    # room -> 1 for every room of the tree

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <variant>
 
 #include "engine/Decoder.h"
 #include "engine/Geometry.h"
@@ -65,85 +66,99 @@ void MapSide(uint32_t n, uint32_t count, double spacing, std::vector<int32_t> &p
 
 // The plot settings carried from one surface to the next, with a first surface's values.
 struct CarriedSettings {
-    int drawStyle = 1;               // 10460
-    int scheme = OGLSCHEME_HEIGHTS;  // 10430
-    int tableCount = 0;              // 10432
-    int schemeColor = 0xFFFFFF;      // 10433
-    int interpolate = 0;             // 10434
-    int colorWidth = 0;              // 10436
-    int colorHeight = 0;             // 10437
-    int slice = 0;                   // 10500
-    int labelsTurn = 0;              // 10502
-    int subdivisions = 0;            // 10501
-    int namesTurn = 0;               // 10503
-    double heightOffset = 0.0;       // 10471
-    int heightGain = 1;              // 10473
-    int meshColor = 0xFF0000;        // 10470
-    int zPrecision = -2;             // 10481
-    int picking = 1;                 // 10490
-    int pickColor = 0x00FFFF;        // 10491
-    int flatShading = 0;             // 10461
-    double pickLight = 0.5;          // 10492
-    int labelSize = 40;              // 10493
+    int drawStyle = 1;
+    int scheme = OGLSCHEME_HEIGHTS;
+    int tableCount = 0;
+    int schemeColor = 0xFFFFFF;
+    int interpolate = 0;
+    int colorWidth = 0;
+    int colorHeight = 0;
+    int slice = 0;
+    int labelsTurn = 0;
+    int subdivisions = 0;
+    int namesTurn = 0;
+    double heightOffset = 0.0;
+    int heightGain = 1;
+    int meshColor = 0xFF0000;
+    int zPrecision = -2;
+    int picking = 1;
+    int pickColor = 0x00FFFF;
+    int flatShading = 0;
+    double pickLight = 0.5;
+    int labelSize = 40;
 };
 
-// Reads the previous surface's settings in their fixed order; a read that fails keeps the
-// value it had.
+// How a carried setting reaches the next surface: as a plot attribute of its own, or within
+// the colour scheme (OGLSetPlotColorScheme, with the colour table read beside its count).
+enum class Given { Attribute, Scheme };
+
+struct CarriedRow {
+    int attribute;
+    std::variant<int CarriedSettings::*, double CarriedSettings::*> member;
+    Given given;
+};
+
+// Every carried setting, in the order it is read from the previous surface; those given as
+// attributes are set on the next in the same order.
+const CarriedRow CarriedRows[] = {
+    {OGLATTR_DRAW_STYLE, &CarriedSettings::drawStyle, Given::Attribute},
+    {OGLATTR_COLOR_SCHEME, &CarriedSettings::scheme, Given::Scheme},
+    {OGLATTR_COLOR_TABLE_COUNT, &CarriedSettings::tableCount, Given::Scheme},
+    {OGLATTR_SCHEME_COLOR, &CarriedSettings::schemeColor, Given::Scheme},
+    {OGLATTR_INTERPOLATE, &CarriedSettings::interpolate, Given::Scheme},
+    {OGLATTR_COLOR_ARRAY_WIDTH, &CarriedSettings::colorWidth, Given::Scheme},
+    {OGLATTR_COLOR_ARRAY_HEIGHT, &CarriedSettings::colorHeight, Given::Scheme},
+    {OGLATTR_SLICE, &CarriedSettings::slice, Given::Attribute},
+    {OGLATTR_LABELS_TURN, &CarriedSettings::labelsTurn, Given::Attribute},
+    {OGLATTR_SUBDIVISIONS, &CarriedSettings::subdivisions, Given::Attribute},
+    {OGLATTR_NAMES_TURN, &CarriedSettings::namesTurn, Given::Attribute},
+    {OGLATTR_HEIGHT_OFFSET, &CarriedSettings::heightOffset, Given::Attribute},
+    {OGLATTR_HEIGHT_GAIN, &CarriedSettings::heightGain, Given::Attribute},
+    {OGLATTR_MESH_COLOR, &CarriedSettings::meshColor, Given::Attribute},
+    {OGLATTR_Z_PRECISION, &CarriedSettings::zPrecision, Given::Attribute},
+    {OGLATTR_PICKING, &CarriedSettings::picking, Given::Attribute},
+    {OGLATTR_PICK_COLOR, &CarriedSettings::pickColor, Given::Attribute},
+    {OGLATTR_FLAT_SHADING, &CarriedSettings::flatShading, Given::Attribute},
+    {OGLATTR_PICK_LIGHT, &CarriedSettings::pickLight, Given::Attribute},
+    {OGLATTR_LABEL_SIZE, &CarriedSettings::labelSize, Given::Attribute},
+};
+
+// Reads the previous surface's settings; a read that fails keeps the value it had. The colour
+// table is read after its count, a negative count taken as none.
 void ReadCarried(int plot, CarriedSettings &s)
 {
-    auto get = [plot](int attribute, void *value) {
-        OGLGetPlotAttribute(OglPanel, OglCtrl, plot, attribute, value);
-    };
-    get(OGLATTR_DRAW_STYLE, &s.drawStyle);
-    get(OGLATTR_COLOR_SCHEME, &s.scheme);
-    get(OGLATTR_COLOR_TABLE_COUNT, &s.tableCount);
-    if (s.tableCount < 0)
-        s.tableCount = 0;
-    try {
-        PlotColorTable.resize(static_cast<std::size_t>(s.tableCount));
-        if (s.tableCount > 0)
-            get(OGLATTR_COLOR_TABLE, PlotColorTable.data());
-    } catch (const std::bad_alloc &) {
-        s.tableCount = 0;  // no buffer: the table is not read
+    for (const CarriedRow &row : CarriedRows) {
+        std::visit(
+            [&](auto member) {
+                OGLGetPlotAttribute(OglPanel, OglCtrl, plot, row.attribute, &(s.*member));
+            },
+            row.member);
+        if (row.attribute != OGLATTR_COLOR_TABLE_COUNT)
+            continue;
+        if (s.tableCount < 0)
+            s.tableCount = 0;
+        try {
+            PlotColorTable.resize(static_cast<std::size_t>(s.tableCount));
+            if (s.tableCount > 0)
+                OGLGetPlotAttribute(OglPanel, OglCtrl, plot, OGLATTR_COLOR_TABLE,
+                                    PlotColorTable.data());
+        } catch (const std::bad_alloc &) {
+            s.tableCount = 0;  // no buffer: the table is not read
+        }
     }
-    get(OGLATTR_SCHEME_COLOR, &s.schemeColor);
-    get(OGLATTR_INTERPOLATE, &s.interpolate);
-    get(OGLATTR_COLOR_ARRAY_WIDTH, &s.colorWidth);
-    get(OGLATTR_COLOR_ARRAY_HEIGHT, &s.colorHeight);
-    get(OGLATTR_SLICE, &s.slice);
-    get(OGLATTR_LABELS_TURN, &s.labelsTurn);
-    get(OGLATTR_SUBDIVISIONS, &s.subdivisions);
-    get(OGLATTR_NAMES_TURN, &s.namesTurn);
-    get(OGLATTR_HEIGHT_OFFSET, &s.heightOffset);
-    get(OGLATTR_HEIGHT_GAIN, &s.heightGain);
-    get(OGLATTR_MESH_COLOR, &s.meshColor);
-    get(OGLATTR_Z_PRECISION, &s.zPrecision);
-    get(OGLATTR_PICKING, &s.picking);
-    get(OGLATTR_PICK_COLOR, &s.pickColor);
-    get(OGLATTR_FLAT_SHADING, &s.flatShading);
-    get(OGLATTR_PICK_LIGHT, &s.pickLight);
-    get(OGLATTR_LABEL_SIZE, &s.labelSize);
 }
 
+// Gives the next surface the settings carried as attributes (the colour scheme is given whole
+// by the caller).
 void GiveCarried(int plot, const CarriedSettings &s)
 {
-    auto set = [plot](int attribute, auto value) {
-        OGLSetPlotAttribute(OglPanel, OglCtrl, plot, attribute, value);
-    };
-    set(OGLATTR_DRAW_STYLE, s.drawStyle);
-    set(OGLATTR_SLICE, s.slice);
-    set(OGLATTR_LABELS_TURN, s.labelsTurn);
-    set(OGLATTR_SUBDIVISIONS, s.subdivisions);
-    set(OGLATTR_NAMES_TURN, s.namesTurn);
-    set(OGLATTR_HEIGHT_OFFSET, s.heightOffset);
-    set(OGLATTR_HEIGHT_GAIN, s.heightGain);
-    set(OGLATTR_MESH_COLOR, s.meshColor);
-    set(OGLATTR_Z_PRECISION, s.zPrecision);
-    set(OGLATTR_PICKING, s.picking);
-    set(OGLATTR_PICK_COLOR, s.pickColor);
-    set(OGLATTR_FLAT_SHADING, s.flatShading);
-    set(OGLATTR_PICK_LIGHT, s.pickLight);
-    set(OGLATTR_LABEL_SIZE, s.labelSize);
+    for (const CarriedRow &row : CarriedRows)
+        if (row.given == Given::Attribute)
+            std::visit(
+                [&](auto member) {
+                    OGLSetPlotAttribute(OglPanel, OglCtrl, plot, row.attribute, s.*member);
+                },
+                row.member);
 }
 
 void ApplyZBox()

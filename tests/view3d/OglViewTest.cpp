@@ -395,6 +395,63 @@ TEST_F(OglViewTest, TheUsersSettingsSurviveAReplot)
     EXPECT_EQ(Plot(OGLATTR_COLOR_ARRAY_HEIGHT), 0);
 }
 
+// Every setting a user can give a surface, each away from its first value, reaches the next
+// surface, re-plot after re-plot: a setting the re-plot forgot comes back at its first value.
+// (The colour-array sizes go with the mapping file's colours: see above.)
+TEST_F(OglViewTest, EveryCarriedSettingSurvivesReplots)
+{
+    // The two real settings are given and read as doubles, the others as ints.
+    struct Setting {
+        int attribute;
+        double value;
+        bool real = false;
+    };
+    const Setting given[] = {
+        {OGLATTR_DRAW_STYLE, 2},           {OGLATTR_SLICE, 2},
+        {OGLATTR_LABELS_TURN, 1},          {OGLATTR_SUBDIVISIONS, 7},
+        {OGLATTR_NAMES_TURN, 1},           {OGLATTR_HEIGHT_OFFSET, -3.75, true},
+        {OGLATTR_HEIGHT_GAIN, 12},         {OGLATTR_MESH_COLOR, 0x336699},
+        {OGLATTR_Z_PRECISION, 5},          {OGLATTR_PICKING, 0},
+        {OGLATTR_PICK_COLOR, 0xABCDEF},    {OGLATTR_FLAT_SHADING, 1},
+        {OGLATTR_PICK_LIGHT, 0.125, true}, {OGLATTR_LABEL_SIZE, 73},
+    };
+    const auto read = [this](const Setting &g) {
+        return g.real ? OglPlotAttr<double>(OglPanel, OglCtrl, OglPlot, g.attribute)
+                      : OglPlotAttr<int>(OglPanel, OglCtrl, OglPlot, g.attribute);
+    };
+    Feed(4, 4, Ramp);
+    DrawOgl();
+    for (const Setting &g : given) {
+        ASSERT_NE(read(g), g.value) << g.attribute << " starts where the test puts it";
+        const int rc = g.real
+                           ? OGLSetPlotAttribute(OglPanel, OglCtrl, OglPlot, g.attribute, g.value)
+                           : OGLSetPlotAttribute(OglPanel, OglCtrl, OglPlot, g.attribute,
+                                                 static_cast<int>(g.value));
+        ASSERT_EQ(rc, 0) << g.attribute;
+        ASSERT_EQ(read(g), g.value) << g.attribute;
+    }
+    const OglColorEntry table[2] = {{0, 0x102030, 0}, {1, 0x405060, 0}};
+    ASSERT_EQ(OGLSetPlotColorScheme(OglPanel, OglCtrl, OglPlot, OGLSCHEME_TABLE, table, 2, 0x0A0B0C,
+                                    1, nullptr, 0, 0),
+              0);
+    for (int replot = 1; replot <= 2; ++replot) {
+        SCOPED_TRACE(replot);
+        const int before = OglPlot;
+        DrawOgl();
+        ASSERT_NE(OglPlot, before);
+        for (const Setting &g : given)
+            EXPECT_EQ(read(g), g.value) << g.attribute;
+        EXPECT_EQ(Plot(OGLATTR_COLOR_SCHEME), OGLSCHEME_TABLE);
+        EXPECT_EQ(Plot(OGLATTR_COLOR_TABLE_COUNT), 2);
+        OglColorEntry back[2] = {};
+        OGLGetPlotAttribute(OglPanel, OglCtrl, OglPlot, OGLATTR_COLOR_TABLE, back);
+        EXPECT_EQ(back[0].color, 0x102030);
+        EXPECT_EQ(back[1].color, 0x405060);
+        EXPECT_EQ(Plot(OGLATTR_SCHEME_COLOR), 0x0A0B0C);
+        EXPECT_EQ(Plot(OGLATTR_INTERPOLATE), 1);
+    }
+}
+
 TEST_F(OglViewTest, TwentyFourBitSamplesSwitchTheViewOff)
 {
     FilePixDepth = 24;
