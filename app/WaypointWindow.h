@@ -4,20 +4,13 @@
 // waypoint and open the window. Unsaved changes are offered for saving when the window is closed
 // or discarded and when the desktop session ends.
 
-#include "geo/Grid.h"
 #include "platform/UserInterface.h"
 
 // Opens the waypoint window: the two colours read from the store and shown, the window shown and
-// ticked in the menu. The table and the markers are not redrawn here; from now on every view
-// build renews the table after drawing the markers (display/Overlays' AfterOverlays).
+// ticked in the menu. The table and the markers are not redrawn here; while the window is open
+// every drawing of the overlays draws the markers and renews the table after them
+// (display/Overlays' DrawOverlays, display/WaypointTable).
 void OpenWaypointWindow();
-
-// While the waypoint window is open: draws the markers (display/Overlays' DrawWaypointMarkers)
-// and rebuilds the table from the list, one row per waypoint in list order (the display flag,
-// the pixel's column and row as whole numbers within the image, or the latitude and longitude
-// with four decimals within +-90 and +-180, and the label as shown). Does nothing while the
-// window is not open.
-void DisplayWaypoints(const ViewPlacement &view);
 
 // Adds a waypoint at image pixel (x, y) (a click with Alt, Shift and Ctrl on the view): appended
 // to the list, the window opened if it is not, the view rebuilt (AutoUpdate) or the overlays drawn

@@ -15,8 +15,10 @@
 #include "bench/BigFile.h"
 #include "display/Box.h"
 #include "display/Buffers.h"
+#include "display/Overlays.h"
 #include "display/View.h"
 #include "display/ViewState.h"
+#include "display/WaypointTable.h"
 #include "display/Zoom.h"
 #include "geo/Waypoints.h"
 #include "platform/UiTesting.h"
@@ -131,7 +133,8 @@ int main(int argc, char **argv)
         CreateView();
         const double buildSeconds = Since(build);
         const auto table = std::chrono::steady_clock::now();
-        DisplayWaypoints(CurrentViewPlacement());
+        DrawWaypointMarkers(CurrentViewPlacement());
+        ShowWaypointTable();
         std::printf("rebuild %ld: view build %.3f s, of which the waypoints alone %.3f s\n", k + 1,
                     buildSeconds, Since(table));
     }

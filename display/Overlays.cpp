@@ -1,4 +1,4 @@
-// The overlays' painter, the grid overlay, the waypoint markers and the overlays of a view build.
+// The grid overlay, the waypoint markers and the overlays of a view build.
 
 #include "display/Overlays.h"
 
@@ -7,13 +7,12 @@
 #include <optional>
 
 #include "display/Annotations.h"
+#include "display/WaypointTable.h"
 #include "geo/Cover.h"
 #include "geo/GridLabels.h"
 #include "geo/Waypoints.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
-
-void (*AfterOverlays)() = nullptr;
 
 namespace {
 
@@ -173,6 +172,5 @@ void DrawOverlays(const ViewPlacement &view)
     DrawWaypointMarkers(view);
     DrawScale();
     DrawArrow();
-    if (AfterOverlays)
-        AfterOverlays();
+    ShowWaypointTable();
 }

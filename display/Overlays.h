@@ -2,8 +2,9 @@
 // The overlays of the view: what is drawn over the picture on both view canvases (the picture
 // canvas, then the mapped one) and erases nothing. The services compute what to draw (geo/Grid
 // and geo/GridLabels the grid's segments and labels, geo/Waypoints the markers' points); the
-// painter here sets the pens and draws, for every overlay: the grid, the profile line, the
-// waypoint markers, the scale bar and the arrow (display/Annotations).
+// functions here set the pens and draw them through display/OverlayPainter, for every overlay:
+// the grid, the profile line, the waypoint markers, the scale bar and the arrow
+// (display/Annotations).
 
 #include <string>
 #include <vector>
@@ -29,8 +30,6 @@ void DrawGridOverlay(const ViewPlacement &view);
 void DrawWaypointMarkers(const ViewPlacement &view);
 
 // The overlays of a view build, in their order: the grid, the profile line, the waypoint
-// markers, the scale bar and the arrow; then AfterOverlays, when it is set.
+// markers, the scale bar and the arrow; then the waypoint window's table, renewed from the list
+// while the window is open (display/WaypointTable).
 void DrawOverlays(const ViewPlacement &view);
-// What a window above shows of the overlays, renewed after those of every view build: the
-// waypoint window's table (app/WaypointWindow sets it when the window opens). None at start.
-extern void (*AfterOverlays)();

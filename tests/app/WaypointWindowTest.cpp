@@ -17,6 +17,7 @@
 #include "app/ViewWindow.h"
 #include "app/WaypointWindow.h"
 #include "display/Box.h"
+#include "display/Overlays.h"
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
@@ -384,7 +385,7 @@ TEST_F(WaypointWindowTest, ARebuildTellsTheTableAFewTimesHoweverLongTheList)
             WaypointList.push_back(w);
         }
         const long long before = TableViewNoticesForTesting(PnlWP, WP_TABLE);
-        DisplayWaypoints(CurrentViewPlacement());
+        DrawOverlays(CurrentViewPlacement());
         told[k] = TableViewNoticesForTesting(PnlWP, WP_TABLE) - before;
         ASSERT_EQ(TableRows(), static_cast<int>(lengths[k]));
     }
