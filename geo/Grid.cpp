@@ -313,21 +313,28 @@ bool GridViewPosition(double lat, double lon, const ViewPlacement &view, double 
     return true;
 }
 
-void GridLineCuts(GridCuts &cuts)
+bool GridFamiliesCut(double perParallel, double perMeridian, double bound, GridCuts &cuts)
 {
     bool parallelsCut = false, meridiansCut = false;
     const double parallels =
         static_cast<double>(GridLines(LatMin, LatMax, LatInterval, true, &parallelsCut).size());
     const double meridians =
         static_cast<double>(GridLines(LonMin, LonMax, LonInterval, false, &meridiansCut).size());
-    // A line may take one sample more than its count by the rounding of the repeated additions.
-    const double samples = parallels * (LineSamples(LonMin, LonMax, LonInterval / 10) + 1)
-                           + meridians * (LineSamples(LatMin, LatMax, LatInterval / 10) + 1);
-    if (!parallelsCut && !meridiansCut && samples <= static_cast<double>(MaxGridSamples))
-        return;
-    cuts.lines = true;
+    if (!parallelsCut && !meridiansCut
+        && parallels * perParallel + meridians * perMeridian <= bound)
+        return false;
     cuts.latInterval |= parallelsCut || !meridiansCut;
     cuts.lonInterval |= meridiansCut || !parallelsCut;
+    return true;
+}
+
+void GridLineCuts(GridCuts &cuts)
+{
+    // A line may take one sample more than its count by the rounding of the repeated additions.
+    if (GridFamiliesCut(LineSamples(LonMin, LonMax, LonInterval / 10) + 1,
+                        LineSamples(LatMin, LatMax, LatInterval / 10) + 1,
+                        static_cast<double>(MaxGridSamples), cuts))
+        cuts.lines = true;
 }
 
 void GridLineSegments(const ViewPlacement &view, const SegmentSink &segment)

@@ -170,6 +170,13 @@ void GridLineCuts(GridCuts &cuts);
 void GridLineSegments(const ViewPlacement &view,
                       const std::function<void(Point from, Point to)> &segment);
 
+// For the bounds of the overlay's parts (GridLineCuts, geo/GridLabels' GridLabelCuts): whether a
+// drawing whose every parallel costs perParallel and every meridian perMeridian passes a bound,
+// MaxGridLines in a family or `bound` in all, counted from the intervals and limits alone. When
+// it does, the intervals to raise are marked in cuts: that of each family past MaxGridLines, or
+// both when neither family is.
+bool GridFamiliesCut(double perParallel, double perMeridian, double bound, GridCuts &cuts);
+
 // For the overlay's own parts (geo/GridLabels.cpp): the view position of a latitude/longitude
 // through the projection and the corners, unrounded; false when the projection refuses it.
 bool GridViewPosition(double lat, double lon, const ViewPlacement &view, double *vx, double *vy);

@@ -185,18 +185,9 @@ void GridLabelCuts(GridCuts &cuts)
 {
     if (!UsableInterval(LatInterval) || !UsableInterval(LonInterval))
         return;
-    bool parallelsCut = false, meridiansCut = false;
-    const double parallels =
-        static_cast<double>(GridLines(LatMin, LatMax, LatInterval, true, &parallelsCut).size());
-    const double meridians =
-        static_cast<double>(GridLines(LonMin, LonMax, LonInterval, false, &meridiansCut).size());
-    const double projections =
-        parallels * Candidates(ParallelSearch()) + meridians * Candidates(MeridianSearch());
-    if (!parallelsCut && !meridiansCut && projections <= static_cast<double>(MaxLabelProjections))
-        return;
-    cuts.labels = true;
-    cuts.latInterval |= parallelsCut || !meridiansCut;
-    cuts.lonInterval |= meridiansCut || !parallelsCut;
+    if (GridFamiliesCut(Candidates(ParallelSearch()), Candidates(MeridianSearch()),
+                        static_cast<double>(MaxLabelProjections), cuts))
+        cuts.labels = true;
 }
 
 std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, const LabelMeasure &measure)
