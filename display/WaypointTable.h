@@ -1,7 +1,7 @@
 #pragma once
 // The waypoint window's table as the waypoint list gives it: renewed with the overlays of every
 // drawing (display/Overlays' DrawOverlays), while the window is open. The window itself, its
-// editing, loading and saving, is app/WaypointWindow's.
+// editing, loading and saving, lies a floor above.
 
 // While the waypoint window is open (WaypointsShown), rebuilds its table from the list, one row
 // per waypoint in list order: the display flag, the pixel's column and row as whole numbers
