@@ -5,6 +5,7 @@
 // control that lost its row in a dialog's description table fails here.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,19 @@ protected:
         }
     }
 
+    // Every row of a dialog's table is among the edits: a row added later is edited here too.
+    static void ExpectEveryRowEdited(std::span<const DescriptionRow> rows,
+                                     const std::vector<Edit> &edits)
+    {
+        for (const DescriptionRow &row : rows) {
+            bool edited = false;
+            for (const Edit &e : edits)
+                edited = edited || e.control == row.control;
+            EXPECT_TRUE(edited) << "control " << row.control << " ('" << row.help.title
+                                << "') is not edited by the test";
+        }
+    }
+
     // After OK: every stored edit under `key`.
     static void ExpectStored(const RegKeyPath &key, const std::vector<Edit> &edits)
     {
@@ -117,6 +131,7 @@ TEST_F(DescriptionTableTest, EveryControlOfBothDialogsEditsRecomputesHelpsAndIsS
         {MAP_EFFECT, 3, "Effect", nullptr, &MapEffect, 3, 52, 0, "MapEffect"},
         {MAP_FOOTER, -1, "Footer skip", nullptr, nullptr, 0, 0, 0, nullptr},
     };
+    ExpectEveryRowEdited(MappingDescriptionRows(), mapEdits);
     MakeEdits(PnlMap, MAP_FOOTER, MapRowBytes, mapEdits);
     EXPECT_EQ(MapHeight, 19u);
     EXPECT_EQ(CtrlVal<uint32_t>(PnlMap, MAP_HEIGHT), 19u) << "the pick shows its height";
@@ -153,6 +168,7 @@ TEST_F(DescriptionTableTest, EveryControlOfBothDialogsEditsRecomputesHelpsAndIsS
         {PROP_FOOTER, -1, "Footer skip Help", nullptr, nullptr, 0, 0, 0, nullptr},
         {PROP_HEIGHT, 24, "Height of the image - Help", &Height, nullptr, 24, 40, 28, "Height"},
     };
+    ExpectEveryRowEdited(PropertiesDescriptionRows(), dataEdits);
     MakeEdits(PnlProp, PROP_FOOTER, FileRowBytes, dataEdits);
     EXPECT_EQ(CtrlVal<uint32_t>(PnlProp, PROP_WIDTH), 19u) << "the pick shows its width";
     ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
