@@ -20,18 +20,10 @@
 #include "view3d/Mapping.h"
 #include "view3d/OglView.h"
 
-uint32_t SQmap = 0;
-uint32_t LastSQmap = 0;
-uint32_t MinSideMap = 0;
-
-void GenerateWHmap(int64_t n)
-{
-    // The widths the list's items show, as last built.
-    static int lastRule = 0;
-    SQmap = CountMapUnits(n, MapPixDepth, MapAlign32);
-    RebuildPossibleSizeList(SQmap, MapPixDepth, MapAlign32, LastSQmap, lastRule, MinSideMap, PnlMap,
-                            MAP_POSSIBLE_WH);
-}
+SizeListState MapSizes;
+uint32_t &SQmap = MapSizes.units;
+uint32_t &LastSQmap = MapSizes.lastUnits;
+uint32_t &MinSideMap = MapSizes.minSide;
 
 namespace {
 
@@ -56,7 +48,7 @@ const SettingRow PairRows[] = {
     // A value that the ring or the list does not hold leaves it as it was; the commit runs on
     // what it shows.
     {"MapPixDepth", &StoredDepth, &PnlMap, MAP_PIX_DEPTH, cb_MappingPixDepth},
-    {"MapPossibleWH", &StoredChoice, &PnlMap, MAP_POSSIBLE_WH, cb_MappingPossibleWH},
+    {"MapPossibleWH", &StoredChoice, &PnlMap, MAP_POSSIBLE_WH, cb_MapDescription},
     {"MapWidth", &MapWidth, &PnlMap, MAP_WIDTH},
     {"MapHeight", &MapHeight, &PnlMap, MAP_HEIGHT},
     {"MapSkip", &MapSkip, &PnlMap, MAP_SKIP},
@@ -70,17 +62,6 @@ std::vector<SettingRow> DialogProgramRows()
     std::vector<SettingRow> rows;
     for (const SettingRow &row : ProgramSettings())
         if (row.panel == &PnlMap)
-            rows.push_back(row);
-    return rows;
-}
-
-// The pair's rows that the dialog shows from their variables: all but the ring's and the
-// list's, whose controls keep their own choice.
-std::vector<SettingRow> ShownPairRows()
-{
-    std::vector<SettingRow> rows;
-    for (const SettingRow &row : PairRows)
-        if (!row.commit)
             rows.push_back(row);
     return rows;
 }
@@ -134,31 +115,31 @@ const Help TransformHelp = {
     "both offsets."};
 const Help InterpolateHelp = {"Interpolate colors", "Interpolate colors of the mapping."};
 
-// The mapping file's description as the dialog edits it.
+// The controls of the mapping file's description.
+// (The variables are the mapping state's references, so the table is made at start-up.)
+const DescriptionRow DescriptionControls[] = {
+    {MAP_WIDTH, &MapWidth, WidthHelp, DescriptionCommit::HeightFromWidth, true},
+    {MAP_HEIGHT, &MapHeight, HeightHelp, DescriptionCommit::Size, true},
+    {MAP_SKIP, &MapSkip, SkipHelp, DescriptionCommit::Size, true},
+    {MAP_FOOTER, {}, SkipFHelp, DescriptionCommit::HelpOnly, false},
+    {MAP_ALIGN32, &MapAlign32, AlignHelp, DescriptionCommit::Size, true},
+    {MAP_SWAPPED, &MapSwapped, SwapHelp, DescriptionCommit::Nothing, true},
+    {MAP_EFFECT, &MapEffect, EffectHelp, DescriptionCommit::Nothing, true},
+    {MAP_POSSIBLE_WH, {}, PossibleWHHelp, DescriptionCommit::SizePick, false},
+};
+
 const RawDescription Description = {
     .panel = &PnlMap,
+    .layout = &MapLayout,
+    .sizes = &MapSizes,
     .widthCtrl = MAP_WIDTH,
     .heightCtrl = MAP_HEIGHT,
     .sizeListCtrl = MAP_POSSIBLE_WH,
-    .width = &MapWidth,
-    .height = &MapHeight,
-    .skip = &MapSkip,
-    .fileSize = &MapSize,
-    .rowBytes = &MapRowBytes,
-    .units = &SQmap,
-    .pixDepth = &MapPixDepth,
-    .align32 = &MapAlign32,
-    .totalSize = GetMapTotSize,
-    .exactTotal = GetExactMapTotSize,
+    .fileSizeCtrl = MAP_FILE_SIZE,
+    .footerCtrl = MAP_FOOTER,
     .show = UpdateMappingPanel,
+    .rows = DescriptionControls,
 };
-
-// After a geometry change: the row size, then the dialog.
-void Refresh()
-{
-    GetMapTotSize();
-    UpdateMappingPanel();
-}
 
 // The file system's size of the file at path; false when it cannot be had.
 bool FileSizeOf(const std::string &path, uint64_t *size)
@@ -171,6 +152,16 @@ bool FileSizeOf(const std::string &path, uint64_t *size)
 }
 
 }  // namespace
+
+std::span<const DescriptionRow> MappingDescriptionRows()
+{
+    return DescriptionControls;
+}
+
+void GenerateWHmap(int64_t n)
+{
+    GeneratePossibleSizes(Description, n);
+}
 
 RegKeyPath MappingPairKey(const std::string &fileName, const std::string &mapFileName)
 {
@@ -203,12 +194,8 @@ void WriteMappingPairSettings(int mapPixDepth, int possibleWH)
 void UpdateMappingPanel()
 {
     ShowSettings(DialogProgramRows());
-    ShowSettings(ShownPairRows());
-    // The footer from the exact total: past the end it is negative, never wrapped round 4 GiB.
-    SetCtrlVal(PnlMap, MAP_FILE_SIZE, static_cast<double>(MapSize));
-    SetCtrlVal(PnlMap, MAP_FOOTER, static_cast<double>(MapFooterBytes()));
-
-    GenerateWHmap(static_cast<int64_t>(MapSize) - static_cast<int64_t>(MapSkip));
+    ShowSettings(TransformRows);
+    ShowDescription(Description);
 }
 
 void cbm_ApplyMapping(int, int, void *, int)
@@ -264,68 +251,13 @@ int cb_MappingPixDepth(int, int, int event, void *, int, int)
     if (MapPixDepth == 8)
         MapSwapped = 0;
     SetCtrlVal(PnlMap, MAP_SWAPPED, MapSwapped);
-    Refresh();
+    RecomputeAndShow(Description);
     return 0;
 }
 
-int cb_MappingPossibleWH(int, int, int event, void *, int, int)
+int cb_MapDescription(int, int control, int event, void *, int, int)
 {
-    if (!ShowHelp(event, PossibleWHHelp) && event == EVENT_COMMIT)
-        PickDescriptionSize(Description);
-    return 0;
-}
-
-int cb_MappingWidth(int, int, int event, void *, int, int)
-{
-    if (!ShowHelp(event, WidthHelp) && event == EVENT_COMMIT)
-        CommitDescriptionWidth(Description);
-    return 0;
-}
-
-int cb_MappingHeight(int, int, int event, void *, int, int)
-{
-    if (ShowHelp(event, HeightHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlMap, MAP_HEIGHT, &MapHeight);
-    Refresh();
-    return 0;
-}
-
-int cb_MappingSkip(int, int, int event, void *, int, int)
-{
-    if (ShowHelp(event, SkipHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlMap, MAP_SKIP, &MapSkip);
-    Refresh();
-    return 0;
-}
-
-int cb_MappingSkipF(int, int, int event, void *, int, int)
-{
-    ShowHelp(event, SkipFHelp);
-    return 0;
-}
-
-int cb_MappingAlign(int, int, int event, void *, int, int)
-{
-    if (ShowHelp(event, AlignHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlMap, MAP_ALIGN32, &MapAlign32);
-    Refresh();
-    return 0;
-}
-
-int cb_MappingSwap(int, int, int event, void *, int, int)
-{
-    if (!ShowHelp(event, SwapHelp) && event == EVENT_COMMIT)
-        GetCtrlVal(PnlMap, MAP_SWAPPED, &MapSwapped);
-    return 0;
-}
-
-int cb_MappingEffect(int, int, int event, void *, int, int)
-{
-    if (!ShowHelp(event, EffectHelp) && event == EVENT_COMMIT)
-        GetCtrlVal(PnlMap, MAP_EFFECT, &MapEffect);
+    DescriptionEvent(Description, control, event);
     return 0;
 }
 
@@ -377,19 +309,19 @@ int cb_MappingCancel(int, int, int event, void *, int, int)
 
 namespace {
 const CallbackEntry Rows[] = {
-    {.name = "cb_MappingAlign", .ctrl = cb_MappingAlign},
+    {.name = "cb_MappingAlign", .ctrl = cb_MapDescription},
     {.name = "cb_MappingCancel", .ctrl = cb_MappingCancel},
-    {.name = "cb_MappingEffect", .ctrl = cb_MappingEffect},
-    {.name = "cb_MappingHeight", .ctrl = cb_MappingHeight},
+    {.name = "cb_MappingEffect", .ctrl = cb_MapDescription},
+    {.name = "cb_MappingHeight", .ctrl = cb_MapDescription},
     {.name = "cb_MappingInterpolate", .ctrl = cb_MappingInterpolate},
     {.name = "cb_MappingOK", .ctrl = cb_MappingOK},
     {.name = "cb_MappingPixDepth", .ctrl = cb_MappingPixDepth},
-    {.name = "cb_MappingPossibleWH", .ctrl = cb_MappingPossibleWH},
-    {.name = "cb_MappingSkip", .ctrl = cb_MappingSkip},
-    {.name = "cb_MappingSkipF", .ctrl = cb_MappingSkipF},
-    {.name = "cb_MappingSwap", .ctrl = cb_MappingSwap},
+    {.name = "cb_MappingPossibleWH", .ctrl = cb_MapDescription},
+    {.name = "cb_MappingSkip", .ctrl = cb_MapDescription},
+    {.name = "cb_MappingSkipF", .ctrl = cb_MapDescription},
+    {.name = "cb_MappingSwap", .ctrl = cb_MapDescription},
     {.name = "cb_MappingTransform", .ctrl = cb_MappingTransform},
-    {.name = "cb_MappingWidth", .ctrl = cb_MappingWidth},
+    {.name = "cb_MappingWidth", .ctrl = cb_MapDescription},
     {.name = "cb_MissingColor", .ctrl = cb_MissingColor},
     {.name = "cbm_ApplyMapping", .menu = cbm_ApplyMapping},
 };

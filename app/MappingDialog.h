@@ -7,18 +7,23 @@
 #include <span>
 #include <string>
 
+#include "app/RawDescription.h"
 #include "app/Settings.h"
 #include "platform/UserInterface.h"
 
 // Count of units in the mapping file's bytes after its header, the count of the previous
 // GenerateWHmap call, and the side bound of the last rebuilt list.
-extern uint32_t SQmap;
-extern uint32_t LastSQmap;
-extern uint32_t MinSideMap;
+extern uint32_t &SQmap;
+extern uint32_t &LastSQmap;
+extern uint32_t &MinSideMap;
 
 // n = MapSize - MapSkip, taken in 64 bits; reads MapPixDepth and MapAlign32, sets SQmap and,
 // when the count has changed, rebuilds the dialog's size list.
 void GenerateWHmap(int64_t n);
+
+// The dialog's description controls (app/RawDescription.h): width, height, header, footer,
+// alignment, byte order, mirroring and the size list.
+std::span<const DescriptionRow> MappingDescriptionRows();
 
 // Writes the description into the dialog: the missing colour, the interpolation, alignment,
 // swapping, mirroring and the transform from their variables (typed edits not yet taken by OK
@@ -40,22 +45,11 @@ void cbm_ApplyMapping(int menuBar, int menuItem, void *callbackData, int panel);
 // ignores every other event; they address the mapping dialog whatever panel they are given.
 int cb_MappingPixDepth(int panel, int control, int event, void *callbackData, int eventData1,
                        int eventData2);
-int cb_MappingPossibleWH(int panel, int control, int event, void *callbackData, int eventData1,
-                         int eventData2);
-int cb_MappingWidth(int panel, int control, int event, void *callbackData, int eventData1,
-                    int eventData2);
-int cb_MappingHeight(int panel, int control, int event, void *callbackData, int eventData1,
-                     int eventData2);
-int cb_MappingSkip(int panel, int control, int event, void *callbackData, int eventData1,
-                   int eventData2);
-int cb_MappingSkipF(int panel, int control, int event, void *callbackData, int eventData1,
-                    int eventData2);
-int cb_MappingAlign(int panel, int control, int event, void *callbackData, int eventData1,
-                    int eventData2);
-int cb_MappingSwap(int panel, int control, int event, void *callbackData, int eventData1,
-                   int eventData2);
-int cb_MappingEffect(int panel, int control, int event, void *callbackData, int eventData1,
-                     int eventData2);
+// Every control of the description (cb_MappingWidth, cb_MappingHeight, cb_MappingSkip,
+// cb_MappingSkipF, cb_MappingAlign, cb_MappingSwap, cb_MappingEffect and cb_MappingPossibleWH
+// in the panel file): its row, found by the control, gives the help and the commit.
+int cb_MapDescription(int panel, int control, int event, void *callbackData, int eventData1,
+                      int eventData2);
 int cb_MissingColor(int panel, int control, int event, void *callbackData, int eventData1,
                     int eventData2);
 int cb_MappingTransform(int panel, int control, int event, void *callbackData, int eventData1,

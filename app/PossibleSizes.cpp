@@ -11,16 +11,17 @@ void FillPossibleSizeList(int panel, int control, const std::vector<PossibleSize
         InsertListItem(panel, control, -1, item.Label.c_str(), item.Value);
 }
 
-void RebuildPossibleSizeList(uint32_t count, int pixDepth, int align32, uint32_t &lastCount,
-                             int &lastRule, uint32_t &minSide, int panel, int control)
+void RebuildPossibleSizeList(const RawLayout &layout, int64_t bytes, SizeListState &state,
+                             int panel, int control)
 {
-    const int rule = PossibleWidthRule(pixDepth, align32);
-    if (count == lastCount && rule == lastRule)
+    state.units = CountUnits(layout, bytes);
+    const int rule = PossibleWidthRule(layout.pixDepth, layout.align32);
+    if (state.units == state.lastUnits && rule == state.lastRule)
         return;
-    lastCount = count;
-    lastRule = rule;
-    PossibleSizeList list = ComputePossibleSizes(count, pixDepth, align32);
+    state.lastUnits = state.units;
+    state.lastRule = rule;
+    PossibleSizeList list = PossibleSizes(layout, state.units);
     if (list.MinSide != 0)
-        minSide = list.MinSide;
+        state.minSide = list.MinSide;
     FillPossibleSizeList(panel, control, list.Items);
 }

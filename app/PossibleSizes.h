@@ -6,12 +6,22 @@
 #include <vector>
 
 #include "engine/Primes.h"
+#include "engine/RawLayout.h"
 
 // Replaces the items of list control `control` of `panel` with `items`.
 void FillPossibleSizeList(int panel, int control, const std::vector<PossibleSizeItem> &items);
 
-// Rebuilds one dialog's list when `count` differs from `lastCount`, or the widths its items stand
-// for (PossibleWidthRule of the depth and alignment) from `lastRule` (both then kept in them);
-// `minSide` receives the side bound of a list that has one.
-void RebuildPossibleSizeList(uint32_t count, int pixDepth, int align32, uint32_t &lastCount,
-                             int &lastRule, uint32_t &minSide, int panel, int control);
+// One dialog's possible-size list: the count it was last asked for, the count and the rule
+// (PossibleWidthRule: which widths its items stand for) it was last built from, and the side
+// bound of the last list that had one.
+struct SizeListState {
+    uint32_t units = 0;
+    uint32_t lastUnits = 0;
+    uint32_t minSide = 0;
+    int lastRule = 0;
+};
+
+// Counts the units in `bytes` after the header of `layout` into state.units and rebuilds list
+// control `control` of `panel` when the count or the rule differs from the last build.
+void RebuildPossibleSizeList(const RawLayout &layout, int64_t bytes, SizeListState &state,
+                             int panel, int control);

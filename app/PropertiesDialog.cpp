@@ -29,18 +29,10 @@
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
 
-uint32_t SQ = 0;
-uint32_t LastSQ = 0;
-uint32_t MinSide = 0;
-
-void GenerateWH(int64_t n)
-{
-    // The widths the list's items show, as last built.
-    static int lastRule = 0;
-    SQ = CountUnits(n, FilePixDepth, Align32);
-    RebuildPossibleSizeList(SQ, FilePixDepth, Align32, LastSQ, lastRule, MinSide, PnlProp,
-                            PROP_POSSIBLE_WH);
-}
+SizeListState DataSizes;
+uint32_t &SQ = DataSizes.units;
+uint32_t &LastSQ = DataSizes.lastUnits;
+uint32_t &MinSide = DataSizes.minSide;
 
 namespace {
 
@@ -106,23 +98,32 @@ const Help UnitHelp = {
     "Measurement unit of the values in the file (for instance vertical).\nArrow To          --  "
     "Coordinates where to point an arrow (for instance 'South' to 150-150)."};
 
-// The open file's description as the dialog edits it.
+// The controls of the open file's description. The sides and the header are shown by their
+// commits and by the stored description, not by the dialog's refresh.
+const DescriptionRow DescriptionControls[] = {
+    {PROP_WIDTH, &Width, WidthHelp, DescriptionCommit::HeightFromWidth, false},
+    {PROP_HEIGHT, &Height, HeightHelp, DescriptionCommit::Size, false},
+    {PROP_SKIP, &Skip, SkipHelp, DescriptionCommit::Size, false},
+    {PROP_FOOTER, {}, SkipFHelp, DescriptionCommit::HelpOnly, false},
+    {PROP_ALIGN32, &Align32, AlignHelp, DescriptionCommit::Size, true},
+    {PROP_SWAPPED, &Swapped, SwapHelp, DescriptionCommit::Nothing, true},
+    {PROP_USE_SCALING, &UseScaling, ScalingHelp, DescriptionCommit::Nothing, true},
+    {PROP_SIGNED, &Signed, SignedHelp, DescriptionCommit::Nothing, true},
+    {PROP_EFFECT, &Effect, EffectHelp, DescriptionCommit::Nothing, true},
+    {PROP_POSSIBLE_WH, {}, PossibleWHHelp, DescriptionCommit::SizePick, false},
+};
+
 const RawDescription Description = {
     .panel = &PnlProp,
+    .layout = &DataLayout,
+    .sizes = &DataSizes,
     .widthCtrl = PROP_WIDTH,
     .heightCtrl = PROP_HEIGHT,
     .sizeListCtrl = PROP_POSSIBLE_WH,
-    .width = &Width,
-    .height = &Height,
-    .skip = &Skip,
-    .fileSize = &FileSize,
-    .rowBytes = &FileRowBytes,
-    .units = &SQ,
-    .pixDepth = &FilePixDepth,
-    .align32 = &Align32,
-    .totalSize = GetTotSize,
-    .exactTotal = GetExactTotSize,
+    .fileSizeCtrl = PROP_FILE_SIZE,
+    .footerCtrl = PROP_FOOTER,
     .show = UpdateProperties,
+    .rows = DescriptionControls,
 };
 
 // The view window comes back when the dialog is cancelled.
@@ -140,6 +141,16 @@ void CancelDialog()
 
 }  // namespace
 
+std::span<const DescriptionRow> PropertiesDescriptionRows()
+{
+    return DescriptionControls;
+}
+
+void GenerateWH(int64_t n)
+{
+    GeneratePossibleSizes(Description, n);
+}
+
 void InstallPropertiesDialog(bool giveBackView)
 {
     ViewBackOnCancel = giveBackView;
@@ -155,20 +166,8 @@ void UpdateProperties()
     SetCtrlVal(PnlProp, PROP_ARROW_Y, ArrowY);
     SetCtrlVal(PnlProp, PROP_ARROW_TEXT, ArrowText);
 
-    SetCtrlVal(PnlProp, PROP_ALIGN32, Align32);
-    SetCtrlVal(PnlProp, PROP_SWAPPED, Swapped);
-    SetCtrlVal(PnlProp, PROP_USE_SCALING, UseScaling);
-    SetCtrlVal(PnlProp, PROP_SIGNED, Signed);
-    SetCtrlVal(PnlProp, PROP_EFFECT, Effect);
-
-    // The footer from the exact total: a description past the end gives a negative footer, never
-    // one wrapped round 4 GiB.
-    SetCtrlVal(PnlProp, PROP_FILE_SIZE, FileSize);
-    SetCtrlVal(PnlProp, PROP_FOOTER, static_cast<double>(FooterBytes()));
-
+    ShowDescription(Description);
     ShowBoundRanges();
-
-    GenerateWH(static_cast<int64_t>(FileSize) - static_cast<int64_t>(Skip));
 
     if (ArrowX <= 0)
         SetCtrlVal(PnlProp, PROP_ARROW_X, Width / 2);
@@ -176,81 +175,9 @@ void UpdateProperties()
         SetCtrlVal(PnlProp, PROP_ARROW_Y, Height / 2);
 }
 
-int cb_Width(int, int, int event, void *, int, int)
+int cb_PropDescription(int, int control, int event, void *, int, int)
 {
-    if (!ShowHelp(event, WidthHelp) && event == EVENT_COMMIT)
-        CommitDescriptionWidth(Description);
-    return 0;
-}
-
-int cb_Height(int, int, int event, void *, int, int)
-{
-    if (ShowHelp(event, HeightHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlProp, PROP_HEIGHT, &Height);
-    GetTotSize();
-    UpdateProperties();
-    return 0;
-}
-
-int cb_Skip(int, int, int event, void *, int, int)
-{
-    if (ShowHelp(event, SkipHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlProp, PROP_SKIP, &Skip);
-    GetTotSize();
-    UpdateProperties();
-    return 0;
-}
-
-int cb_SkipF(int, int, int event, void *, int, int)
-{
-    ShowHelp(event, SkipFHelp);
-    return 0;
-}
-
-int cb_Align(int, int, int event, void *, int, int)
-{
-    if (ShowHelp(event, AlignHelp) || event != EVENT_COMMIT)
-        return 0;
-    GetCtrlVal(PnlProp, PROP_ALIGN32, &Align32);
-    GetTotSize();
-    UpdateProperties();
-    return 0;
-}
-
-int cb_Swap(int, int, int event, void *, int, int)
-{
-    if (!ShowHelp(event, SwapHelp) && event == EVENT_COMMIT)
-        GetCtrlVal(PnlProp, PROP_SWAPPED, &Swapped);
-    return 0;
-}
-
-int cb_Scaling(int, int, int event, void *, int, int)
-{
-    if (!ShowHelp(event, ScalingHelp) && event == EVENT_COMMIT)
-        GetCtrlVal(PnlProp, PROP_USE_SCALING, &UseScaling);
-    return 0;
-}
-
-int cb_Signed(int, int, int event, void *, int, int)
-{
-    if (!ShowHelp(event, SignedHelp) && event == EVENT_COMMIT)
-        GetCtrlVal(PnlProp, PROP_SIGNED, &Signed);
-    return 0;
-}
-
-int cb_Effect(int, int, int event, void *, int, int)
-{
-    if (!ShowHelp(event, EffectHelp) && event == EVENT_COMMIT)
-        GetCtrlVal(PnlProp, PROP_EFFECT, &Effect);
-    return 0;
-}
-
-int cb_PossibleWH(int, int, int event, void *, int, int)
-{
-    if (!ShowHelp(event, PossibleWHHelp) && event == EVENT_COMMIT)
-        PickDescriptionSize(Description);
+    DescriptionEvent(Description, control, event);
     return 0;
 }
 
@@ -275,8 +202,7 @@ int cb_PixDepth(int, int, int event, void *, int, int)
     SetCtrlAttribute(PnlCtrl, CTRL_VIEW_MINMAX, ATTR_VISIBLE, ranges);
     SetCtrlVal(PnlProp, PROP_SIGNED, Signed);
     SetCtrlAttribute(PnlProp, PROP_SIGNED, ATTR_DIMMED, SignedPossible ? 0 : 1);
-    GetTotSize();
-    UpdateProperties();
+    RecomputeAndShow(Description);
     return 0;
 }
 
@@ -384,7 +310,7 @@ const SettingRow DescriptionRows[] = {
     // A stored value that is no mode leaves the ring as it was: the mode it shows is applied
     // again.
     {"PixDepth", &StoredMode, &PnlProp, PROP_PIX_DEPTH, cb_PixDepth},
-    {"PossibleWH", &StoredChoice, &PnlProp, PROP_POSSIBLE_WH, cb_PossibleWH},
+    {"PossibleWH", &StoredChoice, &PnlProp, PROP_POSSIBLE_WH, cb_PropDescription},
     {"Width", &Width, &PnlProp, PROP_WIDTH},
     {"Height", &Height, &PnlProp, PROP_HEIGHT},
     {"Skip", &Skip, &PnlProp, PROP_SKIP},
@@ -427,20 +353,20 @@ void WriteFileSettings(int pixDepth, int possibleWH)
 
 namespace {
 const CallbackEntry Rows[] = {
-    {.name = "cb_Align", .ctrl = cb_Align},
+    {.name = "cb_Align", .ctrl = cb_PropDescription},
     {.name = "cb_Cancel", .ctrl = cb_Cancel},
-    {.name = "cb_Effect", .ctrl = cb_Effect},
-    {.name = "cb_Height", .ctrl = cb_Height},
+    {.name = "cb_Effect", .ctrl = cb_PropDescription},
+    {.name = "cb_Height", .ctrl = cb_PropDescription},
     {.name = "cb_OptionsUnit", .ctrl = cb_OptionsUnit},
     {.name = "cb_PixDepth", .ctrl = cb_PixDepth},
-    {.name = "cb_PossibleWH", .ctrl = cb_PossibleWH},
+    {.name = "cb_PossibleWH", .ctrl = cb_PropDescription},
     {.name = "cb_PropOK", .ctrl = cb_PropOK},
-    {.name = "cb_Scaling", .ctrl = cb_Scaling},
-    {.name = "cb_Signed", .ctrl = cb_Signed},
-    {.name = "cb_Skip", .ctrl = cb_Skip},
-    {.name = "cb_SkipF", .ctrl = cb_SkipF},
-    {.name = "cb_Swap", .ctrl = cb_Swap},
-    {.name = "cb_Width", .ctrl = cb_Width},
+    {.name = "cb_Scaling", .ctrl = cb_PropDescription},
+    {.name = "cb_Signed", .ctrl = cb_PropDescription},
+    {.name = "cb_Skip", .ctrl = cb_PropDescription},
+    {.name = "cb_SkipF", .ctrl = cb_PropDescription},
+    {.name = "cb_Swap", .ctrl = cb_PropDescription},
+    {.name = "cb_Width", .ctrl = cb_PropDescription},
     {.name = "cbp_Properties", .panel = cbp_Properties},
 };
 }  // namespace

@@ -10,20 +10,25 @@
 #include <cstdint>
 #include <span>
 
+#include "app/RawDescription.h"
 #include "app/Settings.h"
 #include "platform/UserInterface.h"
 
 // Count of units in the data file's bytes after the header (by the pixel mode), and the count
 // of the previous GenerateWH call.
-extern uint32_t SQ;
-extern uint32_t LastSQ;
+extern uint32_t &SQ;
+extern uint32_t &LastSQ;
 // The side bound of the last rebuilt list.
-extern uint32_t MinSide;
+extern uint32_t &MinSide;
 
 // n: the data file's byte count after its header, FileSize - Skip taken in 64 bits (negative
 // when the header lies beyond the end). Sets SQ from FilePixDepth and Align32 and, when the
 // count has changed, rebuilds the dialog's size list.
 void GenerateWH(int64_t n);
+
+// The dialog's description controls (app/RawDescription.h): width, height, header, footer,
+// alignment, byte order, scaling, signedness, mirroring and the size list.
+std::span<const DescriptionRow> PropertiesDescriptionRows();
 
 // Shows the dialog as a modal popup. giveBackView: the view window was shown and has been
 // hidden for the dialog (the properties command), so Cancel, Esc and the close box show it
@@ -53,21 +58,11 @@ void WriteFileSettings(int pixDepth, int possibleWH);
 
 int cb_PixDepth(int panel, int control, int event, void *callbackData, int eventData1,
                 int eventData2);
-int cb_PossibleWH(int panel, int control, int event, void *callbackData, int eventData1,
-                  int eventData2);
-int cb_Width(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int cb_Height(int panel, int control, int event, void *callbackData, int eventData1,
-              int eventData2);
-int cb_Skip(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int cb_SkipF(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int cb_Align(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int cb_Swap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int cb_Scaling(int panel, int control, int event, void *callbackData, int eventData1,
-               int eventData2);
-int cb_Signed(int panel, int control, int event, void *callbackData, int eventData1,
-              int eventData2);
-int cb_Effect(int panel, int control, int event, void *callbackData, int eventData1,
-              int eventData2);
+// Every control of the description (cb_Width, cb_Height, cb_Skip, cb_SkipF, cb_Align,
+// cb_Swap, cb_Scaling, cb_Signed, cb_Effect and cb_PossibleWH in the panel file): its row,
+// found by the control, gives the help on a right click and the commit.
+int cb_PropDescription(int panel, int control, int event, void *callbackData, int eventData1,
+                       int eventData2);
 int cb_OptionsUnit(int panel, int control, int event, void *callbackData, int eventData1,
                    int eventData2);
 int cb_PropOK(int panel, int control, int event, void *callbackData, int eventData1,

@@ -11,75 +11,58 @@
 int FileHandle = NoFile;
 std::string FileName;
 std::string PathName;
-uint32_t FileSize = 0;
-uint32_t Skip = 0;
-uint32_t Width = 0;
-uint32_t Height = 0;
-int FilePixDepth = 8;
-int ImgPixDepth = 8;
-int Align32 = 0;
-int Swapped = 0;
-int Signed = 0;
-int UseScaling = 0;
-int FromFloat = 0;
-int Effect = 0;
-uint32_t FileRowBytes = 0;
 
-uint32_t WrappedRowBytes(uint32_t width, int pixDepth, int align32)
+namespace {
+
+// The data file's description at its start values: ResetDataFile puts this back whole.
+struct DataFileState {
+    RawLayout layout;
+    int imgPixDepth = 8;
+    int isSigned = 0, useScaling = 0, fromFloat = 0;
+};
+DataFileState State;
+
+}  // namespace
+
+RawLayout &DataLayout = State.layout;
+uint32_t &FileSize = State.layout.fileSize;
+uint32_t &Skip = State.layout.skip;
+uint32_t &Width = State.layout.width;
+uint32_t &Height = State.layout.height;
+int &FilePixDepth = State.layout.pixDepth;
+int &Align32 = State.layout.align32;
+int &Swapped = State.layout.swapped;
+int &Effect = State.layout.effect;
+uint32_t &FileRowBytes = State.layout.rowBytes;
+int &ImgPixDepth = State.imgPixDepth;
+int &Signed = State.isSigned;
+int &UseScaling = State.useScaling;
+int &FromFloat = State.fromFloat;
+
+void ResetDataFile()
 {
-    // Unsigned 32-bit throughout: the product wraps before the division, on purpose.
-    uint32_t rowBytes = (width * static_cast<uint32_t>(pixDepth)) / 8u;
-    if (align32)
-        rowBytes = (rowBytes + 3u) & ~3u;
-    return rowBytes;
+    CloseRawFile();
+    State = DataFileState{};
 }
 
 uint32_t GetTotSize()
 {
-    FileRowBytes = WrappedRowBytes(Width, FilePixDepth, Align32);
-    return Skip + FileRowBytes * Height;
-}
-
-uint64_t ExactTotalSize(uint32_t width, uint32_t height, uint32_t skip, int pixDepth, int align32)
-{
-    // The row size itself without its wrap: a width whose row passes 4 GiB must not look
-    // like an empty row to the check.
-    uint64_t rowBytes = (static_cast<uint64_t>(width) * static_cast<uint32_t>(pixDepth)) / 8u;
-    if (align32)
-        rowBytes = (rowBytes + 3u) & ~static_cast<uint64_t>(3u);
-    // Row bytes (below 2^36) x height (below 2^32) + skip may pass 2^64: formed in 128 bits
-    // and held at the largest 64-bit value, which no file size reaches.
-    const unsigned __int128 total = static_cast<unsigned __int128>(rowBytes) * height + skip;
-    return total > std::numeric_limits<uint64_t>::max() ? std::numeric_limits<uint64_t>::max()
-                                                        : static_cast<uint64_t>(total);
+    return TotalSize(DataLayout);
 }
 
 uint64_t GetExactTotSize()
 {
-    GetTotSize();
-    return ExactTotalSize(Width, Height, Skip, FilePixDepth, Align32);
-}
-
-int64_t FooterBytes(uint64_t fileSize, uint64_t total)
-{
-    if (total <= fileSize)
-        return static_cast<int64_t>(fileSize - total);
-    // Past the end of the file: held at the most negative value when the shortfall does not
-    // fit 64 bits.
-    const uint64_t shortfall = total - fileSize;
-    if (shortfall > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-        return std::numeric_limits<int64_t>::min();
-    return -static_cast<int64_t>(shortfall);
+    return ExactTotalSize(DataLayout);
 }
 
 int64_t FooterBytes()
 {
-    return FooterBytes(FileSize, GetExactTotSize());
+    return FooterBytes(DataLayout);
 }
 
 int DescriptionFitsFile()
 {
-    return GetExactTotSize() <= FileSize ? 1 : 0;
+    return FitsFile(DataLayout) ? 1 : 0;
 }
 
 uint64_t SamplePosition(uint32_t row, uint32_t column)

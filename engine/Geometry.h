@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/RawLayout.h"
+
 // The open raw file: a read-only file descriptor, or NoFile while no file is open.
 constexpr int NoFile = -1;
 extern int FileHandle;
@@ -25,19 +27,27 @@ extern std::string FileName;
 // setting, at most 259 bytes stored); the next open dialog starts in its folder.
 extern std::string PathName;
 
-extern uint32_t FileSize;      // bytes, as taken from the file system (saturated, see OpenRawFile)
-extern uint32_t Skip;          // header bytes before the first stored row
-extern uint32_t Width;         // pixels per row; 0 means no image
-extern uint32_t Height;        // rows
-extern int FilePixDepth;       // bits per stored sample: 8, 16, 24, 32 or 64
-extern int ImgPixDepth;        // bits per display pixel: 8, 24 or 32
-extern int Align32;            // each stored row is padded to a multiple of 4 bytes
-extern int Swapped;            // stored samples are byte-reversed (never set for 8-bit samples)
-extern int Signed;             // integer samples are two's complement
-extern int UseScaling;         // grey samples are mapped from ScaleMin..ScaleMax onto 0..255
-extern int FromFloat;          // 32-bit samples are IEEE singles
-extern int Effect;             // mirroring bits, see below
-extern uint32_t FileRowBytes;  // bytes per stored row; written only by GetTotSize
+// The open raw file's layout (engine/RawLayout.h); the names below are its parts, so that
+// every reader keeps its own name for them.
+extern RawLayout &DataLayout;
+extern uint32_t &FileSize;      // bytes, as taken from the file system (saturated, see OpenRawFile)
+extern uint32_t &Skip;          // header bytes before the first stored row
+extern uint32_t &Width;         // pixels per row; 0 means no image
+extern uint32_t &Height;        // rows
+extern int &FilePixDepth;       // bits per stored sample: 8, 16, 24, 32 or 64
+extern int &Align32;            // each stored row is padded to a multiple of 4 bytes
+extern int &Swapped;            // stored samples are byte-reversed (never set for 8-bit samples)
+extern int &Effect;             // mirroring bits, see below
+extern uint32_t &FileRowBytes;  // bytes per stored row; written only by GetTotSize
+// What the data file alone has, next to its layout.
+extern int &ImgPixDepth;  // bits per display pixel: 8, 24 or 32
+extern int &Signed;       // integer samples are two's complement
+extern int &UseScaling;   // grey samples are mapped from ScaleMin..ScaleMax onto 0..255
+extern int &FromFloat;    // 32-bit samples are IEEE singles
+
+// Closes the raw file and puts its description (the layout and the four values after it) back
+// at their start values.
+void ResetDataFile();
 
 constexpr int EffectFlipVertical = 1;    // row r is read from row Height-1-r
 constexpr int EffectFlipHorizontal = 2;  // column c is read from column Width-1-c
@@ -45,36 +55,20 @@ constexpr int EffectFlipHorizontal = 2;  // column c is read from column Width-1
 // The largest stored sample, in bytes.
 constexpr size_t SampleBufferSize = 8;
 
-// The bytes of a stored row of `width` samples of pixDepth bits, rounded up to a multiple of 4
-// when align32 is set; unsigned 32-bit, the product width x pixDepth wrapping before the
-// division by 8. The data file's and the mapping file's row sizes both come from here.
-uint32_t WrappedRowBytes(uint32_t width, int pixDepth, int align32);
-
-// The bytes that a description covers, without any wrap: skip + row bytes x height, the row
-// bytes from width x pixDepth / 8 unwrapped (rounded up to a multiple of 4 when align32 is set).
-// A total of 2^64 bytes or more gives 2^64 - 1. Every description, of the data file or of the
-// mapping file, is checked against its file through it.
-uint64_t ExactTotalSize(uint32_t width, uint32_t height, uint32_t skip, int pixDepth, int align32);
-
-// Recomputes FileRowBytes and returns Skip + FileRowBytes x Height. Everything is unsigned 32-bit
-// and wraps, including Width x FilePixDepth before the division by 8; kept so for its users.
+// TotalSize of DataLayout: recomputes FileRowBytes and returns Skip + FileRowBytes x Height,
+// unsigned 32-bit and wrapping.
 uint32_t GetTotSize();
 
-// The same total without any wrap: ExactTotalSize of the open file's description
-// (FileRowBytes is recomputed first, exactly as GetTotSize does, and keeps its wrapped value).
-// This is what a description must be checked against before it is allowed to read the file,
-// and what the footer is computed from.
+// ExactTotalSize of DataLayout: the same total without any wrap (FileRowBytes recomputed first,
+// exactly as GetTotSize does). This is what a description must be checked against before it is
+// allowed to read the file, and what the footer is computed from.
 uint64_t GetExactTotSize();
 
-// A file's size minus a description's exact total: the footer after the described rows,
-// negative when the description reaches past the end of the file (INT64_MIN when it reaches
-// 2^63 bytes or more past it). The no-argument form: the open file's FileSize and
-// GetExactTotSize().
-int64_t FooterBytes(uint64_t fileSize, uint64_t total);
+// FooterBytes of DataLayout: FileSize minus GetExactTotSize().
 int64_t FooterBytes();
 
-// 1 when the description (by its exact total) lies within the file, 0 when it would read past
-// its end.
+// FitsFile of DataLayout: 1 when the description (by its exact total) lies within the file, 0
+// when it would read past its end.
 int DescriptionFitsFile();
 
 // File position of image row r and column c (0 <= r < Height, 0 <= c < Width), with the mirroring

@@ -87,13 +87,6 @@ uint32_t CountUnits(int64_t n, int pixDepth, int align32)
     }
 }
 
-uint32_t CountMapUnits(int64_t n, int mapPixDepth, int mapAlign32)
-{
-    if (mapPixDepth != 8 && mapPixDepth != 24 && mapPixDepth != 32)
-        return 0;
-    return CountUnits(n, mapPixDepth, mapAlign32);
-}
-
 PossibleSizeList ComputePossibleSizes(uint32_t count, int pixDepth, int align32)
 {
     PossibleSizeList list;
@@ -149,11 +142,12 @@ int PossibleWidthRule(int pixDepth, int align32)
 
 uint32_t PossibleWidthPixels(uint32_t value, int pixDepth, int align32)
 {
-    if (!align32)
-        return value;
-    if (pixDepth == 8)
+    switch (PossibleWidthRule(pixDepth, align32)) {
+    case 8:
         return value * 4u;
-    if (pixDepth == 24)
+    case 24:
         return static_cast<uint32_t>((static_cast<uint64_t>(value) * 4u) / 3u);
-    return value;
+    default:
+        return value;
+    }
 }

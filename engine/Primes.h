@@ -28,11 +28,9 @@ void PrimeFactors(uint32_t n, std::vector<PrimeFactor> &factors);
 // base raised to exp in wrapping 32-bit arithmetic; exp 0 gives 1 (negative exponents give 1 too).
 uint32_t ipow(uint32_t base, int exp);
 
-// The units in n bytes after the header for a data file of depth FilePixDepth, or 0 when n is
+// The units in n bytes after the header for a file of depth pixDepth, or 0 when n is
 // negative (the header lies beyond the end of the file) or not a whole number of units.
 uint32_t CountUnits(int64_t n, int pixDepth, int align32);
-// The same for the mapping file, whose depth is 8, 24 or 32.
-uint32_t CountMapUnits(int64_t n, int mapPixDepth, int mapAlign32);
 
 // The list for a count: "Manual" (value 0), then every divisor pair d x count/d with both sides
 // above MinSide in ascending d, the value d. Each item shows the width and height that picking it
@@ -41,7 +39,8 @@ uint32_t CountMapUnits(int64_t n, int mapPixDepth, int mapAlign32);
 PossibleSizeList ComputePossibleSizes(uint32_t count, int pixDepth, int align32);
 
 // Which widths a list's values stand for: lists of the same count but a different rule show other
-// widths.
+// widths. The rule is the depth whose aligned lists count 4-byte words (8 or 24), or 0 when the
+// values are the widths themselves.
 int PossibleWidthRule(int pixDepth, int align32);
 
 // The width in pixels that a picked item value stands for. With 32-bit row alignment the 8- and

@@ -23,12 +23,8 @@ namespace {
 struct MappingState {
     int file = NoMapFile;
     std::string pathName, fileName;
-    uint32_t size = 0, rowBytes = 0;
-    int pixDepth = 8;
-    uint32_t width = 0, height = 0, skip = 0;
-    int align32 = 0, swapped = 0;
+    RawLayout layout{.depths = ColourDepths};
     int interpolateColors = 0;
-    int effect = 0;
     int missingColor = 0x404040;
     double xxScale = 1.0, xyScale = 0.0, yxScale = 1.0, yyScale = 1.0;
     double xOffset = 0.0, yOffset = 0.0;
@@ -40,16 +36,17 @@ MappingState State;
 int &MapFile = State.file;
 std::string &MapPathName = State.pathName;
 std::string &MapFileName = State.fileName;
-uint32_t &MapSize = State.size;
-uint32_t &MapRowBytes = State.rowBytes;
-int &MapPixDepth = State.pixDepth;
-uint32_t &MapWidth = State.width;
-uint32_t &MapHeight = State.height;
-uint32_t &MapSkip = State.skip;
-int &MapAlign32 = State.align32;
-int &MapSwapped = State.swapped;
+RawLayout &MapLayout = State.layout;
+uint32_t &MapSize = State.layout.fileSize;
+uint32_t &MapRowBytes = State.layout.rowBytes;
+int &MapPixDepth = State.layout.pixDepth;
+uint32_t &MapWidth = State.layout.width;
+uint32_t &MapHeight = State.layout.height;
+uint32_t &MapSkip = State.layout.skip;
+int &MapAlign32 = State.layout.align32;
+int &MapSwapped = State.layout.swapped;
 int &InterpolateColors = State.interpolateColors;
-int &MapEffect = State.effect;
+int &MapEffect = State.layout.effect;
 int &MissingColor = State.missingColor;
 double &MapXXScale = State.xxScale;
 double &MapXYScale = State.xyScale;
@@ -95,7 +92,7 @@ bool MappingPixelOffset(int64_t x, int64_t y, uint64_t *offset)
         row = static_cast<int64_t>(MapHeight) - 1 - row;
     if (MapEffect & EffectFlipHorizontal)
         column = static_cast<int64_t>(MapWidth) - 1 - column;
-    if (MapPixDepth != 8 && MapPixDepth != 24 && MapPixDepth != 32)
+    if (!DepthAllowed(MapLayout))
         return false;
     const uint64_t bytes = static_cast<uint64_t>(MapPixDepth / 8);
     // Up to 2^64 + 2^35: formed in 128 bits, then held against the file's 32-bit size.
@@ -127,19 +124,17 @@ size_t ReadMappingPixel(int64_t x, int64_t y, unsigned char pixel[4])
 
 uint32_t GetMapTotSize()
 {
-    MapRowBytes = WrappedRowBytes(MapWidth, MapPixDepth, MapAlign32);
-    return MapSkip + MapRowBytes * MapHeight;
+    return TotalSize(MapLayout);
 }
 
 uint64_t GetExactMapTotSize()
 {
-    GetMapTotSize();
-    return ExactTotalSize(MapWidth, MapHeight, MapSkip, MapPixDepth, MapAlign32);
+    return ExactTotalSize(MapLayout);
 }
 
 int64_t MapFooterBytes()
 {
-    return FooterBytes(MapSize, GetExactMapTotSize());
+    return FooterBytes(MapLayout);
 }
 
 bool OpenMapFile(const std::string &path)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/RawLayout.h"
+
 // The mapping's state lives in one place in view3d/Mapping.cpp, where each start value is
 // written once; ResetMapping puts every one of them back. The names below are its parts.
 constexpr int NoMapFile = -1;
@@ -17,23 +19,25 @@ constexpr int NoMapFile = -1;
 extern int &MapFile;
 extern std::string &MapPathName;  // full path of the mapping file chosen last ("" at start)
 extern std::string &MapFileName;  // its bare name ("" at start); names the pair's settings
-extern uint32_t &MapSize;         // size in bytes (0 at start)
-extern uint32_t &MapRowBytes;     // bytes per row (0 at start); written only by GetMapTotSize
-extern int &MapPixDepth;          // bits per pixel: 8, 24 or 32 (8 at start)
-extern uint32_t &MapWidth;        // pixels per row (0 at start)
-extern uint32_t &MapHeight;       // rows (0 at start)
-extern uint32_t &MapSkip;         // header bytes (0 at start)
-extern int &MapAlign32;           // rows padded to 4 bytes (0 at start)
-extern int &MapSwapped;           // pixel bytes reversed (0 at start)
-extern int &InterpolateColors;    // 0 at start
-extern int &MapEffect;            // mirroring bits as for Effect (0 at start)
-extern int &MissingColor;         // 0x404040 at start
-extern double &MapXXScale;        // 1.0 at start
-extern double &MapXYScale;        // 0.0 at start
-extern double &MapYXScale;        // 1.0 at start
-extern double &MapYYScale;        // 1.0 at start
-extern double &MapXOffset;        // 0.0 at start
-extern double &MapYOffset;        // 0.0 at start
+// The mapping file's layout (engine/RawLayout.h), read at 8, 24 or 32 bits only.
+extern RawLayout &MapLayout;
+extern uint32_t &MapSize;       // size in bytes (0 at start)
+extern uint32_t &MapRowBytes;   // bytes per row (0 at start); written only by GetMapTotSize
+extern int &MapPixDepth;        // bits per pixel: 8, 24 or 32 (8 at start)
+extern uint32_t &MapWidth;      // pixels per row (0 at start)
+extern uint32_t &MapHeight;     // rows (0 at start)
+extern uint32_t &MapSkip;       // header bytes (0 at start)
+extern int &MapAlign32;         // rows padded to 4 bytes (0 at start)
+extern int &MapSwapped;         // pixel bytes reversed (0 at start)
+extern int &InterpolateColors;  // 0 at start
+extern int &MapEffect;          // mirroring bits as for Effect (0 at start)
+extern int &MissingColor;       // 0x404040 at start
+extern double &MapXXScale;      // 1.0 at start
+extern double &MapXYScale;      // 0.0 at start
+extern double &MapYXScale;      // 1.0 at start
+extern double &MapYYScale;      // 1.0 at start
+extern double &MapXOffset;      // 0.0 at start
+extern double &MapYOffset;      // 0.0 at start
 
 // Closes the mapping file (if open) and puts the description and the colour settings back at
 // their start values.
@@ -68,14 +72,12 @@ size_t ReadMappingPixel(int64_t x, int64_t y, unsigned char pixel[4]);
 // ---------------------------------------------------------------------------------------
 // The description's sizes
 
-// Recomputes MapRowBytes (MapWidth x MapPixDepth / 8, rounded up to 4 bytes when MapAlign32 is
-// set; 32-bit, as the data file's row) and returns MapSkip + MapRowBytes x MapHeight, modulo
-// 2^32.
+// TotalSize of MapLayout: recomputes MapRowBytes (32-bit, as the data file's row) and returns
+// MapSkip + MapRowBytes x MapHeight, modulo 2^32.
 uint32_t GetMapTotSize();
-// The bytes the description covers without any wrap (MapRowBytes recomputed first): what OK
-// holds against MapSize, and what the footer comes from.
+// ExactTotalSize of MapLayout: what OK holds against MapSize, and what the footer comes from.
 uint64_t GetExactMapTotSize();
-// MapSize minus the exact total: negative when the description reaches past the end.
+// FooterBytes of MapLayout: MapSize minus the exact total, negative past the end.
 int64_t MapFooterBytes();
 
 // ---------------------------------------------------------------------------------------

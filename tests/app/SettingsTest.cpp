@@ -291,7 +291,7 @@ TEST_F(SettingsTest, TheFileTablesNameTheSixteenValuesThenTheCornersInReadingOrd
         {"ArrowX", &ArrowX, 0, nullptr, 0, nullptr},
         {"ArrowY", &ArrowY, 0, nullptr, 0, nullptr},
         {"PixDepth", nullptr, 0, &PnlProp, PROP_PIX_DEPTH, cb_PixDepth},
-        {"PossibleWH", nullptr, 0, &PnlProp, PROP_POSSIBLE_WH, cb_PossibleWH},
+        {"PossibleWH", nullptr, 0, &PnlProp, PROP_POSSIBLE_WH, cb_PropDescription},
         {"Width", &Width, 0, &PnlProp, PROP_WIDTH, nullptr},
         {"Height", &Height, 0, &PnlProp, PROP_HEIGHT, nullptr},
         {"Skip", &Skip, 0, &PnlProp, PROP_SKIP, nullptr},

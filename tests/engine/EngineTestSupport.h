@@ -13,21 +13,8 @@
 
 inline void ResetGeometry()
 {
-    CloseRawFile();
+    ResetDataFile();
     RawPositionedRead = SystemPositionedRead;
-    FileSize = 0;
-    Skip = 0;
-    Width = 0;
-    Height = 0;
-    FilePixDepth = 8;
-    ImgPixDepth = 8;
-    Align32 = 0;
-    Swapped = 0;
-    Signed = 0;
-    UseScaling = 0;
-    FromFloat = 0;
-    Effect = 0;
-    FileRowBytes = 0;
     ScaleMin = 0.0;
     ScaleMax = 0.0;
 }

@@ -153,13 +153,6 @@ TEST_F(SizesTest, UnitCounts)
     for (const CountCase &c : data)
         EXPECT_EQ(CountUnits(c.n, c.depth, c.align), c.count)
             << c.n << " bytes @" << c.depth << " align " << c.align;
-
-    // The mapping file has no 16- or 64-bit pixels.
-    EXPECT_EQ(CountMapUnits(1000, 8, 0), 1000u);
-    EXPECT_EQ(CountMapUnits(1000, 24, 1), 250u);
-    EXPECT_EQ(CountMapUnits(999, 24, 0), 333u);
-    EXPECT_EQ(CountMapUnits(1000, 16, 0), 0u);
-    EXPECT_EQ(CountMapUnits(1000, 64, 0), 0u);
 }
 
 TEST_F(SizesTest, PickedWidthInPixels)

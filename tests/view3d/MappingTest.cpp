@@ -232,34 +232,13 @@ TEST_F(MappingPixel, ReadsThePixelsBytesThroughTheEnginesRead)
 
 namespace {
 
-// The row size and the total that a mapping description covers: 32-bit as the data file's,
-// and the exact total that OK holds against the file.
-TEST(MappingSizes, RowBytesTotalsAndFooter)
+// The mapping's names are the parts of MapLayout, its named totals the layout's arithmetic
+// (tested on the value in tests/engine/RawLayoutTest.cpp), and its reset keeps it a layout of
+// 8, 24 or 32 bits.
+TEST(MappingSizes, TheNamesAreThePartsOfMapLayout)
 {
     ResetMappingAndRead();
-    struct Case {
-        const char *what;
-        uint32_t width;
-        int depth, align;
-        uint32_t rowBytes;
-    } cases[] = {
-        {"no width", 0, 8, 0, 0},      {"no width, aligned", 0, 24, 1, 0},
-        {"6 x 8 bits", 6, 8, 0, 6},    {"6 x 8 bits, aligned", 6, 8, 1, 8},
-        {"5 x 24 bits", 5, 24, 0, 15}, {"5 x 24 bits, aligned", 5, 24, 1, 16},
-        {"5 x 32 bits", 5, 32, 0, 20}, {"5 x 32 bits, aligned: unchanged", 5, 32, 1, 20},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        MapWidth = c.width;
-        MapPixDepth = c.depth;
-        MapAlign32 = c.align;
-        MapHeight = 3;
-        MapSkip = 7;
-        EXPECT_EQ(GetMapTotSize(), 7u + 3u * c.rowBytes);
-        EXPECT_EQ(MapRowBytes, c.rowBytes);
-        EXPECT_EQ(GetExactMapTotSize(), 7u + 3u * c.rowBytes);
-    }
-
+    EXPECT_EQ(MapLayout.depths, ColourDepths);
     // Beyond 4 GiB the 32-bit total wraps (here to 16 bytes, less than the file), the exact
     // one does not: the footer is negative, by the true amount.
     MapWidth = 0x40000000u;  // 4 GiB a row at 32 bits: the 32-bit row size wraps to 0
@@ -268,6 +247,8 @@ TEST(MappingSizes, RowBytesTotalsAndFooter)
     MapHeight = 1;
     MapSkip = 16;
     MapSize = 100;
+    EXPECT_EQ(MapLayout.width, 0x40000000u);
+    EXPECT_EQ(MapLayout.fileSize, 100u);
     EXPECT_EQ(GetMapTotSize(), 16u);
     EXPECT_EQ(MapRowBytes, 0u);
     EXPECT_EQ(GetExactMapTotSize(), 16u + 0x100000000ull);
@@ -275,11 +256,24 @@ TEST(MappingSizes, RowBytesTotalsAndFooter)
     // A description that fills the file exactly leaves no footer.
     MapWidth = 21;
     MapPixDepth = 8;
+    MapAlign32 = 1;
     MapHeight = 4;
+    EXPECT_EQ(MapFooterBytes(), 100 - 16 - 4 * 24);
+    EXPECT_EQ(MapLayout.rowBytes, 24u);
+    MapAlign32 = 0;
     EXPECT_EQ(MapFooterBytes(), 0);
     MapHeight = 5;
     EXPECT_EQ(MapFooterBytes(), -21);  // one row of 21 bytes too many
+    // 16 bits is no mapping depth: no units, and no pixel.
+    MapPixDepth = 16;
+    EXPECT_EQ(CountUnits(MapLayout), 0u);
+    MapSwapped = 1;
+    MapEffect = 3;
     ResetMappingAndRead();
+    EXPECT_EQ(MapLayout.depths, ColourDepths) << "the reset keeps the mapping's depths";
+    EXPECT_EQ(MapWidth + MapHeight + MapSkip + MapSize + MapRowBytes, 0u);
+    EXPECT_EQ(MapPixDepth, 8);
+    EXPECT_EQ(MapAlign32 + MapSwapped + MapEffect, 0);
 }
 
 TEST(MappingColours, EachDepthsBytesAsTheBitmapWord)

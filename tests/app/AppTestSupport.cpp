@@ -29,15 +29,11 @@
 
 void ResetFileDescription()
 {
-    CloseRawFile();
+    ResetDataFile();
     FileName.clear();
     PathName.clear();
     SavePath.clear();
     ArgvFile = nullptr;
-    FileSize = Skip = Width = Height = 0;
-    FilePixDepth = ImgPixDepth = 8;
-    Align32 = Swapped = Signed = UseScaling = FromFloat = Effect = 0;
-    FileRowBytes = 0;
     VFrmt = "";
     ScalingPossible = 0;
     SignedPossible = 1;
