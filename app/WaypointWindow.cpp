@@ -233,6 +233,11 @@ int cb_WaypointsOK(int, int, int event, void *, int, int)
     return 0;
 }
 
+void SizeWaypointWindow(int panel)
+{
+    LayOut(panel);
+}
+
 int cbp_Waypoints(int panel, int event, void *, int eventData1, int)
 {
     switch (event) {
@@ -246,7 +251,7 @@ int cbp_Waypoints(int panel, int event, void *, int eventData1, int)
         WaypointsChanged = 0;
         return 0;
     case EVENT_PANEL_SIZE:
-        LayOut(panel);
+        SizeWaypointWindow(panel);
         return 0;
     default:
         return 0;
