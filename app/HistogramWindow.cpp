@@ -101,6 +101,18 @@ void cbm_Histograms(int, int, void *, int)
         SetActivePanel(PnlHist);
 }
 
+void SizeHistograms()
+{
+    const int width = AtLeast20(ATTR_WIDTH);
+    const int height = AtLeast20(ATTR_HEIGHT);
+    for (const HistGraph &g : HistGraphs) {
+        SetCtrlAttribute(PnlHist, g.control, ATTR_WIDTH, width);
+        SetCtrlAttribute(PnlHist, g.control, ATTR_HEIGHT, height);
+        SetCtrlAttribute(PnlHist, g.control, ATTR_LEFT, 0);
+        SetCtrlAttribute(PnlHist, g.control, ATTR_TOP, 0);
+    }
+}
+
 int cbp_Histograms(int panel, int event, void *, int eventData1, int)
 {
     switch (event) {
@@ -114,17 +126,9 @@ int cbp_Histograms(int panel, int event, void *, int eventData1, int)
         SetMenuBarAttribute(Menu, MENU_HISTOGRAMS, ATTR_CHECKED, 0);
         HidePanel(PnlHist);
         return 0;
-    case EVENT_PANEL_SIZE: {
-        const int width = AtLeast20(ATTR_WIDTH);
-        const int height = AtLeast20(ATTR_HEIGHT);
-        for (const HistGraph &g : HistGraphs) {
-            SetCtrlAttribute(PnlHist, g.control, ATTR_WIDTH, width);
-            SetCtrlAttribute(PnlHist, g.control, ATTR_HEIGHT, height);
-            SetCtrlAttribute(PnlHist, g.control, ATTR_LEFT, 0);
-            SetCtrlAttribute(PnlHist, g.control, ATTR_TOP, 0);
-        }
+    case EVENT_PANEL_SIZE:
+        SizeHistograms();
         return 0;
-    }
     default:
         return 0;
     }

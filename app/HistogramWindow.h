@@ -16,6 +16,10 @@ void NextHistogram();
 // Switching on rebuilds the thumbnail and the view at once, so that all three sets are counted.
 void cbm_Histograms(int menuBar, int menuItem, void *callbackData, int panel);
 
+// The window's size: at least 20 x 20, the graphs filling it. Its panel-size event runs this,
+// and so does the image-properties dialog's OK.
+void SizeHistograms();
+
 // Key press (the window ring), close box (refused while the histogram stretch is the chosen
 // point filter) and panel size (at least 20 x 20; the graphs fill the window).
 int cbp_Histograms(int panel, int event, void *callbackData, int eventData1, int eventData2);

@@ -113,39 +113,43 @@ void PrintOgl()
     SetWaitCursor(0);
 }
 
+void SizeOglWindow(int panel)
+{
+    int height = 0, width = 0, top = 0, left = 0;
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetCtrlAttribute(panel, OGL_PLOT, ATTR_TOP, &top);
+    GetCtrlAttribute(panel, OGL_PLOT, ATTR_LEFT, &left);
+    const int askedW = width - left, askedH = height - top;
+    int w = askedW, h = askedH;
+    OGLBoundedRenderSize(askedW, askedH, &w, &h);
+    const bool held = w != askedW || h != askedH;
+    if (held) {
+        // The window's own picture (its backing store) would otherwise take 4 bytes for
+        // each pixel of the asked size, for a picture drawn at the bound.
+        SetPanelAttribute(panel, ATTR_WIDTH, w + left);
+        SetPanelAttribute(panel, ATTR_HEIGHT, h + top);
+    }
+    SetCtrlAttribute(panel, OGL_PLOT, ATTR_WIDTH, w);
+    SetCtrlAttribute(panel, OGL_PLOT, ATTR_HEIGHT, h);
+    OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_TOP, top);
+    OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_LEFT, left);
+    OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_WIDTH, w);
+    OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_HEIGHT, h);
+    if (DoOgl)
+        OGLRefreshGraph(panel, OglCtrl);
+    if (held && !HeldTold) {
+        HeldTold = true;
+        MessagePopup("3D View", OglHeldText(askedW, askedH, w, h));
+    }
+}
+
 int cbp_OGL(int panel, int event, void *, int eventData1, int)
 {
     switch (event) {
-    case EVENT_PANEL_SIZE: {
-        int height = 0, width = 0, top = 0, left = 0;
-        GetPanelAttribute(panel, ATTR_HEIGHT, &height);
-        GetPanelAttribute(panel, ATTR_WIDTH, &width);
-        GetCtrlAttribute(panel, OGL_PLOT, ATTR_TOP, &top);
-        GetCtrlAttribute(panel, OGL_PLOT, ATTR_LEFT, &left);
-        const int askedW = width - left, askedH = height - top;
-        int w = askedW, h = askedH;
-        OGLBoundedRenderSize(askedW, askedH, &w, &h);
-        const bool held = w != askedW || h != askedH;
-        if (held) {
-            // The window's own picture (its backing store) would otherwise take 4 bytes for
-            // each pixel of the asked size, for a picture drawn at the bound.
-            SetPanelAttribute(panel, ATTR_WIDTH, w + left);
-            SetPanelAttribute(panel, ATTR_HEIGHT, h + top);
-        }
-        SetCtrlAttribute(panel, OGL_PLOT, ATTR_WIDTH, w);
-        SetCtrlAttribute(panel, OGL_PLOT, ATTR_HEIGHT, h);
-        OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_TOP, top);
-        OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_LEFT, left);
-        OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_WIDTH, w);
-        OGLSetCtrlAttribute(panel, OglCtrl, OGLATTR_RENDER_HEIGHT, h);
-        if (DoOgl)
-            OGLRefreshGraph(panel, OglCtrl);
-        if (held && !HeldTold) {
-            HeldTold = true;
-            MessagePopup("3D View", OglHeldText(askedW, askedH, w, h));
-        }
+    case EVENT_PANEL_SIZE:
+        SizeOglWindow(panel);
         return 0;
-    }
     case EVENT_KEYPRESS:
         break;
     default:

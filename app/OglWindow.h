@@ -23,6 +23,11 @@ void PrintOgl();
 // message box titled "3D View" with this text. Smaller sizes stay as they are.
 std::string OglHeldText(int askedWidth, int askedHeight, int width, int height);
 
+// Lays the 3D window (panel) out at its present size as said above, and draws the graph again
+// while the 3D view is on. Its panel-size event runs this, and so do the image-properties and
+// options dialogs' OK.
+void SizeOglWindow(int panel);
+
 int cbp_OGL(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int cb_OglClose(int panel, int control, int event, void *callbackData, int eventData1,
                 int eventData2);

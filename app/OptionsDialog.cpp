@@ -6,11 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/ControlWindow.h"
 #include "app/HelpBox.h"
 #include "app/OglWindow.h"
 #include "app/Settings.h"
-#include "app/ViewWindow.h"
+#include "app/WindowSizes.h"
 #include "display/View.h"
 #include "engine/Geometry.h"
 #include "platform/IntValues.h"
@@ -64,15 +63,13 @@ bool SizeChanged(const PictureSize &s)
            || Held(s.heightCtrl, height) != CtrlValInt(PnlOpt, s.heightCtrl);
 }
 
-// A window sized so that its picture control gets the controls' size, then laid out by its
-// resize handler.
-void ResizeWindow(const PictureSize &s, PanelCallbackPtr resized)
+// A window sized so that its picture control gets the controls' size (the caller lays it out).
+void ResizeWindow(const PictureSize &s)
 {
     const int64_t left = CtrlInt(*s.panel, s.control, ATTR_LEFT);
     const int64_t top = CtrlInt(*s.panel, s.control, ATTR_TOP);
     SetPanelAttribute(*s.panel, ATTR_WIDTH, SaturatedInt(CtrlValInt(PnlOpt, s.widthCtrl) + left));
     SetPanelAttribute(*s.panel, ATTR_HEIGHT, SaturatedInt(CtrlValInt(PnlOpt, s.heightCtrl) + top));
-    resized(*s.panel, EVENT_PANEL_SIZE, nullptr, 0, 0);
 }
 
 // The rows of the program settings that the dialog shows, those of `controls` only, or all.
@@ -150,12 +147,16 @@ int cb_OptionsOK(int, int, int event, void *, int, int)
     ShowMappedPicture(SetZBox());
     if (SizeChanged(Sizes[0])) {
         SetPanelAttribute(PnlCtrl, ATTR_WIDTH, CtrlValInt(PnlOpt, OPT_THUMB_WIDTH));
-        cbp_Ctrl(PnlCtrl, EVENT_PANEL_SIZE, nullptr, 0, 0);
+        SizeThumbnail(PnlCtrl);
     }
-    if (SizeChanged(Sizes[1]))
-        ResizeWindow(Sizes[1], cbp_View);
-    if (SizeChanged(Sizes[2]))
-        ResizeWindow(Sizes[2], cbp_OGL);
+    if (SizeChanged(Sizes[1])) {
+        ResizeWindow(Sizes[1]);
+        SizeView();
+    }
+    if (SizeChanged(Sizes[2])) {
+        ResizeWindow(Sizes[2]);
+        SizeOglWindow(PnlOgl);
+    }
     return 0;
 }
 

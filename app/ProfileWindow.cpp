@@ -100,30 +100,34 @@ void ComputeProfile()
     SetActivePanel(PnlPrf);
 }
 
+void SizeProfile()
+{
+    // The buttons and the hint keep to a strip along the bottom edge, the close button at
+    // its left; the graph fills the rest, so that nothing covers its plot or its axes.
+    int width = 0, height = 0, buttonHeight = 0, hintHeight = 0;
+    GetPanelAttribute(PnlPrf, ATTR_WIDTH, &width);
+    GetPanelAttribute(PnlPrf, ATTR_HEIGHT, &height);
+    GetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_HEIGHT, &buttonHeight);
+    GetCtrlAttribute(PnlPrf, PRF_HINT, ATTR_HEIGHT, &hintHeight);
+    const int strip = buttonHeight + ProfileButtonGap;
+    SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_WIDTH, width);
+    SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_HEIGHT, std::max(1, height - strip));
+    SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_LEFT, 0);
+    SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_TOP, 0);
+    SetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_LEFT, 0);
+    SetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_TOP, height - buttonHeight);
+    SetCtrlAttribute(PnlPrf, PRF_PROPERTIES, ATTR_TOP, height - buttonHeight);
+    SetCtrlAttribute(PnlPrf, PRF_HINT, ATTR_TOP, height - (buttonHeight + hintHeight) / 2);
+}
+
 int cbp_Profile(int panel, int event, void *, int eventData1, int)
 {
     switch (event) {
     case EVENT_KEYPRESS:
         return HandleRingKey(panel, eventData1);
-    case EVENT_PANEL_SIZE: {
-        // The buttons and the hint keep to a strip along the bottom edge, the close button at
-        // its left; the graph fills the rest, so that nothing covers its plot or its axes.
-        int width = 0, height = 0, buttonHeight = 0, hintHeight = 0;
-        GetPanelAttribute(PnlPrf, ATTR_WIDTH, &width);
-        GetPanelAttribute(PnlPrf, ATTR_HEIGHT, &height);
-        GetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_HEIGHT, &buttonHeight);
-        GetCtrlAttribute(PnlPrf, PRF_HINT, ATTR_HEIGHT, &hintHeight);
-        const int strip = buttonHeight + ProfileButtonGap;
-        SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_WIDTH, width);
-        SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_HEIGHT, std::max(1, height - strip));
-        SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_LEFT, 0);
-        SetCtrlAttribute(PnlPrf, PRF_GRAPH, ATTR_TOP, 0);
-        SetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_LEFT, 0);
-        SetCtrlAttribute(PnlPrf, PRF_CLOSE, ATTR_TOP, height - buttonHeight);
-        SetCtrlAttribute(PnlPrf, PRF_PROPERTIES, ATTR_TOP, height - buttonHeight);
-        SetCtrlAttribute(PnlPrf, PRF_HINT, ATTR_TOP, height - (buttonHeight + hintHeight) / 2);
+    case EVENT_PANEL_SIZE:
+        SizeProfile();
         return 0;
-    }
     default:
         return 0;
     }

@@ -18,9 +18,13 @@ inline constexpr int MapProfileColor = 0xFFFF00;
 // allocation of the curves ends the program with "Out of Memory, exiting program".
 void ComputeProfile();
 
-// Panel size: the close button keeps to the window's bottom-left corner, the properties button
-// and the hint beside it; the graph fills the window above them.
-// Key press: the ring's keys. The close box does nothing: the close button closes.
+// The window's layout at its present size: the close button keeps to the window's bottom-left
+// corner, the properties button and the hint beside it; the graph fills the window above them.
+// Its panel-size event runs this, and so does the start-up.
+void SizeProfile();
+
+// Panel size: SizeProfile. Key press: the ring's keys. The close box does nothing: the close
+// button closes.
 int cbp_Profile(int panel, int event, void *callbackData, int eventData1, int eventData2);
 
 // The close button: hides the window, clears both profile points and draws the overlays again

@@ -250,17 +250,12 @@ int cb_PropOK(int, int, int event, void *, int, int)
     GetCtrlVal(PnlProp, PROP_ARROW_Y, &ArrowY);
     ArrowText = TakeText(PROP_ARROW_TEXT);
 
-    int width = 0, height = 0;
-    GetPanelAttribute(PnlCtrl, ATTR_WIDTH, &width);
-    GetPanelAttribute(PnlCtrl, ATTR_HEIGHT, &height);
-    SetPanelSize(PnlCtrl, height, width);
-
     NeedThumbUpdate = 1;
     NeedViewUpdate = 1;
     SizeThumbnail(PnlCtrl);
     SizeView();
-    cbp_Histograms(PnlHist, EVENT_PANEL_SIZE, nullptr, 0, 0);
-    cbp_OGL(PnlOgl, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    SizeHistograms();
+    SizeOglWindow(PnlOgl);
     if (AutoUpdate)
         CreateView();
 

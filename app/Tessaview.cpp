@@ -36,8 +36,8 @@ int TessaviewMain(int argc, char *argv[])
     SetCtrlAttribute(PnlCtrl, CTRL_STARTUP_TIMER, ATTR_ENABLED, 1);
     EnableDragAndDrop(PnlCtrl);
     NextHistogram();
-    cbp_Profile(PnlPrf, EVENT_PANEL_SIZE, nullptr, 0, 0);
-    cbp_Waypoints(PnlWP, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    SizeProfile();
+    SizeWaypointWindow(PnlWP);
     CreateFilterMenus();
     InitFromRegistry();
     ArgvFile = argc > 1 ? argv[1] : nullptr;

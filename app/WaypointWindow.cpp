@@ -145,6 +145,11 @@ int cb_WaypointsOK(int, int, int event, void *, int, int)
     return 0;
 }
 
+void SizeWaypointWindow(int panel)
+{
+    LayOut(panel);
+}
+
 int cbp_Waypoints(int panel, int event, void *, int eventData1, int)
 {
     switch (event) {
@@ -158,7 +163,7 @@ int cbp_Waypoints(int panel, int event, void *, int eventData1, int)
         WaypointsChanged = 0;
         return 0;
     case EVENT_PANEL_SIZE:
-        LayOut(panel);
+        SizeWaypointWindow(panel);
         return 0;
     default:
         return 0;

@@ -19,6 +19,10 @@ void OpenWaypointWindow();
 void SetWaypoint(int x, int y);
 
 void cbm_Waypoints(int menuBar, int menuItem, void *callbackData, int panel);
+// The window (panel) at least 100 x 50, the table stretched over it, the label column taking
+// what the other three leave. Its panel-size event runs this, and so does the start-up.
+void SizeWaypointWindow(int panel);
+
 int cbp_Waypoints(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int cb_Table(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int cb_LoadWaypoints(int panel, int control, int event, void *callbackData, int eventData1,

@@ -1,7 +1,9 @@
 #pragma once
 // What the control and view windows do when their size changes: the thumbnail sized to the
 // control window, the view to the view window. The windows' resize handlers call them, and so
-// does the image-properties dialog, whose OK changes the image they show.
+// do the dialogs that change the image they show or the windows' sizes (image properties,
+// options). The other windows lay themselves out beside their own handlers (SizeHistograms,
+// SizeOglWindow, SizeProfile, SizeWaypointWindow), each from its own controls.
 
 #include <cstdint>
 

@@ -130,16 +130,33 @@ void FillGrid(int width, int height, const std::vector<int16_t> &h)
             AddToOgl(&h[static_cast<size_t>(y) * width + x], x, y);
 }
 
-// The control, the window shown, the grid plotted, its first frame on screen.
-bool ShowSurface(int width, int height, const std::vector<int16_t> &h)
+// The control made, the window shown, the grid plotted and its first frame on screen, by stage
+// (milliseconds); empty when nothing was drawn. The surface stays on screen.
+std::map<std::string, double> ShowSurface(int w, int h, const std::vector<int16_t> &heights)
 {
+    auto t = Clock::now();
     MakeControl();
+    const double control = Ms(t);
+    t = Clock::now();
     DisplayPanel(PnlOgl);
-    if (!NextFrameOnScreen())
-        return false;
-    FillGrid(width, height, h);
+    const bool shown = NextFrameOnScreen();
+    const double window = Ms(t);
+    if (!shown)
+        return {};
+    t = Clock::now();
+    FillGrid(w, h, heights);
+    const double fill = Ms(t);
+    t = Clock::now();
     DrawOgl();
-    return NextFrameOnScreen();
+    const double graph = Ms(t);
+    t = Clock::now();
+    const bool drawn = NextFrameOnScreen();
+    const double frame = Ms(t);
+    if (!drawn)
+        return {};
+    return {{"control", control}, {"window", window},
+            {"heights", fill},    {"graph", graph},
+            {"frame", frame},     {"total", control + window + fill + graph + frame}};
 }
 
 void SwitchOff()
@@ -151,26 +168,12 @@ void SwitchOff()
     ProcessSystemEvents();
 }
 
-// One switch-on of the 3D view, by stage (milliseconds); empty when nothing was drawn.
+// One switch-on of the 3D view, by stage (milliseconds), then switched off again; empty when
+// nothing was drawn.
 std::map<std::string, double> FirstView(int w, int h, const std::vector<int16_t> &heights)
 {
+    std::map<std::string, double> stages = ShowSurface(w, h, heights);
     auto t = Clock::now();
-    MakeControl();
-    const double control = Ms(t);
-    t = Clock::now();
-    DisplayPanel(PnlOgl);
-    const bool shown = NextFrameOnScreen();
-    const double window = Ms(t);
-    t = Clock::now();
-    FillGrid(w, h, heights);
-    const double fill = Ms(t);
-    t = Clock::now();
-    DrawOgl();
-    const double graph = Ms(t);
-    t = Clock::now();
-    const bool drawn = NextFrameOnScreen();
-    const double frame = Ms(t);
-    t = Clock::now();
     OGLRefreshGraph(PnlOgl, OglCtrl);
     const bool again = NextFrameOnScreen();
     const double draw = Ms(t);
@@ -178,17 +181,12 @@ std::map<std::string, double> FirstView(int w, int h, const std::vector<int16_t>
     const bool picture = OGLCopyScaledCtrlBitmap(PnlOgl, OglCtrl, 0, -1, -1, -1, -1) == 0;
     const double readBack = Ms(t);
     SwitchOff();
-    if (!shown || !drawn || !again || !picture)
+    if (stages.empty() || !again || !picture)
         return {};
-    return {{"control", control},
-            {"window", window},
-            {"heights", fill},
-            {"graph", graph},
-            {"frame", frame},
-            {"draw", draw},
-            {"mesh", frame - draw},
-            {"picture", readBack},
-            {"total", control + window + fill + graph + frame}};
+    stages["draw"] = draw;
+    stages["mesh"] = stages["frame"] - draw;
+    stages["picture"] = readBack;
+    return stages;
 }
 
 bool FirstViewDone = false;
@@ -246,7 +244,7 @@ void TwoViews(benchmark::internal::Benchmark *b)
 void BM_Replot(benchmark::State &state, bool zBox)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (!ShowSurface(w, h, Hills(w, h)))
+    if (ShowSurface(w, h, Hills(w, h)).empty())
         state.SkipWithError("no rendering");
     for (auto _ : state) {
         if (zBox) {

@@ -57,15 +57,26 @@ long PidOfTemporaryName(const char *rest)
     return p != count && *p == '\0' ? pid : 0;
 }
 
-}  // namespace
+// A path split at its last slash: the folder it names ("." without a slash) and the name in it
+// (empty for a path that names a folder).
+struct PathParts {
+    std::string folder;
+    const char *name;
+};
 
-void RemoveStalePendingFiles(const char *path)
+PathParts SplitPath(const char *path)
 {
-    if (!path || !*path)
-        return;
     const char *slash = strrchr(path, '/');
-    const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
-    const char *name = slash ? slash + 1 : path;
+    return {!slash          ? "."
+            : slash == path ? "/"
+                            : std::string(path, slash),
+            slash ? slash + 1 : path};
+}
+
+void RemoveStaleFiles(const PathParts &parts)
+{
+    const char *name = parts.name;
+    const std::string &folder = parts.folder;
     if (!*name)
         return;  // a path that names a folder
     const std::string prefix = TemporaryPrefix(name);
@@ -93,15 +104,23 @@ void RemoveStalePendingFiles(const char *path)
     closedir(dir);
 }
 
+}  // namespace
+
+void RemoveStalePendingFiles(const char *path)
+{
+    if (path && *path)
+        RemoveStaleFiles(SplitPath(path));
+}
+
 PendingFile OpenPendingFile(const char *path)
 {
     PendingFile file{nullptr, nullptr};
     if (!path || !*path)
         return file;
-    RemoveStalePendingFiles(path);
+    const PathParts parts = SplitPath(path);
+    RemoveStaleFiles(parts);
     static unsigned counter = 0;
-    const char *slash = strrchr(path, '/');
-    const char *name = slash ? slash + 1 : path;
+    const char *name = parts.name;
     const std::string start = std::string(path, name) + TemporaryPrefix(name);
     size_t size = start.size() + SuffixLimit;
     char *tmp = static_cast<char *>(malloc(size));

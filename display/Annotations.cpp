@@ -76,8 +76,8 @@ void DrawLabel(OverlayPainter &painter, const std::string &text, Point anchor, i
     painter.Text(text, anchor, alignment);
 }
 
-// "%.0f" of the value: every digit of it, however large.
-std::string WholeNumber(double value)
+// The value rounded to a whole number ("%.0f"), as text: every digit of it, however large.
+std::string RoundedText(double value)
 {
     char text[400];
     std::snprintf(text, sizeof text, "%.0f", value);
@@ -110,7 +110,7 @@ std::string ScaleLabel()
 {
     const double value = static_cast<double>(UnitsPerPixel)
                          * (static_cast<double>(Zoom) * static_cast<double>(ScaleWidth));
-    return WholeNumber(value) + Unit;
+    return RoundedText(value) + Unit;
 }
 
 void DrawArrow()

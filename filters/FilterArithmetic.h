@@ -140,16 +140,4 @@ inline int32_t Divide(int32_t n, const SmallDivisor &d)
     return (q ^ qs) - qs;
 }
 
-// A bias limited so that it can be added to a sum of magnitude below 2^15 in 32 bits with
-// the same limited result.
-inline int32_t SmallBias(int32_t bias)
-{
-    return bias < -40000 ? -40000 : bias > 40000 ? 40000 : bias;
-}
-
-inline unsigned char Limit32(int32_t v)
-{
-    return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v);
-}
-
 }  // namespace filter_arith

@@ -43,7 +43,7 @@ unsigned char Byte(char c)
 
 // atoi's reading: blanks, a sign, digits up to the first other character; 0 without digits.
 // Held at the end of the int range beyond it.
-int WholeNumber(std::string_view text)
+int ParseLeadingInt(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
@@ -195,8 +195,8 @@ WaypointFileContent ParseWaypoints(std::string_view text)
             w.Lon = RealNumber(fields[2]);
             ++content.latLonLines;
         } else {
-            w.X = WholeNumber(fields[1]);
-            w.Y = WholeNumber(fields[2]);
+            w.X = ParseLeadingInt(fields[1]);
+            w.Y = ParseLeadingInt(fields[2]);
         }
         w.Label = CutWaypointLabel(line.substr(p));
         content.list.push_back(std::move(w));

@@ -113,7 +113,13 @@ struct State {
     std::function<void(void *)> dialogWatcher;  // tests: who answers the real dialogs
     std::map<int, std::vector<std::string>> dropFiles;
     std::map<int, std::vector<char *>> dropPtrs;
-    std::map<int, QPointer<QWidget>> progress;
+    // The progress windows by their numbers, each with the window that had the keyboard as it
+    // was made (given the keyboard back when a shown one goes).
+    struct ProgressWindow {
+        QPointer<QWidget> window;
+        QPointer<QWidget> keyboardFrom;
+    };
+    std::map<int, ProgressWindow> progress;
     int waitCursor = 0;
     int modalBoxes = 0;          // message boxes and progress dialogs on screen
     bool noInteraction = false;  // the session manager refused leave to interact: popups answer

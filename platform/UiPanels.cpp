@@ -33,7 +33,7 @@ public:
 bool IsProgressWindow(const QWidget *w)
 {
     for (const auto &kv : S().progress)
-        if (kv.second == w)
+        if (kv.second.window == w)
             return true;
     return false;
 }

@@ -425,13 +425,6 @@ constexpr qint64 ProgressShowDelayMs = 300;
 // When the progress window was made, on the monotonic clock (ms), kept on the window itself.
 constexpr const char *ProgressMadeAt = "tvMadeAt";
 
-// The window that had the keyboard as each progress window was made, by its number.
-std::map<int, QPointer<QWidget>> &ProgressKeyboardFrom()
-{
-    static std::map<int, QPointer<QWidget>> from;
-    return from;
-}
-
 qint64 MonotonicMs()
 {
     QElapsedTimer now;
@@ -485,8 +478,7 @@ int CreateProgressDialog(const char *title, const char *label, int modal, int, c
         w->move(over.center() - QPoint(w->width() / 2, w->height() / 2));
     w->setProperty(ProgressMadeAt, MonotonicMs());
     int id = S().nextProgress++;
-    S().progress[id] = w;
-    ProgressKeyboardFrom()[id] = WindowWithKeyboard();
+    S().progress[id] = {w, WindowWithKeyboard()};
     ++S().modalBoxes;
     return id;
 }
@@ -494,9 +486,9 @@ int CreateProgressDialog(const char *title, const char *label, int modal, int, c
 int UpdateProgressDialog(int dialog, int percent, int processEvents)
 {
     auto it = S().progress.find(dialog);
-    if (it == S().progress.end() || !it->second)
+    if (it == S().progress.end() || !it->second.window)
         return UIEBadPanelHandle;
-    QWidget *w = it->second;
+    QWidget *w = it->second.window;
     if (auto *bar = w->findChild<QProgressBar *>(QStringLiteral("bar"))) {
         const int v = std::clamp(percent, 0, 100);
         const bool changed = bar->value() != v;
@@ -518,15 +510,14 @@ int DiscardProgressDialog(int dialog)
     auto it = S().progress.find(dialog);
     if (it == S().progress.end())
         return UIEBadPanelHandle;
-    const bool shown = it->second && it->second->isVisible();
-    if (it->second) {
-        it->second->hide();
-        it->second->deleteLater();
+    const QPointer<QWidget> w = it->second.window, from = it->second.keyboardFrom;
+    const bool shown = w && w->isVisible();
+    if (w) {
+        w->hide();
+        w->deleteLater();
     }
     S().progress.erase(it);
     --S().modalBoxes;
-    const QPointer<QWidget> from = ProgressKeyboardFrom()[dialog];
-    ProgressKeyboardFrom().erase(dialog);
     if (shown)
         GiveKeyboardBack(from);
     return 0;
@@ -535,5 +526,5 @@ int DiscardProgressDialog(int dialog)
 void *ProgressDialogWidgetForTesting(int dialog)
 {
     auto it = S().progress.find(dialog);
-    return it == S().progress.end() ? nullptr : it->second.data();
+    return it == S().progress.end() ? nullptr : it->second.window.data();
 }

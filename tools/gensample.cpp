@@ -6,6 +6,8 @@
 //   terrain.mpp      the map projection the terrain is drawn in: a Lambert azimuthal equal-area
 //                    map centred on 46.5 N, 8 E, in kilometres, 100 m to the pixel, the image's
 //                    centre on the projection's centre (corners -200, 150 and 200, -150 km)
+//   terrain.seed     the description the run script stores for terrain.raw, as the arguments
+//                    of tv_seed_settings, one a line
 // The output depends only on this program: the same bytes at every run.
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,6 +212,62 @@ bool WriteProjection(const std::string &folder)
                      std::vector<unsigned char>(text, text + sizeof text - 1));
 }
 
+// The sample's description, stored by the run script unless the user has stored one of their
+// own for it: 16-bit signed big-endian heights in metres behind the header. Likewise its corners
+// in the map of terrain.mpp (km, Y negated) and a grid for that map every half degree around the
+// terrain (44 to 49 N, 4 to 12 E: the grid of the whole globe would cost every view build five
+// million projections), so that loading terrain.mpp in File > Grid shows the grid. And its colour
+// rendering as its mapping file: written red, green, blue (so swapped, a 24-bit mapping pixel's
+// first byte being blue), mapped pixel for pixel.
+bool WriteDescription(const std::string &folder)
+{
+    // The image's half sides in km, 100 m to the pixel.
+    const std::string halfWidth = std::to_string(TerrainWidth / 20);
+    const std::string halfHeight = std::to_string(TerrainHeight / 20);
+    const std::string width = std::to_string(TerrainWidth);
+    const std::string height = std::to_string(TerrainHeight);
+    const std::pair<const char *, std::string> arguments[] = {
+        {"--mode", "16"},
+        {"--width", width},
+        {"--height", height},
+        {"--skip", std::to_string(TerrainHeader)},
+        {"--swapped", "1"},
+        {"--signed", "1"},
+        {"--scaling", "1"},
+        {"--vert-unit", "m"},
+        {"--up-left-x", "-" + halfWidth},
+        {"--up-left-y", "-" + halfHeight},
+        {"--low-right-x", halfWidth},
+        {"--low-right-y", halfHeight},
+        {"--grid-file", "terrain.mpp"},
+        {"--lat-interval", "0.5"},
+        {"--lon-interval", "0.5"},
+        {"--lat-pref", "46.5"},
+        {"--lon-pref", "8"},
+        {"--lat-min", "44"},
+        {"--lat-max", "49"},
+        {"--lon-min", "4"},
+        {"--lon-max", "12"},
+        {"--map-file", "terrain_rgb.raw"},
+        {"--map-depth", "24"},
+        {"--map-width", width},
+        {"--map-height", height},
+        {"--map-skip", "0"},
+        {"--map-swapped", "1"},
+        {"--map-xx", "1"},
+        {"--map-xy", "0"},
+        {"--map-yx", "0"},
+        {"--map-yy", "1"},
+        {"--map-x-offset", "0"},
+        {"--map-y-offset", "0"},
+    };
+    std::string text;
+    for (const auto &[name, value] : arguments)
+        text += std::string(name) + "\n" + value + "\n";
+    return WriteFile(folder + "/terrain.seed",
+                     std::vector<unsigned char>(text.begin(), text.end()));
+}
+
 bool WriteFloat(const std::string &folder)
 {
     std::vector<unsigned char> raw(static_cast<size_t>(FloatWidth) * FloatHeight * 4);
@@ -238,7 +297,8 @@ int main(int argc, char *argv[])
                      std::strerror(errno));
         return 1;
     }
-    if (!WriteTerrain(folder) || !WriteProjection(folder) || !WriteFloat(folder))
+    if (!WriteTerrain(folder) || !WriteProjection(folder) || !WriteDescription(folder)
+        || !WriteFloat(folder))
         return 1;
     return 0;
 }

@@ -1,9 +1,6 @@
 // The control window in the real panels: the thumbnail's size for a window and an image, the
 // keys, the drops, the move buttons and bound numerics, the clicks on the thumbnail, the help
 // boxes and every way of quitting.
-//
-// Tests whose results need the real zoom routine (SetZoom sets and clamps Zoom) skip while it
-// is not there; the sizes, centres, flags and routes checked elsewhere are this window's own.
 
 #include <climits>
 #include <cmath>

@@ -284,4 +284,22 @@ TEST_F(HistogramWindowTest, AResizeKeepsTwentyPixelsAndTheGraphsFillTheWindow)
     EXPECT_EQ(PanelAttr(PnlView, ATTR_HEIGHT), viewHeight);
 }
 
+// The image-properties dialog's OK lays the histogram and 3D windows out at the sizes they hold:
+// a size the program gives a window sends it no size event, so without the dialog's own layout
+// the graphs and the plot would keep their old sizes.
+TEST_F(HistogramWindowTest, APropertiesOkLaysTheGraphsAndThe3DPlotOutAtTheirWindowsSizes)
+{
+    OpenDescribed("first.raw", std::string(16 * 8, '\x40'), 8, 16);
+    SetPanelSize(PnlHist, 150, 300);
+    SetPanelSize(PnlOgl, 210, 260);
+    ASSERT_NE(CtrlAttr(PnlHist, HIST_THUMBNAIL, ATTR_WIDTH), 300) << "no layout before the OK";
+    OpenDescribed("second.raw", std::string(64 * 48, '\x40'), 8, 64);
+    for (int g : {HIST_THUMBNAIL, HIST_UNFILTERED, HIST_FILTERED}) {
+        EXPECT_EQ(CtrlAttr(PnlHist, g, ATTR_WIDTH), 300);
+        EXPECT_EQ(CtrlAttr(PnlHist, g, ATTR_HEIGHT), 150);
+    }
+    EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_WIDTH), 260 - CtrlAttr(PnlOgl, OGL_PLOT, ATTR_LEFT));
+    EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_HEIGHT), 210 - CtrlAttr(PnlOgl, OGL_PLOT, ATTR_TOP));
+}
+
 }  // namespace

@@ -200,6 +200,18 @@ TEST_F(OptionsDialogTest, OkResizesOnlyTheWindowsWhoseSizeChanged)
     EXPECT_GT(ReadsSeen, 0);
     EXPECT_EQ(PanelAttr(PnlCtrl, ATTR_WIDTH), ctrlWidth) << "the control window untouched";
 
+    // The 3D window: the window takes the size plus the plot's margins, and the plot is laid
+    // out in it.
+    Open();
+    ASSERT_EQ(OperateCtrl(PnlOpt, OPT_OGL_WIDTH, 150), 0);
+    ASSERT_EQ(OperateCtrl(PnlOpt, OPT_OGL_HEIGHT, 110), 0);
+    ASSERT_EQ(ClickCtrl(PnlOpt, OPT_OK), 0);
+    EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_WIDTH), 150);
+    EXPECT_EQ(CtrlAttr(PnlOgl, OGL_PLOT, ATTR_HEIGHT), 110);
+    EXPECT_EQ(PanelAttr(PnlOgl, ATTR_WIDTH), 150 + CtrlAttr(PnlOgl, OGL_PLOT, ATTR_LEFT));
+    EXPECT_EQ(PanelAttr(PnlOgl, ATTR_HEIGHT), 110 + CtrlAttr(PnlOgl, OGL_PLOT, ATTR_TOP));
+    EXPECT_EQ(ViewWidth, 20u) << "the view untouched";
+
     // The thumbnail: the control window takes the width; the height follows the image.
     ReadsSeen = 0;
     Open();

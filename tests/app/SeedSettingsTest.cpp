@@ -2,6 +2,7 @@
 // own per-file routine, and never replaces a description the user has stored.
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -205,6 +206,40 @@ TEST_F(SeedSettingsTest, RefusesAPartMappingDescription)
         EXPECT_EQ(value, 0xDEADBEEFu) << "nothing stored";
         EXPECT_EQ(Dword("PixDepth"), 0xDEADBEEFu);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The description the run script stores for the bundled sample, as the generator writes it
+// beside the sample: the arguments the script passed before they were generated, every one, in
+// the same order; and the tool takes them, storing the sample's and its mapping file's.
+TEST_F(SeedSettingsTest, TheGeneratedSampleDescriptionIsTheRunScriptsAndSeeds)
+{
+    std::ifstream file(TV_SAMPLE_DIR "/terrain.seed");
+    ASSERT_TRUE(file) << "the generator writes the description";
+    std::string arguments, line;
+    while (std::getline(file, line))
+        arguments += (arguments.empty() ? "" : " ") + line;
+    EXPECT_EQ(arguments,
+              "--mode 16 --width 4000 --height 3000 --skip 512 --swapped 1 --signed 1 "
+              "--scaling 1 --vert-unit m --up-left-x -200 --up-left-y -150 --low-right-x 200 "
+              "--low-right-y 150 --grid-file terrain.mpp --lat-interval 0.5 --lon-interval 0.5 "
+              "--lat-pref 46.5 --lon-pref 8 --lat-min 44 --lat-max 49 --lon-min 4 --lon-max 12 "
+              "--map-file terrain_rgb.raw --map-depth 24 --map-width 4000 --map-height 3000 "
+              "--map-skip 0 --map-swapped 1 --map-xx 1 --map-xy 0 --map-yx 0 --map-yy 1 "
+              "--map-x-offset 0 --map-y-offset 0");
+
+    ASSERT_EQ(Seed("terrain.raw " + arguments), 0);
+    EXPECT_EQ(Dword("PixDepth"), 16u);
+    EXPECT_EQ(Dword("Skip"), 512u);
+    ReadSettings(FileSettingsKey("terrain.raw"), FileCornerSettings());
+    EXPECT_EQ(LowRightX, 200.0);
+    std::uint32_t depth = 0;
+    RegReadDword(HKEY_CURRENT_USER, MappingPairKey("terrain.raw", "terrain_rgb.raw"), "MapPixDepth",
+                 depth, 1);
+    EXPECT_EQ(depth, 24u);
 }
 
 }  // namespace
