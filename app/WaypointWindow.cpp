@@ -37,31 +37,6 @@ void AskToSave()
         cb_SaveWaypoints(0, 0, EVENT_COMMIT, nullptr, 0, 0);
 }
 
-// The window at least 100 x 50, the table stretched over it from its own left and top, the label
-// column taking what the other three leave (at least 50 pixels).
-void LayOut(int panel)
-{
-    int width = 0, height = 0;
-    GetPanelAttribute(panel, ATTR_WIDTH, &width);
-    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
-    const int w = std::max(width, 100), h = std::max(height, 50);
-    if (w != width || h != height)
-        SetPanelSize(panel, h, w);
-    int top = 0, left = 0;
-    GetCtrlAttribute(panel, WP_TABLE, ATTR_TOP, &top);
-    GetCtrlAttribute(panel, WP_TABLE, ATTR_LEFT, &left);
-    SetCtrlAttribute(panel, WP_TABLE, ATTR_WIDTH, w - left);
-    SetCtrlAttribute(panel, WP_TABLE, ATTR_HEIGHT, h - top);
-    int used = 0;
-    for (int column = 1; column <= 3; ++column) {
-        int columnWidth = 0;
-        GetTableColumnAttribute(panel, WP_TABLE, column, ATTR_COLUMN_ACTUAL_WIDTH, &columnWidth);
-        used += columnWidth;
-    }
-    const int rest = w - used;
-    SetTableColumnAttribute(panel, WP_TABLE, 4, ATTR_COLUMN_WIDTH, rest > 50 ? rest - 14 : 50);
-}
-
 // The largest list file that is read: lines are short (a list of 100,000 waypoints takes about
 // 3 MB), and each waypoint read takes a few hundred bytes in the list and its table. A larger
 // file, or one that grows past it while it is read, is refused whole; only a regular file is a
@@ -145,9 +120,29 @@ int cb_WaypointsOK(int, int, int event, void *, int, int)
     return 0;
 }
 
+// The window at least 100 x 50, the table stretched over it from its own left and top, the label
+// column taking what the other three leave (at least 50 pixels).
 void SizeWaypointWindow(int panel)
 {
-    LayOut(panel);
+    int width = 0, height = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
+    const int w = std::max(width, 100), h = std::max(height, 50);
+    if (w != width || h != height)
+        SetPanelSize(panel, h, w);
+    int top = 0, left = 0;
+    GetCtrlAttribute(panel, WP_TABLE, ATTR_TOP, &top);
+    GetCtrlAttribute(panel, WP_TABLE, ATTR_LEFT, &left);
+    SetCtrlAttribute(panel, WP_TABLE, ATTR_WIDTH, w - left);
+    SetCtrlAttribute(panel, WP_TABLE, ATTR_HEIGHT, h - top);
+    int used = 0;
+    for (int column = 1; column <= 3; ++column) {
+        int columnWidth = 0;
+        GetTableColumnAttribute(panel, WP_TABLE, column, ATTR_COLUMN_ACTUAL_WIDTH, &columnWidth);
+        used += columnWidth;
+    }
+    const int rest = w - used;
+    SetTableColumnAttribute(panel, WP_TABLE, 4, ATTR_COLUMN_WIDTH, rest > 50 ? rest - 14 : 50);
 }
 
 int cbp_Waypoints(int panel, int event, void *, int eventData1, int)
