@@ -25,11 +25,11 @@ void GenerateWHmap(int64_t n);
 // alignment, byte order, mirroring and the size list.
 std::span<const DescriptionRow> MappingDescriptionRows();
 
-// Writes the description into the dialog: the missing colour, the interpolation, alignment,
-// swapping, mirroring and the transform from their variables (typed edits not yet taken by OK
-// are lost), the file's size and the footer (from the exact total, so negative when the
-// description reaches past the end), the possible-size list (GenerateWHmap), then width,
-// height and header skip.
+// Writes the description into the dialog: the missing colour, the interpolation and the
+// transform, then width, height, header skip, alignment, swapping and mirroring from their
+// variables (typed edits not yet taken by OK are lost), the file's size and the footer (from
+// the exact total, so negative when the description reaches past the end), and last the
+// possible-size list (GenerateWHmap).
 void UpdateMappingPanel();
 
 // The mapping command (3D > Apply Mapping File...; the open command calls it with zeros). It first brings the
