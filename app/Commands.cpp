@@ -25,10 +25,12 @@ const char *ArgvFile = nullptr;
 
 namespace {
 
-// The click's readouts in the control window (its position, its value, its latitude/longitude) as
-// they start: they named a point of the previous file.
-void ClearClickReadouts()
+// The readouts in the control window that named the previous file as they start: the click's
+// (its position, its value, its latitude/longitude) and the view's value range.
+void ClearFileReadouts()
 {
+    ViewMinMaxText.clear();
+    SetCtrlVal(PnlCtrl, CTRL_VIEW_MINMAX, "");
     SetCtrlVal(PnlCtrl, CTRL_CLICK_X, 0);
     SetCtrlVal(PnlCtrl, CTRL_CLICK_Y, 0);
     SetCtrlVal(PnlCtrl, CTRL_CLICK_VALUE, "");
@@ -54,8 +56,9 @@ void ReadStoredDescription()
 
 void cbm_Open(int, int, void *, int)
 {
+    std::string path;
     if (ArgvFile) {
-        PathName = ArgvFile;
+        path = ArgvFile;
     } else {
         std::string chosen;
         const int result =
@@ -64,12 +67,19 @@ void cbm_Open(int, int, void *, int)
         // Anything but an existing file leaves everything as it was, PathName included.
         if (result != VAL_EXISTING_FILE_SELECTED || chosen.empty())
             return;
-        PathName = chosen;
+        path = chosen;
     }
     ArgvFile = nullptr;
 
-    CloseRawFile();
-    ClearClickReadouts();
+    // The new file is opened before anything of the shown one is let go: a file that cannot be
+    // read leaves the shown file open, with its pictures, its name and its description.
+    if (OpenRawFile(path.c_str()) != 0) {
+        MessagePopup("Error", "Could not read file");
+        return;
+    }
+    PathName = path;
+
+    ClearFileReadouts();
     DoOgl = 0;
     // The mapping file belongs to the previous data file: the mapping command closes it.
     if (MapFile != NoMapFile)
@@ -90,15 +100,9 @@ void cbm_Open(int, int, void *, int)
     FileName = BareName(PathName);
     SetCtrlVal(PnlProp, PROP_FILE_NAME, FileName);
     RenewTitles();
-
-    if (OpenRawFile(PathName.c_str()) != 0) {
-        // The properties command would edit, and its OK store, a description for no file. The
-        // thumbnail keeps its picture, and the label that names it.
-        SetMenuBarAttribute(Menu, MENU_PROPERTIES, ATTR_DIMMED, 1);
-        MessagePopup("Error", "Could not read file");
-        return;
-    }
     SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT, FileName);
+    // The pictures on show were made for another file: the dialog's end makes them anew.
+    ForgetPicturedDescription();
 
     ReadStoredDescription();
     UpdateProperties();
@@ -113,6 +117,10 @@ void cbm_Properties(int, int, void *, int)
     int shown = 0;
     GetPanelAttribute(PnlView, ATTR_VISIBLE, &shown);
     HidePanel(PnlView);
+    // The file may have grown or been cut since it was opened: the dialog shows, and OK checks
+    // against, the size it has now.
+    TakeFileSize();
+    UpdateProperties();
     InstallPropertiesDialog(shown != 0);
 }
 

@@ -129,14 +129,97 @@ const RawDescription Description = {
 // The view window comes back when the dialog is cancelled.
 bool ViewBackOnCancel = false;
 
-// Cancel, Esc and the close box: the dialog goes, taking nothing back, and the windows shown
-// before it come back.
+// What the pictures on show (the thumbnail, its frame, the view's size and bounds, their texts)
+// were made from: the open file's description when OK, or a Cancel, last laid them out.
+struct PicturedDescription {
+    bool made = false;  // none since the file was opened
+    RawLayout layout;
+    int imgPixDepth = 0, isSigned = 0, useScaling = 0, fromFloat = 0;
+    std::string vertUnit;
+};
+PicturedDescription Pictured;
+
+PicturedDescription DescriptionInForce()
+{
+    return {.made = true,
+            .layout = DataLayout,
+            .imgPixDepth = ImgPixDepth,
+            .isSigned = Signed,
+            .useScaling = UseScaling,
+            .fromFloat = FromFloat,
+            .vertUnit = VertUnit};
+}
+
+// Whether the pictures on show were made from the description in force.
+bool PicturesOfDescriptionInForce()
+{
+    if (!Pictured.made)
+        return false;
+    const PicturedDescription now = DescriptionInForce();
+    const RawLayout &a = Pictured.layout, &b = now.layout;
+    return a.fileSize == b.fileSize && a.skip == b.skip && a.width == b.width
+           && a.height == b.height && a.pixDepth == b.pixDepth && a.align32 == b.align32
+           && a.swapped == b.swapped && a.effect == b.effect
+           && Pictured.imgPixDepth == now.imgPixDepth && Pictured.isSigned == now.isSigned
+           && Pictured.useScaling == now.useScaling && Pictured.fromFloat == now.fromFloat
+           && Pictured.vertUnit == now.vertUnit;
+}
+
+// The pictures made anew from the description in force (which fits the file): both stale, the
+// windows laid out again (the thumbnail rebuilt, the view sized to the image and placed), the
+// view rebuilt when AutoUpdate is on.
+void MakePictures()
+{
+    const bool changed = !PicturesOfDescriptionInForce();
+    PicturesWithheld = 0;
+    Pictured = DescriptionInForce();
+    if (changed) {
+        // The range of a view read under another description.
+        ViewMinMaxText.clear();
+        SetCtrlVal(PnlCtrl, CTRL_VIEW_MINMAX, "");
+    }
+    NeedThumbUpdate = 1;
+    NeedViewUpdate = 1;
+    SizeThumbnail(PnlCtrl);
+    SizeView();
+    SizeHistograms();
+    SizeOglWindow(PnlOgl);
+    if (AutoUpdate)
+        CreateView();
+}
+
+// A description in force that reads past the end of the file: no picture of it, and none of
+// another description left on show.
+void WithholdPictures()
+{
+    PicturesWithheld = 1;
+    Pictured = {};
+    HidePanel(PnlView);
+    BlankThumbnail();
+    ViewMinMaxText.clear();
+    SetCtrlVal(PnlCtrl, CTRL_VIEW_MINMAX, "");
+}
+
+// Cancel, Esc and the close box: the dialog goes, taking nothing back. When the pictures on
+// show were made from the description in force, the windows shown before the dialog come back;
+// otherwise (a file just opened, or committed edits that the Cancel keeps) the pictures are
+// made from it as OK makes them, storing nothing, or withheld when it does not fit the file.
 void CancelDialog()
 {
     RemovePopup(1);
-    if (ViewBackOnCancel)
-        DisplayPanel(PnlView);
+    const bool viewBack = ViewBackOnCancel;
     ViewBackOnCancel = false;
+    if (FileHandle == NoFile)
+        return;
+    if (PicturesOfDescriptionInForce()) {
+        if (viewBack)
+            DisplayPanel(PnlView);
+        return;
+    }
+    if (DescriptionFitsFile())
+        MakePictures();
+    else
+        WithholdPictures();
 }
 
 }  // namespace
@@ -144,6 +227,11 @@ void CancelDialog()
 std::span<const DescriptionRow> PropertiesDescriptionRows()
 {
     return DescriptionControls;
+}
+
+void ForgetPicturedDescription()
+{
+    Pictured = {};
 }
 
 void GenerateWH(int64_t n)
@@ -242,6 +330,9 @@ int cb_PropOK(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
+    // The file may have changed size while the dialog was up: the check is against its size now.
+    if (TakeFileSize())
+        ShowDescription(Description);
     if (!DescriptionFitsOrWarn(Description))
         return 0;
     RemovePopup(0);
@@ -249,15 +340,7 @@ int cb_PropOK(int, int, int event, void *, int, int)
     GetCtrlVal(PnlProp, PROP_ARROW_X, &ArrowX);
     GetCtrlVal(PnlProp, PROP_ARROW_Y, &ArrowY);
     ArrowText = TakeText(PROP_ARROW_TEXT);
-
-    NeedThumbUpdate = 1;
-    NeedViewUpdate = 1;
-    SizeThumbnail(PnlCtrl);
-    SizeView();
-    SizeHistograms();
-    SizeOglWindow(PnlOgl);
-    if (AutoUpdate)
-        CreateView();
+    MakePictures();
 
     // Only a file that is open has its description stored: after a failed open, FileName names
     // the file that failed while the variables still describe the previous one.

@@ -5,7 +5,10 @@
 // sizes; the switches commit at once; the arrow is taken only by OK, which refuses a description
 // that reads past the end of the file, and otherwise rebuilds the pictures and stores the
 // description under the file's name (FileSettings.h gives the key), from where the open command
-// reads it back. Cancel and the close box take nothing back.
+// reads it back. Cancel and the close box take nothing back; when the description they leave in
+// force is not the one the pictures on show were made from (a file just opened, or committed
+// edits), they make the pictures from it as OK does, storing nothing, or, when it reads past the
+// end of the file, leave the thumbnail blank and build no view until one that fits is accepted.
 
 #include <cstdint>
 #include <span>
@@ -34,6 +37,10 @@ std::span<const DescriptionRow> PropertiesDescriptionRows();
 // hidden for the dialog (the properties command), so Cancel, Esc and the close box show it
 // again; OK leaves it to the rebuild, and the open command's dialog gives nothing back.
 void InstallPropertiesDialog(bool giveBackView);
+
+// The pictures on show were made for another file (the open command): the dialog's end, by OK
+// or by Cancel, makes them from the description in force.
+void ForgetPicturedDescription();
 
 // Shows the variables in the dialog (and the highest bounds in the control window) and
 // refreshes the possible sizes.

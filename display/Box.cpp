@@ -129,6 +129,12 @@ void DrawFrame()
 
 void DisplayBox()
 {
+    if (PicturesWithheld) {
+        // A description that reads past the end of the file has no picture to frame.
+        CanvasClear(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
+        CanvasUpdate(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
+        return;
+    }
     if (Width == 0 || Height == 0) {
         // No region to place or frame; the canvas shows the thumbnail of no pixels all the
         // same, not the picture it held before.

@@ -26,7 +26,8 @@ extern int BoxColor;  // colour of the frame (0xFF0000 at start; a program setti
 //    canvas and the region's frame over it in BoxColor, at the thumbnail's ratios ThumbRatioX
 //    (columns) and ThumbRatioY (rows): a rectangle, or a line or a point when the region is at
 //    most one thumbnail pixel high or wide.
-// With no image (Width or Height 0) only the thumbnail bitmap is drawn afresh, with no frame;
+// While the pictures are withheld (PicturesWithheld) the thumbnail canvas is only cleared:
+// nothing is placed or drawn. With no image (Width or Height 0) only the thumbnail bitmap is drawn afresh, with no frame;
 // the region, the zoom and the view stay. Without a thumbnail bitmap the frame is
 // drawn over what the canvas holds; without thumbnail ratios (no thumbnail sized yet) no frame is
 // drawn.

@@ -148,7 +148,7 @@ int AllocateThumbnail()
 
 void CreateThumbnail()
 {
-    if (FileHandle < 0 || !ThumbBits || ThumbWidth == 0)
+    if (FileHandle < 0 || !ThumbBits || ThumbWidth == 0 || PicturesWithheld)
         return;
     // The mode may have changed since the buffer was made (a Cancel keeps a new mode).
     if (!AllocateThumbnail())
@@ -199,4 +199,15 @@ void CreateThumbnail()
     NeedThumbUpdate = 0;
     DisplayBox();
     SetWaitCursor(0);
+}
+
+void BlankThumbnail()
+{
+    if (ThumbBitmap) {
+        DiscardBitmap(ThumbBitmap);
+        ThumbBitmap = 0;
+    }
+    CanvasClear(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
+    CanvasUpdate(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
+    SetCtrlVal(PnlCtrl, CTRL_THUMB_MINMAX, "");
 }

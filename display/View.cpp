@@ -361,7 +361,7 @@ void RedrawOverlays()
 
 void CreateView()
 {
-    if (FileHandle < 0 || !ViewBits)
+    if (FileHandle < 0 || !ViewBits || PicturesWithheld)
         return;
     MatchViewBits();
     const size_t bytes = static_cast<size_t>(ViewRowBytes) * ViewHeight;

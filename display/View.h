@@ -42,7 +42,8 @@ void SizeView(uint32_t viewWidth, uint32_t viewHeight);
 // Where the view shows the image now, for the overlays.
 ViewPlacement CurrentViewPlacement();
 
-// The view build. Needs an open file and ViewBits; without either it changes nothing.
+// The view build. Needs an open file and ViewBits; without either, or while the pictures are
+// withheld (PicturesWithheld), it changes nothing.
 void CreateView();
 // Re-plots the 3D surface (DrawOgl) after renewing the window titles (SetZoom), which name the
 // mapping file and the view's range, and draws the mapped view picture of its mapping pass

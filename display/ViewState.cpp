@@ -15,4 +15,5 @@ uint32_t ViewHeight = 0;
 uint32_t ViewRowBytes = 0;
 int NeedViewUpdate = 1;
 int NeedThumbUpdate = 1;
+int PicturesWithheld = 0;
 std::string ViewMinMaxText;

@@ -19,6 +19,10 @@ extern uint32_t ViewHeight;
 extern uint32_t ViewRowBytes;  // (ViewWidth x ImgPixDepth) >> 3: view rows are never padded
 extern int NeedViewUpdate;     // the view must be read from the file again (1 at start)
 extern int NeedThumbUpdate;    // the thumbnail must be built again (1 at start)
+// The description in force reads past the end of the open file (0 at start): the thumbnail is
+// blank, no frame is drawn on it and no view is built until a description that fits is
+// accepted.
+extern int PicturesWithheld;
 
 // "View Min/Max: " and the last view read's lowest and highest values, each followed by
 // VertUnit, or "" (RGB, RGBA); set at every build (display/View.h), read by the 3D window's

@@ -183,15 +183,27 @@ int OpenReadOnly(const char *path, uint64_t *size)
 
 int OpenRawFile(const char *path)
 {
-    CloseRawFile();
-    FileSize = 0;
     uint64_t size = 0;
     const int fd = OpenReadOnly(path, &size);
     if (fd < 0)
         return 1;
+    CloseRawFile();
     FileHandle = fd;
     FileSize = SaturatedFileSize(size);
     return 0;
+}
+
+int TakeFileSize()
+{
+    struct stat st;
+    if (FileHandle < 0 || ::fstat(FileHandle, &st) != 0)
+        return 0;
+    const uint32_t size =
+        SaturatedFileSize(st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0u);
+    if (size == FileSize)
+        return 0;
+    FileSize = size;
+    return 1;
 }
 
 void CloseRawFile()

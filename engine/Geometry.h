@@ -120,9 +120,13 @@ uint32_t SaturatedFileSize(uint64_t size);
 // are both opened through it.
 int OpenReadOnly(const char *path, uint64_t *size);
 
-// Opens path read-only into FileHandle and sets FileSize; 0 on success, 1 on failure (then no
-// file is open). Closes any previously open file first. The open never waits: only a regular
+// Opens path read-only into FileHandle and sets FileSize; 0 on success, 1 on failure. The new
+// file is opened first and the previously open one closed only once it is: a failure leaves
+// the open file, FileHandle and FileSize as they were. The open never waits: only a regular
 // file or a block device is taken (see OpenReadOnly).
 int OpenRawFile(const char *path);
+// Takes the open file's size again from the file system into FileSize (a file may have grown
+// or been cut since it was opened): 1 when it changed, 0 when it did not or no file is open.
+int TakeFileSize();
 // Closes FileHandle (if open); FileHandle becomes NoFile.
 void CloseRawFile();

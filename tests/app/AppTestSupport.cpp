@@ -46,6 +46,8 @@ void ResetFileDescription()
     ArrowX = ArrowY = 0;
     ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = -1;
     SQ = LastSQ = MinSide = 0;
+    PicturesWithheld = 0;
+    ForgetPicturedDescription();
 }
 
 void ResetMappingState()

@@ -205,11 +205,16 @@ TEST_F(MenuCommandsTest, CancellingThePropertiesGivesBackTheViewWindowAsItWas)
         << "the open command's dialog gives nothing back";
 }
 
-// After an open that failed there is no file to describe: the command is dimmed and, even when
-// reached, does nothing, so that its OK cannot store a description under the failed file.
+// Before a file has opened (at start, and after a first open that failed) there is no file to
+// describe: the command is dimmed and, even when reached, does nothing, so that its OK cannot
+// store a description under the failed file.
 TEST_F(MenuCommandsTest, PropertiesDoesNothingWhileNoFileIsOpen)
 {
-    Redraw();
+    // The program as it starts: its panels fresh, no file open.
+    DiscardProgramPanels();
+    ResetFileDescription();
+    LoadProgramPanels();
+    DisplayPanel(PnlCtrl);
     QueueMessageOk();
     ArgvFile = "/nonexistent/missing.raw";
     cbm_Open(0, 0, nullptr, 0);

@@ -21,6 +21,7 @@
 #include "display/Annotations.h"
 #include "display/Readout.h"
 #include "display/Units.h"
+#include "display/ViewState.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
 #include "platform/testing/UserInput.h"
@@ -145,7 +146,9 @@ TEST_F(OpenCommandTest, TheDialogStartsInTheLastFolderAndACancelChangesNothing)
     EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
 }
 
-TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing)
+// The new file is opened before the shown one is let go: one that cannot be read leaves the
+// shown file open, with its name, pictures and windows, and every command still works on it.
+TEST_F(OpenCommandTest, AFailedOpenLeavesTheShownFileOpenAndUsable)
 {
     const std::string dir = configHome + "/folder.raw";
     std::filesystem::create_directory(dir);
@@ -169,31 +172,78 @@ TEST_F(OpenCommandTest, AFailedOpenLeavesNoFileDimsThePropertiesAndStoresNothing
         if (std::string(c.what) == "unreadable" && geteuid() == 0)
             continue;  // the superuser reads any file
         OpenNew("good.raw", 100);
+        const std::string good = PathName;
         OperateCtrl(PnlProp, PROP_WIDTH, 10);
         Ok();
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+        ASSERT_EQ(PanelAttr(PnlView, ATTR_VISIBLE), 1);
+        ProfileX[0] = ProfileY[0] = 3;
         const std::string label = CtrlAttr<std::string>(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT);
         ASSERT_NE(label.find("good.raw"), std::string::npos);
+        const std::string title = PanelTitle(PnlView);
+        const int handle = FileHandle;
         const std::size_t before = ShownPopups().size();
         QueueMessageOk();
         OpenPath(c.path);
-        EXPECT_EQ(CtrlAttr<std::string>(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT), label)
-            << "the thumbnail still shows, and names, the file that opened last";
         ASSERT_EQ(ShownPopups().size(), before + 1);
         EXPECT_EQ(ShownPopups().back().title, "Error");
         EXPECT_EQ(ShownPopups().back().message, "Could not read file");
-        EXPECT_EQ(FileHandle, NoFile);
-        EXPECT_EQ(FileName, c.name);
+        EXPECT_EQ(FileHandle, handle) << "the shown file stays open";
+        EXPECT_EQ(FileSize, 100u);
+        EXPECT_EQ(FileName, "good.raw");
+        EXPECT_EQ(PathName, good);
+        EXPECT_EQ(CtrlAttr<std::string>(PnlCtrl, CTRL_THUMBNAIL, ATTR_LABEL_TEXT), label);
+        EXPECT_EQ(PanelTitle(PnlView), title);
+        EXPECT_EQ(PanelAttr(PnlView, ATTR_VISIBLE), 1) << "the view stays";
+        EXPECT_EQ(ProfileX[0], 3) << "the profile point stays";
+        EXPECT_EQ(GetCtrlString(PnlProp, PROP_FILE_NAME), "good.raw");
         EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
-        EXPECT_EQ(MenuItemAttr(MENU_PROPERTIES, ATTR_DIMMED), 1);
-        // OK with no file open stores nothing under the name of the file that failed, even for a
-        // description that fits its size of 0.
-        Skip = Height = 0;
-        cb_PropOK(PnlProp, PROP_OK, EVENT_COMMIT, nullptr, 0, 0);
-        EXPECT_EQ(ShownPopups().size(), before + 1) << "no warning for an empty description";
+        EXPECT_EQ(MenuItemAttr(MENU_PROPERTIES, ATTR_DIMMED), 0);
+
+        // Redraw reads the shown file, Ctrl+I describes it and its OK stores under its name,
+        // nothing under the name of the file that failed.
+        ReadsSeen = 0;
+        RawPositionedRead = CountReads;
+        NeedViewUpdate = 1;  // as a move leaves it
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+        EXPECT_GT(ReadsSeen, 0);
+        RawPositionedRead = SystemPositionedRead;
+        cbm_Properties(0, 0, nullptr, 0);
+        ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
+        EXPECT_EQ(CtrlVal<uint32_t>(PnlProp, PROP_WIDTH), 10u);
+        OperateCtrl(PnlProp, PROP_WIDTH, 20);
+        Ok();
+        std::uint32_t stored = 0;
+        EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, FileSettingsKey("good.raw"), "Width", stored, 1),
+                  WT_REG_OK);
+        EXPECT_EQ(stored, 20u);
         EXPECT_FALSE(Stored(c.name, "Width"));
         EXPECT_FALSE(Stored(c.name, "PixDepth"));
+        ProfileX[0] = ProfileY[0] = -1;
     }
     EXPECT_FALSE(watchdog.Freed()) << "the open waited for a writer";
+}
+
+// The view's value range names the file whose view was read: an open clears it with the other
+// readouts, and OK of the new file does not bring it back.
+TEST_F(OpenCommandTest, TheViewsRangeGoesWithTheFileItWasReadFrom)
+{
+    std::string samples;
+    for (int v : {1000, 31299, 5000, 7000})
+        samples += std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    OpenDescribed("deep.raw", samples, 16, 2);
+    ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+    ASSERT_EQ(GetCtrlString(PnlCtrl, CTRL_VIEW_MINMAX), "View Min/Max: 1000/31299");
+
+    OpenNew("flat.raw", 100);
+    EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_VIEW_MINMAX), "");
+    EXPECT_EQ(ViewMinMaxText, "") << "nor in the 3D window's title";
+    OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
+    OperateCtrl(PnlProp, PROP_WIDTH, 10);
+    Ok();
+    EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_VIEW_MINMAX), "");
+    ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+    EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_VIEW_MINMAX), "View Min/Max: 0/0");
 }
 
 TEST_F(OpenCommandTest, OkStoresTheSixteenValuesAndAReopenReadsThemBack)

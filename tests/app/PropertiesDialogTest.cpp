@@ -2,6 +2,7 @@
 // that each commit recomputes, OK's check against the file, Cancel, and the help texts.
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -222,6 +223,63 @@ TEST_F(PropertiesDialogTest, OkAcceptsADescriptionAsLargeAsTheFileAndRefusesOneB
     EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
     EXPECT_EQ(NeedThumbUpdate, 1);
     EXPECT_EQ(NeedViewUpdate, 1);
+}
+
+// A file that changed size on disk after it was opened: the dialog shows the size it has when the
+// dialog opens, with the footer and the size list of that size, and OK checks the description
+// against it, also when the file changes while the dialog is up.
+TEST_F(PropertiesDialogTest, TheDialogTakesTheFilesSizeNowAndOkChecksAgainstIt)
+{
+    Open("cut.raw", 1000);
+    OperateCtrl(PnlProp, PROP_PIX_DEPTH, 8);
+    OperateCtrl(PnlProp, PROP_ALIGN32, 0);
+    OperateCtrl(PnlProp, PROP_SKIP, 0);
+    OperateCtrl(PnlProp, PROP_WIDTH, 10);  // 100 rows
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+    ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+    const auto expectRefused = [](const char *when) {
+        SCOPED_TRACE(when);
+        const std::size_t before = ShownPopups().size();
+        QueueMessageOk();
+        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        ASSERT_EQ(ShownPopups().size(), before + 1);
+        EXPECT_EQ(ShownPopups().back().title, "Warning !");
+        EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1) << "the dialog stays";
+    };
+
+    // Cut to 600 bytes, then Ctrl+I.
+    std::filesystem::resize_file(path, 600);
+    cbm_Properties(0, 0, nullptr, 0);
+    ASSERT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 1);
+    EXPECT_EQ(FileSize, 600u);
+    EXPECT_EQ(Shown<double>(PROP_FILE_SIZE), 600.0);
+    EXPECT_EQ(Shown<double>(PROP_FOOTER), -400.0);
+    EXPECT_EQ(SQ, 600u) << "the size list counts the bytes there are";
+    expectRefused("cut before the dialog");
+    OperateCtrl(PnlProp, PROP_HEIGHT, 60);
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0) << "60 rows fit";
+
+    // Cut to 500 bytes while the dialog is up.
+    cbm_Properties(0, 0, nullptr, 0);
+    std::filesystem::resize_file(path, 500);
+    expectRefused("cut while the dialog is up");
+    EXPECT_EQ(Shown<double>(PROP_FILE_SIZE), 500.0);
+    EXPECT_EQ(Shown<double>(PROP_FOOTER), -100.0);
+    OperateCtrl(PnlProp, PROP_HEIGHT, 50);
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+
+    // Grown to 2000 bytes: the new bytes can be described.
+    std::filesystem::resize_file(path, 2000);
+    cbm_Properties(0, 0, nullptr, 0);
+    EXPECT_EQ(Shown<double>(PROP_FILE_SIZE), 2000.0);
+    OperateCtrl(PnlProp, PROP_HEIGHT, 200);
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+    std::uint32_t stored = 0;
+    RegReadDword(HKEY_CURRENT_USER, FileSettingsKey("cut.raw"), "Height", stored, 1);
+    EXPECT_EQ(stored, 200u);
 }
 
 TEST_F(PropertiesDialogTest, OkTakesTheArrowAndShowsACentreForATargetOfZero)

@@ -324,6 +324,36 @@ TEST_F(GeometryTest, OpeningAndFileSizes)
     EXPECT_EQ(FileHandle, NoFile);
 }
 
+// The open file is let go only once the next one is open: a path that cannot be opened leaves
+// it open, at its size; the size is taken again from the file system on demand.
+TEST_F(GeometryTest, AFailedOpenKeepsTheOpenFileAndItsSizeCanBeTakenAgain)
+{
+    const std::string path = WriteRawFile("kept.raw", {1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_EQ(OpenRawFile(path.c_str()), 0);
+    const int handle = FileHandle;
+    for (const std::string &bad :
+         {testing::TempDir() + "/no_such_file.raw", testing::TempDir(), std::string("/dev/null")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(OpenRawFile(bad.c_str()), 1);
+        EXPECT_EQ(FileHandle, handle);
+        EXPECT_EQ(FileSize, 8u);
+    }
+    unsigned char sample[SampleBufferSize];
+    EXPECT_EQ(ReadAt64(7, sample, 1, 1), 1) << "the kept file still reads";
+    EXPECT_EQ(sample[0], 8);
+
+    EXPECT_EQ(TakeFileSize(), 0) << "unchanged";
+    ASSERT_EQ(::truncate(path.c_str(), 3), 0);
+    EXPECT_EQ(TakeFileSize(), 1);
+    EXPECT_EQ(FileSize, 3u);
+    ASSERT_EQ(::truncate(path.c_str(), 20), 0);
+    EXPECT_EQ(TakeFileSize(), 1);
+    EXPECT_EQ(FileSize, 20u);
+    CloseRawFile();
+    EXPECT_EQ(TakeFileSize(), 0) << "no file open";
+    EXPECT_EQ(FileSize, 20u);
+}
+
 // A FIFO has no positions to read at, and one without a writer would hold an ordinary open
 // forever: it is refused at once, with or without a writer, and so is a character device. An
 // open that waits would be freed by the watchdog's writer after a while, and then fail here
