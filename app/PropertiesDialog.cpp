@@ -342,8 +342,7 @@ int cb_PropOK(int, int, int event, void *, int, int)
     ArrowText = TakeText(PROP_ARROW_TEXT);
     MakePictures();
 
-    // Only a file that is open has its description stored: after a failed open, FileName names
-    // the file that failed while the variables still describe the previous one.
+    // Only a file that is open has its description stored.
     if (FileHandle != NoFile) {
         int mode = 0, possible = 0;
         GetCtrlVal(PnlProp, PROP_PIX_DEPTH, &mode);
