@@ -9,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -30,6 +28,7 @@
 #include "platform/Registry.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ModeRights.h"
 #include "view3d/OglView.h"
 
 namespace {
@@ -470,8 +469,8 @@ TEST_F(StartupTest, AFifoForTheSettingsFileIsRefusedAndTheProgramStartsAndEnds)
 
 // A store in a folder that cannot be written: the program reads it, runs, and at its end (here
 // on SIGTERM) says on its error stream that the settings could not be stored there, and that the
-// file is left as it was. As root, whom no mode stops, the folder is a read-only bind mount seen
-// by the program alone.
+// file is left as it was. Started by root, the program is first made to meet modes as an
+// ordinary user does.
 TEST_F(StartupTest, AStoreInAReadOnlyFolderSaysAtTheEndThatTheSettingsWereNotStored)
 {
     const std::string dir = configHome + "/Tessaview";
@@ -480,22 +479,14 @@ TEST_F(StartupTest, AStoreInAReadOnlyFolderSaysAtTheEndThatTheSettingsWereNotSto
     std::ifstream in(SettingsFilePath());
     std::stringstream before;
     before << in.rdbuf();
-    const auto readOnly = [dir] {
-        if (geteuid() != 0)
-            return chmod(dir.c_str(), 0500) == 0;
-        return unshare(CLONE_NEWNS) == 0
-               && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-               && mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0
-               && mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr)
-                      == 0;
-    };
+    const auto readOnly = [dir] { return chmod(dir.c_str(), 0500) == 0 && DropModeRights(true); };
     RealProgram program(configHome, SampleData(configHome, "read-only"), readOnly);
     const bool opened = program.Opened();
     const int status = program.EndWith(SIGTERM);
     chmod(dir.c_str(), 0700);
     const std::string said = program.Said();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 126)
-        GTEST_SKIP() << "no way to make a folder read-only for root here (no right to mount)";
+        GTEST_SKIP() << "root's rights over file modes could not be taken from the program here";
     EXPECT_TRUE(opened);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << said;
     EXPECT_EQ(WEXITSTATUS(status), 0) << said;

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "platform/RegistryTesting.h"
+#include "support/ModeRights.h"
 
 #include <gtest/gtest.h>
 
@@ -946,24 +947,11 @@ bool OwnMountNamespace()
            && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-// Makes `folder` read-only for the calling process, as an ordinary user meets a folder of mode
-// 0500: for an ordinary user by that mode; for root, whom no mode stops, by a read-only bind mount
-// of the folder in a mount namespace of its own. False when this cannot be done here (root without
-// the right to mount, as in a chroot whose root is no mount point).
+// Makes `folder` one that the calling process may not write in: its mode becomes 0500, and a
+// process of root loses the rights that pass over modes. False when those cannot be taken.
 bool MakeReadOnlyHere(const fs::path &folder)
 {
-    if (geteuid() != 0)
-        return chmod(folder.c_str(), 0500) == 0;
-    return OwnMountNamespace()
-           && mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0
-           && mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr)
-                  == 0;
-}
-
-// What a write into a folder MakeReadOnlyHere made read-only is told.
-const char *ReadOnlyReason()
-{
-    return geteuid() == 0 ? "Read-only file system" : "Permission denied";
+    return chmod(folder.c_str(), 0500) == 0 && DropModeRights(false);
 }
 
 std::vector<std::string> TemporariesIn(const fs::path &dir)
@@ -1046,15 +1034,14 @@ TEST_F(RegistryTest, AStoreThatCannotBeWrittenSaysSoOnceAndLeavesTheOldFileAsItW
         chmod(folder.c_str(), 0700);
         const std::string said = ReadFile(errors);
         if (status == 6) {
-            ADD_FAILURE() << "cannot make a folder read-only here (root without the right to "
-                             "mount): case not run. "
+            ADD_FAILURE() << "root's rights over file modes could not be taken: case not run. "
                           << said;
             continue;
         }
         EXPECT_EQ(status, 0) << said;
         EXPECT_EQ(Count(said, "could not be stored"), 1u) << said;
         EXPECT_NE(said.find(written.string()), std::string::npos) << said;
-        EXPECT_NE(said.find(kind == FileSizeLimit ? "File too large" : ReadOnlyReason()),
+        EXPECT_NE(said.find(kind == FileSizeLimit ? "File too large" : "Permission denied"),
                   std::string::npos)
             << said;
         if (kind == ReadOnlyConfigHome) {
