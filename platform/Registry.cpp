@@ -21,8 +21,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <pwd.h>
+#include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,6 +210,7 @@ void Forget(FileState state)
 
 // A store that exists but cannot be read: nothing of it is used and nothing is written to it.
 // Said once a run on the error stream, since the user's settings are not the ones in use.
+// `error` is why; 0 when the reason is that it is not a regular file (a FIFO, a device).
 void Unreadable(const std::string &path, int error)
 {
     Forget(FileState::Unreadable);
@@ -220,13 +222,21 @@ void Unreadable(const std::string &path, int error)
     std::fprintf(stderr,
                  "Tessaview: the settings file %s cannot be read (%s): the program runs on its "
                  "default settings and stores nothing in that file.\n",
-                 path.c_str(), std::strerror(error));
+                 path.c_str(), error ? std::strerror(error) : "it is not a regular file");
+}
+
+// Why a file that is not a regular file cannot serve as the store (see Unreadable).
+int NotRegular(const struct stat &st)
+{
+    return S_ISDIR(st.st_mode) ? EISDIR : 0;
 }
 
 // Reads the file's bytes and its identity through one descriptor, so that the two agree.
 bool ReadStoreFile(const std::string &path, Bytes &text, struct stat &st, int &error)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO put in the file's place since it was looked at would otherwise
+    // hold the open until a writer comes, and a terminal would become the controlling one.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return false;
@@ -237,7 +247,7 @@ bool ReadStoreFile(const std::string &path, Bytes &text, struct stat &st, int &e
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        error = NotRegular(st);
         close(fd);
         return false;
     }
@@ -278,6 +288,10 @@ void Refresh()
             Unreadable(path, errno);
         return;
     }
+    if (!S_ISREG(st.st_mode)) {
+        Unreadable(path, NotRegular(st));  // never opened: a FIFO's open would wait for a writer
+        return;
+    }
     if (g_store.state == FileState::Loaded && g_store.settled && g_store.id == IdOf(st))
         return;
 
@@ -314,6 +328,116 @@ void Refresh()
     g_store.settled = now - modified >= UnsettledFor(modified);
 }
 
+// A descriptor that closes itself.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(Fd &&o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Fd &operator=(Fd &&o) noexcept
+    {
+        if (this != &o) {
+            Reset();
+            fd_ = std::exchange(o.fd_, -1);
+        }
+        return *this;
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Hands the descriptor over: it is no longer closed here.
+    int Release() { return std::exchange(fd_, -1); }
+    // Closes it now; false when the close reported an error.
+    bool Close()
+    {
+        const bool closed = fd_ < 0 || close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+
+private:
+    void Reset()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
+std::string FolderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a write replaces, reached through a descriptor of its folder: the lock, the
+// temporary file and a damaged file kept aside are all made there by name, so no path longer
+// than one link's text is ever handed to the kernel (a store whose lock or temporary file
+// name would pass PATH_MAX is still written).
+struct WriteTarget {
+    Fd folder;                        // the folder of the file written
+    std::string name;                 // the file's name in it
+    std::string path;                 // the file's path, for messages
+    bool exists = false;              // a regular file is there now
+    mode_t mode = S_IRUSR | S_IWUSR;  // its permission bits, which the new file takes
+};
+
+// Finds the file that a write of the store `dir`/settings replaces: that file itself, or, when
+// it is a symbolic link, the file the link names (through every further link), so that the link
+// stays and its target takes the new values. The file need not exist. Returns 0, or why the
+// file cannot be reached.
+int FindWriteTarget(const std::string &dir, WriteTarget &t)
+{
+    t.folder = Fd(open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!t.folder.ok())
+        return errno;
+    t.name = "settings";
+    t.path = dir + "/settings";
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (fstatat(t.folder.get(), t.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) {
+            if (!S_ISREG(st.st_mode))
+                return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            t.exists = true;
+            t.mode = st.st_mode & 0777;
+            return 0;
+        }
+        // One byte more than the link held at lstat: a link made longer since fills it, and is
+        // refused rather than followed cut short.
+        std::string named(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = readlinkat(t.folder.get(), t.name.c_str(), named.data(), named.size());
+        if (n <= 0 || std::size_t(n) >= named.size())
+            return n < 0 ? errno : EINVAL;
+        named.resize(std::size_t(n));
+        const std::size_t slash = named.rfind('/');
+        std::string leaf = slash == std::string::npos ? named : named.substr(slash + 1);
+        if (leaf.empty() || leaf == "." || leaf == "..")
+            return EISDIR;
+        if (slash != std::string::npos) {
+            // Relative to the folder of the link; an absolute name ignores that folder.
+            const std::string folder = slash == 0 ? "/" : named.substr(0, slash);
+            Fd next(openat(t.folder.get(), folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!next.ok())
+                return errno;
+            t.folder = std::move(next);
+        }
+        t.path = named[0] == '/' ? named : FolderOf(t.path) + "/" + named;
+        t.name = std::move(leaf);
+    }
+    return ELOOP;
+}
+
+// The folder `folder` (an O_PATH descriptor) opened for reading, for a listing or an fsync.
+Fd OpenForReading(int folder)
+{
+    return Fd(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 bool WriteAll(int fd, std::string_view data)
 {
     std::size_t done = 0;
@@ -329,72 +453,105 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-// Keeps a damaged store under a name that does not exist yet. A second name
-// for the same file is made where the file system allows it, so the store's own name never
-// goes missing for a reader; otherwise the file is moved.
-bool KeepAside(const std::string &dir, const std::string &path)
+// Keeps the damaged file `name` of `folder` under a name that does not exist yet, which
+// `aside` receives; `moved` tells whether the file left its own name. A second name for the
+// same file is made where the file system allows it, so the store's own name never goes
+// missing for a reader; otherwise the file is moved. Returns 0 or why it could not be kept.
+int KeepAside(int folder, const std::string &name, std::string &aside, bool &moved)
 {
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-    const std::string base = dir + "/settings.corrupt-" + stamp;
+    const std::string base = std::string("settings.corrupt-") + stamp;
+    moved = false;
     for (int n = 0; n < 1000; ++n) {
-        const std::string target = n ? base + "-" + std::to_string(n) : base;
-        if (link(path.c_str(), target.c_str()) == 0)
-            return true;
+        aside = n ? base + "-" + std::to_string(n) : base;
+        if (linkat(folder, name.c_str(), folder, aside.c_str(), 0) == 0)
+            return 0;
         if (errno == EEXIST)
             continue;
-        if (errno == ENOENT)
-            return true;  // gone meanwhile: nothing left to keep
+        if (errno == ENOENT) {
+            aside.clear();
+            return 0;  // gone meanwhile: nothing left to keep
+        }
+        const int linkError = errno;
         struct stat st;
-        if (lstat(target.c_str(), &st) == 0)
+        if (fstatat(folder, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             continue;
-        return rename(path.c_str(), target.c_str()) == 0;
+        if (renameat(folder, name.c_str(), folder, aside.c_str()) == 0) {
+            moved = true;
+            return 0;
+        }
+        return errno ? errno : linkError;
     }
-    return false;
+    return EEXIST;
 }
 
 class LockFile {
 public:
-    explicit LockFile(const std::string &dir)
+    // Takes the lock of the files of `folder`; error() is 0 once it is held.
+    explicit LockFile(int folder)
     {
-        fd_ = open((dir + "/settings.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0)
+        fd_ = Fd(openat(folder, "settings.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!fd_.ok()) {
+            error_ = errno;
             return;
-        while (flock(fd_, LOCK_EX) != 0) {
+        }
+        while (flock(fd_.get(), LOCK_EX) != 0) {
             if (errno != EINTR) {
-                close(fd_);
-                fd_ = -1;
+                error_ = errno;
+                fd_.Close();
                 return;
             }
         }
     }
-    ~LockFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);  // closing releases the lock
-    }
-    LockFile(const LockFile &) = delete;
-    LockFile &operator=(const LockFile &) = delete;
-    bool ok() const { return fd_ >= 0; }
+    int error() const { return error_; }
 
 private:
-    int fd_ = -1;
+    Fd fd_;  // closing it releases the lock
+    int error_ = 0;
 };
 
-const char kTemporaryPrefix[] = "settings.tmp-";  // then the six characters mkstemp picks
+const char kTemporaryPrefix[] = "settings.tmp-";  // then six letters or digits
+const char kTemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// Removes the temporary files that writes killed before their rename left in the folder. Every
-// write makes its temporary file and renames or removes it while it holds the store's lock, so
-// with the lock held, each one there is left over. Only regular files of this user whose name is
-// the prefix and six letters or digits.
-void RemoveLeftTemporaries(const std::string &dir)
+// Makes a new temporary file in `folder`, mode 0600, whose name `name` receives.
+Fd MakeTemporary(int folder, std::string &name)
 {
-    DIR *d = opendir(dir.c_str());
+    static std::uint64_t mix = std::uint64_t(NowNs()) ^ (std::uint64_t(getpid()) << 32);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::uint64_t r = 0;
+        if (getrandom(&r, sizeof r, GRND_NONBLOCK) != ssize_t(sizeof r)) {
+            mix += 0x9E3779B97F4A7C15ull;  // splitmix64
+            r = mix;
+            r = (r ^ (r >> 30)) * 0xBF58476D1CE4E5B9ull;
+            r = (r ^ (r >> 27)) * 0x94D049BB133111EBull;
+            r ^= r >> 31;
+        }
+        name = kTemporaryPrefix;
+        for (int i = 0; i < 6; ++i, r /= sizeof kTemporaryLetters - 1)
+            name += kTemporaryLetters[r % (sizeof kTemporaryLetters - 1)];
+        Fd fd(openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.ok() || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return Fd();
+}
+
+// Removes the temporary files that writes killed before their rename left in `folder`. Every
+// write makes its temporary file beside the file it replaces, and renames or removes it while it
+// holds the lock of that folder, so with that lock held, each one there is left over. Only
+// regular files of this user whose name is the prefix and six letters or digits.
+void RemoveLeftTemporaries(int folder)
+{
+    Fd listing = OpenForReading(folder);
+    DIR *d = listing.ok() ? fdopendir(listing.get()) : nullptr;
     if (!d)
         return;
+    listing.Release();  // closedir closes it
     const int fd = dirfd(d);
     const std::size_t prefix = sizeof kTemporaryPrefix - 1;
     while (const dirent *entry = readdir(d)) {
@@ -414,34 +571,27 @@ void RemoveLeftTemporaries(const std::string &dir)
     closedir(d);
 }
 
-std::string FolderOf(const std::string &path)
+// Says, once a run, that a write failed: what was being done, why, and what became of the file
+// that was to be replaced.
+void NotStored(const std::string &path, const char *doing, int error, const std::string &old)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    std::fprintf(stderr,
+                 "Tessaview: the settings could not be stored in %s (%s: %s): the changes made "
+                 "to them are lost; %s.\n",
+                 path.c_str(), doing, std::strerror(error), old.c_str());
 }
 
-// The file that a write of `path` replaces: `path` itself, or, when it is a symbolic link, the
-// file the link names (through every further link), so that the link stays and its target
-// takes the new values. The file need not exist. False when the links cannot be followed.
-bool WriteTarget(const std::string &path, std::string &target)
+// Says that a damaged store was kept aside and where.
+void KeptAside(const std::string &path, const std::string &aside)
 {
-    target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (lstat(target.c_str(), &st) != 0)
-            return errno == ENOENT;
-        if (!S_ISLNK(st.st_mode))
-            return true;
-        // One byte more than the link held at lstat: a link made longer since fills it, and is
-        // refused rather than followed cut short.
-        std::string named(std::size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = readlink(target.c_str(), named.data(), named.size());
-        if (n <= 0 || std::size_t(n) >= named.size())
-            return false;
-        named.resize(std::size_t(n));
-        target = named[0] == '/' ? named : FolderOf(target) + "/" + named;
-    }
-    return false;
+    std::fprintf(stderr,
+                 "Tessaview: the settings file %s was damaged: it is kept as %s, and the values "
+                 "that could be read from it are stored in the new one.\n",
+                 path.c_str(), aside.c_str());
 }
 
 // Merges `changes` into the store file under the lock and replaces the file atomically, once.
@@ -453,20 +603,29 @@ int Replace(const Store &changes)
     const std::string path = dir + "/settings";
     Refresh();
     if (g_store.state == FileState::Unreadable)
-        return WT_REG_ERR_IO;  // not even the lock file is made
+        return WT_REG_ERR_IO;  // not even the lock file is made; Unreadable has said why
+    const auto failed = [&](const std::string &file, bool exists, const char *doing, int error,
+                            const std::string &keptAs = {}) {
+        NotStored(file, doing, error,
+                  !keptAs.empty() ? "the file there is kept as " + keptAs
+                  : exists        ? std::string("the file there is left as it was")
+                                  : std::string("no file is made there"));
+        Forget(FileState::Unknown);
+        return WT_REG_ERR_IO;
+    };
     if (!MakeDirs(dir))
-        return WT_REG_ERR_IO;
-    LockFile lock(dir);
-    if (!lock.ok())
-        return WT_REG_ERR_IO;
-    std::string target;
-    if (!WriteTarget(path, target))
-        return WT_REG_ERR_IO;
-    // The temporary file goes beside the file it replaces, for the rename. Only the store's own
-    // folder is swept of left temporaries: the folder a link leads to may hold those of a store
-    // that another lock guards, whose write is under way.
-    const std::string targetDir = FolderOf(target);
-    RemoveLeftTemporaries(dir);
+        return failed(path, false, "making its folder", errno);
+    WriteTarget target;
+    if (const int error = FindWriteTarget(dir, target))
+        return failed(target.path.empty() ? path : target.path, true, "finding the file", error);
+    // The lock, the temporary file and the sweep are all in the folder of the file written:
+    // every store that leads to that file, through links or not, takes the same lock, and the
+    // temporary files there are made and removed under it.
+    const int folder = target.folder.get();
+    LockFile lock(folder);
+    if (lock.error())
+        return failed(target.path, target.exists, "taking the lock beside it", lock.error());
+    RemoveLeftTemporaries(folder);
 
     Refresh();  // under the lock: what another viewer stored last is in the file now
     if (g_store.state == FileState::Unreadable)
@@ -508,10 +667,8 @@ int Replace(const Store &changes)
     const std::string endLine = EndLine(count);
     size += endLine.size();
     Bytes data(size);
-    if (!data.ok(size)) {
-        Forget(FileState::Unknown);
-        return WT_REG_ERR_IO;
-    }
+    if (!data.ok(size))
+        return failed(target.path, target.exists, "building its text", ENOMEM);
     char *out = data.data();
     const auto put = [&](std::string_view piece) {
         std::memcpy(out, piece.data(), piece.size());
@@ -530,29 +687,39 @@ int Replace(const Store &changes)
     }
     put(endLine);
 
-    std::string tmp = targetDir + "/" + kTemporaryPrefix + "XXXXXX";
-    int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Forget(FileState::Unknown);
-        return WT_REG_ERR_IO;
-    }
-    bool ok = WriteAll(fd, data.view()) && fsync(fd) == 0;
+    std::string tmp;
+    Fd fd = MakeTemporary(folder, tmp);
+    if (!fd.ok())
+        return failed(target.path, target.exists, "making a temporary file beside it", errno);
+    // The new file keeps the old one's permission bits (the temporary file's are 0600).
+    if (target.exists && target.mode != (S_IRUSR | S_IWUSR))
+        fchmod(fd.get(), target.mode);
+    const char *doing = nullptr;
+    int error = 0;
+    std::string aside;
+    bool moved = false;
+    if (!WriteAll(fd.get(), data.view()) || fsync(fd.get()) != 0)
+        doing = "writing its new text", error = errno;
     // Never replace what could not be read before it is kept.
-    ok = ok && (!setAside || KeepAside(targetDir, target));
-    ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
+    else if (setAside && (error = KeepAside(folder, target.name, aside, moved)) != 0)
+        doing = "keeping the damaged file aside";
+    else if (renameat(folder, tmp.c_str(), folder, target.name.c_str()) != 0)
+        doing = "putting the new file in its place", error = errno;
     struct stat st;
-    const bool known = ok && fstat(fd, &st) == 0;  // after the rename, which sets its ctime
-    ok = (close(fd) == 0) && ok;
-    if (!ok) {
-        unlink(tmp.c_str());
-        Forget(FileState::Unknown);
-        return WT_REG_ERR_IO;
+    const bool known = !doing && fstat(fd.get(), &st) == 0;  // after the rename: its ctime
+    if (!fd.Close() && !doing)
+        doing = "writing its new text", error = errno;
+    const std::string asidePath = FolderOf(target.path) + "/" + aside;
+    if (doing) {
+        unlinkat(folder, tmp.c_str(), 0);
+        if (!aside.empty() && !moved)
+            unlinkat(folder, aside.c_str(), 0);  // the damaged file is still in its place
+        return failed(target.path, target.exists, doing, error, moved ? asidePath : "");
     }
-    int dfd = open(targetDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
+    if (Fd sync = OpenForReading(folder); sync.ok())
+        fsync(sync.get());
+    if (!aside.empty())
+        KeptAside(target.path, asidePath);
     ++g_replacements;
     if (!known) {
         Forget(FileState::Unknown);

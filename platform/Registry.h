@@ -16,26 +16,36 @@
 // file systems with sub-millisecond stamps, 2 s on coarser ones) has its bytes read again
 // and compared at each read until it is older (no new parse when they are the same).
 //
-// Writing. Every write takes an advisory lock (flock on "settings.lock" in the same
-// folder), looks at the file again under it, merges its values into what the file holds
-// now, writes a temporary file in the same folder, flushes and fsyncs it and renames it
+// Writing. Every write takes an advisory lock (flock on "settings.lock" in the folder of the
+// file written), looks at the file again under it, merges its values into what the file
+// holds now, writes a temporary file in that folder, flushes and fsyncs it and renames it
 // over the old one: a crash never leaves a torn file, and two viewers running at once lose
-// none of each other's values. A single write replaces the file at once. Writes made while
+// none of each other's values. The new file takes the old one's permission bits (a new store
+// is 0600). Under the lock, the temporary files that killed writes left in that folder are
+// removed. The folder is reached through a descriptor and every name in it is made relative
+// to that, so a store whose lock or temporary file's path would pass PATH_MAX is written
+// all the same. A single write replaces the file at once. Writes made while
 // a RegWriteBatch lives are collected and replace the file together, once, when the batch
 // ends: the settings at quit, a data file's description at OK.
 //
 // A damaged store (a line that does not parse, a file cut short, a wrong value count)
 // keeps every value that reads: the reads see them, and the next write first keeps the
 // damaged file as it is under the name "settings.corrupt-<time>" in the same folder, then
-// stores those values with its own. A store that cannot be read (not opened, as a file of
-// mode 000; not a file, as a folder in its place; a read error) is another thing: nothing of
-// it is used, so every read finds no value, and nothing is written in its place, so every
-// write fails with WT_REG_ERR_IO; the first time, a line on the error stream says why. It is
-// read again at each call, and used once it reads.
+// stores those values with its own; a line on the error stream says where the damaged file
+// is kept. A store that cannot be read (not opened, as a file of mode 000; not a regular
+// file, as a folder, a FIFO or a device in its place, which is never opened; a read error) is
+// another thing: nothing of it is used, so every read finds no value, and nothing is written
+// in its place, so every write fails with WT_REG_ERR_IO; the first time, a line on the error
+// stream says why. It is read again at each call, and used once it reads.
+//
+// A store that reads but cannot be written (a read-only folder, a full disk, a link into a
+// folder it may not write in) loses the values written, each such write returning
+// WT_REG_ERR_IO; the first time, a line on the error stream says which file could not be
+// written, why, and that the old one is left as it was.
 //
 // A store that is a symbolic link stays one: a write replaces the file the link names
-// (through any further links), by a temporary file in that file's own folder, and the lock
-// stays in the store's folder.
+// (through any further links), by a temporary file in that file's own folder, under the lock
+// of that folder; two stores linked to one file therefore share its lock.
 //
 // Keys. A key may be given as one text with components separated by backslashes,
 // "Software\\Corvanel\\Tessaview": every backslash of such a text separates two

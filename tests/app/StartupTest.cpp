@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "AppTestSupport.h"
@@ -26,6 +28,7 @@
 #include "platform/Registry.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ModeRights.h"
 #include "view3d/OglView.h"
 
 namespace {
@@ -317,15 +320,18 @@ TEST_F(StartupTest, ASignalAsksTheWaypointQuestionAndStoresTheSettingsOnTheWayOu
     }
 }
 
-// The real program, sent SIGTERM or SIGHUP after it opened the file named on its command line
-// (which changes the "PathName" setting): it ends as a quit does, with exit code 0, and the
-// store holds the setting afterwards.
-TEST_F(StartupTest, TheProgramSentASignalEndsNormallyAndStoresItsSettings)
-{
-    for (const int signo : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signo));
-        const std::string data = configHome + "/signal " + std::to_string(signo) + ".raw";
-        std::ofstream(data, std::ios::binary) << std::string(4096, '\x40');
+// The real program, started on `data` with the config folder `config` and the offscreen
+// platform, its output in `output`; `prepare` runs in its process before it starts, and a false
+// from it ends that process with 126.
+struct RealProgram {
+    pid_t pid = -1;
+    std::string data, output;
+
+    RealProgram(
+        const std::string &config, std::string file,
+        const std::function<bool()> &prepare = [] { return true; })
+        : data(std::move(file)), output(config + "/output.txt")
+    {
         std::vector<std::string> env;
         for (char **e = environ; *e; ++e) {
             const std::string_view v = *e;
@@ -333,24 +339,29 @@ TEST_F(StartupTest, TheProgramSentASignalEndsNormallyAndStoresItsSettings)
                 && !v.starts_with("DISPLAY="))
                 env.emplace_back(v);
         }
-        env.push_back("XDG_CONFIG_HOME=" + configHome);
+        env.push_back("XDG_CONFIG_HOME=" + config);
         env.push_back("QT_QPA_PLATFORM=offscreen");
         std::vector<char *> envp;
         for (std::string &e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        const std::string output = configHome + "/output.txt";
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
+        pid = fork();
+        EXPECT_GE(pid, 0);
         if (pid == 0) {
             const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(fd, 1);
             dup2(fd, 2);
+            if (!prepare())
+                _exit(126);
             execle(TV_TESSAVIEW_EXE, "tessaview", data.c_str(), static_cast<char *>(nullptr),
                    envp.data());
             _exit(127);
         }
-        // The open command has run once the program holds the file open.
+    }
+
+    // Whether the program came to hold the file open (its open command has run) within 30 s.
+    bool Opened() const
+    {
         const auto opened = [&] {
             const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
             std::error_code error;
@@ -359,10 +370,16 @@ TEST_F(StartupTest, TheProgramSentASignalEndsNormallyAndStoresItsSettings)
                     return true;
             return false;
         };
-        bool seen = false;
-        for (int i = 0; i < 600 && !(seen = opened()); ++i)
-            usleep(50'000);
-        EXPECT_TRUE(seen) << "the program did not open the file";
+        for (int i = 0; i < 600; ++i, usleep(50'000))
+            if (opened())
+                return true;
+        return false;
+    }
+
+    // Sends `signo` and returns the wait status once it ended; after 30 s it is killed and the
+    // test fails.
+    int EndWith(int signo)
+    {
         kill(pid, signo);
         int status = 0;
         pid_t ended = 0;
@@ -373,16 +390,117 @@ TEST_F(StartupTest, TheProgramSentASignalEndsNormallyAndStoresItsSettings)
             waitpid(pid, &status, 0);
             ADD_FAILURE() << "the program did not end";
         }
+        pid = -1;
+        return status;
+    }
+
+    std::string Said() const
+    {
         std::ifstream out(output);
         std::stringstream said;
         said << out.rdbuf();
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << said.str();
-        EXPECT_EQ(WEXITSTATUS(status), 0) << said.str();
+        return said.str();
+    }
+};
+
+std::string SampleData(const std::string &config, const std::string &name)
+{
+    const std::string data = config + "/" + name + ".raw";
+    std::ofstream(data, std::ios::binary) << std::string(4096, '\x40');
+    return data;
+}
+
+// The real program, sent SIGTERM or SIGHUP after it opened the file named on its command line
+// (which changes the "PathName" setting): it ends as a quit does, with exit code 0, and the
+// store holds the setting afterwards.
+TEST_F(StartupTest, TheProgramSentASignalEndsNormallyAndStoresItsSettings)
+{
+    for (const int signo : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signo));
+        RealProgram program(configHome, SampleData(configHome, "signal " + std::to_string(signo)));
+        EXPECT_TRUE(program.Opened()) << "the program did not open the file";
+        const int status = program.EndWith(signo);
+        const std::string said = program.Said();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << said;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << said;
         std::string path;
         EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegKeyPath(RegPath), "PathName", path, 260),
                   WT_REG_OK);
-        EXPECT_EQ(path, data);
+        EXPECT_EQ(path, program.data);
     }
+}
+
+// A FIFO in the settings file's place, or a link to one, is refused at once as a store that
+// cannot be read: the program starts on its defaults (and opens the file it was given), says
+// why on its error stream, ends on SIGTERM as a quit does, and leaves the FIFO as it was with
+// nothing written beside it.
+TEST_F(StartupTest, AFifoForTheSettingsFileIsRefusedAndTheProgramStartsAndEnds)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to a FIFO" : "a FIFO");
+        const std::filesystem::path dir = configHome + "/Tessaview";
+        const std::filesystem::path pipe =
+            linked ? std::filesystem::path(configHome) / "pipe" : dir / "settings";
+        std::filesystem::remove_all(dir);
+        std::filesystem::remove(pipe);
+        std::filesystem::create_directories(dir);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        if (linked) {
+            ASSERT_EQ(symlink("../pipe", (dir / "settings").c_str()), 0);
+        }
+        RealProgram program(configHome, SampleData(configHome, "fifo"));
+        EXPECT_TRUE(program.Opened()) << "the start-up did not come to open the file";
+        const int status = program.EndWith(SIGTERM);
+        const std::string said = program.Said();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << said;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+        EXPECT_NE(said.find((dir / "settings").string()
+                            + " cannot be read (it is not a regular "
+                              "file)"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        std::vector<std::string> names;
+        for (const auto &e : std::filesystem::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"settings"}) << "nothing written beside it";
+    }
+}
+
+// A store in a folder that cannot be written: the program reads it, runs, and at its end (here
+// on SIGTERM) says on its error stream that the settings could not be stored there, and that the
+// file is left as it was. Started by root, the program is first made to meet modes as an
+// ordinary user does.
+TEST_F(StartupTest, AStoreInAReadOnlyFolderSaysAtTheEndThatTheSettingsWereNotStored)
+{
+    const std::string dir = configHome + "/Tessaview";
+    ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegKeyPath(RegPath), "JpgComp", 80, 1),
+              WT_REG_OK);
+    std::ifstream in(SettingsFilePath());
+    std::stringstream before;
+    before << in.rdbuf();
+    const auto readOnly = [dir] { return chmod(dir.c_str(), 0500) == 0 && DropModeRights(true); };
+    RealProgram program(configHome, SampleData(configHome, "read-only"), readOnly);
+    const bool opened = program.Opened();
+    const int status = program.EndWith(SIGTERM);
+    chmod(dir.c_str(), 0700);
+    const std::string said = program.Said();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 126)
+        GTEST_SKIP() << "root's rights over file modes could not be taken from the program here";
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    std::size_t lines = 0;
+    for (std::size_t at = said.find("could not be stored"); at != std::string::npos;
+         at = said.find("could not be stored", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+    EXPECT_NE(said.find("could not be stored in " + SettingsFilePath()), std::string::npos) << said;
+    EXPECT_NE(said.find("the file there is left as it was"), std::string::npos) << said;
+    std::ifstream again(SettingsFilePath());
+    std::stringstream after;
+    after << again.rdbuf();
+    EXPECT_EQ(after.str(), before.str());
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include "platform/Registry.h"
 #include "platform/RegistryTesting.h"
+#include "support/ModeRights.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cmath>
 #include <cstdlib>
@@ -20,7 +22,9 @@
 #include <optional>
 #include <pwd.h>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -576,7 +580,7 @@ void InAnotherViewer(const std::function<bool()> &write)
 // from reading, the process becomes the user nobody first (the files it is to meet are given to
 // nobody beforehand). What the process writes on its error stream goes to `errors`. The process
 // ends with 0 when `work` returns true; its exit status is returned (4 when it did not end
-// normally).
+// normally, 5 when it had not ended after 20 s and was killed).
 int ExitAsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &work)
 {
     const passwd *nobody = getpwnam("nobody");
@@ -596,7 +600,15 @@ int ExitAsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &wo
         _exit(work() ? 0 : 1);
     }
     int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    pid_t ended = 0;
+    for (int i = 0; i < 2000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+        usleep(10'000);
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return 5;
+    }
+    EXPECT_EQ(ended, pid);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
 }
 
@@ -625,22 +637,34 @@ std::size_t Count(const std::string &text, const std::string &what)
     return n;
 }
 
-// A store that cannot be read (a file of mode 000, as its user meets it; a folder in its place)
-// is not taken for a damaged one: it stays where it is, as it is, and nothing is ever written in
-// its place. The program runs on its start values and says why, once, on the error stream.
+// A store that cannot be read (a file of mode 000, as its user meets it; a folder, a FIFO or a
+// link to a FIFO in its place) is not taken for a damaged one: it stays where it is, as it is,
+// and nothing is ever written in its place. A FIFO is not opened, so nothing waits for a writer
+// to come to it. The program runs on its start values and says why, once, on the error stream.
 TEST_F(RegistryTest, AStoreThatCannotBeReadIsLeftWhereItIsAndNeverWrittenOver)
 {
+    enum Kind { Mode000, Folder, Fifo, LinkToFifo };
     const struct {
         const char *what;
-        bool folder;
-    } cases[] = {{"a file of mode 000", false}, {"a folder in its place", true}};
+        Kind kind;
+        const char *reason;  // as a user who reaches the store is told
+    } cases[] = {{"a file of mode 000", Mode000, "Permission denied"},
+                 {"a folder in its place", Folder, "Is a directory"},
+                 {"a FIFO in its place", Fifo, "not a regular file"},
+                 {"a link to a FIFO in its place", LinkToFifo, "not a regular file"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(StoreDir());
+        fs::remove_all(root / "pipe");
         fs::create_directories(StoreDir());
         std::string bytes;
-        if (c.folder) {
+        if (c.kind == Folder) {
             fs::create_directories(StoreFile() / "inside");
+        } else if (c.kind == Fifo) {
+            ASSERT_EQ(mkfifo(StoreFile().c_str(), 0600), 0);
+        } else if (c.kind == LinkToFifo) {
+            ASSERT_EQ(mkfifo((root / "pipe").c_str(), 0600), 0);
+            ASSERT_EQ(symlink("../../pipe", StoreFile().c_str()), 0);
         } else {
             MakeValidStore();
             bytes = ReadFile(StoreFile());
@@ -677,9 +701,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsLeftWhereItIsAndNeverWrittenOver)
             ExitAsAnOrdinaryUser(root / "reach.txt",
                                  [store] { return access(store.c_str(), F_OK) == 0; })
             == 0;
-        EXPECT_NE(said.find(c.folder && reached ? "Is a directory" : "Permission denied"),
-                  std::string::npos)
-            << said;
+        EXPECT_NE(said.find(reached ? c.reason : "Permission denied"), std::string::npos) << said;
 
         struct stat after {};
         ASSERT_EQ(lstat(StoreFile().c_str(), &after), 0);
@@ -687,10 +709,12 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsLeftWhereItIsAndNeverWrittenOver)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-        if (c.folder)
+        if (c.kind == Folder)
             EXPECT_TRUE(fs::is_directory(StoreFile() / "inside"));
-        else
+        else if (c.kind == Mode000)
             EXPECT_EQ(ReadFile(StoreFile()), bytes) << "as root reads it";
+        else
+            EXPECT_TRUE(fs::is_fifo(StoreFile())) << "a FIFO, still";
         fs::remove(StoreDir() / "settings.lock");  // made by the writes of MakeValidStore
         GiveToOrdinaryUser(root);
         AsAnOrdinaryUser(errors, [] {
@@ -702,8 +726,9 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsLeftWhereItIsAndNeverWrittenOver)
 
 // A store that is a symbolic link is written through it: the file the link names (through any
 // further links, relative or not, and also when it does not exist yet) is replaced by a temporary
-// file made beside it in its own folder, and the link stays as it was. A target of a name of 250
-// or 255 bytes is written too: the temporary file's name does not grow with it.
+// file made beside it in its own folder, under the lock of that folder, and the link stays as it
+// was. A target of a name of 250 or 255 bytes is written too: the temporary file's name does not
+// grow with it.
 TEST_F(RegistryTest, AStoreThatIsASymbolicLinkIsWrittenToTheFileItNames)
 {
     const struct {
@@ -759,18 +784,22 @@ TEST_F(RegistryTest, AStoreThatIsASymbolicLinkIsWrittenToTheFileItNames)
                    && jpg == 61 && png == 3;
         });
         EXPECT_NE(ReadFile(target).find("JpgComp"), std::string::npos);
-        for (const auto &name : FilesIn(target.parent_path()))
-            EXPECT_TRUE(name == target.filename().string() || name == "first" || name == "sub")
+        const std::vector<std::string> there = FilesIn(target.parent_path());
+        EXPECT_EQ(std::count(there.begin(), there.end(), "settings.lock"), 1)
+            << "locked in the folder of the file written";
+        for (const auto &name : there)
+            EXPECT_TRUE(name == target.filename().string() || name == "first" || name == "sub"
+                        || name == "settings.lock")
                 << name;
         for (const auto &name : FilesIn(StoreDir()))
             EXPECT_TRUE(name == "settings" || name == "settings.lock") << name;
     }
 }
 
-// The folder a store's link leads to is not the store's: a temporary file there may be another
-// store's write under way, under a lock of its own, and is left alone. The store's own folder is
-// still swept of what killed writes left.
-TEST_F(RegistryTest, AWriteThroughALinkLeavesTheTemporaryFilesOfTheFolderItLeadsTo)
+// A write through a link works in the folder of the file it writes: the temporary files that
+// killed writes left there are removed (each write of that folder makes and removes its own under
+// the folder's lock). Files of other names there stay.
+TEST_F(RegistryTest, AWriteThroughALinkSweepsTheFolderOfTheFileItWrites)
 {
     const fs::path target = root / "shared" / "tv.conf";
     fs::create_directories(target.parent_path());
@@ -778,16 +807,64 @@ TEST_F(RegistryTest, AWriteThroughALinkLeavesTheTemporaryFilesOfTheFolderItLeads
     MakeValidStore();
     fs::rename(StoreFile(), target);
     ASSERT_EQ(symlink(target.c_str(), StoreFile().c_str()), 0);
-    const fs::path theirs = target.parent_path() / "settings.tmp-AbC123";
-    const fs::path ours = StoreDir() / "settings.tmp-XyZ789";
-    std::ofstream(theirs) << "another store's write under way";
-    std::ofstream(ours) << "left by a killed write";
+    const fs::path left = target.parent_path() / "settings.tmp-AbC123";
+    const fs::path other = target.parent_path() / "notes.tmp-AbC123";
+    std::ofstream(left) << "left by a killed write";
+    std::ofstream(other) << "kept";
 
     ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 61, 1), WT_REG_OK);
-    EXPECT_TRUE(fs::exists(theirs));
-    EXPECT_EQ(ReadFile(theirs), "another store's write under way");
-    EXPECT_FALSE(fs::exists(ours));
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(ReadFile(other), "kept");
     EXPECT_NE(ReadFile(target).find("JpgComp"), std::string::npos);
+}
+
+// Two stores, of two users' config folders, linked to one file: they take one lock, that of the
+// file's folder, so two viewers writing through them at once lose none of each other's values.
+TEST_F(RegistryTest, TwoStoresLinkedToOneFileLoseNothingWrittenAtOnce)
+{
+    const fs::path target = root / "shared" / "tv.conf";
+    fs::create_directories(target.parent_path());
+    const fs::path configs[2] = {root / "config-a", root / "config-b"};
+    for (const fs::path &c : configs) {
+        fs::create_directories(c / "Tessaview");
+        ASSERT_EQ(symlink(target.c_str(), (c / "Tessaview" / "settings").c_str()), 0);
+    }
+    constexpr int kWrites = 100;
+    pid_t pids[2];
+    for (int p = 0; p < 2; ++p) {
+        pids[p] = fork();
+        ASSERT_GE(pids[p], 0);
+        if (pids[p] == 0) {
+            setenv("XDG_CONFIG_HOME", configs[p].c_str(), 1);
+            int failures = 0;
+            for (int i = 0; i < kWrites; ++i)
+                if (WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, Numbered(p ? "B" : "A", i), i, 1)
+                    != WT_REG_OK)
+                    ++failures;
+            _exit(failures ? 1 : 0);
+        }
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    setenv("XDG_CONFIG_HOME", configs[0].c_str(), 1);
+    int lost = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kWrites; ++i) {
+            int v = -1;
+            if (WT_RegReadULong(HKEY_CURRENT_USER, RegPath, Numbered(p ? "B" : "A", i), &v, 1)
+                    != WT_REG_OK
+                || v != i)
+                ++lost;
+        }
+    EXPECT_EQ(lost, 0) << "of " << 2 * kWrites << " values";
+    for (const fs::path &c : configs) {
+        EXPECT_TRUE(fs::is_symlink(c / "Tessaview" / "settings"));
+        EXPECT_EQ(FilesIn(c / "Tessaview"), std::vector<std::string>{"settings"}) << c;
+    }
 }
 
 // Reads see what the file holds now, even when another program rewrote it in place with
@@ -830,6 +907,340 @@ struct stat StatOf(const fs::path &p)
     struct stat st {};
     EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
     return st;
+}
+
+// Runs `work` in a process of its own whose error stream goes to `errors`, after `prepare` (in
+// that process) returned true; returns the process's exit status: 0 when `work` returned true,
+// 1 when it did not, 6 when `prepare` failed, 4 when it did not end normally, 5 when it had not
+// ended after 20 s and was killed.
+int ExitInChild(const fs::path &errors, const std::function<bool()> &prepare,
+                const std::function<bool()> &work)
+{
+    pid_t pid = fork();
+    EXPECT_GE(pid, 0);
+    if (pid < 0)
+        return 4;
+    if (pid == 0) {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || dup2(fd, 2) < 0)
+            _exit(2);
+        if (!prepare())
+            _exit(6);
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 2000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+        usleep(10'000);
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return 5;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+}
+
+// Gives the calling process a mount namespace of its own, whose mounts reach no other process.
+bool OwnMountNamespace()
+{
+    return unshare(CLONE_NEWNS) == 0
+           && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Makes `folder` one that the calling process may not write in: its mode becomes 0500, and a
+// process of root loses the rights that pass over modes. False when those cannot be taken.
+bool MakeReadOnlyHere(const fs::path &folder)
+{
+    return chmod(folder.c_str(), 0500) == 0 && DropModeRights(false);
+}
+
+std::vector<std::string> TemporariesIn(const fs::path &dir)
+{
+    std::vector<std::string> found;
+    for (const auto &name : FilesIn(dir))
+        if (name.starts_with("settings.tmp-"))
+            found.push_back(name);
+    return found;
+}
+
+// A store that reads but cannot be written loses the changes, and says so once on the error
+// stream: the file it was to write, why it could not, and what became of the old file (left as
+// it was, or none made). Two failed single writes and a failed batch make one line.
+TEST_F(RegistryTest, AStoreThatCannotBeWrittenSaysSoOnceAndLeavesTheOldFileAsItWas)
+{
+    enum Kind { ReadOnlyFolder, LinkIntoReadOnlyFolder, ReadOnlyConfigHome, FileSizeLimit };
+    const struct {
+        const char *what;
+        Kind kind;
+    } cases[] = {
+        {"its folder read-only", ReadOnlyFolder},
+        {"a link into a read-only folder", LinkIntoReadOnlyFolder},
+        {"no folder yet, in a read-only config folder", ReadOnlyConfigHome},
+        {"a file size limit that its new text passes (as a full disk)", FileSizeLimit},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        fs::remove_all(root / "ro");
+        fs::create_directories(StoreDir());
+        fs::path written = StoreFile();
+        std::string bytes;
+        if (c.kind == ReadOnlyConfigHome) {
+            fs::remove_all(StoreDir());
+        } else {
+            MakeValidStore();
+            bytes = ReadFile(StoreFile());
+        }
+        if (c.kind == LinkIntoReadOnlyFolder) {
+            written = root / "ro" / "tv.conf";
+            fs::create_directories(written.parent_path());
+            fs::rename(StoreFile(), written);
+            ASSERT_EQ(symlink(written.c_str(), StoreFile().c_str()), 0);
+        }
+        const fs::path folder = c.kind == ReadOnlyConfigHome ? config : written.parent_path();
+        const std::size_t limit = bytes.size() + 64;
+        const fs::path errors = root / "errors.txt";
+        const Kind kind = c.kind;
+        const int status = ExitInChild(
+            errors,
+            [&] {
+                if (kind != FileSizeLimit)
+                    return MakeReadOnlyHere(folder);
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit small{rlim_t(limit), rlim_t(limit)};
+                return setrlimit(RLIMIT_FSIZE, &small) == 0;
+            },
+            [kind] {
+                int jpg = 0;
+                const int read = WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &jpg, 1);
+                bool ok = kind == ReadOnlyConfigHome ? read == WT_REG_ERR_NOT_FOUND
+                                                     : read == WT_REG_OK && jpg == 80;
+                ok = ok
+                     && WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "TxtDescription",
+                                          std::string(200, 'x'))
+                            == WT_REG_ERR_IO;
+                {
+                    RegWriteBatch quit;
+                    for (int i = 0; i < 40; ++i)
+                        WT_RegWriteString(HKEY_CURRENT_USER, RegPath, Numbered("T", i),
+                                          std::string(100, 'x'));
+                    ok = ok && quit.Commit() == WT_REG_ERR_IO;
+                }
+                return ok
+                       && WT_RegWriteString(HKEY_CURRENT_USER, RegPath, "TxtAuthor",
+                                            std::string(200, 'y'))
+                              == WT_REG_ERR_IO;
+            });
+        chmod(folder.c_str(), 0700);
+        const std::string said = ReadFile(errors);
+        if (status == 6) {
+            ADD_FAILURE() << "root's rights over file modes could not be taken: case not run. "
+                          << said;
+            continue;
+        }
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(Count(said, "could not be stored"), 1u) << said;
+        EXPECT_NE(said.find(written.string()), std::string::npos) << said;
+        EXPECT_NE(said.find(kind == FileSizeLimit ? "File too large" : "Permission denied"),
+                  std::string::npos)
+            << said;
+        if (kind == ReadOnlyConfigHome) {
+            EXPECT_NE(said.find("no file is made there"), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(StoreDir()));
+        } else {
+            EXPECT_NE(said.find("the file there is left as it was"), std::string::npos) << said;
+            EXPECT_EQ(ReadFile(written), bytes);
+            EXPECT_TRUE(TemporariesIn(written.parent_path()).empty());
+        }
+    }
+}
+
+// A full disk, a real one: the store on a small file system of its own, filled up. As root
+// where mounting is allowed; elsewhere the file size limit above stands in for it.
+TEST_F(RegistryTest, AStoreOnAFullDiskSaysItCouldNotBeStored)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    fs::create_directories(config);
+    const fs::path errors = root / "errors.txt";
+    const fs::path store = StoreFile();
+    const fs::path disk = config;
+    const int status = ExitInChild(
+        errors,
+        [&] {
+            return OwnMountNamespace()
+                   && mount("tvfull", disk.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+        },
+        [&] {
+            if (WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "JpgComp", 80, 1) != WT_REG_OK)
+                return false;
+            const std::string bytes = ReadFile(store);
+            {
+                // The rest of the disk taken up.
+                std::ofstream filler(disk / "filler", std::ios::binary);
+                const std::string block(4096, 'f');
+                for (int i = 0; i < 64 && filler.write(block.data(), 4096); ++i)
+                    filler.flush();
+            }
+            RegWriteBatch quit;
+            for (int i = 0; i < 40; ++i)
+                WT_RegWriteString(HKEY_CURRENT_USER, RegPath, Numbered("T", i),
+                                  std::string(200, 'x'));
+            int jpg = 0;
+            return quit.Commit() == WT_REG_ERR_IO && ReadFile(store) == bytes
+                   && TemporariesIn(store.parent_path()).empty()
+                   && WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &jpg, 1) == WT_REG_OK
+                   && jpg == 80;
+        });
+    const std::string said = ReadFile(errors);
+    if (status == 6)
+        GTEST_SKIP() << "no right to mount a file system here; the file size limit case stands "
+                        "in for a full disk";
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(Count(said, "could not be stored"), 1u) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    EXPECT_NE(said.find(store.string()), std::string::npos) << said;
+}
+
+// A damaged store set aside says so, with the name it is kept under, which holds the damaged
+// bytes; through a link, in the folder of the file the link names. Said once for the one file
+// set aside.
+TEST_F(RegistryTest, ADamagedStoreSetAsideSaysWhereItIsKept)
+{
+    const std::string damaged = "tessaview-settings 1\n[Software\\Corvanel\\Tessaview]\n"
+                                "dword JpgComp 0x00000050\ngarbage\nend 9\n";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "a plain store");
+        fs::remove_all(StoreDir());
+        fs::remove_all(root / "elsewhere");
+        fs::create_directories(StoreDir());
+        fs::path written = StoreFile();
+        if (linked) {
+            written = root / "elsewhere" / "tv.conf";
+            fs::create_directories(written.parent_path());
+            ASSERT_EQ(symlink(written.c_str(), StoreFile().c_str()), 0);
+        }
+        WriteFile(written, damaged);
+        const fs::path errors = root / "errors.txt";
+        ASSERT_EQ(ExitInChild(
+                      errors, [] { return true; },
+                      [] {
+                          return WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 6, 1)
+                                     == WT_REG_OK
+                                 && WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 7, 1)
+                                        == WT_REG_OK;
+                      }),
+                  0);
+        const std::string said = ReadFile(errors);
+        const auto aside = AsideFiles(written.parent_path());
+        ASSERT_EQ(aside.size(), 1u) << said;
+        const fs::path kept = written.parent_path() / aside[0];
+        EXPECT_EQ(ReadFile(kept), damaged);
+        EXPECT_EQ(Count(said, "was damaged"), 1u) << said;
+        EXPECT_NE(said.find(written.string() + " was damaged"), std::string::npos) << said;
+        EXPECT_NE(said.find("kept as " + kept.string()), std::string::npos) << said;
+    }
+}
+
+// The file written takes the permission bits of the one it replaces (the temporary file is
+// made 0600); a store made new is 0600. Through a link, the bits of the file the link names.
+TEST_F(RegistryTest, TheFileWrittenKeepsTheOldFilesPermissionBits)
+{
+    const struct {
+        const char *what;
+        int mode;  // -1: no store yet
+        bool linked;
+    } cases[] = {
+        {"0400", 0400, false}, {"0640", 0640, false}, {"0604", 0604, false},
+        {"0600", 0600, false}, {"new", -1, false},    {"0440 through a link", 0440, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(StoreDir());
+        fs::remove_all(root / "elsewhere");
+        fs::create_directories(StoreDir());
+        fs::path written = StoreFile();
+        if (c.mode >= 0)
+            MakeValidStore();
+        if (c.linked) {
+            written = root / "elsewhere" / "tv.conf";
+            fs::create_directories(written.parent_path());
+            fs::rename(StoreFile(), written);
+            ASSERT_EQ(symlink(written.c_str(), StoreFile().c_str()), 0);
+        }
+        if (c.mode >= 0) {
+            ASSERT_EQ(chmod(written.c_str(), mode_t(c.mode)), 0);
+        }
+        ASSERT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "ScaleWidth", 41, 1), WT_REG_OK);
+        {
+            RegWriteBatch quit;
+            WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "ScaleWidth", 42, 1);
+        }
+        const struct stat after = StatOf(written);
+        EXPECT_EQ(after.st_mode & 07777, mode_t(c.mode >= 0 ? c.mode : 0600));
+        EXPECT_NE(ReadFile(written).find("ScaleWidth 0x0000002A"), std::string::npos);
+    }
+}
+
+// A path that passes PATH_MAX when a name is put in its folder beside the store (the lock, the
+// temporary file, a damaged file kept aside), or when a link's text is joined to its folder,
+// while the store itself reads: the store is written all the same.
+TEST_F(RegistryTest, AStoreIsWrittenWhereTheNamesBesideItPassPathMax)
+{
+    // Folders below `base` of 200-byte names, then one that brings the path to `length` bytes.
+    const auto deep = [](fs::path base, std::size_t length) {
+        while (base.string().size() + 201 < length)
+            base /= std::string(200, 'd');
+        base /= std::string(length - base.string().size() - 1, 'e');
+        return base;
+    };
+    // The store's own path 4093 bytes long: "settings.lock" beside it passes PATH_MAX by two.
+    {
+        SCOPED_TRACE("a long store path, damaged");
+        const fs::path home =
+            deep(root / "long", PATH_MAX - 3 - std::strlen("/Tessaview/settings"));
+        const fs::path dir = home / "Tessaview";
+        fs::create_directories(dir);
+        ASSERT_EQ((dir / "settings").string().size(), std::size_t(PATH_MAX - 3));
+        const std::string damaged = "tessaview-settings 1\n[Software\\Corvanel\\Tessaview]\n"
+                                    "dword JpgComp 0x00000050\ngarbage\nend 9\n";
+        WriteFile(dir / "settings", damaged);
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        EXPECT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 6, 1), WT_REG_OK);
+        InAnotherViewer([] {
+            int jpg = 0, png = 0;
+            return WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "JpgComp", &jpg, 1) == WT_REG_OK
+                   && WT_RegReadULong(HKEY_CURRENT_USER, RegPath, "PngComp", &png, 1) == WT_REG_OK
+                   && jpg == 80 && png == 6;
+        });
+        const std::vector<std::string> names = FilesIn(dir);
+        EXPECT_EQ(AsideFiles(dir).size(), 1u);
+        EXPECT_TRUE(TemporariesIn(dir).empty());
+        EXPECT_EQ(std::count(names.begin(), names.end(), "settings.lock"), 1);
+        // The names there are too long to be removed by path: the folder is moved up first.
+        fs::rename(dir, root / "long-store");
+    }
+    // A relative link from a deep folder, whose text joined to that folder passes PATH_MAX.
+    {
+        SCOPED_TRACE("a long relative link");
+        fs::path home = root / "nest";
+        int depth = 0;
+        for (; home.string().size() < 2000; ++depth)
+            home /= "n";
+        const fs::path dir = home / "Tessaview";
+        fs::create_directories(dir);
+        std::string up;
+        for (int i = 0; i < depth + 2; ++i)  // from the store's folder up to root
+            up += "../";
+        const fs::path target = root / "elsewhere" / "tv.conf";
+        fs::create_directories(target.parent_path());
+        ASSERT_GT(dir.string().size() + up.size(), std::size_t(PATH_MAX));
+        ASSERT_EQ(symlink((up + "elsewhere/tv.conf").c_str(), (dir / "settings").c_str()), 0);
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        EXPECT_EQ(WT_RegWriteULong(HKEY_CURRENT_USER, RegPath, "PngComp", 5, 1), WT_REG_OK);
+        EXPECT_TRUE(fs::is_symlink(dir / "settings"));
+        EXPECT_NE(ReadFile(target).find("PngComp"), std::string::npos);
+    }
 }
 
 // The store is read once; later reads read the file again only when it changed on disk: a
