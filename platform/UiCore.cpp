@@ -628,9 +628,9 @@ int RunUserInterface()
             break;
         }
     }
+    // What follows the outermost loop may ask again; a further signal closes what it shows.
     if (loops.empty() && g_signalEnd == SignalEnd::Ending)
-        S().noInteraction =
-            false;  // what follows the loop may ask again (a further signal closes it)
+        S().noInteraction = false;
     return rc;
 }
 
