@@ -11,11 +11,23 @@
 #include "app/WaypointWindow.h"
 #include "display/Buffers.h"
 #include "engine/Geometry.h"
+#include "geo/Waypoints.h"
 #include "platform/OglPlot.h"
 #include "platform/ProcessExit.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
 #include "view3d/OglView.h"
+
+#include <cstdio>
+
+void StoreSettingsWithoutDisplay()
+{
+    SaveToRegistry();
+    if (WaypointsChanged)
+        std::fputs("Tessaview: the display went away: the settings are stored, but the unsaved "
+                   "waypoints were not saved.\n",
+                   stderr);
+}
 
 int TessaviewMain(int argc, char *argv[])
 {
@@ -40,6 +52,7 @@ int TessaviewMain(int argc, char *argv[])
     SizeWaypointWindow(PnlWP);
     CreateFilterMenus();
     InitFromRegistry();
+    StoreAtUnplannedExit(StoreSettingsWithoutDisplay);
     ArgvFile = argc > 1 ? argv[1] : nullptr;
 
     OglPanel = PnlOgl;

@@ -14,3 +14,9 @@
 // The end after a failed allocation of a working buffer: "Out of memory, sorry.\nApplication
 // Exit." in a box titled "Error", then exit code 1.
 [[noreturn]] void OutOfMemoryExit();
+
+// Has `store` run when the process ends while an event loop runs, other than through ExitProgram:
+// the window system's library ends the process so when its display goes away (the X connection
+// breaks). Nothing can be shown then: a popup asked for on the way is answered at once, as a
+// Cancel. Set once the settings have been read; the last function set counts.
+void StoreAtUnplannedExit(void (*store)());

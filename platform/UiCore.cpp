@@ -5,6 +5,7 @@
 #include "platform/UiInternal.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -385,10 +386,11 @@ void CommitData(QSessionManager &manager)
     if (interaction)
         manager.release();
 }
-// SIGTERM and SIGHUP end the program as the end of the desktop session does: EVENT_END_TASK to
-// the panels, with popups (the display is still there), then every loop ends, and main shuts down
-// and stores the settings. The handler only writes the signal's number into a pipe (write is
-// async-signal-safe); the loop sees the pipe readable and ends the program from there.
+// SIGTERM, SIGHUP and SIGINT (Ctrl+C in a terminal) end the program as the end of the desktop
+// session does: EVENT_END_TASK to the panels, with popups (the display is still there), then every
+// loop ends, and main shuts down and stores the settings. The handler only writes the signal's
+// number into a pipe (write is async-signal-safe); the loop sees the pipe readable and ends the
+// program from there.
 int g_signalPipe[2] = {-1, -1};
 pid_t g_signalPid = 0;  // the process whose loop reads the pipe
 
@@ -406,21 +408,45 @@ void OnEndSignal(int signo)
     errno = saved;
 }
 
-// One end at a time: from the first signal until its end is done, further signals (while a box
-// holds it back, or while the panels are asked) join it rather than start another.
-bool g_endPending = false;
+// One end at a time, in three steps: from the first signal the dialogs that are up are closed
+// until none is left (Closing); then the panels are asked, with their questions (Asking); a
+// further signal while they ask closes the questions and answers any later popup at once
+// (Ending). The next outermost loop starts afresh.
+enum class SignalEnd { None, Closing, Asking, Ending };
+SignalEnd g_signalEnd = SignalEnd::None;
 
-// Ends the program for a signal once it may: held back while a message box, a file dialog or a
-// progress dialog is up (they hold the program's events back too) and until a loop runs.
+// Closes the modal dialogs that are up (message boxes, file, colour, font and print dialogs, and
+// the boxes those open) as their Cancel does, and a menu or list that is dropped down. The
+// progress dialog, which has no Cancel, is no QDialog and stays: its work ends by itself.
+void CloseOpenDialogs()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        auto *dialog = qobject_cast<QDialog *>(w);
+        if (dialog && dialog->isVisible() && dialog->windowModality() != Qt::NonModal)
+            dialog->reject();
+    }
+}
+
+// Ends the program for a signal once it may: a dialog that is up is closed, and the end waits
+// until the code that showed it has gone on, while a progress dialog is up and until a loop runs.
 void EndForSignal()
 {
+    if (g_signalEnd != SignalEnd::Closing)
+        return;
+    CloseOpenDialogs();
     if (S().modalBoxes > 0 || S().loops.empty()) {
         QTimer::singleShot(50, qApp, EndForSignal);
         return;
     }
+    g_signalEnd = SignalEnd::Asking;
     RaiseEndTask(true);  // a panel cannot keep the program running past a signal
+    if (g_signalEnd == SignalEnd::Ending)
+        S().noInteraction = true;  // the rest of the end asks nothing
+    g_signalEnd = SignalEnd::Ending;
     EndAllLoops();
-    g_endPending = false;
 }
 
 void TakeSignals(int fd)
@@ -429,14 +455,26 @@ void TakeSignals(int fd)
     bool any = false;
     while (read(fd, numbers, sizeof numbers) > 0)
         any = true;
-    if (any && !g_endPending) {
-        g_endPending = true;
+    if (!any)
+        return;
+    switch (g_signalEnd) {
+    case SignalEnd::None:
+        g_signalEnd = SignalEnd::Closing;
         EndForSignal();
+        break;
+    case SignalEnd::Closing:
+        break;  // already closing what is up
+    case SignalEnd::Asking:
+    case SignalEnd::Ending:
+        g_signalEnd = SignalEnd::Ending;
+        S().noInteraction = true;
+        CloseOpenDialogs();
+        break;
     }
 }
 
-// Installs the handler for SIGTERM and SIGHUP; a signal the program was started with ignored
-// (nohup) stays ignored.
+// Installs the handler for SIGTERM, SIGHUP and SIGINT; a signal the program was started with
+// ignored (nohup, or a background job of a shell script) stays ignored.
 void CatchEndSignals()
 {
     if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -448,7 +486,7 @@ void CatchEndSignals()
     QObject::connect(
         notifier, &QSocketNotifier::activated, qApp,
         [](QSocketDescriptor, QSocketNotifier::Type) { TakeSignals(g_signalPipe[0]); });
-    for (int signo : {SIGTERM, SIGHUP}) {
+    for (int signo : {SIGTERM, SIGHUP, SIGINT}) {
         struct sigaction old {};
         if (sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
             continue;
@@ -568,6 +606,8 @@ int RunUserInterface()
 {
     if (!S().initialized)
         return UIENotInitialized;
+    if (S().loops.empty() && g_signalEnd == SignalEnd::Ending)
+        g_signalEnd = SignalEnd::None;  // the end a signal asked for is done: this is a new run
     QEventLoop loop;
     S().loops.push_back(&loop);
     if (NextLoopStep()) {
@@ -588,6 +628,9 @@ int RunUserInterface()
             break;
         }
     }
+    // What follows the outermost loop may ask again; a further signal closes what it shows.
+    if (loops.empty() && g_signalEnd == SignalEnd::Ending)
+        S().noInteraction = false;
     return rc;
 }
 

@@ -3,16 +3,20 @@
 // too large for a whole grid among them, which says so in a box.
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/AppTestSupport.h"
 #include "app/gl/Described16BitFile.h"
 #include "app/OglWindow.h"
 #include "app/ViewWindow.h"
+#include "app/WaypointWindow.h"
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
@@ -264,6 +268,56 @@ TEST_F(PopupsInFrontTest, TheReducedGridMessageOfThe3DViewIsInFront)
 
     ActivateOGL(0);
     OGLDiscardCtrl(PnlOgl, OglCtrl);
+}
+
+// SIGTERM while a file dialog is up, with a waypoint unsaved: the dialog is closed, and the
+// waypoint question comes up once, above the program's windows and with the keyboard, so that the
+// person at the screen sees it; answered, the loop ends.
+TEST_F(PopupsInFrontTest, TheWaypointQuestionOfASignalComesUpInFrontOnceItsDialogIsClosed)
+{
+    ShowWindows();
+    SetWaypoint(12, 34);
+    MakeActive(PnlCtrl);
+    std::vector<std::string> titles;
+    bool fileDialogClosed = false;
+    WatchDialogsForTesting([&](void *dialog) {
+        const ShownDialog d = DescribeDialog(dialog);
+        titles.push_back(d.title);
+        if (d.kind == ShownDialog::FileSelect) {
+            kill(getpid(), SIGTERM);
+            for (int i = 0; i < 1000 && DialogIsOpen(d); ++i) {
+                ProcessSystemEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            fileDialogClosed = !DialogIsOpen(d);
+            return;
+        }
+        seen.focused = WaitForInputFocusForTesting(dialog, 2000);
+        for (int i = 0; i < 30; ++i) {
+            ProcessSystemEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        seen.inFront = WindowAbovePanelsForTesting(dialog, MainWindows());
+        seen.focused = seen.focused && WaitForInputFocusForTesting(dialog, 0);
+        ClickDialogButton(d, "No");
+    });
+    RunInNextLoopForTesting([&] {
+        std::string path;
+        FileSelectPopup("/tmp", "*.raw", "*.raw", "Select the image file to view", VAL_LOAD_BUTTON,
+                        0, 0, 1, 0, path);
+        // The end goes on from the loop once the dialog's code has returned.
+        for (int i = 0; i < 1000 && titles.size() < 2; ++i) {
+            ProcessSystemEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    EXPECT_EQ(RunUserInterface(), 0) << "the signal ends the loop";
+    EXPECT_TRUE(fileDialogClosed) << "the signal was held back by the file dialog";
+    EXPECT_EQ(titles, (std::vector<std::string>{"Select the image file to view",
+                                                "Save current waypoints ?"}));
+    EXPECT_TRUE(seen.inFront) << "the question above the program's windows";
+    EXPECT_TRUE(seen.focused) << "with the keyboard focus";
+    EXPECT_EQ(WaypointsChanged, 0) << "offered once";
 }
 
 }  // namespace
