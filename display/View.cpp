@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "display/Buffers.h"
@@ -348,8 +349,34 @@ void ShowMappedPicture(const MappingPass &pass)
         RedrawOverlays();
 }
 
+namespace {
+
+// Where the picture of the last view build shows the image: the overlays drawn over that picture
+// must be drawn at its placement.
+std::optional<ViewPlacement> PicturePlacement;
+
+bool SamePlacement(const ViewPlacement &a, const ViewPlacement &b)
+{
+    return a.xmin == b.xmin && a.ymin == b.ymin && a.zoom == b.zoom && a.width == b.width
+           && a.height == b.height;
+}
+
+}  // namespace
+
 void RedrawOverlays()
 {
+    // The view moved, zoomed or resized since its picture was built: the picture put back would
+    // show other file positions than the overlays stand for at the view's placement. The view is
+    // built again there, which draws every overlay over the new picture. A hidden view window
+    // keeps its last build's picture with the overlays drawn at that picture's placement.
+    if (ViewBitmap && PicturePlacement
+        && !SamePlacement(*PicturePlacement, CurrentViewPlacement())) {
+        if (PanelInt(PnlView, ATTR_VISIBLE) == 0)
+            return;
+        NeedViewUpdate = 1;
+        CreateView();
+        return;
+    }
     if (ViewBitmap) {
         SetCtrlBitmap(PnlView, VIEW_CANVAS, 0, ViewBitmap);
         if (MapBitmap)
@@ -380,6 +407,7 @@ void CreateView()
         Replot();  // the 3D window's title shows the range just found
     DiscardProgressDialog(progress.dialog);
     MakePicture(bytes);
+    PicturePlacement = CurrentViewPlacement();
 
     DrawOverlays(CurrentViewPlacement());
 

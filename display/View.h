@@ -57,5 +57,8 @@ void ShowMappedPicture(const MappingPass &pass);
 // back from memory, the view bitmap on the picture canvas (which is cleared first) and the mapped
 // view picture, while there is one, on the mapped canvas; then every overlay is drawn over them
 // in the build's order (DrawOverlays). Nothing is read from the file and no filter runs. Before
-// the first build the overlays are drawn over what the canvases show.
+// the first build the overlays are drawn over what the canvases show. When the view has moved,
+// zoomed or changed size since the last build, the overlays would not land on the file positions
+// they stand for in that picture: the view is built again at its present placement instead
+// (CreateView, whatever AutoUpdate says), or, while the view window is hidden, nothing is drawn.
 void RedrawOverlays();
