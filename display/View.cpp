@@ -216,9 +216,10 @@ void AllocateViewBits()
 namespace {
 
 // One axis of the view window: the view size asked for (the window's own size less the canvas
-// offset), and, while a cut to the image keeps the window smaller than that, the window size the
-// cut left. A cut belongs to the description: once the image allows, the window gets its asked
-// size back.
+// offset), and, while a cut to an image of no pixels along the axis keeps the window without
+// room for the view, the window size the cut left. Such a cut belongs to the description: once
+// the image allows, the window gets its asked size back. Any other cut leaves a window that
+// shows the view, and its size is the window's from then on: the next layout starts from it.
 struct AxisSize {
     uint32_t asked = 0;
     bool cut = false;
@@ -245,11 +246,12 @@ uint32_t FitAxis(uint32_t view, int offset, uint32_t imageSize, int sizeAttribut
 {
     const uint32_t zoom = static_cast<uint32_t>(Zoom > 0 ? Zoom : 1);
     if (static_cast<uint64_t>(view) * zoom > imageSize) {
-        if (!axis.cut)
+        const uint32_t fitted = imageSize / zoom;
+        if (fitted == 0 && !axis.cut)
             axis.asked = view;
-        view = imageSize / zoom;
+        view = fitted;
         SetPanelAttribute(PnlView, sizeAttribute, static_cast<int>(view) + offset);
-        axis.cut = true;
+        axis.cut = fitted == 0;
         axis.cutWindow = PanelInt(PnlView, sizeAttribute);
     }
     return view;

@@ -26,10 +26,11 @@ void AllocateViewBits();
 
 // Sizes the view to the view window: ViewWidth and ViewHeight are the window's width less the
 // picture canvas's left and its height less the canvas's top (never below 0), then SizeView.
-// A window that SizeView cut to the image, and that nobody has resized since, keeps the size
-// asked before the cut: once the image and the zoom allow that size again, the view gets it
-// and the window is set back to it, so a description of no pixels loses nothing once it is
-// corrected. Builds nothing: the view window's resize
+// A window that SizeView cut to an image of no pixels along an axis, and that nobody has resized
+// since, keeps the size asked before the cut: once the image and the zoom allow that size again,
+// the view gets it and the window is set back to it, so a description of no pixels loses nothing
+// once it is corrected. A window cut to an image that it still shows keeps its cut size: that is
+// its present size, which the next layout starts from. Builds nothing: the view window's resize
 // handler refreshes the view afterwards.
 void ResizeView();
 

@@ -16,6 +16,7 @@
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
+#include "platform/testing/MenuInput.h"
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -192,6 +193,57 @@ TEST_F(RebuildTest, TheTitlesNameTheOpenedFileAndTheViewedSize)
     EXPECT_EQ(PanelTitle(PnlView), "Tessaview View other.raw - 1:1 - 50x30m");
     ASSERT_EQ(OperateCtrl(PnlProp, PROP_UNITS_PER_PIXEL, 2.0), 0);
     EXPECT_EQ(PanelTitle(PnlView), "Tessaview View other.raw - 1:1 - 100x60m");
+}
+
+// A window that the image cut at one zoom keeps that size: back at 1:1, OK in the properties
+// dialog lays the view out from the window's present size, not from the size asked before the
+// cut.
+TEST_F(RebuildTest, OkLaysTheViewOutFromTheWindowsPresentSizeAfterACut)
+{
+    struct Case {
+        const char *name;
+        int zoomOutKeys;  // '-' presses from 1:1
+        int askedWidth, askedHeight;
+        int cutWidth, cutHeight;
+    } cases[] = {
+        {"zoom 4, both sides cut", 2, 300, 100, 150, 50},
+        {"zoom 2, the width cut", 1, 400, 80, 300, 80},
+    };
+    const auto title = [] {
+        std::string t;
+        GetPanelAttribute(PnlView, ATTR_TITLE, &t);
+        return t;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDescribed("wide.raw", std::string(600 * 200, static_cast<char>(0x30)), 8, 600);
+        ASSERT_EQ(Height, 200u);
+        SetPanelSize(PnlView, 40, 100);  // small enough for every zoom here
+        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+        for (int k = 0; k < c.zoomOutKeys; ++k)
+            ASSERT_EQ(PressKey(PnlView, 0, '-'), 0);
+        ASSERT_EQ(Zoom, 1 << c.zoomOutKeys);
+
+        // The user makes the window larger than the image allows at this zoom: it is cut.
+        SetPanelSize(PnlView, c.askedHeight, c.askedWidth);
+        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+        ASSERT_EQ(PanelAttr(PnlView, ATTR_WIDTH), c.cutWidth);
+        ASSERT_EQ(PanelAttr(PnlView, ATTR_HEIGHT), c.cutHeight);
+
+        for (int k = 0; k < c.zoomOutKeys; ++k)
+            ASSERT_EQ(PressKey(PnlView, 0, '+'), 0);
+        ASSERT_EQ(Zoom, 1);
+        ASSERT_EQ(ChooseMenuItem(Menu, MENU_PROPERTIES), 0);
+        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        EXPECT_EQ(ViewWidth, static_cast<uint32_t>(c.cutWidth));
+        EXPECT_EQ(ViewHeight, static_cast<uint32_t>(c.cutHeight));
+        EXPECT_EQ(PanelAttr(PnlView, ATTR_WIDTH), c.cutWidth);
+        EXPECT_EQ(PanelAttr(PnlView, ATTR_HEIGHT), c.cutHeight);
+        const std::string size = std::to_string(c.cutWidth) + "x" + std::to_string(c.cutHeight);
+        EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_VIEW_SIZE), "View " + size + " pix");
+        EXPECT_TRUE(title().ends_with(" - " + size + "pix")) << title();
+    }
 }
 
 TEST_F(RebuildTest, ANewVerticalUnitRebuildsBothPicturesOnlyWithAutoUpdate)
