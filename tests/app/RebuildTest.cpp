@@ -246,6 +246,51 @@ TEST_F(RebuildTest, OkLaysTheViewOutFromTheWindowsPresentSizeAfterACut)
     }
 }
 
+// The overlays drawn again without a rebuild put the last picture back when the view is still
+// where that picture was built; once the view has moved, they build it at its new place first,
+// while its window is shown, and leave a hidden window alone.
+TEST_F(RebuildTest, OverlaysDrawnAgainBuildTheViewOnlyOnceItMovedAndWhileItIsShown)
+{
+    std::string bytes;
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 200; x++)
+            bytes += static_cast<char>(x);
+    OpenDescribed("columns.raw", bytes, 8, 200);
+    SetPanelSize(PnlView, 32, 64);
+    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+    const int before = Xmin;
+    ASSERT_LE(before + 32 + 64, 200) << "room to move right";
+    ASSERT_EQ(ViewBits[5], before + 5);
+
+    ReadsSeen = 0;
+    RedrawOverlays();
+    EXPECT_EQ(ReadsSeen, 0) << "the picture put back";
+
+    ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_MOVE_RIGHT), 0);
+    ASSERT_EQ(Xmin, before + 32);
+    ASSERT_EQ(NeedViewUpdate, 1);
+    ASSERT_EQ(ReadsSeen, 0) << "AutoUpdate is off";
+
+    // Hidden by the properties dialog: nothing is built or shown.
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_PROPERTIES), 0);
+    ASSERT_EQ(ViewShown(), 0);
+    RedrawOverlays();
+    EXPECT_EQ(ReadsSeen, 0);
+    EXPECT_EQ(ViewShown(), 0);
+    EXPECT_EQ(NeedViewUpdate, 1);
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_CANCEL), 0);
+    ASSERT_EQ(ViewShown(), 1);
+
+    RedrawOverlays();
+    EXPECT_GT(ReadsSeen, 0) << "built at the new place";
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(ViewBits[5], before + 32 + 5);
+    ReadsSeen = 0;
+    RedrawOverlays();
+    EXPECT_EQ(ReadsSeen, 0) << "and put back from then on";
+}
+
 TEST_F(RebuildTest, ANewVerticalUnitRebuildsBothPicturesOnlyWithAutoUpdate)
 {
     ClickCtrl(PnlProp, PROP_OK);
