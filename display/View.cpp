@@ -16,6 +16,7 @@
 #include "display/MappedPicture.h"
 #include "display/Overlays.h"
 #include "display/Texts.h"
+#include "display/WaypointTable.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
@@ -370,11 +371,14 @@ void RedrawOverlays()
     // The view moved, zoomed or resized since its picture was built: the picture put back would
     // show other file positions than the overlays stand for at the view's placement. The view is
     // built again there, which draws every overlay over the new picture. A hidden view window
-    // keeps its last build's picture with the overlays drawn at that picture's placement.
+    // keeps its last build's picture with the overlays drawn at that picture's placement; the
+    // waypoint table, which the overlays bring up to date, follows the list all the same.
     if (ViewBitmap && PicturePlacement
         && !SamePlacement(*PicturePlacement, CurrentViewPlacement())) {
-        if (PanelInt(PnlView, ATTR_VISIBLE) == 0)
+        if (PanelInt(PnlView, ATTR_VISIBLE) == 0) {
+            ShowWaypointTable();
             return;
+        }
         NeedViewUpdate = 1;
         CreateView();
         return;

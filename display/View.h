@@ -61,5 +61,6 @@ void ShowMappedPicture(const MappingPass &pass);
 // the first build the overlays are drawn over what the canvases show. When the view has moved,
 // zoomed or changed size since the last build, the overlays would not land on the file positions
 // they stand for in that picture: the view is built again at its present placement instead
-// (CreateView, whatever AutoUpdate says), or, while the view window is hidden, nothing is drawn.
+// (CreateView, whatever AutoUpdate says), or, while the view window is hidden, nothing is drawn
+// and only the waypoint table is brought up to date (ShowWaypointTable).
 void RedrawOverlays();

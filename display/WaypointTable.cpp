@@ -77,6 +77,7 @@ namespace {
 // their pixel cells. Rows that still show their waypoint are left alone, so that a drawing that
 // changes no waypoint costs nothing and the table keeps its current cell.
 struct Shown {
+    int panel = 0;  // the waypoint window the table belongs to
     std::vector<Waypoint> rows;
     uint32_t width = 0, height = 0;
 };
@@ -122,8 +123,10 @@ void ShowWaypointTable()
     // The table holds an int's count of rows.
     const std::size_t n = std::min<std::size_t>(WaypointList.size(), INT_MAX);
     Shown &shown = TableShows;
-    // Rows removed or added elsewhere, or another image size: every row is filled again.
-    const bool whole = static_cast<std::size_t>(TableRowCount()) != shown.rows.size()
+    // Another window's table, rows removed or added elsewhere, or another image size: every row
+    // is filled again.
+    const bool whole = shown.panel != PnlWP
+                       || static_cast<std::size_t>(TableRowCount()) != shown.rows.size()
                        || shown.width != Width || shown.height != Height;
     std::size_t first = 0, last = 0;  // the rows to fill: first .. last - 1
     if (whole) {
@@ -164,6 +167,7 @@ void ShowWaypointTable()
     if (last > first)
         FillRows(first, last - first);
     shown.rows.assign(WaypointList.begin(), WaypointList.begin() + static_cast<std::ptrdiff_t>(n));
+    shown.panel = PnlWP;
     shown.width = Width;
     shown.height = Height;
     // The current cell stays where it was while its row is still there.

@@ -16,10 +16,12 @@
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
+#include "geo/Waypoints.h"
 #include "platform/testing/MenuInput.h"
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 
 namespace {
 
@@ -272,13 +274,22 @@ TEST_F(RebuildTest, OverlaysDrawnAgainBuildTheViewOnlyOnceItMovedAndWhileItIsSho
     ASSERT_EQ(NeedViewUpdate, 1);
     ASSERT_EQ(ReadsSeen, 0) << "AutoUpdate is off";
 
-    // Hidden by the properties dialog: nothing is built or shown.
+    // Hidden by the properties dialog: nothing is built or shown; the waypoint table still
+    // follows the list.
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
     ASSERT_EQ(ChooseMenuItem(Menu, MENU_PROPERTIES), 0);
     ASSERT_EQ(ViewShown(), 0);
+    Waypoint w;
+    w.X = 150;
+    w.Y = 20;
+    w.Label = "Hidden";
+    WaypointList.push_back(w);
     RedrawOverlays();
     EXPECT_EQ(ReadsSeen, 0);
     EXPECT_EQ(ViewShown(), 0);
     EXPECT_EQ(NeedViewUpdate, 1);
+    EXPECT_EQ(TableRowCount(PnlWP, WP_TABLE), 1);
+    EXPECT_EQ(TableCellVal<std::string>(PnlWP, WP_TABLE, MakePoint(4, 1)), "Hidden");
     ASSERT_EQ(ClickCtrl(PnlProp, PROP_CANCEL), 0);
     ASSERT_EQ(ViewShown(), 1);
 
