@@ -2,7 +2,8 @@
 // program's panels, a 2048 x 2048 grey file viewed whole at 1:2 (every marker on the canvas), a
 // list file of N waypoints loaded through the waypoint window's load button with AutoUpdate on
 // (the file read, the list made, the view built with the table and the markers), then view
-// builds, each of which rebuilds the table and draws every marker again.
+// builds, each of which draws every marker again; the table, filled at the load, is left as it
+// is by them, since the list does not change.
 //
 //   tv_bench_waypoints [--count N] [--latlon] [--rebuilds R] [--keep LIST.wpt]
 //

@@ -82,6 +82,10 @@ std::vector<unsigned char> PartsInSight(const ViewPlacement &view, std::size_t n
         const std::optional<Point> p = WaypointMarkerPoint(WaypointList[i], view);
         if (!p)
             continue;
+        // A marker whose dots lie right of the canvases has its label further right still:
+        // nothing of it is in sight, and its label need not be measured.
+        if (static_cast<long long>(p->x) - 2 >= width)
+            continue;
         points[i] = *p;
         Rect box{};
         GetTextRectAtPoint(ShownWaypointLabel(WaypointList[i].Label).c_str(), OverlayFont,

@@ -30,6 +30,7 @@ void DrawGridOverlay(const ViewPlacement &view);
 void DrawWaypointMarkers(const ViewPlacement &view);
 
 // The overlays of a view build, in their order: the grid, the profile line, the waypoint
-// markers, the scale bar and the arrow; then the waypoint window's table, renewed from the list
-// while the window is open (display/WaypointTable).
+// markers, the scale bar and the arrow; then the waypoint window's table, brought up to date
+// with the list while the window is open (display/WaypointTable): rows only change where their
+// waypoint did.
 void DrawOverlays(const ViewPlacement &view);

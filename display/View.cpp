@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "display/Buffers.h"
@@ -15,6 +16,7 @@
 #include "display/MappedPicture.h"
 #include "display/Overlays.h"
 #include "display/Texts.h"
+#include "display/WaypointTable.h"
 #include "display/ViewState.h"
 #include "display/Zoom.h"
 #include "engine/Geometry.h"
@@ -215,9 +217,10 @@ void AllocateViewBits()
 namespace {
 
 // One axis of the view window: the view size asked for (the window's own size less the canvas
-// offset), and, while a cut to the image keeps the window smaller than that, the window size the
-// cut left. A cut belongs to the description: once the image allows, the window gets its asked
-// size back.
+// offset), and, while a cut to an image of no pixels along the axis keeps the window without
+// room for the view, the window size the cut left. Such a cut belongs to the description: once
+// the image allows, the window gets its asked size back. Any other cut leaves a window that
+// shows the view, and its size is the window's from then on: the next layout starts from it.
 struct AxisSize {
     uint32_t asked = 0;
     bool cut = false;
@@ -244,11 +247,12 @@ uint32_t FitAxis(uint32_t view, int offset, uint32_t imageSize, int sizeAttribut
 {
     const uint32_t zoom = static_cast<uint32_t>(Zoom > 0 ? Zoom : 1);
     if (static_cast<uint64_t>(view) * zoom > imageSize) {
-        if (!axis.cut)
+        const uint32_t fitted = imageSize / zoom;
+        if (fitted == 0 && !axis.cut)
             axis.asked = view;
-        view = imageSize / zoom;
+        view = fitted;
         SetPanelAttribute(PnlView, sizeAttribute, static_cast<int>(view) + offset);
-        axis.cut = true;
+        axis.cut = fitted == 0;
         axis.cutWindow = PanelInt(PnlView, sizeAttribute);
     }
     return view;
@@ -348,8 +352,37 @@ void ShowMappedPicture(const MappingPass &pass)
         RedrawOverlays();
 }
 
+namespace {
+
+// Where the picture of the last view build shows the image: the overlays drawn over that picture
+// must be drawn at its placement.
+std::optional<ViewPlacement> PicturePlacement;
+
+bool SamePlacement(const ViewPlacement &a, const ViewPlacement &b)
+{
+    return a.xmin == b.xmin && a.ymin == b.ymin && a.zoom == b.zoom && a.width == b.width
+           && a.height == b.height;
+}
+
+}  // namespace
+
 void RedrawOverlays()
 {
+    // The view moved, zoomed or resized since its picture was built: the picture put back would
+    // show other file positions than the overlays stand for at the view's placement. The view is
+    // built again there, which draws every overlay over the new picture. A hidden view window
+    // keeps its last build's picture with the overlays drawn at that picture's placement; the
+    // waypoint table, which the overlays bring up to date, follows the list all the same.
+    if (ViewBitmap && PicturePlacement
+        && !SamePlacement(*PicturePlacement, CurrentViewPlacement())) {
+        if (PanelInt(PnlView, ATTR_VISIBLE) == 0) {
+            ShowWaypointTable();
+            return;
+        }
+        NeedViewUpdate = 1;
+        CreateView();
+        return;
+    }
     if (ViewBitmap) {
         SetCtrlBitmap(PnlView, VIEW_CANVAS, 0, ViewBitmap);
         if (MapBitmap)
@@ -380,6 +413,7 @@ void CreateView()
         Replot();  // the 3D window's title shows the range just found
     DiscardProgressDialog(progress.dialog);
     MakePicture(bytes);
+    PicturePlacement = CurrentViewPlacement();
 
     DrawOverlays(CurrentViewPlacement());
 

@@ -26,10 +26,11 @@ void AllocateViewBits();
 
 // Sizes the view to the view window: ViewWidth and ViewHeight are the window's width less the
 // picture canvas's left and its height less the canvas's top (never below 0), then SizeView.
-// A window that SizeView cut to the image, and that nobody has resized since, keeps the size
-// asked before the cut: once the image and the zoom allow that size again, the view gets it
-// and the window is set back to it, so a description of no pixels loses nothing once it is
-// corrected. Builds nothing: the view window's resize
+// A window that SizeView cut to an image of no pixels along an axis, and that nobody has resized
+// since, keeps the size asked before the cut: once the image and the zoom allow that size again,
+// the view gets it and the window is set back to it, so a description of no pixels loses nothing
+// once it is corrected. A window cut to an image that it still shows keeps its cut size: that is
+// its present size, which the next layout starts from. Builds nothing: the view window's resize
 // handler refreshes the view afterwards.
 void ResizeView();
 
@@ -58,5 +59,9 @@ void ShowMappedPicture(const MappingPass &pass);
 // back from memory, the view bitmap on the picture canvas (which is cleared first) and the mapped
 // view picture, while there is one, on the mapped canvas; then every overlay is drawn over them
 // in the build's order (DrawOverlays). Nothing is read from the file and no filter runs. Before
-// the first build the overlays are drawn over what the canvases show.
+// the first build the overlays are drawn over what the canvases show. When the view has moved,
+// zoomed or changed size since the last build, the overlays would not land on the file positions
+// they stand for in that picture: the view is built again at its present placement instead
+// (CreateView, whatever AutoUpdate says), or, while the view window is hidden, nothing is drawn
+// and only the waypoint table is brought up to date (ShowWaypointTable).
 void RedrawOverlays();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -42,6 +44,8 @@ void ShowRows(std::size_t first, std::size_t count)
     };
     set(ATTR_DATA_TYPE, UiValue::Of(VAL_INTEGER), UiValue::Of(VAL_INTEGER), UiValue::Of(VAL_DOUBLE),
         UiValue::Of(VAL_DOUBLE));
+    // Rows filled before keep the ranges they had: no range checks the values that go in.
+    SetTableCellRangeAttribute(PnlWP, WP_TABLE, coordinates, ATTR_CHECK_RANGE, VAL_IGNORE);
 
     std::vector<UiValue> values(4 * count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -67,25 +71,110 @@ void ShowRows(std::size_t first, std::size_t count)
 
 }  // namespace
 
+namespace {
+
+// What the table shows: the waypoints its rows were filled from, and the image size that bounds
+// their pixel cells. Rows that still show their waypoint are left alone, so that a drawing that
+// changes no waypoint costs nothing and the table keeps its current cell.
+struct Shown {
+    int panel = 0;  // the waypoint window the table belongs to
+    std::vector<Waypoint> rows;
+    uint32_t width = 0, height = 0;
+};
+Shown TableShows;
+
+bool Same(const Waypoint &a, const Waypoint &b)
+{
+    return a.Display == b.Display && a.LatLon == b.LatLon && a.X == b.X && a.Y == b.Y
+           && std::memcmp(&a.Lat, &b.Lat, sizeof a.Lat) == 0
+           && std::memcmp(&a.Lon, &b.Lon, sizeof a.Lon) == 0 && a.Label == b.Label;
+}
+
+int TableRowCount()
+{
+    int rows = 0;
+    GetNumTableRows(PnlWP, WP_TABLE, &rows);
+    return rows;
+}
+
+// Rows first .. first + count - 1 filled from their waypoints, under a progress window when they
+// are many.
+void FillRows(std::size_t first, std::size_t count)
+{
+    const int dialog = count > ProgressFrom ? CreateProgressDialog("Preparing waypoints",
+                                                                   "Percent Complete", 1, 1, "")
+                                            : -1;
+    for (std::size_t done = 0; done < count; done += RowsPerStep) {
+        const std::size_t step = std::min(RowsPerStep, count - done);
+        ShowRows(first + done, step);
+        if (dialog >= 0)
+            UpdateProgressDialog(dialog, static_cast<int>(100 * (done + step) / count), 0);
+    }
+    if (dialog >= 0)
+        DiscardProgressDialog(dialog);
+}
+
+}  // namespace
+
 void ShowWaypointTable()
 {
     if (!WaypointsShown)
         return;
-    DeleteTableRows(PnlWP, WP_TABLE, 1, -1);
     // The table holds an int's count of rows.
     const std::size_t n = std::min<std::size_t>(WaypointList.size(), INT_MAX);
-    if (n == 0)
-        return;
-    const int dialog =
-        n > ProgressFrom ? CreateProgressDialog("Preparing waypoints", "Percent Complete", 1, 1, "")
-                         : -1;
-    InsertTableRows(PnlWP, WP_TABLE, 1, static_cast<int>(n), VAL_USE_MASTER_CELL_TYPE);
-    for (std::size_t first = 0; first < n; first += RowsPerStep) {
-        const std::size_t count = std::min(RowsPerStep, n - first);
-        ShowRows(first, count);
-        if (dialog >= 0)
-            UpdateProgressDialog(dialog, static_cast<int>(100 * (first + count) / n), 0);
+    Shown &shown = TableShows;
+    // Another window's table, rows removed or added elsewhere, or another image size: every row
+    // is filled again.
+    const bool whole = shown.panel != PnlWP
+                       || static_cast<std::size_t>(TableRowCount()) != shown.rows.size()
+                       || shown.width != Width || shown.height != Height;
+    std::size_t first = 0, last = 0;  // the rows to fill: first .. last - 1
+    if (whole) {
+        last = n;
+    } else {
+        const std::size_t common = std::min(n, shown.rows.size());
+        first = common;
+        for (std::size_t i = 0; i < common; ++i)
+            if (!Same(WaypointList[i], shown.rows[i])) {
+                first = i;
+                break;
+            }
+        last = n;
+        if (n == shown.rows.size()) {
+            last = first;
+            for (std::size_t i = n; i > first; --i)
+                if (!Same(WaypointList[i - 1], shown.rows[i - 1])) {
+                    last = i;
+                    break;
+                }
+        }
     }
-    if (dialog >= 0)
-        DiscardProgressDialog(dialog);
+    if (!whole && first == last && n == shown.rows.size())
+        return;
+
+    Point current{0, 0};
+    GetActiveTableCell(PnlWP, WP_TABLE, &current);
+    if (whole) {
+        DeleteTableRows(PnlWP, WP_TABLE, 1, -1);
+        if (n > 0)
+            InsertTableRows(PnlWP, WP_TABLE, 1, static_cast<int>(n), VAL_USE_MASTER_CELL_TYPE);
+    } else if (n < shown.rows.size()) {
+        DeleteTableRows(PnlWP, WP_TABLE, static_cast<int>(n) + 1, -1);
+    } else if (n > shown.rows.size()) {
+        InsertTableRows(PnlWP, WP_TABLE, -1, static_cast<int>(n - shown.rows.size()),
+                        VAL_USE_MASTER_CELL_TYPE);
+    }
+    if (last > first)
+        FillRows(first, last - first);
+    shown.rows.assign(WaypointList.begin(), WaypointList.begin() + static_cast<std::ptrdiff_t>(n));
+    shown.panel = PnlWP;
+    shown.width = Width;
+    shown.height = Height;
+    // The current cell stays where it was while its row is still there.
+    if (current.y >= 1 && static_cast<std::size_t>(current.y) <= n) {
+        Point now{0, 0};
+        GetActiveTableCell(PnlWP, WP_TABLE, &now);
+        if (now.x != current.x || now.y != current.y)
+            SetActiveTableCell(PnlWP, WP_TABLE, current);
+    }
 }

@@ -16,9 +16,12 @@
 #include "display/View.h"
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
+#include "geo/Waypoints.h"
+#include "platform/testing/MenuInput.h"
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 
 namespace {
 
@@ -192,6 +195,111 @@ TEST_F(RebuildTest, TheTitlesNameTheOpenedFileAndTheViewedSize)
     EXPECT_EQ(PanelTitle(PnlView), "Tessaview View other.raw - 1:1 - 50x30m");
     ASSERT_EQ(OperateCtrl(PnlProp, PROP_UNITS_PER_PIXEL, 2.0), 0);
     EXPECT_EQ(PanelTitle(PnlView), "Tessaview View other.raw - 1:1 - 100x60m");
+}
+
+// A window that the image cut at one zoom keeps that size: back at 1:1, OK in the properties
+// dialog lays the view out from the window's present size, not from the size asked before the
+// cut.
+TEST_F(RebuildTest, OkLaysTheViewOutFromTheWindowsPresentSizeAfterACut)
+{
+    struct Case {
+        const char *name;
+        int zoomOutKeys;  // '-' presses from 1:1
+        int askedWidth, askedHeight;
+        int cutWidth, cutHeight;
+    } cases[] = {
+        {"zoom 4, both sides cut", 2, 300, 100, 150, 50},
+        {"zoom 2, the width cut", 1, 400, 80, 300, 80},
+    };
+    const auto title = [] {
+        std::string t;
+        GetPanelAttribute(PnlView, ATTR_TITLE, &t);
+        return t;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDescribed("wide.raw", std::string(600 * 200, static_cast<char>(0x30)), 8, 600);
+        ASSERT_EQ(Height, 200u);
+        SetPanelSize(PnlView, 40, 100);  // small enough for every zoom here
+        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+        ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+        for (int k = 0; k < c.zoomOutKeys; ++k)
+            ASSERT_EQ(PressKey(PnlView, 0, '-'), 0);
+        ASSERT_EQ(Zoom, 1 << c.zoomOutKeys);
+
+        // The user makes the window larger than the image allows at this zoom: it is cut.
+        SetPanelSize(PnlView, c.askedHeight, c.askedWidth);
+        cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+        ASSERT_EQ(PanelAttr(PnlView, ATTR_WIDTH), c.cutWidth);
+        ASSERT_EQ(PanelAttr(PnlView, ATTR_HEIGHT), c.cutHeight);
+
+        for (int k = 0; k < c.zoomOutKeys; ++k)
+            ASSERT_EQ(PressKey(PnlView, 0, '+'), 0);
+        ASSERT_EQ(Zoom, 1);
+        ASSERT_EQ(ChooseMenuItem(Menu, MENU_PROPERTIES), 0);
+        ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+        EXPECT_EQ(ViewWidth, static_cast<uint32_t>(c.cutWidth));
+        EXPECT_EQ(ViewHeight, static_cast<uint32_t>(c.cutHeight));
+        EXPECT_EQ(PanelAttr(PnlView, ATTR_WIDTH), c.cutWidth);
+        EXPECT_EQ(PanelAttr(PnlView, ATTR_HEIGHT), c.cutHeight);
+        const std::string size = std::to_string(c.cutWidth) + "x" + std::to_string(c.cutHeight);
+        EXPECT_EQ(GetCtrlString(PnlCtrl, CTRL_VIEW_SIZE), "View " + size + " pix");
+        EXPECT_TRUE(title().ends_with(" - " + size + "pix")) << title();
+    }
+}
+
+// The overlays drawn again without a rebuild put the last picture back when the view is still
+// where that picture was built; once the view has moved, they build it at its new place first,
+// while its window is shown, and leave a hidden window alone.
+TEST_F(RebuildTest, OverlaysDrawnAgainBuildTheViewOnlyOnceItMovedAndWhileItIsShown)
+{
+    std::string bytes;
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 200; x++)
+            bytes += static_cast<char>(x);
+    OpenDescribed("columns.raw", bytes, 8, 200);
+    SetPanelSize(PnlView, 32, 64);
+    cbp_View(PnlView, EVENT_PANEL_SIZE, nullptr, 0, 0);
+    ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
+    const int before = Xmin;
+    ASSERT_LE(before + 32 + 64, 200) << "room to move right";
+    ASSERT_EQ(ViewBits[5], before + 5);
+
+    ReadsSeen = 0;
+    RedrawOverlays();
+    EXPECT_EQ(ReadsSeen, 0) << "the picture put back";
+
+    ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_MOVE_RIGHT), 0);
+    ASSERT_EQ(Xmin, before + 32);
+    ASSERT_EQ(NeedViewUpdate, 1);
+    ASSERT_EQ(ReadsSeen, 0) << "AutoUpdate is off";
+
+    // Hidden by the properties dialog: nothing is built or shown; the waypoint table still
+    // follows the list.
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_WAYPOINTS), 0);
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_PROPERTIES), 0);
+    ASSERT_EQ(ViewShown(), 0);
+    Waypoint w;
+    w.X = 150;
+    w.Y = 20;
+    w.Label = "Hidden";
+    WaypointList.push_back(w);
+    RedrawOverlays();
+    EXPECT_EQ(ReadsSeen, 0);
+    EXPECT_EQ(ViewShown(), 0);
+    EXPECT_EQ(NeedViewUpdate, 1);
+    EXPECT_EQ(TableRowCount(PnlWP, WP_TABLE), 1);
+    EXPECT_EQ(TableCellVal<std::string>(PnlWP, WP_TABLE, MakePoint(4, 1)), "Hidden");
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_CANCEL), 0);
+    ASSERT_EQ(ViewShown(), 1);
+
+    RedrawOverlays();
+    EXPECT_GT(ReadsSeen, 0) << "built at the new place";
+    EXPECT_EQ(NeedViewUpdate, 0);
+    EXPECT_EQ(ViewBits[5], before + 32 + 5);
+    ReadsSeen = 0;
+    RedrawOverlays();
+    EXPECT_EQ(ReadsSeen, 0) << "and put back from then on";
 }
 
 TEST_F(RebuildTest, ANewVerticalUnitRebuildsBothPicturesOnlyWithAutoUpdate)

@@ -229,6 +229,80 @@ TEST_F(WaypointWindowTest, ATableEditWritesItsCellBackIntoItsWaypoint)
     EXPECT_EQ(ShownPopups().back().title, "Waypoint List");
 }
 
+// A drawing that changes no waypoint leaves the table alone: its view is told nothing and the
+// cell being worked on stays current. A change of the list reaches the rows it changed, with
+// that cell kept too.
+TEST_F(WaypointWindowTest, TheTableFollowsTheListAndNotTheDrawingsKeepingItsCurrentCell)
+{
+    for (int i = 0; i < 4; ++i)
+        AddAt(20 + 30 * i, 40);
+    ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(4, 2), "Ridge"), 0);
+    ASSERT_EQ(WaypointList[1].Label, "Ridge");
+    const auto current = [] {
+        Point active{0, 0};
+        GetActiveTableCell(PnlWP, WP_TABLE, &active);
+        return std::pair{active.x, active.y};
+    };
+    EXPECT_EQ(current(), std::pair(4, 2)) << "the edited cell stays current";
+
+    struct Drawing {
+        const char *name;
+        void (*draw)();
+    } drawings[] = {
+        {"the profile's start point",
+         [] {
+             SetKeyStateForTesting(4);
+             cb_View(PnlView, VIEW_CANVAS, EVENT_LEFT_CLICK, nullptr, 60, 10);
+             SetKeyStateForTesting(-1);
+         }},
+        {"the profile's end point",
+         [] {
+             SetKeyStateForTesting(4);
+             cb_View(PnlView, VIEW_CANVAS, EVENT_RIGHT_CLICK, nullptr, 90, 200);
+             SetKeyStateForTesting(-1);
+         }},
+        {"the view built again", [] { ASSERT_EQ(PressKey(PnlView, 0, '5'), 0); }},
+        {"the overlays drawn over the picture", [] { RedrawOverlays(); }},
+    };
+    for (const Drawing &d : drawings) {
+        SCOPED_TRACE(d.name);
+        const long long before = TableViewNoticesForTesting(PnlWP, WP_TABLE);
+        d.draw();
+        EXPECT_EQ(TableViewNoticesForTesting(PnlWP, WP_TABLE), before) << "the table untouched";
+        EXPECT_EQ(current(), std::pair(4, 2));
+        ASSERT_EQ(TableRows(), 4);
+        EXPECT_EQ(Cell(4, 2), "Ridge");
+    }
+
+    // Changes of the list made elsewhere reach the table at the next drawing: a waypoint changed
+    // in the middle, one added, then two removed; the current cell is kept while its row is.
+    WaypointList[2].X = 77;
+    WaypointList[2].Label = "Moved";
+    RedrawOverlays();
+    EXPECT_EQ(Cell(2, 3), std::to_string(77.0));
+    EXPECT_EQ(Cell(4, 3), "Moved");
+    EXPECT_EQ(Cell(4, 4), "WayPoint004");
+    EXPECT_EQ(current(), std::pair(4, 2));
+    WaypointList.push_back(WaypointList[0]);
+    WaypointList.back().Label = "Fifth";
+    RedrawOverlays();
+    ASSERT_EQ(TableRows(), 5);
+    EXPECT_EQ(Cell(4, 5), "Fifth");
+    EXPECT_EQ(current(), std::pair(4, 2));
+    WaypointList.resize(3);
+    RedrawOverlays();
+    ASSERT_EQ(TableRows(), 3);
+    EXPECT_EQ(Cell(4, 3), "Moved");
+    EXPECT_EQ(current(), std::pair(4, 2));
+
+    // Rows removed behind the table's back (as a load does) are all filled again.
+    DeleteTableRows(PnlWP, WP_TABLE, 1, -1);
+    RedrawOverlays();
+    ASSERT_EQ(TableRows(), 3);
+    EXPECT_EQ(Cell(4, 1), "WayPoint001");
+    EXPECT_EQ(Cell(4, 2), "Ridge");
+}
+
 TEST_F(WaypointWindowTest, AListSavedThroughItsButtonReadsBackThroughTheOther)
 {
     AddAt(100, 50);
