@@ -10,9 +10,11 @@
 #include "app/AppTestSupport.h"
 #include "app/ProfileWindow.h"
 #include "display/Annotations.h"
+#include "display/View.h"
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
+#include "geo/GridLabels.h"
 #include "geo/Waypoints.h"
 #include "platform/testing/MenuInput.h"
 #include "platform/testing/ScreenPixels.h"
@@ -20,6 +22,7 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 
 namespace {
 
@@ -180,6 +183,62 @@ TEST_P(OverlaysOnScreenTest, AChangedOverlayLeavesNothingOfItsOldDrawing)
     EXPECT_EQ(Shown(27, 12), uint32_t(ArrowColor));
     EXPECT_EQ(ReadsSeen, 0) << "the picture is put back from memory";
     EXPECT_EQ(NeedViewUpdate, 1);
+}
+
+// A grid every degree, a label every 10 pixels: labels that would lie over one drawn before them
+// are left out, and every label on the screen reads as its text drawn alone (compared with the
+// same text drawn on a clean canvas).
+TEST_P(OverlaysOnScreenTest, GridLabelsThatWouldMeetAreLeftOutAndTheRestRead)
+{
+    OpenGridDialog(1);
+    // The meridians labelled at row 95, clear of the arrow and the scale bar drawn over them.
+    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_PREF, -10.0), 0);
+    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_DRAW_LINES, 0), 0);
+    ASSERT_EQ(OperateCtrl(PnlGrid, GRID_DRAW_LABELS, 1), 0);
+    ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
+    ASSERT_EQ(DoGrid, 0);
+    ASSERT_EQ(DoGridLabel, 1);
+
+    auto measure = [](const std::string &text) {
+        Rect box{};
+        GetTextRectAtPoint(text.c_str(), "NIAppMetaFont", MakePoint(0, 0), VAL_CENTER_CENTER, &box);
+        return box;
+    };
+    const std::vector<GridLabel> labels = GridLabelPlaces(CurrentViewPlacement(), measure);
+    int meridians = 0;
+    for (const GridLabel &label : labels)
+        meridians += label.text.back() == 'E';
+    // Some 20 pixels a label at the least: every second or third meridian.
+    EXPECT_GE(meridians, viewSide / 10 / 4) << "the meridians' labels";
+
+    // The reference: each label drawn alone, in the grid's pens, on a canvas of the view's size.
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_WIDTH, viewSide);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_HEIGHT, viewSide);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_COLOR, GridColor);
+    SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_FILL_COLOR, GridBcgColor);
+    const ScreenArea shown = Screen();
+    int unread = 0;
+    for (const GridLabel &label : labels) {
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PICT_BGCOLOR, static_cast<int>(Picture));
+        CanvasClear(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
+        CanvasDrawTextAtPoint(PnlCtrl, CTRL_THUMBNAIL, label.text.c_str(), "NIAppMetaFont",
+                              label.anchor, VAL_CENTER_CENTER);
+        Rect box = measure(label.text);
+        box.left += label.anchor.x;
+        box.top += label.anchor.y;
+        bool same = true;
+        for (int y = box.top; y < box.top + box.height; ++y)
+            for (int x = box.left; x < box.left + box.width; ++x)
+                same = same && shown.Holds(x, y)
+                       && shown.At(x, y)
+                              == static_cast<uint32_t>(CanvasPixel(PnlCtrl, CTRL_THUMBNAIL, x, y));
+        if (!same) {
+            ++unread;
+            ADD_FAILURE() << label.text << " at " << label.anchor.x << ", " << label.anchor.y
+                          << " does not read as drawn alone";
+        }
+    }
+    EXPECT_EQ(unread, 0) << "of " << labels.size() << " labels";
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewSides, OverlaysOnScreenTest, testing::Values(240, 600),
