@@ -122,7 +122,7 @@ double Candidates(const LabelSearch &s)
 // One line's label: the line lies at `value` of its own family (`parallel` tells which
 // coordinate it fixes), its candidates are those of `search`. The label goes to `labels` at the
 // first candidate whose anchor lies LabelMargin inside the view and whose text lies wholly in it,
-// unless its box there would cover a pixel of a label already placed (`drawn`): then the line has
+// unless its box there would cover or touch a label already placed (`drawn`): then the line has
 // no label, and the one placed first stays readable.
 void LabelLine(bool parallel, double value, const LabelSearch &search, const ViewPlacement &view,
                const LabelMeasure &measure, CoverMask &drawn, std::vector<GridLabel> &labels)
@@ -153,7 +153,9 @@ void LabelLine(bool parallel, double value, const LabelSearch &search, const Vie
             || !inside(anchor.y, box.top, box.height, view.height))
             continue;
         const long long left = int64_t{anchor.x} + box.left, top = int64_t{anchor.y} + box.top;
-        if (drawn.PartlyCovered(left, top, box.width, box.height))
+        // Boxes that touch run together into one band: one pixel of the picture at least
+        // between two labels.
+        if (drawn.PartlyCovered(left - 1, top - 1, int64_t{box.width} + 2, int64_t{box.height} + 2))
             return;
         drawn.Cover(left, top, box.width, box.height);
         labels.push_back({text, anchor});

@@ -47,6 +47,7 @@ void GridLabelCuts(GridCuts &cuts);
 // candidate's view position, truncated); none when GridLabelCuts marks a cut. A parallel's search
 // ends at a longitude of 360 degrees or more, a meridian's at a latitude of 180 or more;
 // candidates outside the line's limits are passed over without a projection. A label whose box
-// would cover a pixel of one placed before it is left out (its line has none), so that every
-// label shown can be read; labels that do not meet keep their places.
+// would cover or touch the box of one placed before it is left out (its line has none), so that
+// every label shown can be read, at least one pixel of the picture between two labels; labels
+// that do not meet keep their places.
 std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, const LabelMeasure &measure);

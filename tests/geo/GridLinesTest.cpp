@@ -139,8 +139,8 @@ TEST_F(GeoTest, TheLabelsComeWithTheirTextsAndAnchorsParallelsFirst)
     }
 }
 
-// A label whose box would cover a pixel of one placed before it is left out, its line without a
-// label; boxes that only touch both stay. Parallels at -10, 0 and 10 are labelled at longitude 45
+// A label whose box would cover or touch the box of one placed before it is left out, its line
+// without a label; boxes a pixel apart both stay. Parallels at -10, 0 and 10 are labelled at longitude 45
 // (column 301, rows 138, 128 and 118), then meridians every 10 degrees from 20 to 60 at latitude 5
 // (row 123, columns 276 to 316).
 TEST_F(GeoTest, ALabelThatWouldCoverOnePlacedBeforeIsLeftOut)
@@ -171,16 +171,21 @@ TEST_F(GeoTest, ALabelThatWouldCoverOnePlacedBeforeIsLeftOut)
           {false, 40, 5},
           {false, 50, 5},
           {false, 60, 5}}},
-        // 10 x 10 boxes: neighbours touch. The meridians at 40 and 50 would lie over the
+        // 9 x 9 boxes: a pixel between neighbours. The meridians at 40 and 50 would lie over the
         // parallels' labels, drawn first.
-        {"touching boxes",
-         {-5, -5, 10, 10},
+        {"boxes a pixel apart",
+         {-4, -4, 9, 9},
          {{true, 45, -10},
           {true, 45, 0},
           {true, 45, 10},
           {false, 20, 5},
           {false, 30, 5},
           {false, 60, 5}}},
+        // 10 x 10 boxes: neighbours touch and would read as one. The equator's label would touch
+        // the one of 10 S, which leaves room for 10 N's; the meridian at 30 would touch 20's.
+        {"touching boxes",
+         {-5, -5, 10, 10},
+         {{true, 45, -10}, {true, 45, 10}, {false, 20, 5}, {false, 60, 5}}},
         // 11 x 12 boxes: each neighbour would cover one column or two rows of the one before it.
         // The equator's label would lie over the one of 10 S and is left out, which leaves room
         // for 10 N's; the meridian at 30 would cover 20's, those at 40 and 50 the one of 10 N.
