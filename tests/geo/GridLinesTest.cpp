@@ -139,8 +139,8 @@ TEST_F(GeoTest, TheLabelsComeWithTheirTextsAndAnchorsParallelsFirst)
     }
 }
 
-// A label whose box would cover or touch the box of one placed before it is left out, its line
-// without a label; boxes a pixel apart both stay. Parallels at -10, 0 and 10 are labelled at longitude 45
+// A label whose box would cover the box of one placed before it, or come nearer to it than the
+// width of a blank, is left out, its line without a label; boxes a blank apart both stay. Parallels at -10, 0 and 10 are labelled at longitude 45
 // (column 301, rows 138, 128 and 118), then meridians every 10 degrees from 20 to 60 at latitude 5
 // (row 123, columns 276 to 316).
 TEST_F(GeoTest, ALabelThatWouldCoverOnePlacedBeforeIsLeftOut)
@@ -158,11 +158,13 @@ TEST_F(GeoTest, ALabelThatWouldCoverOnePlacedBeforeIsLeftOut)
     };
     const struct {
         const char *name;
-        Rect box;  // about the anchor
+        Rect box;   // about the anchor
+        int blank;  // the width of a blank's box
         std::vector<Placed> labels;
     } cases[] = {
         {"labels that never meet all stay",
          {0, 0, 1, 1},
+         1,
          {{true, 45, -10},
           {true, 45, 0},
           {true, 45, 10},
@@ -173,8 +175,9 @@ TEST_F(GeoTest, ALabelThatWouldCoverOnePlacedBeforeIsLeftOut)
           {false, 60, 5}}},
         // 9 x 9 boxes: a pixel between neighbours. The meridians at 40 and 50 would lie over the
         // parallels' labels, drawn first.
-        {"boxes a pixel apart",
+        {"boxes a blank apart",
          {-4, -4, 9, 9},
+         1,
          {{true, 45, -10},
           {true, 45, 0},
           {true, 45, 10},
@@ -185,19 +188,26 @@ TEST_F(GeoTest, ALabelThatWouldCoverOnePlacedBeforeIsLeftOut)
         // the one of 10 S, which leaves room for 10 N's; the meridian at 30 would touch 20's.
         {"touching boxes",
          {-5, -5, 10, 10},
+         1,
+         {{true, 45, -10}, {true, 45, 10}, {false, 20, 5}, {false, 60, 5}}},
+        // The same 9 x 9 boxes a pixel apart, with a blank of two: too near.
+        {"boxes nearer than a blank",
+         {-4, -4, 9, 9},
+         2,
          {{true, 45, -10}, {true, 45, 10}, {false, 20, 5}, {false, 60, 5}}},
         // 11 x 12 boxes: each neighbour would cover one column or two rows of the one before it.
         // The equator's label would lie over the one of 10 S and is left out, which leaves room
         // for 10 N's; the meridian at 30 would cover 20's, those at 40 and 50 the one of 10 N.
         {"boxes a pixel too large",
          {-6, -5, 12, 11},
+         1,
          {{true, 45, -10}, {true, 45, 10}, {false, 20, 5}, {false, 60, 5}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Rect box = c.box;
-        const std::vector<GridLabel> labels =
-            GridLabelPlaces(View(), [box](const std::string &) { return box; });
+        const Rect box = c.box, blank{0, 0, box.height, c.blank};
+        const std::vector<GridLabel> labels = GridLabelPlaces(
+            View(), [&](const std::string &text) { return text == " " ? blank : box; });
         ASSERT_EQ(labels.size(), c.labels.size());
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const Placed &p = c.labels[i];

@@ -186,9 +186,9 @@ TEST_P(OverlaysOnScreenTest, AChangedOverlayLeavesNothingOfItsOldDrawing)
 }
 
 // Grids whose labels crowd: meridians every degree, a label every 10 pixels, and parallels a
-// label's height apart. Labels that would lie over or touch one drawn before them are left out,
-// and every label on the screen reads as its text drawn alone (compared with the same text drawn
-// on a clean canvas), with the picture around it.
+// label's height and half a blank apart. Labels that would lie over one drawn before them, or
+// nearer to it than a blank, are left out, and every label on the screen reads as its text drawn
+// alone (compared with the same text drawn on a clean canvas), a blank of the picture around it.
 TEST_P(OverlaysOnScreenTest, GridLabelsThatWouldMeetAreLeftOutAndTheRestRead)
 {
     auto measure = [](const std::string &text) {
@@ -196,8 +196,11 @@ TEST_P(OverlaysOnScreenTest, GridLabelsThatWouldMeetAreLeftOutAndTheRestRead)
         GetTextRectAtPoint(text.c_str(), "NIAppMetaFont", MakePoint(0, 0), VAL_CENTER_CENTER, &box);
         return box;
     };
-    // A label's height in degrees: parallels that far apart have labels that touch.
-    const double touching = measure(ParallelLabel(0)).height / 10.0;
+    // The room labels keep between them, a blank; parallels a label's height and half a blank
+    // apart (in tenths of a degree), whose labels would come nearer than that.
+    const int blank = measure(" ").width;
+    ASSERT_GE(blank, 2);
+    const double near = (measure(ParallelLabel(0)).height + blank / 2) / 10.0;
     const struct {
         const char *name;
         double lat, lon;  // the intervals
@@ -206,8 +209,8 @@ TEST_P(OverlaysOnScreenTest, GridLabelsThatWouldMeetAreLeftOutAndTheRestRead)
     } grids[] = {
         // A label every 10 pixels, some 20 wide: every second or third meridian.
         {"every degree", 1, 1, 'E', viewSide / 10 / 4},
-        {"parallels a label's height apart", touching, 5, 'S',
-         static_cast<int>(viewSide / (10 * touching) / 3)},
+        {"parallels nearer than a blank", near, 5, 'S',
+         static_cast<int>(viewSide / (10 * near) / 3)},
     };
     for (const auto &g : grids) {
         SCOPED_TRACE(g.name);
@@ -251,11 +254,11 @@ TEST_P(OverlaysOnScreenTest, GridLabelsThatWouldMeetAreLeftOutAndTheRestRead)
                         apart && shown.Holds(x, y)
                         && shown.At(x, y)
                                == static_cast<uint32_t>(CanvasPixel(PnlCtrl, CTRL_THUMBNAIL, x, y));
-            // Around the box, a pixel of the picture: no other label's box touches it.
-            for (int y = box.top - 1; y <= box.top + box.height; ++y)
-                for (int x = box.left - 1; x <= box.left + box.width; ++x) {
-                    const bool ring = y < box.top || y == box.top + box.height || x < box.left
-                                      || x == box.left + box.width;
+            // Around the box, a blank's width of the picture: no other label's box is nearer.
+            for (int y = box.top - blank; y < box.top + box.height + blank; ++y)
+                for (int x = box.left - blank; x < box.left + box.width + blank; ++x) {
+                    const bool ring = y < box.top || y >= box.top + box.height || x < box.left
+                                      || x >= box.left + box.width;
                     apart = apart
                             && !(ring && shown.Holds(x, y)
                                  && shown.At(x, y) == static_cast<uint32_t>(GridBcgColor));
