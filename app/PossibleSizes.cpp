@@ -15,7 +15,7 @@ void RebuildPossibleSizeList(const RawLayout &layout, int64_t bytes, SizeListSta
                              int panel, int control)
 {
     state.units = CountUnits(layout, bytes);
-    const int rule = PossibleWidthRule(layout.pixDepth, layout.align32);
+    const int rule = PossibleListRule(layout.pixDepth, layout.align32);
     if (state.units == state.lastUnits && rule == state.lastRule)
         return;
     state.lastUnits = state.units;

@@ -12,7 +12,7 @@
 void FillPossibleSizeList(int panel, int control, const std::vector<PossibleSizeItem> &items);
 
 // One dialog's possible-size list: the count it was last asked for, the count and the rule
-// (PossibleWidthRule: which widths its items stand for) it was last built from, and the side
+// (PossibleListRule: which pairs its items offer) it was last built from, and the side
 // bound of the last list that had one.
 struct SizeListState {
     uint32_t units = 0;

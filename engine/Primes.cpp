@@ -118,16 +118,25 @@ PossibleSizeList ComputePossibleSizes(uint32_t count, int pixDepth, int align32)
         ++powers[i];
     }
     std::sort(divisors.begin(), divisors.end());
+    // With 32-bit row alignment an odd width of 16-bit samples pads each row by 2 bytes, and
+    // those rows no longer fit the count: only even widths are offered.
+    if (pixDepth == 16 && align32)
+        std::erase_if(divisors, [](uint32_t d) { return d % 2u != 0; });
 
-    // The sides as set: along the list the widths grow and the heights fall, so their sum falls
-    // and then rises.
+    // The sides as set. The pair(s) nearest to a square are those of the least sum of the sides
+    // shown, unless that is the first or the last pair (a list of one pair, or of two mirrored
+    // ones, marks none). The widths shown are not always the divisors (aligned 8- and 24-bit lists
+    // count words, and the 24-bit widths are rounded down), so the least is looked for along the
+    // whole list rather than between neighbours.
     auto width = [&](uint32_t d) { return PossibleWidthPixels(d, pixDepth, align32); };
     auto sum = [&](uint32_t d) { return static_cast<uint64_t>(width(d)) + count / d; };
+    uint64_t least = UINT64_MAX;
+    for (uint32_t d : divisors)
+        least = std::min(least, sum(d));
     char text[64];
     for (size_t k = 0; k < divisors.size(); ++k) {
         const uint32_t d = divisors[k];
-        const bool nearest = k > 0 && k + 1 < divisors.size() && sum(d) <= sum(divisors[k - 1])
-                             && sum(d) <= sum(divisors[k + 1]);
+        const bool nearest = k > 0 && k + 1 < divisors.size() && sum(d) == least;
         std::snprintf(text, sizeof text, nearest ? "< %u x %u >" : "%u x %u", width(d), count / d);
         // d < count / MinSide < 2^31: it fits the item's value.
         list.Items.push_back({text, static_cast<int>(d)});
@@ -138,6 +147,11 @@ PossibleSizeList ComputePossibleSizes(uint32_t count, int pixDepth, int align32)
 int PossibleWidthRule(int pixDepth, int align32)
 {
     return align32 && (pixDepth == 8 || pixDepth == 24) ? pixDepth : 0;
+}
+
+int PossibleListRule(int pixDepth, int align32)
+{
+    return align32 && (pixDepth == 8 || pixDepth == 16 || pixDepth == 24) ? pixDepth : 0;
 }
 
 uint32_t PossibleWidthPixels(uint32_t value, int pixDepth, int align32)

@@ -33,15 +33,23 @@ uint32_t ipow(uint32_t base, int exp);
 uint32_t CountUnits(int64_t n, int pixDepth, int align32);
 
 // The list for a count: "Manual" (value 0), then every divisor pair d x count/d with both sides
-// above MinSide in ascending d, the value d. Each item shows the width and height that picking it
-// sets (PossibleWidthPixels(d) x count/d: with 32-bit row alignment at 8 and 24 bits, d counts
-// 4-byte words), the pair(s) of those nearest to a square as "< %d x %d >".
+// above MinSide in ascending d, the value d; with 32-bit row alignment at 16 bits only the even d,
+// whose rows need no padding. Each item shows the width and height that picking it sets
+// (PossibleWidthPixels(d) x count/d: with 32-bit row alignment at 8 and 24 bits, d counts 4-byte
+// words), and each fits the bytes counted. The pair(s) nearest to a square among those shown (the
+// least sum of width and height, when that is neither the first pair nor the last) read
+// "< %d x %d >".
 PossibleSizeList ComputePossibleSizes(uint32_t count, int pixDepth, int align32);
 
 // Which widths a list's values stand for: lists of the same count but a different rule show other
 // widths. The rule is the depth whose aligned lists count 4-byte words (8 or 24), or 0 when the
 // values are the widths themselves.
 int PossibleWidthRule(int pixDepth, int align32);
+
+// Which pairs a list of a count offers, and how they read: lists of the same count but a different
+// rule differ. The rule is the depth whose aligned lists differ from its plain ones (8 and 24,
+// whose values count words; 16, which keeps the even widths alone), or 0.
+int PossibleListRule(int pixDepth, int align32);
 
 // The width in pixels that a picked item value stands for. With 32-bit row alignment the 8- and
 // 24-bit counts are numbers of 4-byte words, so the value w is the row length in words: the width is

@@ -52,6 +52,24 @@ bool CoverMask::Covered(long long left, long long top, long long width, long lon
     return true;
 }
 
+bool CoverMask::PartlyCovered(long long left, long long top, long long width,
+                              long long height) const
+{
+    const Span s = Clip(left, top, width, height);
+    if (s.Empty())
+        return false;
+    const std::size_t first = static_cast<std::size_t>(s.left) / 64,
+                      last = static_cast<std::size_t>(s.right - 1) / 64;
+    for (int y = s.top; y < s.bottom; ++y) {
+        const uint64_t *row = &bits_[static_cast<std::size_t>(y) * words_];
+        for (std::size_t k = first; k <= last; ++k)
+            if (row[k]
+                & Bits(k == first ? s.left % 64 : 0, k == last ? (s.right - 1) % 64 + 1 : 64))
+                return true;
+    }
+    return false;
+}
+
 void CoverMask::Cover(long long left, long long top, long long width, long long height)
 {
     const Span s = Clip(left, top, width, height);

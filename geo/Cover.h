@@ -16,6 +16,10 @@ public:
     // rectangle wholly outside it, or empty).
     bool Covered(long long left, long long top, long long width, long long height) const;
 
+    // Whether any pixel of the rectangle that lies in the area is covered (false for a
+    // rectangle wholly outside it, or empty).
+    bool PartlyCovered(long long left, long long top, long long width, long long height) const;
+
     // Covers the pixels of the rectangle that lie in the area.
     void Cover(long long left, long long top, long long width, long long height);
 

@@ -2,7 +2,10 @@
 
 #include "geo/GridLabels.h"
 
+#include "geo/Cover.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -118,9 +121,12 @@ double Candidates(const LabelSearch &s)
 
 // One line's label: the line lies at `value` of its own family (`parallel` tells which
 // coordinate it fixes), its candidates are those of `search`. The label goes to `labels` at the
-// first candidate whose anchor lies LabelMargin inside the view and whose text lies wholly in it.
+// first candidate whose anchor lies LabelMargin inside the view and whose text lies wholly in it,
+// unless its box there would come nearer than `gap` pixels to a label already placed (`drawn`):
+// then the line has no label, and the one placed first stays readable.
 void LabelLine(bool parallel, double value, const LabelSearch &search, const ViewPlacement &view,
-               const LabelMeasure &measure, std::vector<GridLabel> &labels)
+               const LabelMeasure &measure, int gap, CoverMask &drawn,
+               std::vector<GridLabel> &labels)
 {
     const std::string text = parallel ? ParallelLabel(value) : MeridianLabel(value);
     const Rect box = measure(text);
@@ -147,6 +153,11 @@ void LabelLine(bool parallel, double value, const LabelSearch &search, const Vie
         if (!inside(anchor.x, box.left, box.width, view.width)
             || !inside(anchor.y, box.top, box.height, view.height))
             continue;
+        const long long left = int64_t{anchor.x} + box.left, top = int64_t{anchor.y} + box.top;
+        if (drawn.PartlyCovered(left - gap, top - gap, int64_t{box.width} + 2 * int64_t{gap},
+                                int64_t{box.height} + 2 * int64_t{gap}))
+            return;
+        drawn.Cover(left, top, box.width, box.height);
         labels.push_back({text, anchor});
         return;
     }
@@ -201,9 +212,14 @@ std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, const LabelMea
     if (cuts.labels)
         return labels;
     const LabelSearch parallels = ParallelSearch(), meridians = MeridianSearch();
+    // Every label lies wholly inside the view: a mask of the view's pixels holds their boxes.
+    CoverMask drawn(static_cast<int>(std::min<uint32_t>(view.width, INT_MAX)),
+                    static_cast<int>(std::min<uint32_t>(view.height, INT_MAX)));
+    // Boxes that touch, or nearly, read as one text: labels keep a blank apart, as words do.
+    const int gap = std::clamp(measure(" ").width, 1, 1 << 20);
     for (double lat : GridLines(LatMin, LatMax, LatInterval, true))
-        LabelLine(true, lat, parallels, view, measure, labels);
+        LabelLine(true, lat, parallels, view, measure, gap, drawn, labels);
     for (double lon : GridLines(LonMin, LonMax, LonInterval, false))
-        LabelLine(false, lon, meridians, view, measure, labels);
+        LabelLine(false, lon, meridians, view, measure, gap, drawn, labels);
     return labels;
 }

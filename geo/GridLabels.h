@@ -2,7 +2,8 @@
 // The grid's labels: one per parallel and per meridian, its value with the hemisphere letter
 // ("45°N", "180°W", "47°30'N"), placed on the line midway between two lines of the other family,
 // at the first of a series of candidates that starts near the preferred position, lies at least
-// LabelMargin view pixels inside the view and leaves the whole text inside it.
+// LabelMargin view pixels inside the view and leaves the whole text inside it; a label that would
+// lie over or against one placed before it is left out.
 
 #include <functional>
 
@@ -34,7 +35,8 @@ struct GridLabel {
     Point anchor;
 };
 
-// The box a label's text takes when centred on the anchor (0, 0), in view pixels.
+// The box a label's text takes when centred on the anchor (0, 0), in view pixels; the width of
+// the box of a blank (" ") is the least room between two labels.
 using LabelMeasure = std::function<Rect(const std::string &text)>;
 
 // Marks `cuts` when the labels would pass a bound: more lines than MaxGridLines in a family, or
@@ -45,5 +47,8 @@ void GridLabelCuts(GridCuts &cuts);
 // The labels of every parallel, then of every meridian, in drawing order (the anchor is the
 // candidate's view position, truncated); none when GridLabelCuts marks a cut. A parallel's search
 // ends at a longitude of 360 degrees or more, a meridian's at a latitude of 180 or more;
-// candidates outside the line's limits are passed over without a projection.
+// candidates outside the line's limits are passed over without a projection. A label whose box
+// would come nearer to the box of one placed before it than a blank's width (one pixel at the
+// least), or cover it, is left out (its line has none), so that every label shown can be read
+// as a word of its own; labels that keep that room keep their places.
 std::vector<GridLabel> GridLabelPlaces(const ViewPlacement &view, const LabelMeasure &measure);

@@ -157,8 +157,9 @@ TEST_F(DescriptionTableTest, EveryControlOfBothDialogsEditsRecomputesHelpsAndIsS
         {PROP_SKIP, 12, "Header skip Help", &Skip, nullptr, 12, 0, 988, "Skip"},
         {PROP_WIDTH, 7, "Width of the image - Help", &Height, nullptr, 70, 14, 8, nullptr},
         {PROP_HEIGHT, 60, "Height of the image - Help", &Height, nullptr, 60, 14, 148, nullptr},
+        // Stored below: the alignment that follows takes 19 out of the list.
         {PROP_POSSIBLE_WH, 19, "Possible Width and Height Help", &Width, nullptr, 19, 38, 0,
-         "PossibleWH", true},
+         nullptr},
         {PROP_ALIGN32, 1, "32 bit alignment Help", nullptr, &Align32, 1, 40, -52, "Align32"},
         {PROP_SWAPPED, 1, "Swap bytes Help", nullptr, &Swapped, 1, 40, -52, "Swapped"},
         {PROP_USE_SCALING, 1, "Use Scaling Help", nullptr, &UseScaling, 1, 40, -52, "UseScaling"},
@@ -178,6 +179,12 @@ TEST_F(DescriptionTableTest, EveryControlOfBothDialogsEditsRecomputesHelpsAndIsS
     EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, FileSettingsKey("table.raw"), "Width", width, 1),
               WT_REG_OK);
     EXPECT_EQ(width, 19u);
+    // Aligned, rows of 19 samples are padded to 40 bytes and 19 x 26 no longer fits: the list,
+    // rebuilt, offers even widths alone and stands at Manual, which OK stores.
+    uint32_t pick = 0xDEAD;
+    EXPECT_EQ(RegReadDword(HKEY_CURRENT_USER, FileSettingsKey("table.raw"), "PossibleWH", pick, 1),
+              WT_REG_OK);
+    EXPECT_EQ(pick, 0u);
 }
 
 }  // namespace

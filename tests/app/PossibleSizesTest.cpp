@@ -133,8 +133,8 @@ TEST_F(PossibleSizesTest, TheMappingListHasItsOwnCount)
 }
 
 // Every item reads the width and height that picking it sets, in both dialogs, also where the
-// aligned 8- and 24-bit lists count 4-byte words (the widths set fill the rows); the pair(s)
-// nearest to a square are those of the sides shown.
+// aligned 8- and 24-bit lists count 4-byte words (the widths set fill the rows), and what it sets
+// fits the file: the footer the dialog then shows is not negative.
 TEST_F(PossibleSizesTest, EveryItemShowsTheSizeItSets)
 {
     // The file's size and header as the dialogs' refreshes read them (the first case is a
@@ -153,6 +153,9 @@ TEST_F(PossibleSizesTest, EveryItemShowsTheSizeItSets)
         {false, 8, 0, 307200, 0, "< 512 x 600 >"},
         {false, 24, 0, 921600, 0, "< 512 x 600 >"},
         {false, 16, 1, 307200, 0, "< 384 x 400 >"},
+        // Aligned 16-bit rows of an odd width would be padded: 25 x 6144 only without alignment.
+        {false, 16, 1, 307300, 100, "32 x 4800"},
+        {false, 16, 0, 307300, 100, "25 x 6144"},
         {true, 8, 1, 307300, 100, "80 x 3840"},
         {true, 24, 1, 921600, 0, "32 x 9600"},
         {true, 32, 1, 921600, 0, "< 480 x 480 >"},
@@ -189,10 +192,53 @@ TEST_F(PossibleSizesTest, EveryItemShowsTheSizeItSets)
             const std::string plain = std::to_string(width) + " x " + std::to_string(height);
             EXPECT_TRUE(labels[i] == plain || labels[i] == "< " + plain + " >")
                 << labels[i] << " sets " << plain;
+            double footer = -1;
+            GetCtrlVal(panel, c.mapping ? MAP_FOOTER : PROP_FOOTER, &footer);
+            EXPECT_GE(footer, 0) << labels[i] << " reads past the end of the file";
         }
     }
     MapSize = mapSize;
     MapSkip = mapSkip;
+}
+
+// The brackets mark the pair(s) nearest to a square among the sizes the list shows, whatever the
+// list's values count: with 32-bit alignment the 8-bit list's values are 4-byte words (the pairs
+// of 76,800 words nearest a square are 256 x 300 and 300 x 256, shown as 1024 x 300 and
+// 1200 x 256), and the 24-bit widths are rounded down, so the sums of neighbours may tie.
+TEST_F(PossibleSizesTest, TheBracketsMarkTheNearestSquareAmongTheSizesShown)
+{
+    const struct {
+        bool mapping;
+        int depth, align;
+        uint32_t size, skip;
+        std::vector<std::string> bracketed;
+    } cases[] = {
+        {false, 8, 1, 307300, 100, {"< 512 x 600 >", "< 600 x 512 >"}},
+        {true, 8, 1, 307300, 100, {"< 512 x 600 >", "< 600 x 512 >"}},
+        {false, 8, 0, 307300, 100, {"< 512 x 600 >", "< 600 x 512 >"}},
+        {false, 24, 1, 2400, 0, {"< 26 x 30 >"}},
+        {true, 24, 1, 2400, 0, {"< 26 x 30 >"}},
+        {false, 24, 1, 2882880, 0, {"< 970 x 990 >"}},
+        {false, 16, 1, 307300, 100, {"< 384 x 400 >", "< 400 x 384 >"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.mapping ? "mapping " : "data ") << c.depth
+                                        << " bits, aligned " << c.align << ", " << c.size);
+        if (c.mapping) {
+            MapPixDepth = c.depth;
+            MapAlign32 = c.align;
+            GenerateWHmap(int64_t{c.size} - c.skip);
+        } else {
+            FilePixDepth = c.depth;
+            Align32 = c.align;
+            GenerateWH(int64_t{c.size} - c.skip);
+        }
+        std::vector<std::string> bracketed;
+        for (const std::string &label : c.mapping ? MapList() : PropList())
+            if (!label.empty() && label[0] == '<')
+                bracketed.push_back(label);
+        EXPECT_EQ(bracketed, c.bracketed);
+    }
 }
 
 TEST_F(PossibleSizesTest, ItemValuesAreTheWidths)

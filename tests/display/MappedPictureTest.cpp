@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "DisplayTestSupport.h"
+#include "display/Annotations.h"
+#include "display/Buffers.h"
 #include "display/MappedPicture.h"
+#include "display/ViewState.h"
 #include "display/View.h"
 #include "engine/Geometry.h"
+#include "engine/Decoder.h"
 #include "platform/OglPlot.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
@@ -37,6 +41,7 @@ protected:
         ResetOglView();
         ResetMapping();
         DiscardMappedPicture();
+        ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = -1;
         if (!mapPath.empty())
             std::remove(mapPath.c_str());
         PictureTest::TearDown();
@@ -171,6 +176,36 @@ TEST_F(MappedPictureTest, AReplotDrawsItsPassAndWithTheViewOffHidesTheWindow)
     EXPECT_EQ(OglPlot, 0);
     EXPECT_EQ(MapBitmap, bitmap);
     EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, 2, 1), 0x070102);
+}
+
+// An overlay's change redraws the overlays over the pictures of the last build put back: on the
+// mapped canvas, the mapped picture first, so that an overlay taken away leaves no trace there
+// either.
+TEST_F(MappedPictureTest, AnOverlayTakenAwayLeavesTheMappedPictureWhole)
+{
+    Describe(std::vector<unsigned char>(8 * 6, 0x40), PixGrey8, 8, 6, "mapped_view.raw");
+    ViewWidth = 8;
+    ViewHeight = 6;
+    SizeCanvases(8, 6);
+    AllocateViewBits();
+    CreateView();
+    ASSERT_NE(ViewBitmap, 0);
+    const std::vector<uint32_t> colors(8 * 6, 0x123456u);
+    ASSERT_TRUE(DrawMappedPicture({colors, 8, 6}));
+
+    // The profile line along row 2, then taken away.
+    ProfileX[0] = 0;
+    ProfileX[1] = 7;
+    ProfileY[0] = ProfileY[1] = 2;
+    RedrawOverlays();
+    for (int canvas : {VIEW_CANVAS, VIEW_MAPPED_CANVAS})
+        EXPECT_EQ(Pixel(canvas, 3, 2), ProfileColor) << canvas;
+    ProfileX[0] = ProfileX[1] = ProfileY[0] = ProfileY[1] = -1;
+    RedrawOverlays();
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(Pixel(VIEW_CANVAS, x, 2), 0x404040) << x;
+        EXPECT_EQ(Pixel(VIEW_MAPPED_CANVAS, x, 2), 0x123456) << x;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/Primes.h"
+#include "engine/RawLayout.h"
 
 #include <numeric>
 
@@ -119,6 +120,76 @@ TEST_F(SizesTest, PossibleSizeLists)
     }
     // The 1,000,000 list: its 15th pair is the square.
     EXPECT_EQ(ComputePossibleSizes(1000000, 8, 0).Items[15].Label, "< 1000 x 1000 >");
+}
+
+// The lists of the aligned depths, whose widths are not always the divisors of the count: every
+// item reads the width and height its pick sets, and those fit the file at that depth and
+// alignment; the pair(s) nearest to a square are those of the least sum among the sizes shown.
+TEST_F(SizesTest, AlignedListsOfferPairsThatFitAndMarkTheNearestSquareShown)
+{
+    const struct {
+        const char *name;
+        uint32_t bytes;  // after the header
+        int depth, align;
+        std::vector<std::string> bracketed;
+        std::vector<std::string> absent;  // pairs that would read past the end of the file
+    } cases[] = {
+        // 16-bit rows of an odd width are padded by 2 bytes: 25 x 6144 would need 319,488 bytes.
+        {"16 bits, 307,200 bytes",
+         307200,
+         16,
+         1,
+         {"< 384 x 400 >", "< 400 x 384 >"},
+         {"25 x 6144", "75 x 2048"}},
+        // A 403 x 344 elevation model without padding: aligned, its rows of 806 bytes become 808.
+        {"16 bits, 403 x 344", 403 * 344 * 2, 16, 1, {"< 344 x 403 >"}, {"< 403 x 344 >"}},
+        {"16 bits unaligned, 403 x 344",
+         403 * 344 * 2,
+         16,
+         0,
+         {"< 344 x 403 >", "< 403 x 344 >"},
+         {}},
+        // Words of 4 bytes: the widths 4w, the brackets on those and not on the words.
+        {"8 bits, 307,200 bytes",
+         307200,
+         8,
+         1,
+         {"< 512 x 600 >", "< 600 x 512 >"},
+         {"< 1024 x 300 >"}},
+        // The 24-bit widths floor(4w/3): 26 x 30 (56) is nearer a square than 32 x 25 and
+        // 33 x 24 (57 both), and 970 x 990 than 953 x 1008.
+        {"24 bits, 2,400 bytes", 2400, 24, 1, {"< 26 x 30 >"}, {"< 33 x 24 >"}},
+        {"24 bits, 2,882,880 bytes", 2882880, 24, 1, {"< 970 x 990 >"}, {"< 953 x 1008 >"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t count = CountUnits(c.bytes, c.depth, c.align);
+        ASSERT_GT(count, 0u);
+        const PossibleSizeList list = ComputePossibleSizes(count, c.depth, c.align);
+        ASSERT_GT(list.Items.size(), 3u);
+        std::vector<std::string> bracketed;
+        for (std::size_t i = 1; i < list.Items.size(); ++i) {
+            const PossibleSizeItem &item = list.Items[i];
+            const uint32_t value = static_cast<uint32_t>(item.Value);
+            RawLayout layout;
+            layout.fileSize = c.bytes;
+            layout.pixDepth = c.depth;
+            layout.align32 = c.align;
+            layout.width = PossibleWidthPixels(value, c.depth, c.align);
+            layout.height = count / value;
+            EXPECT_TRUE(FitsFile(layout))
+                << item.Label << " reads past the end by " << -FooterBytes(layout) << " bytes";
+            const std::string plain =
+                std::to_string(layout.width) + " x " + std::to_string(layout.height);
+            EXPECT_TRUE(item.Label == plain || item.Label == "< " + plain + " >") << item.Label;
+            if (item.Label[0] == '<')
+                bracketed.push_back(item.Label);
+            for (const std::string &a : c.absent) {
+                EXPECT_NE(item.Label, a);
+            }
+        }
+        EXPECT_EQ(bracketed, c.bracketed);
+    }
 }
 
 struct CountCase {

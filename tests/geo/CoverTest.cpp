@@ -43,6 +43,33 @@ TEST(CoverMask, ARectangleIsCoveredOnlyWhenEveryPixelOfItInTheAreaIs)
     EXPECT_FALSE(mask.Covered(0, 17, 130, 2));
 }
 
+TEST(CoverMask, ARectangleIsPartlyCoveredWhenAnyPixelOfItInTheAreaIs)
+{
+    // 130 pixels a row: words of 64, 64 and 2.
+    CoverMask mask(130, 20);
+    mask.Cover(60, 2, 10, 3);   // 60 .. 69 across the first word edge, rows 2 .. 4
+    mask.Cover(129, 19, 1, 1);  // the last pixel of the short word
+    struct Case {
+        const char *what;
+        long long left, top, width, height;
+        bool touched;
+    } cases[] = {
+        {"the rectangle itself", 60, 2, 10, 3, true},
+        {"its last column alone, in the second word", 69, 4, 1, 1, true},
+        {"its first column alone, in the first word", 50, 2, 11, 1, true},
+        {"just right of it", 70, 2, 10, 3, false},
+        {"just left of it", 50, 2, 10, 3, false},
+        {"just below it", 60, 5, 10, 3, false},
+        {"just above it", 55, 0, 20, 2, false},
+        {"across it from far outside", -(1LL << 40), 3, 1LL << 41, 1, true},
+        {"the last pixel", 100, 19, 1000, 1, true},
+        {"an empty rectangle over it", 60, 2, 0, 3, false},
+        {"wholly outside the area", 200, 0, 10, 10, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mask.PartlyCovered(c.left, c.top, c.width, c.height), c.touched) << c.what;
+}
+
 TEST(CoverMask, WholeWordsAndAnAreaOfNothing)
 {
     CoverMask mask(128, 2);

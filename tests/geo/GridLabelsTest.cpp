@@ -52,6 +52,9 @@ TEST(GridLabelTexts, WholeDegreesAloneAndMinutesAndSecondsWhereTheLineLiesBetwee
         {0.0001, true, "0" + deg + "00'00.36\"N"},
         {10.0 + 7.5 / 3600, false, "10" + deg + "00'07.5\"E"},
         {45.0 + 1.0 / 60 + 1.0 / 3600, true, "45" + deg + "01'01\"N"},
+        // Minutes and seconds are counted down from the value, never rounded up past it.
+        {45.0 + 30.0 / 3600, true, "45" + deg + "00'30\"N"},
+        {-(7.0 + 59.0 / 60 + 59.5 / 3600), false, "7" + deg + "59'59.5\"W"},
         // What repeated additions leave of a line's value does not show.
         {47.49999999999999, true, "47" + deg + "30'N"},
         {47.99999999999999, true, "48" + deg + "N"},

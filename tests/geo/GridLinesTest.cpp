@@ -115,11 +115,17 @@ TEST_F(GeoTest, TheLinesComeAsSegmentsParallelsFirstEachLineInOrder)
     }
 }
 
+// Labels of a single pixel, which never meet.
+Rect DotBox(const std::string &)
+{
+    return Rect{0, 0, 1, 1};
+}
+
 // The labels in their order with their texts and anchors: every parallel's at its first
 // candidate (longitude 50 near the preference 45), then every meridian's (latitude 2.5 near 0).
 TEST_F(GeoTest, TheLabelsComeWithTheirTextsAndAnchorsParallelsFirst)
 {
-    std::vector<GridLabel> labels = GridLabelPlaces(View(), SmallBox);
+    std::vector<GridLabel> labels = GridLabelPlaces(View(), DotBox);
     ASSERT_EQ(labels.size(), 35u + 18u);
     for (std::size_t i = 0; i < 35; ++i) {
         const double lat = -85.0 + 5.0 * static_cast<double>(i);
@@ -130,6 +136,86 @@ TEST_F(GeoTest, TheLabelsComeWithTheirTextsAndAnchorsParallelsFirst)
         const double lon = -180.0 + 20.0 * static_cast<double>(i);
         EXPECT_EQ(labels[35 + i].text, MeridianLabel(lon)) << i;
         EXPECT_TRUE(Same(labels[35 + i].anchor, {Column(lon), Row(2.5)})) << i;
+    }
+}
+
+// A label whose box would cover the box of one placed before it, or come nearer to it than the
+// width of a blank, is left out, its line without a label; boxes a blank apart both stay. Parallels at -10, 0 and 10 are labelled at longitude 45
+// (column 301, rows 138, 128 and 118), then meridians every 10 degrees from 20 to 60 at latitude 5
+// (row 123, columns 276 to 316).
+TEST_F(GeoTest, ALabelThatWouldCoverOnePlacedBeforeIsLeftOut)
+{
+    LatMin = -10;
+    LatMax = 10;
+    LatInterval = 10;
+    LonMin = 20;
+    LonMax = 70;
+    LonInterval = 10;
+    // A parallel's label or a meridian's, at its anchor.
+    struct Placed {
+        bool parallel;
+        double lon, lat;
+    };
+    const struct {
+        const char *name;
+        Rect box;   // about the anchor
+        int blank;  // the width of a blank's box
+        std::vector<Placed> labels;
+    } cases[] = {
+        {"labels that never meet all stay",
+         {0, 0, 1, 1},
+         1,
+         {{true, 45, -10},
+          {true, 45, 0},
+          {true, 45, 10},
+          {false, 20, 5},
+          {false, 30, 5},
+          {false, 40, 5},
+          {false, 50, 5},
+          {false, 60, 5}}},
+        // 9 x 9 boxes: a pixel between neighbours. The meridians at 40 and 50 would lie over the
+        // parallels' labels, drawn first.
+        {"boxes a blank apart",
+         {-4, -4, 9, 9},
+         1,
+         {{true, 45, -10},
+          {true, 45, 0},
+          {true, 45, 10},
+          {false, 20, 5},
+          {false, 30, 5},
+          {false, 60, 5}}},
+        // 10 x 10 boxes: neighbours touch and would read as one. The equator's label would touch
+        // the one of 10 S, which leaves room for 10 N's; the meridian at 30 would touch 20's.
+        {"touching boxes",
+         {-5, -5, 10, 10},
+         1,
+         {{true, 45, -10}, {true, 45, 10}, {false, 20, 5}, {false, 60, 5}}},
+        // The same 9 x 9 boxes a pixel apart, with a blank of two: too near.
+        {"boxes nearer than a blank",
+         {-4, -4, 9, 9},
+         2,
+         {{true, 45, -10}, {true, 45, 10}, {false, 20, 5}, {false, 60, 5}}},
+        // 11 x 12 boxes: each neighbour would cover one column or two rows of the one before it.
+        // The equator's label would lie over the one of 10 S and is left out, which leaves room
+        // for 10 N's; the meridian at 30 would cover 20's, those at 40 and 50 the one of 10 N.
+        {"boxes a pixel too large",
+         {-6, -5, 12, 11},
+         1,
+         {{true, 45, -10}, {true, 45, 10}, {false, 20, 5}, {false, 60, 5}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect box = c.box, blank{0, 0, box.height, c.blank};
+        const std::vector<GridLabel> labels = GridLabelPlaces(
+            View(), [&](const std::string &text) { return text == " " ? blank : box; });
+        ASSERT_EQ(labels.size(), c.labels.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const Placed &p = c.labels[i];
+            EXPECT_EQ(labels[i].text, p.parallel ? ParallelLabel(p.lat) : MeridianLabel(p.lon))
+                << i;
+            EXPECT_TRUE(Same(labels[i].anchor, {Column(p.lon), Row(p.lat)}))
+                << i << ": " << labels[i].anchor.x << ", " << labels[i].anchor.y;
+        }
     }
 }
 

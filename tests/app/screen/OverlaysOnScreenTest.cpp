@@ -10,9 +10,11 @@
 #include "app/AppTestSupport.h"
 #include "app/ProfileWindow.h"
 #include "display/Annotations.h"
+#include "display/View.h"
 #include "display/ViewState.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
+#include "geo/GridLabels.h"
 #include "geo/Waypoints.h"
 #include "platform/testing/MenuInput.h"
 #include "platform/testing/ScreenPixels.h"
@@ -20,6 +22,7 @@
 #include "platform/testing/UserInput.h"
 #include "resources/Panels.h"
 #include "resources/TessaviewIds.h"
+#include "support/ControlValues.h"
 
 namespace {
 
@@ -180,6 +183,94 @@ TEST_P(OverlaysOnScreenTest, AChangedOverlayLeavesNothingOfItsOldDrawing)
     EXPECT_EQ(Shown(27, 12), uint32_t(ArrowColor));
     EXPECT_EQ(ReadsSeen, 0) << "the picture is put back from memory";
     EXPECT_EQ(NeedViewUpdate, 1);
+}
+
+// Grids whose labels crowd: meridians every degree, a label every 10 pixels, and parallels a
+// label's height and half a blank apart. Labels that would lie over one drawn before them, or
+// nearer to it than a blank, are left out, and every label on the screen reads as its text drawn
+// alone (compared with the same text drawn on a clean canvas), a blank of the picture around it.
+TEST_P(OverlaysOnScreenTest, GridLabelsThatWouldMeetAreLeftOutAndTheRestRead)
+{
+    auto measure = [](const std::string &text) {
+        Rect box{};
+        GetTextRectAtPoint(text.c_str(), "NIAppMetaFont", MakePoint(0, 0), VAL_CENTER_CENTER, &box);
+        return box;
+    };
+    // The room labels keep between them, a blank; parallels a label's height and half a blank
+    // apart (in tenths of a degree), whose labels would come nearer than that.
+    const int blank = measure(" ").width;
+    ASSERT_GE(blank, 2);
+    const double near = (measure(ParallelLabel(0)).height + blank / 2) / 10.0;
+    const struct {
+        const char *name;
+        double lat, lon;  // the intervals
+        char letter;      // of the labels counted
+        int least;        // how many of them at the least
+    } grids[] = {
+        // A label every 10 pixels, some 20 wide: every second or third meridian.
+        {"every degree", 1, 1, 'E', viewSide / 10 / 4},
+        {"parallels nearer than a blank", near, 5, 'S',
+         static_cast<int>(viewSide / (10 * near) / 3)},
+    };
+    for (const auto &g : grids) {
+        SCOPED_TRACE(g.name);
+        OpenGridDialog(g.lon);
+        ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_INTERVAL, g.lat), 0);
+        // The meridians labelled near row 100, clear of the arrow and the scale bar drawn over
+        // them.
+        ASSERT_EQ(OperateCtrl(PnlGrid, GRID_LAT_PREF, -10.0), 0);
+        ASSERT_EQ(OperateCtrl(PnlGrid, GRID_DRAW_LINES, 0), 0);
+        ASSERT_EQ(OperateCtrl(PnlGrid, GRID_DRAW_LABELS, 1), 0);
+        ASSERT_EQ(ClickCtrl(PnlGrid, GRID_OK), 0);
+        ASSERT_EQ(DoGrid, 0);
+        ASSERT_EQ(DoGridLabel, 1);
+
+        const std::vector<GridLabel> labels = GridLabelPlaces(CurrentViewPlacement(), measure);
+        int counted = 0;
+        for (const GridLabel &label : labels)
+            counted += label.text.back() == g.letter;
+        EXPECT_GE(counted, g.least) << "labels ending in " << g.letter;
+
+        // The reference: each label drawn alone, in the grid's pens, on a canvas of the view's
+        // size.
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_WIDTH, viewSide);
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_HEIGHT, viewSide);
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_COLOR, GridColor);
+        SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PEN_FILL_COLOR, GridBcgColor);
+        const ScreenArea shown = Screen();
+        int unread = 0;
+        for (const GridLabel &label : labels) {
+            SetCtrlAttribute(PnlCtrl, CTRL_THUMBNAIL, ATTR_PICT_BGCOLOR, static_cast<int>(Picture));
+            CanvasClear(PnlCtrl, CTRL_THUMBNAIL, VAL_ENTIRE_OBJECT);
+            CanvasDrawTextAtPoint(PnlCtrl, CTRL_THUMBNAIL, label.text.c_str(), "NIAppMetaFont",
+                                  label.anchor, VAL_CENTER_CENTER);
+            Rect box = measure(label.text);
+            box.left += label.anchor.x;
+            box.top += label.anchor.y;
+            bool apart = true;
+            for (int y = box.top; y < box.top + box.height; ++y)
+                for (int x = box.left; x < box.left + box.width; ++x)
+                    apart =
+                        apart && shown.Holds(x, y)
+                        && shown.At(x, y)
+                               == static_cast<uint32_t>(CanvasPixel(PnlCtrl, CTRL_THUMBNAIL, x, y));
+            // Around the box, a blank's width of the picture: no other label's box is nearer.
+            for (int y = box.top - blank; y < box.top + box.height + blank; ++y)
+                for (int x = box.left - blank; x < box.left + box.width + blank; ++x) {
+                    const bool ring = y < box.top || y >= box.top + box.height || x < box.left
+                                      || x >= box.left + box.width;
+                    apart = apart
+                            && !(ring && shown.Holds(x, y)
+                                 && shown.At(x, y) == static_cast<uint32_t>(GridBcgColor));
+                }
+            if (!apart) {
+                ++unread;
+                ADD_FAILURE() << label.text << " at " << label.anchor.x << ", " << label.anchor.y
+                              << " does not read as drawn alone, apart from the others";
+            }
+        }
+        EXPECT_EQ(unread, 0) << "of " << labels.size() << " labels";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewSides, OverlaysOnScreenTest, testing::Values(240, 600),
