@@ -99,8 +99,8 @@ TEST_F(ProgramEndTest, ASignalClosesTheDialogOrBoxThatIsUpAndTheProgramEndsAndSt
                                                << program.Output();
         EXPECT_TRUE(EndedNormally(program)) << program.status() << "\n" << program.Output();
         EXPECT_EQ(StoredJpgComp(), 75u) << "the settings are stored";
-        const std::string stored = StoredPathName();
-        EXPECT_EQ(stored, row.missingFile ? configHome + "/no such file.raw" : "");
+        // No file was ever open: a failed open keeps the path the program had, none.
+        EXPECT_EQ(StoredPathName(), "");
     }
 }
 

@@ -180,10 +180,11 @@ TEST_F(DescriptionPicturesOnScreenTest, ACancelKeepsEditsAndThePicturesFollowThe
     EXPECT_EQ(Thumb(50, 1), Light) << "byte 250";
     EXPECT_EQ(Thumb(10, 3), Dark);
     EXPECT_EQ(Thumb(0, 150), uint32_t(BoxColor));
-    EXPECT_EQ(Text(CTRL_VIEW_SIZE), "View 200x300 pix");
+    // The view window keeps its present size, 300 x 200: the 200-wide layout fills 200 x 200 of it.
+    EXPECT_EQ(Text(CTRL_VIEW_SIZE), "View 200x200 pix");
     EXPECT_EQ(Text(CTRL_VIEW_MINMAX), "") << "the range of the old layout's view";
     EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_XMAX), 199);
-    EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_YMAX), 299);
+    EXPECT_EQ(CtrlVal(PnlCtrl, CTRL_YMAX), 199);
     ASSERT_EQ(ClickCtrl(PnlCtrl, CTRL_REDRAW), 0);
     EXPECT_EQ(ViewWidth, 200u);
     EXPECT_EQ(View(50, 1), Light);
