@@ -303,6 +303,10 @@ private:
         int panel, control;
         if (!Ours(receiver, &w, &panel, &control))
             return false;
+        // The keys typed in a pop-up of the window system (the open list of a ring) are its
+        // own: Esc closes the list alone, Return picks its item; neither reaches the panel.
+        if (w->window()->windowType() == Qt::Popup)
+            return false;
         int code = KeyCodeFromQt(event->key(), event->modifiers(), event->text());
         if (!code)
             return false;
