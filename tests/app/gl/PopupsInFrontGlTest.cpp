@@ -225,6 +225,25 @@ TEST_F(PopupsInFrontTest, AWindowHiddenWithTheKeyboardGivesItToTheOneActiveBefor
     }
 }
 
+// A person's click on a window's Close button while another window has the keyboard (the
+// control window, after a click on its Redraw): the click itself gives the server's keyboard to
+// the clicked window before the program hears of it, and the window goes at once. The keyboard
+// goes back to the window the person was in, not to the root window.
+TEST_F(PopupsInFrontTest, AWindowClosedByAClickInItGivesTheKeyboardBack)
+{
+    ShowWindows();
+    for (int before : {PnlCtrl, PnlView}) {
+        SCOPED_TRACE(before == PnlCtrl ? "the control window before" : "the view window before");
+        DisplayPanel(PnlPrf);
+        MakeActive(PnlPrf);
+        MakeActive(before);
+        ASSERT_EQ(ClickCtrlInItsWindow(PnlPrf, PRF_CLOSE), 0);
+        ASSERT_EQ(PanelAttr(PnlPrf, ATTR_VISIBLE), 0);
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(before), 2000))
+            << "the keyboard to the window active before the click";
+    }
+}
+
 TEST_F(PopupsInFrontTest, TheProgressWindowComesUpInFront)
 {
     ShowWindows();
