@@ -244,6 +244,53 @@ TEST_F(PopupsInFrontTest, AWindowClosedByAClickInItGivesTheKeyboardBack)
     }
 }
 
+// The boxes a file dialog asks from (a name typed that names no file, a file to replace) give
+// the keyboard back to the dialog when they go, so that Esc and the keys reach it at once.
+TEST_F(PopupsInFrontTest, AFileDialogHasTheKeyboardAgainAfterItsBoxes)
+{
+    ShowWindows();
+    const std::string existing = WriteFile("there.png", std::size_t{4});
+    struct Case {
+        const char *what;
+        int button;
+        std::string typed;
+        DialogKey boxKey;  // the answer to the box
+    } cases[] = {
+        {"a missing file to open", VAL_LOAD_BUTTON, "missing.raw", DialogKey::Return},
+        {"a file not to replace", VAL_SAVE_BUTTON, existing, DialogKey::Escape},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeActive(PnlCtrl);
+        int boxes = 0;
+        bool stayed = false, focused = false;
+        AnswerDialogsByInput(
+            [&](const ShownDialog &d) {
+                if (d.kind != ShownDialog::FileSelect) {
+                    ++boxes;
+                    PressDialogKey(d, c.boxKey);
+                    return;
+                }
+                TypeIntoDialog(d, c.typed);
+                PressDialogKey(d, DialogKey::Return);
+                stayed = DialogIsOpen(d);
+                focused = WaitForInputFocusForTesting(d.widget, 2000);
+                PressDialogKey(d, DialogKey::Escape);
+            },
+            [](const std::string &failure) { ADD_FAILURE() << failure; });
+        std::string path;
+        EXPECT_EQ(
+            FileSelectPopup(std::string(), "*.raw", "*.raw", "Choose", c.button, 0, 0, 1, 1, path),
+            VAL_NO_FILE_SELECTED);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_TRUE(stayed) << "the dialog stays after its box";
+        EXPECT_TRUE(focused) << "with the keyboard on the server";
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlCtrl), 2000))
+            << "and the keyboard back to the control window once the dialog is gone";
+        StopAnsweringDialogs();
+    }
+}
+
 TEST_F(PopupsInFrontTest, TheProgressWindowComesUpInFront)
 {
     ShowWindows();
