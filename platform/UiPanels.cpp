@@ -93,6 +93,9 @@ QPointer<QWidget> WindowWithKeyboard()
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && !IsProgressWindow(modal))
         return modal;
+    // One asked by a key or a click: from the window it was in, active or not yet.
+    if (QWidget *input = S().inputWindow; input && input->isVisible())
+        return input;
     if (QWidget *owner = DialogOwner())
         return owner;
     // No window active yet (with no window manager none is until the program makes one so):

@@ -244,6 +244,25 @@ TEST_F(PopupsInFrontTest, AWindowClosedByAClickInItGivesTheKeyboardBack)
     }
 }
 
+// A dialog asked by a click in a window that was not the active one (the waypoint window's
+// Save while the control window had the keyboard) gives the keyboard to that window when it
+// goes: the person was in it.
+TEST_F(PopupsInFrontTest, ADialogAskedByAClickInAWindowGivesTheKeyboardToIt)
+{
+    ShowWindows();
+    DisplayPanel(PnlWP);
+    for (int before : {PnlCtrl, PnlView}) {
+        SCOPED_TRACE(before == PnlCtrl ? "the control window before" : "the view window before");
+        MakeActive(before);
+        seen = Seen();
+        ASSERT_EQ(ClickCtrlInItsWindow(PnlWP, WP_SAVE), 0);
+        EXPECT_EQ(seen.popups, 1);
+        EXPECT_TRUE(seen.focused) << "the file dialog has the keyboard";
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlWP), 2000))
+            << "the keyboard to the waypoint window once the dialog is gone";
+    }
+}
+
 // The boxes a file dialog asks from (a name typed that names no file, a file to replace) give
 // the keyboard back to the dialog when they go, so that Esc and the keys reach it at once.
 TEST_F(PopupsInFrontTest, AFileDialogHasTheKeyboardAgainAfterItsBoxes)
