@@ -117,16 +117,6 @@ void GiveKeyboardBack(const QPointer<QWidget> &window)
 }
 
 namespace {
-// Whether the callback that runs now is one of the window's panels' (a click or a key in it).
-// A click in a window that is not the active one gives it the keyboard on the window system at
-// once, and the program hears of it only after the callbacks of the click: meanwhile the window
-// has the keyboard though it is not the active one yet.
-bool InCallbackOf(const QWidget *window)
-{
-    const Panel *p = FindPanel(S().callingPanel);
-    return p && p->window && p->window->window() == window;
-}
-
 // A window that had the keyboard is gone (hidden): with no window manager to choose another,
 // the keys would reach no window at all. The one of the program's windows shown that was active
 // last before it takes the keyboard.
@@ -298,8 +288,12 @@ int HidePanel(int panel)
         }
     }
     const bool wasPopup = p->popup;
+    // A window that a key or a click in it hides had the keyboard: a click in a window that is
+    // not the active one gives it the keyboard on the window system at once, and the program
+    // hears of it only after the click's callbacks.
     const bool hadKeyboard =
-        p->window->isWindow() && (p->window->isActiveWindow() || InCallbackOf(p->window));
+        p->window->isWindow()
+        && (p->window->isActiveWindow() || (S().inputWindow && S().inputWindow == p->window));
     p->popup = false;
     p->window->hide();
     if (p->window->isWindow())

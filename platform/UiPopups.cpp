@@ -193,8 +193,9 @@ QString TooLongText(const QString &path, std::size_t bytes, std::size_t longest)
 }
 
 // Qt's file dialog, for one file: the name in the name field is taken as typed (Qt's own would
-// read double quotes as quoting a list of names and take a part of it), a path longer than the
-// caller can hold is refused, and the boxes that ask about the name come up through RunDialog.
+// read double quotes as quoting a list of names and take a part of it), or as the item of the list
+// it names; a path longer than the caller can hold is refused, and the boxes that ask about the
+// name come up through RunDialog.
 class OneFileDialog : public QFileDialog {
 public:
     OneFileDialog(QWidget *owner, const QString &title, const QString &folder, std::size_t longest)
@@ -211,7 +212,17 @@ protected:
             QFileDialog::accept();
             return;
         }
-        if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        // A name the field shows for an item picked in the list (or found there as it was
+        // typed) is that item, in whichever folder the list has it.
+        QStringList picked;
+        if (!typed.contains(QLatin1Char('/'))) {
+            for (const QString &file : selectedFiles())
+                if (QFileInfo(file).fileName() == typed)
+                    picked << file;
+        }
+        if (picked.size() == 1)
+            typed = picked.first();
+        else if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
             typed = QDir::homePath() + typed.mid(1);
         const QFileInfo info(QDir(directory().absolutePath()).absoluteFilePath(typed));
         const QString path = QDir::cleanPath(info.absoluteFilePath());

@@ -2,6 +2,7 @@
 // the keyboard focus, with no window manager to raise or focus it; the first 3D view of a view
 // too large for a whole grid among them, which says so in a box.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -273,10 +274,11 @@ TEST_F(PopupsInFrontTest, AFileDialogHasTheKeyboardAgainAfterItsBoxes)
         const char *what;
         int button;
         std::string typed;
-        DialogKey boxKey;  // the answer to the box
+        const char *accept;  // the label of the button that takes the name
+        DialogKey boxKey;    // the answer to the box
     } cases[] = {
-        {"a missing file to open", VAL_LOAD_BUTTON, "missing.raw", DialogKey::Return},
-        {"a file not to replace", VAL_SAVE_BUTTON, existing, DialogKey::Escape},
+        {"a missing file to open", VAL_LOAD_BUTTON, "missing.raw", "Open", DialogKey::Return},
+        {"a file not to replace", VAL_SAVE_BUTTON, existing, "Save", DialogKey::Escape},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,6 +293,15 @@ TEST_F(PopupsInFrontTest, AFileDialogHasTheKeyboardAgainAfterItsBoxes)
                     return;
                 }
                 TypeIntoDialog(d, c.typed);
+                // As a person sees it once the dialog has looked the name up (the folders of
+                // the path are read in the background): its button takes the name.
+                for (int i = 0; i < 200; ++i) {
+                    const std::vector<std::string> labels = DialogButtons(d);
+                    if (std::find(labels.begin(), labels.end(), c.accept) != labels.end())
+                        break;
+                    ProcessSystemEvents();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
                 PressDialogKey(d, DialogKey::Return);
                 stayed = DialogIsOpen(d);
                 focused = WaitForInputFocusForTesting(d.widget, 2000);
