@@ -156,7 +156,8 @@ void ResizeCanvas(Control &c)
         return;
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(ToQColor(Canvas(c).bgColor));
-    if (!Canvas(c).picture.isNull()) {
+    // A picture of no pixels (no width or no height) is never painted: there is nothing to.
+    if (!Canvas(c).picture.isNull() && !picture.isNull()) {
         QPainter painter(&picture);
         painter.drawImage(0, 0, Canvas(c).picture);
     }
@@ -478,8 +479,10 @@ int SetCtrlBitmap(int panel, int control, int, int bitmapId)
         auto it = S().bitmaps.find(bitmapId);
         if (it == S().bitmaps.end())
             return UIEBadBitmapHandle;
-        QPainter painter(&Canvas(*c).picture);
-        painter.drawImage(0, 0, BitmapToImage(it->second));
+        if (!Canvas(*c).picture.isNull()) {
+            QPainter painter(&Canvas(*c).picture);
+            painter.drawImage(0, 0, BitmapToImage(it->second));
+        }
     }
     Changed(*c, Canvas(*c).picture.rect());
     return 0;
@@ -531,6 +534,8 @@ int CanvasDrawBitmap(int panel, int control, int bitmapId, Rect source, Rect des
     QRect dst(destination.left, destination.top,
               destination.width < 0 ? src.width() : destination.width,
               destination.height < 0 ? src.height() : destination.height);
+    if (Canvas(*c).picture.isNull() || dst.isEmpty())
+        return 0;
     QImage image = BitmapToImage(b);
     QPainter painter(&Canvas(*c).picture);
     if (dst.size() == src.size())
@@ -810,6 +815,8 @@ int CanvasClear(int panel, int control, Rect area)
     QRect r;
     if (int rc = FindCanvasArea(panel, control, area, &c, &r); rc < 0)
         return rc;
+    if (r.isEmpty())
+        return 0;
     QPainter painter(&Canvas(*c).picture);
     painter.fillRect(r, ToQColor(Canvas(*c).bgColor));
     Changed(*c, r);

@@ -264,6 +264,7 @@ public:
     }
     bool notify(QObject *receiver, QEvent *event) override
     {
+        const InputWindowScope input(receiver, event);
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
@@ -285,6 +286,41 @@ public:
     }
 
 private:
+    // Keeps the window of a key or a mouse button handled in a panel's window (a pop-up list of
+    // it aside) for the time it is handled.
+    class InputWindowScope {
+    public:
+        InputWindowScope(QObject *receiver, QEvent *event) : outer(S().inputWindow)
+        {
+            switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                break;
+            default:
+                return;
+            }
+            QWidget *w;
+            int panel, control;
+            if (!Ours(receiver, &w, &panel, &control) || w->window()->windowType() == Qt::Popup)
+                return;
+            S().inputWindow = w->window();
+            set = true;
+        }
+        ~InputWindowScope()
+        {
+            if (set)
+                S().inputWindow = outer;
+        }
+        InputWindowScope(const InputWindowScope &) = delete;
+        InputWindowScope &operator=(const InputWindowScope &) = delete;
+
+    private:
+        QPointer<QWidget> outer;
+        bool set = false;
+    };
+
     static bool Ours(QObject *receiver, QWidget **widget, int *panel, int *control)
     {
         if (!receiver->isWidgetType())
@@ -303,6 +339,10 @@ private:
         QWidget *w;
         int panel, control;
         if (!Ours(receiver, &w, &panel, &control))
+            return false;
+        // The keys typed in a pop-up of the window system (the open list of a ring) are its
+        // own: Esc closes the list alone, Return picks its item; neither reaches the panel.
+        if (w->window()->windowType() == Qt::Popup)
             return false;
         int code = KeyCodeFromQt(event->key(), event->modifiers(), event->text());
         if (!code)

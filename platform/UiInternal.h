@@ -104,7 +104,10 @@ struct State {
     int activePanel = 0;
     // The top-level panels in the order they were last active, the latest last.
     std::vector<int> activeWindows;
-    int callingPanel = 0;     // the panel whose callback (control, panel or menu) runs now
+    int callingPanel = 0;  // the panel whose callback (control, panel or menu) runs now
+    // While a key or a mouse button pressed (or released) in a panel's window is handled: that
+    // window, which has the keyboard on the window system before the program hears so.
+    QPointer<QWidget> inputWindow;
     std::vector<int> popups;  // installed popups, innermost last
     std::map<std::string, CtrlCallbackPtr> ctrlCallbacks;
     std::map<std::string, PanelCallbackPtr> panelCallbacks;

@@ -93,6 +93,9 @@ QPointer<QWidget> WindowWithKeyboard()
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible() && !IsProgressWindow(modal))
         return modal;
+    // One asked by a key or a click: from the window it was in, active or not yet.
+    if (QWidget *input = S().inputWindow; input && input->isVisible())
+        return input;
     if (QWidget *owner = DialogOwner())
         return owner;
     // No window active yet (with no window manager none is until the program makes one so):
@@ -113,10 +116,10 @@ void GiveKeyboardBack(const QPointer<QWidget> &window)
     window->activateWindow();
 }
 
+namespace {
 // A window that had the keyboard is gone (hidden): with no window manager to choose another,
 // the keys would reach no window at all. The one of the program's windows shown that was active
 // last before it takes the keyboard.
-namespace {
 void GiveKeyboardToLastActive(int gone)
 {
     if (HeadlessPlatform() || QApplication::activeModalWidget())
@@ -285,7 +288,12 @@ int HidePanel(int panel)
         }
     }
     const bool wasPopup = p->popup;
-    const bool hadKeyboard = p->window->isWindow() && p->window->isActiveWindow();
+    // A window that a key or a click in it hides had the keyboard: a click in a window that is
+    // not the active one gives it the keyboard on the window system at once, and the program
+    // hears of it only after the click's callbacks.
+    const bool hadKeyboard =
+        p->window->isWindow()
+        && (p->window->isActiveWindow() || (S().inputWindow && S().inputWindow == p->window));
     p->popup = false;
     p->window->hide();
     if (p->window->isWindow())

@@ -8,14 +8,17 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +30,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -165,10 +169,142 @@ int ConfirmPopup(const char *title, const char *message)
                          [](int button) { return button == QMessageBox::Yes ? 1 : 0; });
 }
 
-int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,
-                    const char *fileTypeList, const char *title, int buttonLabel,
-                    int restrictDirectory, int restrictExtension, int allowCancel,
-                    int allowMakeDirectory, char *pathName)
+namespace {
+
+// The longest path the system takes, without its terminator.
+constexpr std::size_t LongestSystemPath = PATH_MAX - 1;
+
+// A box over the file dialog, through RunDialog: the dialog takes the keyboard back when it goes.
+int AskOverFileDialog(QWidget *dialog, QMessageBox::Icon icon, const QString &text,
+                      QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, dialog->windowTitle(), text, buttons, dialog);
+    FitMessageBox(box);
+    return RunDialog(box);
+}
+
+QString TooLongText(const QString &path, std::size_t bytes, std::size_t longest)
+{
+    return QStringLiteral("The path of \"%1\" is %2 bytes long, longer than the %3 bytes that "
+                          "can be taken here.\nChoose a shorter one.")
+        .arg(QFileInfo(path).fileName())
+        .arg(bytes)
+        .arg(longest);
+}
+
+// Qt's file dialog, for one file: the name in the name field is taken as typed (Qt's own would
+// read double quotes as quoting a list of names and take a part of it), or as the item of the list
+// it names; a path longer than the caller can hold is refused, and the boxes that ask about the
+// name come up through RunDialog.
+class OneFileDialog : public QFileDialog {
+public:
+    OneFileDialog(QWidget *owner, const QString &title, const QString &folder, std::size_t longest)
+        : QFileDialog(owner, title, folder), longest(longest)
+    {}
+    QString chosen;  // the path taken by accept, absolute
+
+protected:
+    void accept() override
+    {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QString typed = edit ? edit->text() : QString();
+        if (typed.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        // A name the field shows for an item picked in the list (or found there as it was
+        // typed) is that item, in whichever folder the list has it.
+        QStringList picked;
+        if (!typed.contains(QLatin1Char('/'))) {
+            for (const QString &file : selectedFiles())
+                if (QFileInfo(file).fileName() == typed)
+                    picked << file;
+        }
+        if (picked.size() == 1)
+            typed = picked.first();
+        else if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+            typed = QDir::homePath() + typed.mid(1);
+        const QFileInfo info(QDir(directory().absolutePath()).absoluteFilePath(typed));
+        const QString path = QDir::cleanPath(info.absoluteFilePath());
+        if (info.isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        const bool save = acceptMode() == QFileDialog::AcceptSave;
+        const std::size_t bytes = static_cast<std::size_t>(QFile::encodeName(path).size());
+        if (bytes > longest) {
+            AskOverFileDialog(this, QMessageBox::Warning, TooLongText(path, bytes, longest),
+                              QMessageBox::Ok);
+            return;
+        }
+        if (!save && !info.exists()) {
+            AskOverFileDialog(this, QMessageBox::Warning,
+                              QStringLiteral("%1\nFile not found.\nPlease verify the correct file "
+                                             "name was given.")
+                                  .arg(info.fileName()),
+                              QMessageBox::Ok);
+            return;
+        }
+        if (save && info.exists()
+            && AskOverFileDialog(this, QMessageBox::Warning,
+                                 QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                     .arg(info.fileName()),
+                                 QMessageBox::Yes | QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+        chosen = path;
+        QDialog::accept();
+    }
+
+private:
+    std::size_t longest;
+};
+
+// The file dialog of FileSelectPopup, for a path of at most `longest` bytes (no terminator):
+// the code it returns, and the chosen path, whole, in `chosen` ("" when none was chosen).
+int AskForFile(PopupRequest &r, std::size_t longest, std::string &chosen)
+{
+    int rc = Ask(r, [longest](PopupRequest &q) {
+        OneFileDialog dlg(DialogOwner(), FromLocal(q.title), FromLocal(q.defaultDirectory),
+                          longest);
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        dlg.setNameFilter(FilterFromList(q.fileTypeList));
+        const bool save = q.buttonLabel == VAL_SAVE_BUTTON;
+        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        QString pattern = FromLocal(q.defaultFileSpec);
+        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*'))
+            && !pattern.contains(QLatin1Char('?')))
+            dlg.selectFile(pattern);
+        if (RunDialog(dlg) != QDialog::Accepted)
+            return VAL_NO_FILE_SELECTED;
+        QString path = dlg.chosen;
+        if (path.isEmpty()) {
+            if (dlg.selectedFiles().isEmpty())
+                return VAL_NO_FILE_SELECTED;
+            path = QFileInfo(dlg.selectedFiles().first()).absoluteFilePath();
+        }
+        q.path = ToLocal(path);
+        return QFileInfo::exists(path) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
+    });
+    chosen.clear();
+    if (rc == VAL_NO_FILE_SELECTED)
+        return rc;
+    if (r.path.size() > longest) {
+        // Cut, it would name another file: nothing is taken.
+        const QString path = FromLocal(r.path);
+        MessagePopup("Error", ToLocal(TooLongText(path, r.path.size(), longest)).c_str());
+        return VAL_NO_FILE_SELECTED;
+    }
+    chosen = r.path;
+    return rc;
+}
+
+PopupRequest FileRequest(const char *defaultDirectory, const char *defaultFileSpec,
+                         const char *fileTypeList, const char *title, int buttonLabel,
+                         int restrictDirectory, int restrictExtension, int allowCancel,
+                         int allowMakeDirectory)
 {
     PopupRequest r;
     r.kind = PopupRequest::FileSelect;
@@ -181,31 +317,24 @@ int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,
     r.restrictExtension = restrictExtension;
     r.allowCancel = allowCancel;
     r.allowMakeDirectory = allowMakeDirectory;
-    int rc = Ask(r, [](PopupRequest &q) {
-        QFileDialog dlg(DialogOwner(), FromLocal(q.title), FromLocal(q.defaultDirectory));
-        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-        dlg.setNameFilter(FilterFromList(q.fileTypeList));
-        const bool save = q.buttonLabel == VAL_SAVE_BUTTON;
-        dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        QString pattern = FromLocal(q.defaultFileSpec);
-        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*'))
-            && !pattern.contains(QLatin1Char('?')))
-            dlg.selectFile(pattern);
-        if (RunDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return VAL_NO_FILE_SELECTED;
-        QString path = dlg.selectedFiles().first();
-        q.path = ToLocal(QFileInfo(path).absoluteFilePath());
-        return QFileInfo::exists(path) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
-    });
+    return r;
+}
+
+}  // namespace
+
+int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,
+                    const char *fileTypeList, const char *title, int buttonLabel,
+                    int restrictDirectory, int restrictExtension, int allowCancel,
+                    int allowMakeDirectory, char *pathName)
+{
+    PopupRequest r =
+        FileRequest(defaultDirectory, defaultFileSpec, fileTypeList, title, buttonLabel,
+                    restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory);
+    std::string chosen;
+    const int rc = AskForFile(r, FileSelectPathBytes - 1, chosen);
     if (pathName) {
-        if (rc == VAL_NO_FILE_SELECTED) {
-            pathName[0] = '\0';
-        } else {
-            size_t n = std::min<size_t>(r.path.size(), 1023);
-            std::memcpy(pathName, r.path.data(), n);
-            pathName[n] = '\0';
-        }
+        std::memcpy(pathName, chosen.data(), chosen.size());
+        pathName[chosen.size()] = '\0';
     }
     return rc;
 }
@@ -215,12 +344,10 @@ int FileSelectPopup(const std::string &defaultDirectory, const std::string &defa
                     int restrictDirectory, int restrictExtension, int allowCancel,
                     int allowMakeDirectory, std::string &pathName)
 {
-    std::vector<char> path(1024, '\0');
-    int rc = FileSelectPopup(defaultDirectory.c_str(), defaultFileSpec.c_str(),
-                             fileTypeList.c_str(), title.c_str(), buttonLabel, restrictDirectory,
-                             restrictExtension, allowCancel, allowMakeDirectory, path.data());
-    pathName = path.data();
-    return rc;
+    PopupRequest r = FileRequest(
+        defaultDirectory.c_str(), defaultFileSpec.c_str(), fileTypeList.c_str(), title.c_str(),
+        buttonLabel, restrictDirectory, restrictExtension, allowCancel, allowMakeDirectory);
+    return AskForFile(r, LongestSystemPath, pathName);
 }
 
 int ColorPopup(const char *title, int initialColor, int *color)

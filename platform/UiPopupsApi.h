@@ -20,13 +20,16 @@ inline constexpr int VAL_OK_BUTTON = 0;
 inline constexpr int VAL_SAVE_BUTTON = 1;
 inline constexpr int VAL_SELECT_BUTTON = 2;
 inline constexpr int VAL_LOAD_BUTTON = 3;
-// fileTypeList: "*.raw;*.bin" and the like. pathName receives the chosen path (at most
-// 1024 bytes with the terminator). Returns one of the VAL_..._FILE_SELECTED codes.
+// fileTypeList: "*.raw;*.bin" and the like. pathName, of FileSelectPathBytes, receives the
+// chosen path. A path that it cannot hold whole is refused with a message: VAL_NO_FILE_SELECTED
+// and "". Returns one of the VAL_..._FILE_SELECTED codes.
+inline constexpr int FileSelectPathBytes = 1024;
 int FileSelectPopup(const char *defaultDirectory, const char *defaultFileSpec,
                     const char *fileTypeList, const char *title, int buttonLabel,
                     int restrictDirectory, int restrictExtension, int allowCancel,
                     int allowMakeDirectory, char *pathName);
-// The same, with the chosen path in a string ("" when cancelled).
+// The same, with the chosen path in a string ("" when cancelled), any path the system takes
+// (up to PATH_MAX with the terminator); a longer one is refused with a message.
 int FileSelectPopup(const std::string &defaultDirectory, const std::string &defaultFileSpec,
                     const std::string &fileTypeList, const std::string &title, int buttonLabel,
                     int restrictDirectory, int restrictExtension, int allowCancel,

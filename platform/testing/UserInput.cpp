@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QLocale>
 #include <QTest>
+#include <QWindow>
 #include <QWidget>
 
 #include <utility>
@@ -238,6 +239,17 @@ int MouseClickCtrl(int panel, int control)
     QWidget *w = Widget(panel, control);
     if (!w)
         return UIEBadControlId;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    return 0;
+}
+
+int ClickCtrlInItsWindow(int panel, int control)
+{
+    QWidget *w = Widget(panel, control);
+    if (!w)
+        return UIEBadControlId;
+    if (QWindow *window = w->window()->windowHandle())
+        window->requestActivate();
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     return 0;
 }

@@ -59,6 +59,11 @@ int RightClickCtrl(int panel, int control);
 // routing as a person's click is (ClickCtrl presses a button directly).
 int MouseClickCtrl(int panel, int control);
 
+// A person's left click on a control of a window that does not have the keyboard, as Qt's X11
+// platform takes it: the press asks the X server to give the window the keyboard, and the press
+// and release reach the control (its callback runs) before the program hears the server's answer.
+int ClickCtrlInItsWindow(int panel, int control);
+
 // Clicks the close box of the panel's window: the window is asked to close, as the window
 // manager asks it, and the panel's callback receives EVENT_CLOSE (unless a popup above holds
 // the panel back). Returns 0, or UIEBadPanelHandle for a panel that is no window.

@@ -1,9 +1,12 @@
 // The image-properties dialog driven through its real controls: the pixel modes, the geometry
 // that each commit recomputes, OK's check against the file, Cancel, and the help texts.
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "AppTestSupport.h"
 #include "app/Commands.h"
@@ -280,6 +283,37 @@ TEST_F(PropertiesDialogTest, TheDialogTakesTheFilesSizeNowAndOkChecksAgainstIt)
     std::uint32_t stored = 0;
     RegReadDword(HKEY_CURRENT_USER, FileSettingsKey("cut.raw"), "Height", stored, 1);
     EXPECT_EQ(stored, 200u);
+}
+
+// What the program writes on its standard error while `run` runs.
+std::string StderrOf(const std::function<void()> &run)
+{
+    std::fflush(stderr);
+    std::FILE *kept = std::tmpfile();
+    const int saved = dup(fileno(stderr));
+    dup2(fileno(kept), fileno(stderr));
+    run();
+    std::fflush(stderr);
+    dup2(saved, fileno(stderr));
+    close(saved);
+    std::string text;
+    std::rewind(kept);
+    for (int c; (c = std::fgetc(kept)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(kept);
+    return text;
+}
+
+// OK on the description a file starts with, with nothing stored (0 x 0): the thumbnail and the
+// view of no pixels are not painted, and nothing is said about painting them.
+TEST_F(PropertiesDialogTest, OkOnADescriptionOfNoPixelsPaintsNothingAndSaysNothing)
+{
+    Open("nothing.raw", 1000);
+    ASSERT_EQ(Width, 0u);
+    ASSERT_EQ(Height, 0u);
+    const std::string said = StderrOf([] { ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0); });
+    EXPECT_EQ(PanelAttr(PnlProp, ATTR_VISIBLE), 0);
+    EXPECT_EQ(said.find("QPainter"), std::string::npos) << said;
 }
 
 TEST_F(PropertiesDialogTest, OkTakesTheArrowAndShowsACentreForATargetOfZero)

@@ -2,6 +2,7 @@
 // editing them in the table, the two colours, saving and loading list files, the offer to save on
 // every way out, and the window's layout.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +343,31 @@ TEST_F(WaypointWindowTest, AListSavedThroughItsButtonReadsBackThroughTheOther)
     // The next waypoint counts from the list read.
     AddAt(5, 5);
     EXPECT_EQ(WaypointList.back().Label, "WayPoint003");
+}
+
+// A list saved under a long path lands there, whole: beside notes.txt in a folder of 1013 bytes,
+// notes.txt.wpt (1027 bytes) is made and notes.txt is left as it was.
+TEST_F(WaypointWindowTest, AListSavedUnderALongPathLandsThereAndNowhereElse)
+{
+    std::string folder = configHome;
+    while (folder.size() < 1013) {
+        const std::size_t left = 1013 - folder.size() - 1;
+        folder += "/" + std::string(left > 200 ? std::min<std::size_t>(200, left - 2) : left, 'f');
+    }
+    std::filesystem::create_directories(folder);
+    const std::string neighbour = folder + "/notes.txt";
+    std::ofstream(neighbour) << "my notes\n";
+    const std::string path = neighbour + ".wpt";
+    ASSERT_EQ(path.size(), 1027u);
+    AddAt(100, 50);
+    const std::vector<Waypoint> saved = WaypointList;
+
+    QueueFileSelection(VAL_NEW_FILE_SELECTED, path);
+    ASSERT_EQ(ClickCtrl(PnlWP, WP_SAVE), 0);
+    EXPECT_EQ(ReadFile(neighbour), "my notes\n");
+    EXPECT_EQ(ReadFile(path), FormatWaypoints(saved));
+    EXPECT_EQ(WaypointPathName, path);
+    EXPECT_EQ(WaypointsChanged, 0);
 }
 
 TEST_F(WaypointWindowTest, OlderListsInWindows1252AreShownReadableAndSavedByteForByte)

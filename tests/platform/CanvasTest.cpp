@@ -2,9 +2,15 @@
 
 #include "PlatformTestSupport.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -319,3 +325,73 @@ TEST_F(CanvasTest, Clipboard)
 }
 
 }  // namespace
+
+namespace {
+// The messages Qt logs while it is installed.
+class QtMessages {
+public:
+    QtMessages() { previous = qInstallMessageHandler(Keep); }
+    ~QtMessages() { qInstallMessageHandler(previous); }
+    static std::vector<std::string> &Kept()
+    {
+        static std::vector<std::string> kept;
+        return kept;
+    }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        Kept().push_back(message.toStdString());
+    }
+    QtMessageHandler previous;
+};
+}  // namespace
+
+// A canvas of no pixels, as a window of a 0 x 0 picture has: every drawing call is done at
+// once, painting nothing, and Qt has nothing to complain of.
+TEST_F(CanvasTest, ACanvasOfNoPixelsIsNotPainted)
+{
+    const unsigned char rgb[3] = {0x11, 0x22, 0x33};
+    int bitmap = 0;
+    ASSERT_EQ(NewBitmap(3, 24, 1, 1, nullptr, rgb, nullptr, &bitmap), 0);
+    struct Case {
+        const char *what;
+        std::function<int()> draw;
+    } cases[] = {
+        {"made smaller to no pixels", [] { return 0; }},
+        {"given a bitmap", [&] { return SetCtrlBitmap(panel, 19, 0, bitmap); }},
+        {"given no bitmap", [&] { return SetCtrlBitmap(panel, 19, 0, 0); }},
+        {"drawn a bitmap on",
+         [&] {
+             return CanvasDrawBitmap(panel, 19, bitmap, VAL_ENTIRE_OBJECT, MakeRect(0, 0, -1, -1));
+         }},
+        {"cleared", [&] { return CanvasClear(panel, 19, VAL_ENTIRE_OBJECT); }},
+        {"drawn a rectangle on",
+         [&] { return CanvasDrawRect(panel, 19, VAL_ENTIRE_OBJECT, VAL_DRAW_FRAME_AND_INTERIOR); }},
+        {"drawn a text on",
+         [&] {
+             return CanvasDrawTextAtPoint(panel, 19, "text", "", MakePoint(0, 0), VAL_UPPER_LEFT);
+         }},
+        {"updated", [&] { return CanvasUpdate(panel, 19, VAL_ENTIRE_OBJECT); }},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[height, width] : {std::pair{0, 0}, std::pair{0, 50}, std::pair{30, 0}}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(width) + " x "
+                         + std::to_string(height));
+            ASSERT_EQ(SetCtrlAttribute(panel, 19, ATTR_WIDTH, 100), 0);
+            ASSERT_EQ(SetCtrlAttribute(panel, 19, ATTR_HEIGHT, 60), 0);
+            QtMessages messages;
+            QtMessages::Kept().clear();
+            ASSERT_EQ(SetCtrlAttribute(panel, 19, ATTR_HEIGHT, height), 0);
+            ASSERT_EQ(SetCtrlAttribute(panel, 19, ATTR_WIDTH, width), 0);
+            EXPECT_EQ(c.draw(), 0);
+            EXPECT_EQ(QtMessages::Kept(), std::vector<std::string>());
+        }
+    }
+    // Back to a size of pixels, it is drawn on again.
+    ASSERT_EQ(SetCtrlAttribute(panel, 19, ATTR_WIDTH, 100), 0);
+    ASSERT_EQ(SetCtrlAttribute(panel, 19, ATTR_HEIGHT, 60), 0);
+    ASSERT_EQ(SetCtrlBitmap(panel, 19, 0, bitmap), 0);
+    EXPECT_EQ(Pixel(0, 0), 0x112233);
+    EXPECT_EQ(DiscardBitmap(bitmap), 0);
+}

@@ -6,6 +6,7 @@
 #include "EventWaits.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -745,6 +746,33 @@ TEST_F(ButtonKeyTest, AButtonsKeyCommitsItFromItsPanelAndFromItsChildPanels)
     QTest::keyClick(Widget(child, 2), Qt::Key_Escape);
     EXPECT_EQ(Commits(), (std::vector<Commit>{{panel, 4}}));
     DiscardPanel(child);
+}
+
+// Keys typed while a ring's list is open are the list's: Esc closes the list alone, as on every
+// desktop, and the next Esc is the panel's again. Return picks the item and no button.
+TEST_F(ButtonKeyTest, KeysOnAnOpenRingListAreTheListsAlone)
+{
+    using Commit = std::pair<int, int>;
+    auto *ring = static_cast<QComboBox *>(Widget(panel, 6));
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Return");
+        ring->setFocus();
+        ring->showPopup();
+        QWidget *list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+        Rec().Clear();
+        QWidget *target = list->focusWidget() ? list->focusWidget() : list;
+        QTest::keyClick(target, key);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list is closed";
+        for (const Commit &c : Commits())
+            EXPECT_EQ(c.second, 6) << "only the ring commits (an item picked), no button";
+        EXPECT_TRUE(Rec().Of('p', EVENT_KEYPRESS).empty()) << "the panel saw no key";
+        EXPECT_TRUE(static_cast<QWidget *>(PanelWidgetForTesting(panel))->isVisible());
+    }
+    Rec().Clear();
+    QTest::keyClick(ring, Qt::Key_Escape);
+    EXPECT_EQ(Commits(), (std::vector<Commit>{{panel, 4}})) << "Esc on the closed ring is Cancel";
 }
 
 TEST_F(ButtonKeyTest, ACallbackThatTakesTheKeyOrADimmedOrHiddenButtonCommitsNothing)

@@ -2,6 +2,7 @@
 // the keyboard focus, with no window manager to raise or focus it; the first 3D view of a view
 // too large for a whole grid among them, which says so in a box.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -226,6 +227,101 @@ TEST_F(PopupsInFrontTest, AWindowHiddenWithTheKeyboardGivesItToTheOneActiveBefor
         ASSERT_EQ(HidePanel(PnlHist), 0);
         EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(before), 2000))
             << "the keyboard to the window active before the one hidden";
+    }
+}
+
+// A person's click on a window's Close button while another window has the keyboard (the
+// control window, after a click on its Redraw): the click itself gives the server's keyboard to
+// the clicked window before the program hears of it, and the window goes at once. The keyboard
+// goes back to the window the person was in, not to the root window.
+TEST_F(PopupsInFrontTest, AWindowClosedByAClickInItGivesTheKeyboardBack)
+{
+    ShowWindows();
+    for (int before : {PnlCtrl, PnlView}) {
+        SCOPED_TRACE(before == PnlCtrl ? "the control window before" : "the view window before");
+        DisplayPanel(PnlPrf);
+        MakeActive(PnlPrf);
+        MakeActive(before);
+        ASSERT_EQ(ClickCtrlInItsWindow(PnlPrf, PRF_CLOSE), 0);
+        ASSERT_EQ(PanelAttr(PnlPrf, ATTR_VISIBLE), 0);
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(before), 2000))
+            << "the keyboard to the window active before the click";
+    }
+}
+
+// A dialog asked by a click in a window that was not the active one (the waypoint window's
+// Save while the control window had the keyboard) gives the keyboard to that window when it
+// goes: the person was in it.
+TEST_F(PopupsInFrontTest, ADialogAskedByAClickInAWindowGivesTheKeyboardToIt)
+{
+    ShowWindows();
+    DisplayPanel(PnlWP);
+    for (int before : {PnlCtrl, PnlView}) {
+        SCOPED_TRACE(before == PnlCtrl ? "the control window before" : "the view window before");
+        MakeActive(before);
+        seen = Seen();
+        ASSERT_EQ(ClickCtrlInItsWindow(PnlWP, WP_SAVE), 0);
+        EXPECT_EQ(seen.popups, 1);
+        EXPECT_TRUE(seen.focused) << "the file dialog has the keyboard";
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlWP), 2000))
+            << "the keyboard to the waypoint window once the dialog is gone";
+    }
+}
+
+// The boxes a file dialog asks from (a name typed that names no file, a file to replace) give
+// the keyboard back to the dialog when they go, so that Esc and the keys reach it at once.
+TEST_F(PopupsInFrontTest, AFileDialogHasTheKeyboardAgainAfterItsBoxes)
+{
+    ShowWindows();
+    const std::string existing = WriteFile("there.png", std::size_t{4});
+    struct Case {
+        const char *what;
+        int button;
+        std::string typed;
+        const char *accept;  // the label of the button that takes the name
+        DialogKey boxKey;    // the answer to the box
+    } cases[] = {
+        {"a missing file to open", VAL_LOAD_BUTTON, "missing.raw", "Open", DialogKey::Return},
+        {"a file not to replace", VAL_SAVE_BUTTON, existing, "Save", DialogKey::Escape},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeActive(PnlCtrl);
+        int boxes = 0;
+        bool stayed = false, focused = false;
+        AnswerDialogsByInput(
+            [&](const ShownDialog &d) {
+                if (d.kind != ShownDialog::FileSelect) {
+                    ++boxes;
+                    PressDialogKey(d, c.boxKey);
+                    return;
+                }
+                TypeIntoDialog(d, c.typed);
+                // As a person sees it once the dialog has looked the name up (the folders of
+                // the path are read in the background): its button takes the name.
+                for (int i = 0; i < 200; ++i) {
+                    const std::vector<std::string> labels = DialogButtons(d);
+                    if (std::find(labels.begin(), labels.end(), c.accept) != labels.end())
+                        break;
+                    ProcessSystemEvents();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                PressDialogKey(d, DialogKey::Return);
+                stayed = DialogIsOpen(d);
+                focused = WaitForInputFocusForTesting(d.widget, 2000);
+                PressDialogKey(d, DialogKey::Escape);
+            },
+            [](const std::string &failure) { ADD_FAILURE() << failure; });
+        std::string path;
+        EXPECT_EQ(
+            FileSelectPopup(std::string(), "*.raw", "*.raw", "Choose", c.button, 0, 0, 1, 1, path),
+            VAL_NO_FILE_SELECTED);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_TRUE(stayed) << "the dialog stays after its box";
+        EXPECT_TRUE(focused) << "with the keyboard on the server";
+        EXPECT_TRUE(WaitForInputFocusForTesting(PanelWidgetForTesting(PnlCtrl), 2000))
+            << "and the keyboard back to the control window once the dialog is gone";
+        StopAnsweringDialogs();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -228,6 +231,193 @@ TEST_F(DialogInputTest, ANameTypedIntoAFileDialogIsTheChoice)
             FileSelectPopup("", "*.png;*.raw", "*.png;*.raw", "Choose", c.button, 0, 0, 1, 1, path),
             c.result);
         EXPECT_EQ(std::string(path), c.typed);
+    }
+}
+
+// A folder of the temporary one whose path is `bytes` long, made on disk (names of at most 200
+// bytes: every one the file system takes).
+std::string FolderOfLength(const QString &base, std::size_t bytes)
+{
+    std::string path = base.toStdString();
+    while (path.size() < bytes) {
+        const std::size_t left = bytes - path.size() - 1;
+        // A last name of at least one byte: the step before it leaves two at least.
+        const std::size_t name = left > 200 ? std::min<std::size_t>(200, left - 2) : left;
+        path += "/" + std::string(name, 'd');
+    }
+    EXPECT_TRUE(QDir().mkpath(QString::fromStdString(path)));
+    return path;
+}
+
+// Long paths are taken whole by the dialogs; one longer than the caller can hold is refused with
+// a message, and the name typed stays in the dialog. Before, the 1024-byte buffer cut the path,
+// which named another file (a neighbour of the name typed, or a file in a parent folder).
+TEST_F(DialogInputTest, ALongPathIsTakenWholeOrRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // notes.txt in a folder of 1013 bytes; notes.txt.wpt beside it is a path of 1027.
+    const std::string folder = FolderOfLength(dir.path(), 1013);
+    QFile neighbour(QString::fromStdString(folder + "/notes.txt"));
+    ASSERT_TRUE(neighbour.open(QIODevice::WriteOnly));
+    neighbour.close();
+    const std::string beside = folder + "/notes.txt.wpt";
+    ASSERT_EQ(beside.size(), 1027u);
+    std::string overLimit = dir.path().toStdString();
+    while (overLimit.size() < PATH_MAX + 10)
+        overLimit += "/" + std::string(200, 'e');
+    overLimit += "/view.png";
+    std::string exactLimit = folder + "/";
+    exactLimit += std::string(FileSelectPathBytes - 1 - exactLimit.size(), 'n');
+    ASSERT_EQ(exactLimit.size(), 1023u);
+
+    struct Case {
+        const char *what;
+        std::string typed;
+        bool inString;  // asked for into a string, else into a buffer of FileSelectPathBytes
+        int result;
+        bool refused;
+    } cases[] = {
+        {"1027 bytes into a string", beside, true, VAL_NEW_FILE_SELECTED, false},
+        {"1023 bytes into a buffer", exactLimit, false, VAL_NEW_FILE_SELECTED, false},
+        {"1027 bytes into a buffer", beside, false, VAL_NO_FILE_SELECTED, true},
+        {"longer than the system takes, into a string", overLimit, true, VAL_NO_FILE_SELECTED,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        shown = 0;
+        std::vector<ShownDialog> boxes;
+        std::string leftTyped;
+        answer = [&](const ShownDialog &d) {
+            if (d.kind != ShownDialog::FileSelect) {
+                boxes.push_back(d);
+                PressDialogKey(d, DialogKey::Return);
+                return;
+            }
+            TypeIntoDialog(d, c.typed);
+            PressDialogKey(d, DialogKey::Return);
+            if (DialogIsOpen(d)) {
+                auto *edit = static_cast<QDialog *>(d.widget)->findChild<QLineEdit *>(
+                    QStringLiteral("fileNameEdit"));
+                leftTyped = edit ? edit->text().toStdString() : std::string();
+                PressDialogKey(d, DialogKey::Escape);
+            }
+        };
+        std::string chosen = "untouched";
+        if (c.inString) {
+            EXPECT_EQ(FileSelectPopup(std::string(), "*.wpt", "*.wpt", "Save", VAL_SAVE_BUTTON, 0,
+                                      0, 1, 1, chosen),
+                      c.result);
+        } else {
+            std::vector<char> path(FileSelectPathBytes, 'x');
+            EXPECT_EQ(FileSelectPopup("", "*.wpt", "*.wpt", "Save", VAL_SAVE_BUTTON, 0, 0, 1, 1,
+                                      path.data()),
+                      c.result);
+            chosen = path.data();
+        }
+        if (c.refused) {
+            EXPECT_EQ(chosen, "");
+            ASSERT_EQ(boxes.size(), 1u) << "a message says why";
+            EXPECT_NE(boxes[0].text.find("longer than"), std::string::npos) << boxes[0].text;
+            EXPECT_EQ(leftTyped, c.typed) << "the name typed stays for the user to mend";
+        } else {
+            EXPECT_EQ(chosen, c.typed);
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "/notes.txt")));
+}
+
+// A typed name is the name, double quotes and all: Qt's dialog would read them as quoting a
+// list of names and take the part between them, a file in another folder.
+TEST_F(DialogInputTest, ANameWithDoubleQuotesIsTakenAsTyped)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    QFile existing(QString::fromStdString(folder + "/x\"y\".raw"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("0123");
+    existing.close();
+    QFile replaced(QString::fromStdString(folder + "/old\"name.png"));
+    ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+    replaced.close();
+    struct Case {
+        const char *what;
+        int button;
+        std::string typed;
+        std::vector<DialogKey> boxKeys;  // the answers to the boxes over the dialog
+        int result;
+        std::string chosen;
+    } cases[] = {
+        {"a new name saved",
+         VAL_SAVE_BUTTON,
+         folder + "/a\"b.png",
+         {},
+         VAL_NEW_FILE_SELECTED,
+         folder + "/a\"b.png"},
+        {"a name of quotes only saved",
+         VAL_SAVE_BUTTON,
+         folder + "/\"\".png",
+         {},
+         VAL_NEW_FILE_SELECTED,
+         folder + "/\"\".png"},
+        {"a name in the dialog's folder saved",
+         VAL_SAVE_BUTTON,
+         "c\"d.png",
+         {},
+         VAL_NEW_FILE_SELECTED,
+         folder + "/c\"d.png"},
+        {"an existing file opened",
+         VAL_LOAD_BUTTON,
+         folder + "/x\"y\".raw",
+         {},
+         VAL_EXISTING_FILE_SELECTED,
+         folder + "/x\"y\".raw"},
+        {"an existing file replaced",
+         VAL_SAVE_BUTTON,
+         folder + "/old\"name.png",
+         {DialogKey::Return},
+         VAL_EXISTING_FILE_SELECTED,
+         folder + "/old\"name.png"},
+        {"an existing file kept",
+         VAL_SAVE_BUTTON,
+         folder + "/old\"name.png",
+         {DialogKey::Escape},
+         VAL_NO_FILE_SELECTED,
+         ""},
+        {"a missing file not opened",
+         VAL_LOAD_BUTTON,
+         folder + "/no\"such.raw",
+         {DialogKey::Return},
+         VAL_NO_FILE_SELECTED,
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t boxes = 0;
+        answer = [&](const ShownDialog &d) {
+            if (d.kind != ShownDialog::FileSelect) {
+                ASSERT_LT(boxes, c.boxKeys.size()) << "a box \"" << d.text << "\"";
+                EXPECT_NE(d.text.find(
+                              QFileInfo(QString::fromStdString(c.typed)).fileName().toStdString()),
+                          std::string::npos)
+                    << "the box names the file: " << d.text;
+                PressDialogKey(d, c.boxKeys[boxes++]);
+                return;
+            }
+            TypeIntoDialog(d, c.typed);
+            PressDialogKey(d, DialogKey::Return);
+            if (DialogIsOpen(d))
+                PressDialogKey(d, DialogKey::Escape);
+        };
+        std::string chosen = "untouched";
+        EXPECT_EQ(FileSelectPopup(folder, "*.png;*.raw", "*.png;*.raw", "Choose", c.button, 0, 0, 1,
+                                  1, chosen),
+                  c.result);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(boxes, c.boxKeys.size());
     }
 }
 

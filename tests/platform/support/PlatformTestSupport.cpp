@@ -133,7 +133,9 @@ const char *TestResourceText()
         { "id": 2, "type": "string", "label": "Name", "left": 60, "top": 8, "width": 120, "height": 22, "callback": "cb_Record" },
         { "id": 3, "type": "command", "label": "OK", "left": 8, "top": 60, "width": 60, "height": 24, "callback": "cb_Record" },
         { "id": 4, "type": "command", "label": "Cancel", "left": 80, "top": 60, "width": 60, "height": 24, "callback": "cb_Record", "shortcut": "Esc" },
-        { "id": 5, "type": "toggle", "label": "Esc", "left": 150, "top": 60, "width": 60, "height": 24, "callback": "cb_Record", "shortcut": "F2" }
+        { "id": 5, "type": "toggle", "label": "Esc", "left": 150, "top": 60, "width": 60, "height": 24, "callback": "cb_Record", "shortcut": "F2" },
+        { "id": 6, "type": "ring", "label": "Mode", "left": 60, "top": 34, "width": 120, "height": 22,
+          "items": [["Grey 8", 8], ["Grey 16", 16], ["RGB 24", 24]], "value": 8, "callback": "cb_Record" }
       ]
     },
     {
