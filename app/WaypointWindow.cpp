@@ -12,6 +12,7 @@
 #include "app/WindowRing.h"
 #include "codecs/SafeFile.h"
 #include "display/ViewActions.h"
+#include "display/WaypointTable.h"
 #include "engine/Files.h"
 #include "engine/Geometry.h"
 #include "geo/Grid.h"
@@ -203,6 +204,7 @@ int cb_Table(int panel, int control, int event, void *, int eventData1, int even
     }
     WaypointsChanged = 1;
     WaypointList[static_cast<std::size_t>(row) - 1] = std::move(w);
+    WaypointRowTyped(static_cast<std::size_t>(row) - 1);
     RefreshOverlays();
     return 0;
 }

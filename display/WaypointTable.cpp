@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -80,6 +81,9 @@ struct Shown {
     int panel = 0;  // the waypoint window the table belongs to
     std::vector<Waypoint> rows;
     uint32_t width = 0, height = 0;
+    // A row whose cells were typed into since it was filled: they show what was typed, which
+    // the list may keep otherwise (a label cut), so the row is filled again whatever the list says.
+    std::optional<std::size_t> typed;
 };
 Shown TableShows;
 
@@ -116,6 +120,11 @@ void FillRows(std::size_t first, std::size_t count)
 
 }  // namespace
 
+void WaypointRowTyped(std::size_t index)
+{
+    TableShows.typed = index;
+}
+
 void ShowWaypointTable()
 {
     if (!WaypointsShown)
@@ -148,7 +157,12 @@ void ShowWaypointTable()
                     break;
                 }
         }
+        if (shown.typed && *shown.typed < n) {
+            first = std::min(first, *shown.typed);
+            last = std::max(last, *shown.typed + 1);
+        }
     }
+    shown.typed.reset();
     if (!whole && first == last && n == shown.rows.size())
         return;
 

@@ -3,6 +3,8 @@
 // of every drawing (display/Overlays' DrawOverlays), while the window is open. The window itself,
 // its editing, loading and saving, lies a floor above.
 
+#include <cstddef>
+
 // While the waypoint window is open (WaypointsShown), makes its table show the list, one row per
 // waypoint in list order: the display flag, the pixel's column and row as whole numbers
 // within the image (typed values brought into it), or the latitude and longitude with four
@@ -13,3 +15,8 @@
 // cell stays while its row does. More than 50,000 rows filled at once are filled under a
 // progress window ("Preparing waypoints"). Does nothing while the window is not open.
 void ShowWaypointTable();
+
+// A cell of the table's row `index` (from 0) was typed into: the next ShowWaypointTable fills that
+// row again from its waypoint, even when the waypoint kept what it held (a label typed longer than
+// a label keeps is cut back to the one it had).
+void WaypointRowTyped(std::size_t index);

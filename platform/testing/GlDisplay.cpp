@@ -4,26 +4,21 @@
 
 #include "platform/OglPlot.h"
 #include "platform/UserInterface.h"
+#include "platform/testing/OwnXServer.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-pid_t Server = 0;
+// The server started for this process, ended with it.
+OwnXServer *Server = nullptr;
 
 void StopServer()
 {
-    if (Server > 0) {
-        kill(Server, SIGTERM);
-        waitpid(Server, nullptr, 0);
-        Server = 0;
-    }
+    delete Server;
+    Server = nullptr;
 }
 
 }  // namespace
@@ -34,37 +29,16 @@ bool UseGlDisplayForTesting(std::string *reason)
         setenv("DISPLAY", given, 1);
         return true;
     }
-    int fds[2];
-    if (pipe(fds) != 0) {
-        *reason = "no pipe for Xvfb";
-        return false;
+    if (!Server) {
+        Server = new OwnXServer;
+        if (Server->display().empty()) {
+            *reason = Server->reason();
+            StopServer();
+            return false;
+        }
+        std::atexit(StopServer);
     }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        *reason = "fork failed";
-        return false;
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    Server = pid;
-    std::atexit(StopServer);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty()) {
-        StopServer();
-        *reason = "Xvfb could not be started (is the xvfb package installed?)";
-        return false;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("DISPLAY", Server->display().c_str(), 1);
     return true;
 }
 

@@ -41,6 +41,7 @@ ProgramProcess::ProgramProcess(const Options &options)
     argv.push_back(nullptr);
     const std::vector<int> ignored = options.ignoredSignals;
     const std::string output = output_;
+    const std::function<bool()> prepare = options.prepare;
     pid_ = options.inTerminal ? forkpty(&terminal_, nullptr, nullptr, nullptr) : fork();
     if (pid_ == 0) {
         const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -54,6 +55,8 @@ ProgramProcess::ProgramProcess(const Options &options)
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (prepare && !prepare())
+            _exit(126);
         execve(TV_TESSAVIEW_EXE, argv.data(), envp.data());
         _exit(127);
     }

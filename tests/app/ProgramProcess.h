@@ -16,6 +16,9 @@ public:
         std::string display;            // an X server (":N"); empty: the offscreen platform
         std::vector<int> ignoredSignals;
         bool inTerminal = false;  // a terminal's foreground program (a pseudo-terminal of its own)
+        // Run in the program's process just before it starts (after the fork, so only what is
+        // safe there); a false from it ends that process with 126.
+        std::function<bool()> prepare;
     };
     explicit ProgramProcess(const Options &options);
     // Kills the program (SIGKILL) when it still runs.

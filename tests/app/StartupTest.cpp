@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "AppTestSupport.h"
+#include "ProgramProcess.h"
 #include "app/Callbacks.h"
 #include "app/Commands.h"
 #include "app/FilterCommands.h"
@@ -320,88 +321,27 @@ TEST_F(StartupTest, ASignalAsksTheWaypointQuestionAndStoresTheSettingsOnTheWayOu
     }
 }
 
-// The real program, started on `data` with the config folder `config` and the offscreen
-// platform, its output in `output`; `prepare` runs in its process before it starts, and a false
-// from it ends that process with 126.
-struct RealProgram {
-    pid_t pid = -1;
-    std::string data, output;
+// The real program on the offscreen platform, started on `data` with the test's config folder;
+// `prepare` runs in its process before it starts.
+ProgramProcess::Options Program(const std::string &config, const std::string &data,
+                                std::function<bool()> prepare = {})
+{
+    ProgramProcess::Options options;
+    options.configHome = config;
+    options.args = {data};
+    options.prepare = std::move(prepare);
+    return options;
+}
 
-    RealProgram(
-        const std::string &config, std::string file,
-        const std::function<bool()> &prepare = [] { return true; })
-        : data(std::move(file)), output(config + "/output.txt")
-    {
-        std::vector<std::string> env;
-        for (char **e = environ; *e; ++e) {
-            const std::string_view v = *e;
-            if (!v.starts_with("XDG_CONFIG_HOME=") && !v.starts_with("QT_QPA_PLATFORM=")
-                && !v.starts_with("DISPLAY="))
-                env.emplace_back(v);
-        }
-        env.push_back("XDG_CONFIG_HOME=" + config);
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        std::vector<char *> envp;
-        for (std::string &e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid = fork();
-        EXPECT_GE(pid, 0);
-        if (pid == 0) {
-            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            if (!prepare())
-                _exit(126);
-            execle(TV_TESSAVIEW_EXE, "tessaview", data.c_str(), static_cast<char *>(nullptr),
-                   envp.data());
-            _exit(127);
-        }
-    }
-
-    // Whether the program came to hold the file open (its open command has run) within 30 s.
-    bool Opened() const
-    {
-        const auto opened = [&] {
-            const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
-            std::error_code error;
-            for (const auto &fd : std::filesystem::directory_iterator(fds, error))
-                if (std::filesystem::read_symlink(fd.path(), error).string() == data)
-                    return true;
-            return false;
-        };
-        for (int i = 0; i < 600; ++i, usleep(50'000))
-            if (opened())
-                return true;
-        return false;
-    }
-
-    // Sends `signo` and returns the wait status once it ended; after 30 s it is killed and the
-    // test fails.
-    int EndWith(int signo)
-    {
-        kill(pid, signo);
-        int status = 0;
-        pid_t ended = 0;
-        for (int i = 0; i < 600 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
-            usleep(50'000);
-        if (ended == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the program did not end";
-        }
-        pid = -1;
-        return status;
-    }
-
-    std::string Said() const
-    {
-        std::ifstream out(output);
-        std::stringstream said;
-        said << out.rdbuf();
-        return said.str();
-    }
-};
+// Sends `signo` and returns the wait status once it ended; after 30 s it is killed and the test
+// fails.
+int EndWith(ProgramProcess &program, int signo)
+{
+    if (program.Running())
+        kill(program.pid(), signo);
+    EXPECT_TRUE(program.WaitForEnd()) << "the program did not end";
+    return program.status();
+}
 
 std::string SampleData(const std::string &config, const std::string &name)
 {
@@ -417,16 +357,18 @@ TEST_F(StartupTest, TheProgramSentASignalEndsNormallyAndStoresItsSettings)
 {
     for (const int signo : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signo));
-        RealProgram program(configHome, SampleData(configHome, "signal " + std::to_string(signo)));
-        EXPECT_TRUE(program.Opened()) << "the program did not open the file";
-        const int status = program.EndWith(signo);
-        const std::string said = program.Said();
+        const std::string data = SampleData(configHome, "signal " + std::to_string(signo));
+        ProgramProcess program(Program(configHome, data));
+        EXPECT_TRUE(program.WaitFor([&] { return program.HoldsOpen(data); }))
+            << "the program did not open the file";
+        const int status = EndWith(program, signo);
+        const std::string said = program.Output();
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << said;
         EXPECT_EQ(WEXITSTATUS(status), 0) << said;
         std::string path;
         EXPECT_EQ(WT_RegReadString(HKEY_CURRENT_USER, RegKeyPath(RegPath), "PathName", path, 260),
                   WT_REG_OK);
-        EXPECT_EQ(path, program.data);
+        EXPECT_EQ(path, data);
     }
 }
 
@@ -448,10 +390,12 @@ TEST_F(StartupTest, AFifoForTheSettingsFileIsRefusedAndTheProgramStartsAndEnds)
         if (linked) {
             ASSERT_EQ(symlink("../pipe", (dir / "settings").c_str()), 0);
         }
-        RealProgram program(configHome, SampleData(configHome, "fifo"));
-        EXPECT_TRUE(program.Opened()) << "the start-up did not come to open the file";
-        const int status = program.EndWith(SIGTERM);
-        const std::string said = program.Said();
+        const std::string data = SampleData(configHome, "fifo");
+        ProgramProcess program(Program(configHome, data));
+        EXPECT_TRUE(program.WaitFor([&] { return program.HoldsOpen(data); }))
+            << "the start-up did not come to open the file";
+        const int status = EndWith(program, SIGTERM);
+        const std::string said = program.Output();
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << said;
         EXPECT_EQ(WEXITSTATUS(status), 0) << said;
         EXPECT_NE(said.find((dir / "settings").string()
@@ -480,11 +424,12 @@ TEST_F(StartupTest, AStoreInAReadOnlyFolderSaysAtTheEndThatTheSettingsWereNotSto
     std::stringstream before;
     before << in.rdbuf();
     const auto readOnly = [dir] { return chmod(dir.c_str(), 0500) == 0 && DropModeRights(true); };
-    RealProgram program(configHome, SampleData(configHome, "read-only"), readOnly);
-    const bool opened = program.Opened();
-    const int status = program.EndWith(SIGTERM);
+    const std::string data = SampleData(configHome, "read-only");
+    ProgramProcess program(Program(configHome, data, readOnly));
+    const bool opened = program.WaitFor([&] { return program.HoldsOpen(data); });
+    const int status = EndWith(program, SIGTERM);
     chmod(dir.c_str(), 0700);
-    const std::string said = program.Said();
+    const std::string said = program.Output();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 126)
         GTEST_SKIP() << "root's rights over file modes could not be taken from the program here";
     EXPECT_TRUE(opened);

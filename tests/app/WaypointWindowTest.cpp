@@ -304,6 +304,32 @@ TEST_F(WaypointWindowTest, TheTableFollowsTheListAndNotTheDrawingsKeepingItsCurr
     EXPECT_EQ(Cell(4, 2), "Ridge");
 }
 
+// A label typed longer than a waypoint keeps (its cell takes more characters than the label keeps
+// bytes) is cut in the list; the cell shows the label the list holds, even when the cut leaves
+// the label as it was before the edit.
+TEST_F(WaypointWindowTest, ALabelTypedTooLongShowsAsTheListKeepsIt)
+{
+    AddAt(100, 50);
+    std::string kept, typed;  // two bytes a letter: the label keeps half of what is typed
+    for (std::size_t i = 0; i < MaxWaypointLabel / 2; ++i)
+        kept += "\u00e9";
+    typed = kept + kept;
+    struct Row {
+        const char *what;
+        std::string before;
+    } rows[] = {
+        {"a new label", "Short"},
+        {"the label it had, typed longer", kept},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(4, 1), row.before), 0);
+        ASSERT_EQ(TypeIntoTableCell(PnlWP, WP_TABLE, MakePoint(4, 1), typed), 0);
+        EXPECT_EQ(WaypointList[0].Label, kept);
+        EXPECT_EQ(Cell(4, 1), kept) << "the cell shows what the list holds";
+    }
+}
+
 TEST_F(WaypointWindowTest, AListSavedThroughItsButtonReadsBackThroughTheOther)
 {
     AddAt(100, 50);
