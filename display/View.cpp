@@ -342,6 +342,9 @@ bool Replot()
 
 void ReplotOgl()
 {
+    // The view data belong to the description before the one in force: no surface is made of it.
+    if (PicturesWithheld)
+        return;
     if (Replot())
         RedrawOverlays();
 }

@@ -49,7 +49,7 @@ void CreateView();
 // Re-plots the 3D surface (DrawOgl) after renewing the window titles (SetZoom), which name the
 // mapping file and the view's range, and draws the mapped view picture of its mapping pass
 // (ShowMappedPicture); with the 3D view off it hides the 3D window first. Every re-plot but the
-// Z box's goes through here.
+// Z box's goes through here. While the pictures are withheld it draws nothing.
 void ReplotOgl();
 // Outside a view build: draws the mapped view picture of a mapping pass (DrawMappedPicture) and,
 // when there was a new one, the overlays over it again (RedrawOverlays).

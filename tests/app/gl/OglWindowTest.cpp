@@ -168,6 +168,29 @@ TEST_F(OglWindowTest, SwitchingOnStartsFromAFreshControl)
     EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl), std::vector<int>{OglPlot});
 }
 
+// A description kept by Cancel that reads past the end of the file withholds the pictures: the
+// 3D view's reset then draws no surface from the view data of the description before.
+TEST_F(OglWindowTest, WhileThePicturesAreWithheldTheResetDrawsNoSurface)
+{
+    SwitchOn();
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_PROPERTIES), 0);
+    ASSERT_EQ(OperateCtrl(PnlProp, PROP_HEIGHT, 41), 0);
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_CANCEL), 0);
+    ASSERT_EQ(PicturesWithheld, 1);
+    EXPECT_EQ(Key(VAL_MENUKEY_MODIFIER | 'R'), 1);
+    EXPECT_EQ(OglPlot, 0);
+    EXPECT_TRUE(OglPlotsForTesting(PnlOgl, OglCtrl).empty());
+
+    // Accepted again, the description's surface is drawn.
+    ASSERT_EQ(ChooseMenuItem(Menu, MENU_PROPERTIES), 0);
+    ASSERT_EQ(OperateCtrl(PnlProp, PROP_HEIGHT, 40), 0);
+    ASSERT_EQ(ClickCtrl(PnlProp, PROP_OK), 0);
+    ASSERT_EQ(PicturesWithheld, 0);
+    EXPECT_EQ(Key(VAL_MENUKEY_MODIFIER | 'R'), 1);
+    EXPECT_GT(OglPlot, 0);
+    EXPECT_EQ(OglPlotsForTesting(PnlOgl, OglCtrl).size(), 1u);
+}
+
 TEST_F(OglWindowTest, TheCloseButtonSwitchesOffTheCloseBoxDoesNothing)
 {
     SwitchOn();
