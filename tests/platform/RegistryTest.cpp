@@ -22,6 +22,8 @@
 #include <optional>
 #include <pwd.h>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sched.h>
@@ -439,13 +441,24 @@ TEST_F(RegistryTest, TornFileKeepsTheValuesOfItsWholeLinesAtEveryCut)
     }
 }
 
+// The files of `dir` whose names begin with `prefix`.
+std::vector<std::string> FilesStartingWith(const fs::path &dir, std::string_view prefix)
+{
+    std::vector<std::string> found;
+    for (const auto &name : FilesIn(dir))
+        if (name.starts_with(prefix))
+            found.push_back(name);
+    return found;
+}
+
+// The damaged stores set aside in `dir`, and the temporary files a write left there.
 std::vector<std::string> AsideFiles(const fs::path &dir)
 {
-    std::vector<std::string> aside;
-    for (const auto &name : FilesIn(dir))
-        if (name.starts_with("settings.corrupt-"))
-            aside.push_back(name);
-    return aside;
+    return FilesStartingWith(dir, "settings.corrupt-");
+}
+std::vector<std::string> TemporariesIn(const fs::path &dir)
+{
+    return FilesStartingWith(dir, "settings.tmp-");
 }
 
 // A damaged store keeps every value that reads; the next write keeps the damaged file aside,
@@ -952,15 +965,6 @@ bool OwnMountNamespace()
 bool MakeReadOnlyHere(const fs::path &folder)
 {
     return chmod(folder.c_str(), 0500) == 0 && DropModeRights(false);
-}
-
-std::vector<std::string> TemporariesIn(const fs::path &dir)
-{
-    std::vector<std::string> found;
-    for (const auto &name : FilesIn(dir))
-        if (name.starts_with("settings.tmp-"))
-            found.push_back(name);
-    return found;
 }
 
 // A store that reads but cannot be written loses the changes, and says so once on the error
