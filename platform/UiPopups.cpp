@@ -4,6 +4,7 @@
 
 #include "platform/UiInternal.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
@@ -14,9 +15,11 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,6 +37,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+
+#include <unistd.h>
 
 namespace tvui {
 
@@ -200,7 +205,16 @@ class OneFileDialog : public QFileDialog {
 public:
     OneFileDialog(QWidget *owner, const QString &title, const QString &folder, std::size_t longest)
         : QFileDialog(owner, title, folder), longest(longest)
-    {}
+    {
+        // The list's selection follows the name as it is typed; one made after (a click or an
+        // arrow key in the list) is the user's pick. These run after the dialog's own handlers.
+        list = findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        if (list && list->selectionModel())
+            connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { pickedInList = true; });
+        if (auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            connect(edit, &QLineEdit::textChanged, this, [this] { pickedInList = false; });
+    }
     QString chosen;  // the path taken by accept, absolute
 
 protected:
@@ -210,6 +224,15 @@ protected:
         QString typed = edit ? edit->text() : QString();
         if (typed.isEmpty()) {
             QFileDialog::accept();
+            return;
+        }
+        const bool save = acceptMode() == QFileDialog::AcceptSave;
+        // A folder picked in the list after the name was typed is entered (the button reads
+        // Open), the name kept for a save there.
+        if (const QString folder = PickedFolder(); !folder.isEmpty()) {
+            setDirectory(folder);
+            if (!save)
+                edit->clear();
             return;
         }
         // A name the field shows for an item picked in the list (or found there as it was
@@ -224,17 +247,42 @@ protected:
             typed = picked.first();
         else if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
             typed = QDir::homePath() + typed.mid(1);
-        const QFileInfo info(QDir(directory().absolutePath()).absoluteFilePath(typed));
-        const QString path = QDir::cleanPath(info.absoluteFilePath());
+        // Every question is asked of the path that is returned: "a/" or "b/../a" is "a".
+        const QString path =
+            QDir::cleanPath(QDir(directory().absolutePath()).absoluteFilePath(typed));
+        const QFileInfo info(path);
         if (info.isDir()) {
             setDirectory(path);
             edit->clear();
             return;
         }
-        const bool save = acceptMode() == QFileDialog::AcceptSave;
+        // A name that ends in a slash names a folder, which is not there.
+        if (typed.endsWith(QLatin1Char('/'))) {
+            AskOverFileDialog(this, QMessageBox::Warning,
+                              QStringLiteral("%1\nFolder not found.\nPlease verify the correct "
+                                             "folder name was given.")
+                                  .arg(typed),
+                              QMessageBox::Ok);
+            return;
+        }
         const std::size_t bytes = static_cast<std::size_t>(QFile::encodeName(path).size());
         if (bytes > longest) {
             AskOverFileDialog(this, QMessageBox::Warning, TooLongText(path, bytes, longest),
+                              QMessageBox::Ok);
+            return;
+        }
+        // A new name longer than its folder takes could never be made.
+        const QByteArray name = QFile::encodeName(info.fileName());
+        const long nameMax =
+            pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+        if (!info.exists() && nameMax > 0 && name.size() > nameMax) {
+            AskOverFileDialog(this, QMessageBox::Warning,
+                              QStringLiteral("The name \"%1\" is %2 bytes long, longer than the %3 "
+                                             "bytes a name can have in that folder.\nChoose a "
+                                             "shorter one.")
+                                  .arg(info.fileName())
+                                  .arg(name.size())
+                                  .arg(nameMax),
                               QMessageBox::Ok);
             return;
         }
@@ -258,7 +306,21 @@ protected:
     }
 
 private:
+    // The folder picked in the list after the name was typed, or "".
+    QString PickedFolder() const
+    {
+        if (!pickedInList || !list || !list->selectionModel())
+            return QString();
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        if (rows.size() != 1)
+            return QString();
+        const QString path = rows.first().data(QFileSystemModel::FilePathRole).toString();
+        return QFileInfo(path).isDir() ? path : QString();
+    }
+
     std::size_t longest;
+    QAbstractItemView *list = nullptr;  // the dialog's list of the folder's files
+    bool pickedInList = false;          // the list's selection was made after the name was typed
 };
 
 // The file dialog of FileSelectPopup, for a path of at most `longest` bytes (no terminator):

@@ -8,9 +8,13 @@
 #include "platform/testing/TestResponder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -418,6 +422,204 @@ TEST_F(DialogInputTest, ANameWithDoubleQuotesIsTakenAsTyped)
                   c.result);
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_EQ(boxes, c.boxKeys.size());
+    }
+}
+
+// The dialog asks its questions of the file it returns: a name that reaches an existing file
+// through a slash or a ".." is asked about as that file, a name ending in a slash names a folder,
+// and a new name longer than a folder can hold stays in the dialog with a message.
+TEST_F(DialogInputTest, ANameIsCheckedAsTheFileItNames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const std::string existing = folder + "/exists.raw";
+    QFile file(QString::fromStdString(existing));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123");
+    file.close();
+    const std::string longest = std::string(251, 'n') + ".png";  // 255 bytes: a name of its own
+    const std::string tooLong = std::string(252, 'n') + ".png";  // 256 bytes
+    struct Case {
+        const char *what;
+        int button;
+        std::string typed;
+        std::vector<std::pair<std::string, DialogKey>> boxes;  // a text each box holds, its answer
+        int result;
+        std::string chosen;
+    } cases[] = {
+        {"an existing file behind a slash, kept",
+         VAL_SAVE_BUTTON,
+         "exists.raw/",
+         {{"Folder not found", DialogKey::Return}},
+         VAL_NO_FILE_SELECTED,
+         ""},
+        {"an existing file behind a slash, opened",
+         VAL_LOAD_BUTTON,
+         "exists.raw/",
+         {{"Folder not found", DialogKey::Return}},
+         VAL_NO_FILE_SELECTED,
+         ""},
+        {"a new name ending in a slash",
+         VAL_SAVE_BUTTON,
+         "newdir/",
+         {{"Folder not found", DialogKey::Return}},
+         VAL_NO_FILE_SELECTED,
+         ""},
+        {"an existing file through a missing folder's .., kept",
+         VAL_SAVE_BUTTON,
+         "nofolder/../exists.raw",
+         {{"exists.raw already exists", DialogKey::Escape}},
+         VAL_NO_FILE_SELECTED,
+         ""},
+        {"an existing file through a missing folder's .., replaced",
+         VAL_SAVE_BUTTON,
+         "nofolder/../exists.raw",
+         {{"exists.raw already exists", DialogKey::Return}},
+         VAL_EXISTING_FILE_SELECTED,
+         existing},
+        {"a new name of 255 bytes",
+         VAL_SAVE_BUTTON,
+         longest,
+         {},
+         VAL_NEW_FILE_SELECTED,
+         folder + "/" + longest},
+        {"a new name of 256 bytes",
+         VAL_SAVE_BUTTON,
+         tooLong,
+         {{"256 bytes long", DialogKey::Return}},
+         VAL_NO_FILE_SELECTED,
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t boxes = 0;
+        std::string leftTyped;
+        answer = [&](const ShownDialog &d) {
+            if (d.kind != ShownDialog::FileSelect) {
+                ASSERT_LT(boxes, c.boxes.size()) << "a box \"" << d.text << "\"";
+                EXPECT_NE(d.text.find(c.boxes[boxes].first), std::string::npos) << d.text;
+                PressDialogKey(d, c.boxes[boxes++].second);
+                return;
+            }
+            TypeIntoDialog(d, c.typed);
+            PressDialogKey(d, DialogKey::Return);
+            if (DialogIsOpen(d)) {
+                auto *edit = static_cast<QDialog *>(d.widget)->findChild<QLineEdit *>(
+                    QStringLiteral("fileNameEdit"));
+                leftTyped = edit ? edit->text().toStdString() : std::string();
+                PressDialogKey(d, DialogKey::Escape);
+            }
+        };
+        std::string chosen = "untouched";
+        EXPECT_EQ(FileSelectPopup(folder, "*.png;*.raw", "*.png;*.raw", "Choose", c.button, 0, 0, 1,
+                                  1, chosen),
+                  c.result);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(boxes, c.boxes.size());
+        if (c.result == VAL_NO_FILE_SELECTED) {
+            EXPECT_EQ(leftTyped, c.typed) << "the name typed stays for the user to mend";
+        }
+    }
+    QFile kept(QString::fromStdString(existing));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("0123"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("exists.raw")})
+        << "nothing was made";
+}
+
+// A folder clicked in the list after a name was typed is entered by the dialog's button (which
+// then reads Open), as the dialog's own rule has it; a save then goes into that folder under the
+// name typed. A file clicked in the list is that file.
+TEST_F(DialogInputTest, AFolderPickedInTheListIsEnteredAndAFileIsTaken)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.path();
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/folder")));
+    for (const QString &name : {QStringLiteral("top.raw"), QStringLiteral("picked.raw"),
+                                QStringLiteral("folder/inner.raw")}) {
+        QFile f(base + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0123");
+    }
+    // Clicks the item in the dialog's view of the folder (the list or the details, whichever is
+    // shown), once the folder has been read from the disk.
+    const auto clickItem = [](const ShownDialog &d, const QString &name) {
+        QAbstractItemView *view = nullptr;
+        for (auto *v : static_cast<QDialog *>(d.widget)->findChildren<QAbstractItemView *>())
+            if (v->isVisible()
+                && (v->objectName() == QLatin1String("listView")
+                    || v->objectName() == QLatin1String("treeView")))
+                view = v;
+        ASSERT_NE(view, nullptr);
+        QModelIndex item;
+        for (int tries = 0; tries < 250 && !item.isValid(); ++tries) {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                if (view->model()->index(row, 0, root).data().toString() == name)
+                    item = view->model()->index(row, 0, root);
+            if (!item.isValid())
+                QTest::qWait(20);
+        }
+        ASSERT_TRUE(item.isValid()) << name.toStdString() << " is never listed";
+        // A person's click gives the view the keyboard focus, which the test's click does not.
+        view->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(item).center());
+    };
+    struct Case {
+        const char *what;
+        int button;
+        std::string typed;
+        QString clicked;
+        const char *then;  // the button pressed after the dialog entered the folder, or nullptr
+        int result;
+        QString chosen;
+    } cases[] = {
+        {"save: the folder entered, the name saved in it", VAL_SAVE_BUTTON, "view.png",
+         QStringLiteral("folder"), "Save", VAL_NEW_FILE_SELECTED,
+         base + QStringLiteral("/folder/view.png")},
+        {"open: the folder entered", VAL_LOAD_BUTTON, "top.raw", QStringLiteral("folder"), nullptr,
+         VAL_NO_FILE_SELECTED, QString()},
+        {"open: a file clicked after another was typed", VAL_LOAD_BUTTON, "top.raw",
+         QStringLiteral("picked.raw"), nullptr, VAL_EXISTING_FILE_SELECTED,
+         base + QStringLiteral("/picked.raw")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string entered;
+        answer = [&](const ShownDialog &d) {
+            if (d.kind != ShownDialog::FileSelect) {
+                ADD_FAILURE() << "a box \"" << d.text << "\"";
+                PressDialogKey(d, DialogKey::Escape);
+                return;
+            }
+            auto *dialog = static_cast<QFileDialog *>(d.widget);
+            TypeIntoDialog(d, c.typed);
+            clickItem(d, c.clicked);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            QAbstractButton *accept = buttons->buttons().first();
+            QTest::mouseClick(accept, Qt::LeftButton, Qt::NoModifier, accept->rect().center());
+            if (!DialogIsOpen(d))
+                return;
+            entered = dialog->directory().absolutePath().toStdString();
+            if (c.then) {
+                EXPECT_EQ(ClickDialogButton(d, c.then), 0);
+            }
+            if (DialogIsOpen(d))
+                PressDialogKey(d, DialogKey::Escape);
+        };
+        std::string chosen = "untouched";
+        EXPECT_EQ(FileSelectPopup(base.toStdString(), "*.png;*.raw", "*.png;*.raw", "Choose",
+                                  c.button, 0, 0, 1, 1, chosen),
+                  c.result);
+        EXPECT_EQ(chosen, c.chosen.toStdString());
+        if (c.clicked == QLatin1String("folder")) {
+            EXPECT_EQ(entered, (base + QStringLiteral("/folder")).toStdString());
+        }
     }
 }
 
