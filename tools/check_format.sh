@@ -10,11 +10,18 @@ cd "$root" || exit 2
 command -v clang-format >/dev/null || { echo "clang-format is not installed" >&2; exit 2; }
 
 # clang-format starts slowly, so it is given the files in batches, several at once; each file it
-# would change it names at the start of its error lines ("FILE:LINE:COL: error: ...").
-errors=$(find . \( -path ./build -o -path ./.git \) -prune -o -type f \
-           \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z |
-         xargs -0 -r -n 40 -P "$(nproc)" clang-format --dry-run -Werror --style=file 2>&1)
+# would change it names at the start of its error lines ("FILE:LINE:COL: error: ..."). Each batch
+# writes to a file of its own: batches writing to one pipe at once would cut into each other's
+# lines, and a name cut short would go unreported.
+batches=$(mktemp -d) || exit 2
+trap 'rm -rf "$batches"' EXIT
+find . \( -path ./build -o -path ./.git \) -prune -o -type f \
+       \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 | sort -z |
+  xargs -0 -r -n 40 -P "$(nproc)" sh -c \
+    'out=$(mktemp "$0/batch.XXXXXX") && exec clang-format --dry-run -Werror --style=file "$@" >"$out" 2>&1' \
+    "$batches"
 status=$?
+errors=$(cat "$batches"/batch.* 2>/dev/null)
 files=$(printf '%s\n' "$errors" | sed -n 's/^\(.*\.[ch]p*\):[0-9][0-9]*:[0-9][0-9]*: error: .*/\1/p' | sort -u)
 for file in $files; do
   echo "${file#./}: not laid out as .clang-format says (clang-format -i ${file#./})"
