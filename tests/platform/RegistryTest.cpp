@@ -21,6 +21,7 @@
 #include <grp.h>
 #include <optional>
 #include <pwd.h>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -441,6 +442,17 @@ TEST_F(RegistryTest, TornFileKeepsTheValuesOfItsWholeLinesAtEveryCut)
     }
 }
 
+// Waits for each of the child processes `pids` and checks that it exited with 0.
+void ExpectChildrenSucceeded(std::span<const pid_t> pids)
+{
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
 // The files of `dir` whose names begin with `prefix`.
 std::vector<std::string> FilesStartingWith(const fs::path &dir, std::string_view prefix)
 {
@@ -857,12 +869,7 @@ TEST_F(RegistryTest, TwoStoresLinkedToOneFileLoseNothingWrittenAtOnce)
             _exit(failures ? 1 : 0);
         }
     }
-    for (pid_t pid : pids) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    ExpectChildrenSucceeded(pids);
     setenv("XDG_CONFIG_HOME", configs[0].c_str(), 1);
     int lost = 0;
     for (int p = 0; p < 2; ++p)
@@ -1691,12 +1698,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing)
             _exit(failures ? 1 : 0);
         }
     }
-    for (pid_t pid : pids) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    ExpectChildrenSucceeded(pids);
     for (int p = 0; p < 2; ++p)
         for (int i = 0; i < kWrites; ++i) {
             const std::string name = std::string(p ? "B" : "A") + std::to_string(i);

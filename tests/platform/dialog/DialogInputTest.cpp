@@ -240,6 +240,22 @@ TEST_F(DialogInputTest, ANameTypedIntoAFileDialogIsTheChoice)
 
 // A folder of the temporary one whose path is `bytes` long, made on disk (names of at most 200
 // bytes: every one the file system takes).
+// Types `typed` into the file dialog `d` and presses Return. When the dialog stays open (the name
+// refused), gives back what its name field still holds and leaves the dialog with Esc; otherwise
+// gives back "".
+std::string TypeAndReturn(const ShownDialog &d, const std::string &typed)
+{
+    TypeIntoDialog(d, typed);
+    PressDialogKey(d, DialogKey::Return);
+    if (!DialogIsOpen(d))
+        return {};
+    auto *edit =
+        static_cast<QDialog *>(d.widget)->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    std::string left = edit ? edit->text().toStdString() : std::string();
+    PressDialogKey(d, DialogKey::Escape);
+    return left;
+}
+
 std::string FolderOfLength(const QString &base, std::size_t bytes)
 {
     std::string path = base.toStdString();
@@ -299,14 +315,7 @@ TEST_F(DialogInputTest, ALongPathIsTakenWholeOrRefusedWithAMessage)
                 PressDialogKey(d, DialogKey::Return);
                 return;
             }
-            TypeIntoDialog(d, c.typed);
-            PressDialogKey(d, DialogKey::Return);
-            if (DialogIsOpen(d)) {
-                auto *edit = static_cast<QDialog *>(d.widget)->findChild<QLineEdit *>(
-                    QStringLiteral("fileNameEdit"));
-                leftTyped = edit ? edit->text().toStdString() : std::string();
-                PressDialogKey(d, DialogKey::Escape);
-            }
+            leftTyped = TypeAndReturn(d, c.typed);
         };
         std::string chosen = "untouched";
         if (c.inString) {
@@ -502,14 +511,7 @@ TEST_F(DialogInputTest, ANameIsCheckedAsTheFileItNames)
                 PressDialogKey(d, c.boxes[boxes++].second);
                 return;
             }
-            TypeIntoDialog(d, c.typed);
-            PressDialogKey(d, DialogKey::Return);
-            if (DialogIsOpen(d)) {
-                auto *edit = static_cast<QDialog *>(d.widget)->findChild<QLineEdit *>(
-                    QStringLiteral("fileNameEdit"));
-                leftTyped = edit ? edit->text().toStdString() : std::string();
-                PressDialogKey(d, DialogKey::Escape);
-            }
+            leftTyped = TypeAndReturn(d, c.typed);
         };
         std::string chosen = "untouched";
         EXPECT_EQ(FileSelectPopup(folder, "*.png;*.raw", "*.png;*.raw", "Choose", c.button, 0, 0, 1,
