@@ -601,17 +601,13 @@ void InAnotherViewer(const std::function<bool()> &write)
     ASSERT_EQ(WEXITSTATUS(status), 0);
 }
 
-// Runs `work` in a process of its own as an ordinary user would: as root, whom no file mode keeps
-// from reading, the process becomes the user nobody first (the files it is to meet are given to
-// nobody beforehand). What the process writes on its error stream goes to `errors`. The process
-// ends with 0 when `work` returns true; its exit status is returned (4 when it did not end
-// normally, 5 when it had not ended after 20 s and was killed).
-int ExitAsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &work)
+// Runs `work` in a process of its own whose error stream goes to `errors`, after `prepare` (in
+// that process) returned true; returns the process's exit status: 0 when `work` returned true,
+// 1 when it did not, 6 when `prepare` failed, 4 when it did not end normally, 5 when it had not
+// ended after 20 s and was killed.
+int ExitInChild(const fs::path &errors, const std::function<bool()> &prepare,
+                const std::function<bool()> &work)
 {
-    const passwd *nobody = getpwnam("nobody");
-    EXPECT_TRUE(geteuid() != 0 || nobody) << "no user nobody to drop root's privileges to";
-    const uid_t uid = nobody ? nobody->pw_uid : 0;
-    const gid_t gid = nobody ? nobody->pw_gid : 0;
     pid_t pid = fork();
     EXPECT_GE(pid, 0);
     if (pid < 0)
@@ -620,8 +616,8 @@ int ExitAsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &wo
         const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (fd < 0 || dup2(fd, 2) < 0)
             _exit(2);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
-            _exit(3);
+        if (!prepare())
+            _exit(6);
         _exit(work() ? 0 : 1);
     }
     int status = 0;
@@ -633,8 +629,26 @@ int ExitAsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &wo
         waitpid(pid, &status, 0);
         return 5;
     }
-    EXPECT_EQ(ended, pid);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+}
+
+// Runs `work` in a process of its own as an ordinary user would: as root, whom no file mode keeps
+// from reading, the process becomes the user nobody first (the files it is to meet are given to
+// nobody beforehand). What the process writes on its error stream goes to `errors`. Returns its
+// exit status as ExitInChild does (6 when it could not become nobody).
+int ExitAsAnOrdinaryUser(const fs::path &errors, const std::function<bool()> &work)
+{
+    const passwd *nobody = getpwnam("nobody");
+    EXPECT_TRUE(geteuid() != 0 || nobody) << "no user nobody to drop root's privileges to";
+    const uid_t uid = nobody ? nobody->pw_uid : 0;
+    const gid_t gid = nobody ? nobody->pw_gid : 0;
+    return ExitInChild(
+        errors,
+        [uid, gid] {
+            return geteuid() != 0
+                   || (setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0);
+        },
+        work);
 }
 
 // The same, where `work` must return true.
@@ -927,37 +941,6 @@ struct stat StatOf(const fs::path &p)
     struct stat st {};
     EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
     return st;
-}
-
-// Runs `work` in a process of its own whose error stream goes to `errors`, after `prepare` (in
-// that process) returned true; returns the process's exit status: 0 when `work` returned true,
-// 1 when it did not, 6 when `prepare` failed, 4 when it did not end normally, 5 when it had not
-// ended after 20 s and was killed.
-int ExitInChild(const fs::path &errors, const std::function<bool()> &prepare,
-                const std::function<bool()> &work)
-{
-    pid_t pid = fork();
-    EXPECT_GE(pid, 0);
-    if (pid < 0)
-        return 4;
-    if (pid == 0) {
-        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (fd < 0 || dup2(fd, 2) < 0)
-            _exit(2);
-        if (!prepare())
-            _exit(6);
-        _exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    pid_t ended = 0;
-    for (int i = 0; i < 2000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i)
-        usleep(10'000);
-    if (ended == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return 5;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
 }
 
 // Gives the calling process a mount namespace of its own, whose mounts reach no other process.
